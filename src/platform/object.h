@@ -28,6 +28,7 @@ public:
 protected:
     std::shared_ptr<Life> life_;
     friend class Scene;
+    friend class GameObject;
 };
 
 template <class T>

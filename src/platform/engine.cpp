@@ -1,0 +1,552 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+namespace gf {
+
+namespace {
+Scene* g_current = nullptr;
+
+enum Phase : int {
+    kPhaseIdle = 0,
+    kPhaseBegin,
+    kPhaseStart,
+    kPhaseFixed,
+    kPhasePointer,
+    kPhaseUpdate,
+    kPhaseRoutines,
+    kPhaseTweens,
+    kPhaseLateUpdate,
+    kPhaseRender,
+    kPhaseEndOfFrame,
+    kPhaseDestroy,
+};
+
+std::mt19937& Generator() {
+    static std::mt19937 gen(12345u);
+    return gen;
+}
+}  // namespace
+
+namespace detail {
+long long CurrentFrame() { return g_current ? g_current->frameCount() : 0; }
+int CurrentPhase() { return g_current ? g_current->phase() : 0; }
+double CurrentGameTime() { return g_current ? g_current->time() : 0; }
+double CurrentUnscaledTime() { return g_current ? g_current->unscaledTime() : 0; }
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("routine failed: ") + e.what());
+    } catch (...) {
+        Log::Exception("routine failed");
+    }
+}
+
+// --- Transform --------------------------------------------------------------------------------
+
+Matrix4 Transform::LocalToWorld() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("A transform cannot become a child of its own descendant.");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* c : children_)
+        if (c->gameObject().name == childName) return c;
+    return nullptr;
+}
+
+// --- GameObject -------------------------------------------------------------------------------
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
+    transform_.owner_ = this;
+    transform_.life_ = life_;  // a transform lives and dies with its object
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().active_) return false;
+    return true;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    scene_->RegisterComponent(raw);
+    return raw;
+}
+
+// --- Component --------------------------------------------------------------------------------
+
+void Component::StartCoroutine(Routine routine) { scene().StartRoutine(this, std::move(routine)); }
+
+void Component::StopAllCoroutines() { scene().StopRoutines(this); }
+
+void Component::InvokeAfter(std::function<void()> call, float seconds) {
+    Scene& s = scene();
+    s.delayedCalls_.push_back(
+        {std::move(call), this, life_, s.time() + static_cast<double>(seconds), s.frameCount()});
+}
+
+void Component::CancelInvoke() {
+    for (auto& d : scene().delayedCalls_)
+        if (d.owner == this) d.call = nullptr;
+}
+
+TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build) {
+    return std::make_shared<const Template>(Template{std::move(name), std::move(build)});
+}
+
+// --- Scene ------------------------------------------------------------------------------------
+
+Scene::Scene() : previous_(g_current) { g_current = this; }
+
+Scene::~Scene() {
+    // Unloading: every live component hears OnDestroy, then everything goes at once.
+    g_current = this;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_ && c->awoken_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+        }
+    }
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    delayedCalls_.clear();
+    for (auto& o : objects_) {
+        o->life_->alive = false;
+        for (auto& c : o->components_) c->life_->alive = false;
+    }
+    systems_.clear();
+    components_.clear();
+    objects_.clear();
+    g_current = previous_;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject* go = objects_.back().get();
+    if (parent) go->transform_.SetParent(parent, false);
+    return go;
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
+    // A template that instantiates another while it builds joins the outer build, so the
+    // whole hierarchy exists before the first Awake.
+    const bool outermost = instantiating_.empty();
+    std::vector<Component*> pending;
+    if (outermost) instantiating_.push_back(&pending);
+    GameObject* root = CreateGameObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(*root);
+    if (outermost) {
+        instantiating_.pop_back();
+        for (Component* c : pending)
+            if (c->IsAlive() && !c->awoken_) AwakeComponent(c);
+    }
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, Vector3 position, Vector3 eulerAngles,
+                               Transform* parent) {
+    const bool outermost = instantiating_.empty();
+    std::vector<Component*> pending;
+    if (outermost) instantiating_.push_back(&pending);
+    GameObject* root = CreateGameObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(*root);
+    root->transform_.SetPosition(position);
+    root->transform_.SetEulerAngles(eulerAngles);
+    if (outermost) {
+        instantiating_.pop_back();
+        for (Component* c : pending)
+            if (c->IsAlive() && !c->awoken_) AwakeComponent(c);
+    }
+    return root;
+}
+
+void Scene::RegisterComponent(Component* c) {
+    c->creationIndex_ = nextCreationIndex_++;
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+    if (!instantiating_.empty())
+        instantiating_.back()->push_back(c);
+    else
+        AwakeComponent(c);
+}
+
+void Scene::AwakeComponent(Component* c) {
+    c->awoken_ = true;
+    c->Awake();
+}
+
+bool Scene::Runnable(const Component* c) {
+    return !c->destroyed_ && c->enabled_ && !c->gameObject_->markedForDestroy_ &&
+           c->gameObject_->activeInHierarchy();
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({object, object->life(), time_ + static_cast<double>(delay)});
+        return;
+    }
+    MarkForDestroy(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || component->destroyed_) return;
+    componentsToDestroy_.push_back(component);
+    componentsDirty_ = true;
+}
+
+void Scene::MarkForDestroy(GameObject* object) {
+    if (object->markedForDestroy_) return;
+    object->markedForDestroy_ = true;
+    toDestroy_.push_back(object);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->markedForDestroy_ && o->name == name && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+void Scene::StartRoutine(Component* owner, Routine routine) {
+    if (routine.Done()) return;  // ran to its end before its first wait
+    routines_.push_back({routine.Release(), owner, owner->life()});
+}
+
+void Scene::StopRoutines(Component* owner) {
+    // Only unhook here: the routine may be the one running right now. The sweep frees it.
+    for (auto& r : routines_)
+        if (r.owner == owner) r.owner = nullptr;
+}
+
+void Scene::RunStarts() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::vector<Component*> later;
+    for (Component* c : batch) {
+        if (c->destroyed_ || !c->IsAlive()) continue;
+        if (!c->awoken_ || !Runnable(c)) {
+            later.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    // Components made while starting come after the waiting ones, keeping creation order.
+    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(later);
+}
+
+void Scene::RunRoutines(bool endOfFrame) {
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry entry = routines_[i];
+        if (!entry.handle) continue;
+        if (!entry.owner || !entry.ownerLife->alive || entry.handle.done()) continue;
+        const RoutineWait& w = entry.handle.promise().wait;
+        bool ready = false;
+        const bool laterFrame = frameCount_ > w.suspendedFrame;
+        switch (w.kind) {
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame && (laterFrame || w.suspendedPhase < kPhaseEndOfFrame);
+                break;
+            case WaitKind::NextFrame: ready = !endOfFrame && laterFrame; break;
+            case WaitKind::Seconds:
+                ready = !endOfFrame && laterFrame &&
+                        (w.unscaled ? unscaledTime_ : time_) >= w.untilTime;
+                break;
+            case WaitKind::Until: ready = !endOfFrame && laterFrame && w.predicate(); break;
+            case WaitKind::None: ready = !endOfFrame; break;
+        }
+        if (ready) entry.handle.resume();
+    }
+    // Sweep finished, stopped and orphaned routines.
+    auto dead = [](const RoutineEntry& r) {
+        return !r.handle || !r.owner || !r.ownerLife->alive || r.handle.done();
+    };
+    for (auto& r : routines_)
+        if (r.handle && dead(r)) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+void Scene::RunDelayedCalls() {
+    const std::size_t count = delayedCalls_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!delayedCalls_[i].call || !delayedCalls_[i].ownerLife->alive) {
+            delayedCalls_[i].call = nullptr;
+            continue;
+        }
+        if (time_ < delayedCalls_[i].dueTime || frameCount_ <= delayedCalls_[i].frame) continue;
+        auto call = std::move(delayedCalls_[i].call);
+        delayedCalls_[i].call = nullptr;
+        call();
+    }
+    delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                       [](const DelayedCall& d) { return !d.call; }),
+                        delayedCalls_.end());
+}
+
+void Scene::DestroyMarked() {
+    for (auto& d : delayedDestroys_) {
+        if (d.life->alive && time_ >= d.dueTime) {
+            MarkForDestroy(d.object);
+            d.object = nullptr;
+        } else if (!d.life->alive) {
+            d.object = nullptr;
+        }
+    }
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) { return !d.object; }),
+                           delayedDestroys_.end());
+    if (toDestroy_.empty() && !componentsDirty_) return;
+
+    for (std::size_t i = 0; i < componentsToDestroy_.size(); ++i) {
+        Component* c = componentsToDestroy_[i];
+        if (!c->IsAlive() || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        c->life_->alive = false;
+    }
+    componentsToDestroy_.clear();
+
+    // OnDestroy may destroy more; keep going until nothing is left.
+    std::vector<GameObject*> doomed;
+    while (!toDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(toDestroy_);
+        for (GameObject* root : batch) {
+            if (!root->IsAlive()) continue;
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                if (!o->IsAlive()) continue;
+                o->markedForDestroy_ = true;
+                for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (c->destroyed_) continue;
+                    c->destroyed_ = true;
+                    if (c->awoken_) c->OnDestroy();
+                }
+                for (auto& s : systems_) s->OnObjectDestroyed(*o);
+                o->life_->alive = false;
+                for (auto& c : o->components_) c->life_->alive = false;
+                doomed.push_back(o);
+                for (Transform* child : o->transform_.children_) stack.push_back(&child->gameObject());
+            }
+        }
+    }
+    for (GameObject* o : doomed) {
+        if (Transform* p = o->transform_.parent_; p && p->gameObject().IsAlive()) {
+            auto& siblings = p->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_),
+                           siblings.end());
+        }
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return !c->IsAlive(); }),
+                      components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return !c->IsAlive(); }),
+                        pendingStart_.end());
+    for (auto& r : routines_)
+        if (r.handle && !r.ownerLife->alive) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& r) { return !r.handle; }),
+                    routines_.end());
+    // Lone destroyed components leave their object's list here.
+    for (auto& o : objects_) {
+        if (!o->IsAlive()) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->IsAlive(); }),
+                 cs.end());
+    }
+    componentsDirty_ = false;
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](auto& o) { return !o->IsAlive(); }),
+                   objects_.end());
+}
+
+void Scene::Step(float dt) {
+    Scene* outer = g_current;
+    g_current = this;
+    ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += dt;
+
+    phase_ = kPhaseBegin;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin(dt);
+
+    phase_ = kPhaseStart;
+    RunStarts();
+
+    phase_ = kPhaseFixed;
+    fixedAccumulator_ += deltaTime_;
+    const float frameDelta = deltaTime_;
+    while (fixedAccumulator_ >= kFixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= kFixedDeltaTime;
+        deltaTime_ = kFixedDeltaTime;
+        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && Runnable(c)) c->FixedUpdate();
+        }
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(kFixedDeltaTime);
+    }
+    deltaTime_ = frameDelta;
+
+    phase_ = kPhasePointer;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPointerEvents();
+
+    phase_ = kPhaseUpdate;
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && Runnable(c)) c->Update();
+    }
+
+    phase_ = kPhaseRoutines;
+    RunRoutines(false);
+    RunDelayedCalls();
+
+    phase_ = kPhaseTweens;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTweenStep(deltaTime_, dt);
+
+    phase_ = kPhaseLateUpdate;
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && Runnable(c)) c->LateUpdate();
+    }
+
+    phase_ = kPhaseRender;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+
+    phase_ = kPhaseEndOfFrame;
+    RunRoutines(true);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+
+    phase_ = kPhaseDestroy;
+    DestroyMarked();
+    phase_ = kPhaseIdle;
+    g_current = outer ? outer : this;
+}
+
+void Scene::Pause(bool paused) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+    }
+}
+
+void Scene::Quit() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+    }
+}
+
+// --- Free functions ---------------------------------------------------------------------------
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+    return Scene::Current()->Instantiate(tmpl, parent);
+}
+
+GameObject* Instantiate(const Template& tmpl, Vector3 position, Vector3 eulerAngles,
+                        Transform* parent) {
+    return Scene::Current()->Instantiate(tmpl, position, eulerAngles, parent);
+}
+
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+    return Scene::Current()->CreateGameObject(std::move(name), parent);
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (object) object->scene().Destroy(object, delay);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    const double u = static_cast<double>(Generator()()) / 4294967295.0;
+    return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(Generator());
+}
+
+float Random::value() { return Range(0.0f, 1.0f); }
+
+void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+
+}  // namespace gf

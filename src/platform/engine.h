@@ -1,0 +1,456 @@
+// The engine: scene objects, components, transforms, templates, the scene and its frame.
+//
+// The game is written against these rules; keep them here and test them in EngineTest.
+//
+// * A GameObject has a name, an active flag, a layer and a Transform, and owns its components.
+//   The Scene owns every object. Components hold Ref<T> to each other, never owning pointers;
+//   a Ref to something destroyed compares equal to nothing.
+// * Instantiate(template) builds the whole hierarchy with its authored values first, then runs
+//   Awake on every component of it in creation order, before it returns. A component added to a
+//   live object runs Awake at once. Awake runs whether or not the object is active.
+// * A frame (Scene::Step), in this order:
+//     1. systems' frame begin (the backend fills Input);
+//     2. Start for every active component that has not started (one made during a frame starts
+//        at the beginning of the next, before its first fixed step or Update);
+//     3. fixed steps of 0.02 s game time: FixedUpdate, then the systems' fixed step (soft bodies);
+//     4. pointer events (UI first, then OnPointerDown / OnPointerEnter on colliders);
+//     5. Update for all, in creation order;
+//     6. routines waiting on a frame, on seconds or on a condition, then due delayed calls;
+//     7. the tween step;
+//     8. LateUpdate;
+//     9. render;
+//    10. end-of-frame routines;
+//    11. objects marked for destruction are destroyed (OnDestroy), their Refs turn empty.
+//   Components of inactive objects, disabled components and components marked for destruction
+//   get no Start, Update, FixedUpdate or LateUpdate. Creation order makes every run repeatable.
+// * Time: deltaTime is game time (real frame time × time scale); waits, delayed calls and
+//   tweens run on game time unless told otherwise. Tests drive the clock: Step(dt) is one frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/event.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/type.h"
+
+namespace gf {
+
+class Component;
+class GameObject;
+class Scene;
+
+// ---------------------------------------------------------------------------------------------
+class Transform : public Object {
+public:
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Matrix4 LocalToWorld() const;
+    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world position, rotation and (as far as it can) scale unless told otherwise.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    Transform* Find(std::string_view childName) const;  // direct children only
+    bool IsChildOf(const Transform* other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+// ---------------------------------------------------------------------------------------------
+class GameObject : public Object {
+public:
+    std::string name;
+    int layer = 0;
+    std::string tag;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const;  // this object first, then its ancestors
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    bool IsMarkedForDestruction() const { return markedForDestroy_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    explicit GameObject(Scene& scene, std::string n);
+    Component* AttachComponent(std::unique_ptr<Component> c);
+
+    Scene* scene_;
+    Transform transform_;
+    bool active_ = true;
+    bool markedForDestroy_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const { return gameObject_->transform(); }
+    Scene& scene() const { return gameObject_->scene(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e) { enabled_ = e; }
+    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+    template <class T>
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        return gameObject_->GetComponentInParent<T>();
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return gameObject_->GetComponentsInChildren<T>(includeInactive);
+    }
+
+    // Runs the routine at once up to its first co_await; the scene resumes it from then on.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    // Calls one of this component's own operations after `seconds` of game time.
+    template <class C>
+    void Invoke(void (C::*method)(), float seconds) {
+        C* self = static_cast<C*>(this);
+        InvokeAfter([self, method] { (self->*method)(); }, seconds);
+    }
+    void InvokeAfter(std::function<void()> call, float seconds);
+    void CancelInvoke();
+
+    // The lifecycle hooks.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerEnter() {}
+
+    std::uint64_t creationIndex() const { return creationIndex_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A named builder of an object hierarchy. The name matters: a crop kind is known by its
+// template's name. Building must only set authored values; Awake runs after the whole build.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build);
+
+// ---------------------------------------------------------------------------------------------
+// A per-scene service the frame drives (tweens, pointer dispatch, soft bodies, rendering).
+// Made on first use with Scene::System<T>(); each hook runs in its step of the frame, systems
+// in the order they were made.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void OnFrameBegin(float /*unscaledDelta*/) {}
+    virtual void OnFixedStep(float /*fixedDelta*/) {}
+    virtual void OnPointerEvents() {}
+    virtual void OnTweenStep(float /*gameDelta*/, float /*unscaledDelta*/) {}
+    virtual void OnRender() {}
+    virtual void OnFrameEnd() {}
+    // An object is about to be destroyed (its components' OnDestroy has run).
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+class Scene {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game code's free functions act on: the most recently made one still alive.
+    static Scene* Current();
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, Vector3 position, Vector3 eulerAngles,
+                            Transform* parent = nullptr);
+
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component);
+
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    GameObject* Find(std::string_view name) const;  // first active object with that name
+
+    // Runs exactly one frame of `dt` real seconds.
+    void Step(float dt);
+    void Pause(bool paused);  // OnApplicationPause on every component
+    void Quit();              // OnApplicationQuit on every component
+
+    template <class T>
+    T& System() {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        systems_.push_back(std::move(sys));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // The clock.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double timeSinceLevelLoad() const { return time_ - levelLoadTime_; }
+    long long frameCount() const { return frameCount_; }
+    int phase() const { return phase_; }
+
+    const std::vector<Component*>& components() const { return components_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner;
+        std::shared_ptr<Life> ownerLife;
+    };
+    struct DelayedCall {
+        std::function<void()> call;
+        Component* owner;
+        std::shared_ptr<Life> ownerLife;
+        double dueTime;
+        long long frame;
+    };
+    struct DelayedDestroy {
+        GameObject* object;
+        std::shared_ptr<Life> life;
+        double dueTime;
+    };
+
+    void RegisterComponent(Component* c);
+    void AwakeComponent(Component* c);
+    void RunStarts();
+    void RunRoutines(bool endOfFrame);
+    void RunDelayedCalls();
+    void DestroyMarked();
+    void MarkForDestroy(GameObject* object);
+    void DestroyNow(GameObject* object);
+    void Resume(RoutineEntry& entry);
+    void StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(Component* owner);
+    static bool Runnable(const Component* c);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;                // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<std::vector<Component*>*> instantiating_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> toDestroy_;
+    std::vector<Component*> componentsToDestroy_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::uint64_t nextCreationIndex_ = 1;
+    bool componentsDirty_ = false;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double time_ = 0, unscaledTime_ = 0, levelLoadTime_ = 0;
+    float timeScale_ = 1;
+    double fixedAccumulator_ = 0;
+    long long frameCount_ = 0;
+    int phase_ = 0;
+    Scene* previous_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Unity-style free access to the current scene, for game code.
+class Time {
+public:
+    static float deltaTime() { return Scene::Current()->deltaTime(); }
+    static float unscaledDeltaTime() { return Scene::Current()->unscaledDeltaTime(); }
+    static float time() { return static_cast<float>(Scene::Current()->time()); }
+    static float unscaledTime() { return static_cast<float>(Scene::Current()->unscaledTime()); }
+    static float timeScale() { return Scene::Current()->timeScale(); }
+    static void SetTimeScale(float s) { Scene::Current()->SetTimeScale(s); }
+    static float timeSinceLevelLoad() {
+        return static_cast<float>(Scene::Current()->timeSinceLevelLoad());
+    }
+    static float fixedDeltaTime() { return Scene::kFixedDeltaTime; }
+    static long long frameCount() { return Scene::Current()->frameCount(); }
+};
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, Vector3 position, Vector3 eulerAngles,
+                        Transform* parent = nullptr);
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+void Destroy(GameObject* object, float delay = 0);
+template <class T>
+T* FindObjectOfType() {
+    return Scene::Current()->FindObjectOfType<T>();
+}
+
+// Uniform random numbers from one seedable generator.
+class Random {
+public:
+    static float Range(float minInclusive, float maxInclusive);
+    static int Range(int minInclusive, int maxExclusive);
+    static float value();  // in [0, 1]
+    static void InitState(std::uint32_t seed);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Template definitions.
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::vector<const Transform*> stack{&transform_};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& go = t->gameObject();
+        if (!includeInactive && !go.activeSelf()) continue;
+        for (auto& c : go.components_)
+            if (auto* x = dynamic_cast<T*>(c.get())) out.push_back(x);
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
+    }
+    return out;
+}
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+    for (Component* c : components_) {
+        if (c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (c->gameObject_->markedForDestroy_) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace gf

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace gf {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+// Records every hook it hears, tagged with its name.
+class Probe : public Component {
+public:
+    explicit Probe(std::string n) : tag(std::move(n)) {}
+    std::string tag;
+    void Awake() override { Trace(tag + ".Awake"); }
+    void Start() override { Trace(tag + ".Start"); }
+    void Update() override { Trace(tag + ".Update"); }
+    void FixedUpdate() override { Trace(tag + ".FixedUpdate"); }
+    void LateUpdate() override { Trace(tag + ".LateUpdate"); }
+    void OnDestroy() override { Trace(tag + ".OnDestroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    Scene scene;
+};
+
+TEST_F(EngineTest, TemplateAwakesWholeHierarchyBeforeReturningAndStartsNextFrame) {
+    auto tmpl = MakeTemplate("Crate", [](GameObject& root) {
+        root.AddComponent<Probe>("a");
+        Trace("built a");
+        GameObject* child = CreateGameObject("Child", &root.transform());
+        child->AddComponent<Probe>("b");
+        Trace("built b");
+    });
+    GameObject* go = scene.Instantiate(*tmpl);
+    EXPECT_EQ(go->name, "Crate");
+    EXPECT_EQ(trace, (std::vector<std::string>{"built a", "built b", "a.Awake", "b.Awake"}));
+    trace.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                               "a.Update", "b.Update", "a.LateUpdate",
+                                               "b.LateUpdate"}));
+}
+
+TEST_F(EngineTest, ComponentAddedToLiveObjectAwakesAtOnce) {
+    GameObject* go = scene.CreateGameObject("Live");
+    go->AddComponent<Probe>("p");
+    EXPECT_EQ(trace, std::vector<std::string>{"p.Awake"});
+}
+
+// Makes a new probe during its Update; the new one must start before its first Update.
+class Spawner : public Component {
+public:
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        Trace("spawn");
+        CreateGameObject("New")->AddComponent<Probe>("n");
+    }
+    bool spawned = false;
+};
+
+TEST_F(EngineTest, ObjectMadeMidFrameStartsAtTheBeginningOfTheNextFrame) {
+    scene.CreateGameObject("S")->AddComponent<Spawner>();
+    scene.Step(0.01f);  // below a fixed step: no FixedUpdate this frame
+    EXPECT_EQ(trace, (std::vector<std::string>{"spawn", "n.Awake"}));
+    trace.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"}));
+}
+
+class RoutineOwner : public Component {
+public:
+    Routine EndOfFrameRoutine() {
+        Trace("routine begins");
+        co_await EndOfFrame{};
+        Trace("end of frame");
+        co_await NextFrame{};
+        Trace("next frame");
+    }
+    Routine Seconds(float s) {
+        co_await WaitSeconds{s};
+        Trace("waited");
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+    void LateUpdate() override { Trace("late"); }
+    void Update() override { Trace("update"); }
+    void Ping() { Trace("ping"); }
+    int ticks = 0;
+};
+
+TEST_F(EngineTest, EndOfFrameRoutinesRunAfterLateUpdateAndNextFrameAfterUpdate) {
+    auto* r = scene.CreateGameObject("R")->AddComponent<RoutineOwner>();
+    scene.Step(0.01f);
+    trace.clear();
+    r->StartCoroutine(r->EndOfFrameRoutine());
+    EXPECT_EQ(trace, std::vector<std::string>{"routine begins"});  // ran at once, like a call
+    trace.clear();
+    scene.Step(0.01f);
+    scene.Step(0.01f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update", "late", "end of frame", "update",
+                                               "next frame", "late"}));
+}
+
+TEST_F(EngineTest, WaitsAndDelayedCallsRunOnGameTime) {
+    auto* r = scene.CreateGameObject("R")->AddComponent<RoutineOwner>();
+    scene.SetTimeScale(2.0f);
+    r->StartCoroutine(r->Seconds(1.0f));
+    r->Invoke(&RoutineOwner::Ping, 1.0f);
+    scene.Step(0.375f);  // 0.75 s of game time
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "waited"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ping"), 0);
+    scene.Step(0.125f);  // 1.0 s
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "waited"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ping"), 1);
+}
+
+TEST_F(EngineTest, ZeroSecondWaitStillResumesInALaterFrame) {
+    auto* r = scene.CreateGameObject("R")->AddComponent<RoutineOwner>();
+    r->StartCoroutine(r->Seconds(0));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "waited"), 0);
+    scene.Step(0.01f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "waited"), 1);
+}
+
+TEST_F(EngineTest, DestructionHappensAtTheEndOfTheFrameAndRefsTurnEmpty) {
+    GameObject* parent = scene.CreateGameObject("Parent");
+    parent->AddComponent<Probe>("p");
+    GameObject* child = scene.CreateGameObject("Child", &parent->transform());
+    auto* c = child->AddComponent<Probe>("c");
+    Ref<Probe> ref(c);
+    Ref<GameObject> parentRef(parent);
+    scene.Step(0.01f);
+    trace.clear();
+    scene.Destroy(parent);
+    EXPECT_TRUE(ref);  // still there for the rest of the frame
+    scene.Step(0.01f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.Update"), 0);  // marked: no more updates
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.OnDestroy"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.OnDestroy"), 1);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsItsGameTime) {
+    GameObject* go = scene.CreateGameObject("Doomed");
+    Ref<GameObject> ref(go);
+    scene.Destroy(go, 1.0f);
+    for (int i = 0; i < 9; ++i) scene.Step(0.1f);
+    EXPECT_TRUE(ref);
+    scene.Step(0.11f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, RoutinesAndDelayedCallsDieWithTheirComponent) {
+    GameObject* go = scene.CreateGameObject("R");
+    auto* r = go->AddComponent<RoutineOwner>();
+    r->StartCoroutine(r->Forever());
+    r->StartCoroutine(r->Seconds(0.05f));
+    r->Invoke(&RoutineOwner::Ping, 0.05f);
+    scene.Step(0.01f);
+    EXPECT_EQ(r->ticks, 1);
+    scene.Destroy(go);
+    scene.Step(0.01f);  // destroyed at the end of this frame
+    trace.clear();
+    for (int i = 0; i < 10; ++i) scene.Step(0.01f);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(EngineTest, UntilIsTestedRightAwayThenOncePerFrame) {
+    auto* r = scene.CreateGameObject("R")->AddComponent<RoutineOwner>();
+    bool flag = true;
+    int checks = 0;
+    bool done = false;
+    auto routine = [&]() -> Routine {
+        co_await Until{[&] { ++checks; return flag; }};
+        done = true;
+    };
+    r->StartCoroutine(routine());
+    EXPECT_TRUE(done);  // true at once: no wait at all
+    EXPECT_EQ(checks, 1);
+    flag = false;
+    done = false;
+    checks = 0;
+    r->StartCoroutine(routine());
+    scene.Step(0.01f);
+    scene.Step(0.01f);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(checks, 3);
+    flag = true;
+    scene.Step(0.01f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(EngineTest, InactiveObjectsDoNotStartOrUpdateUntilActivated) {
+    GameObject* go = scene.CreateGameObject("Off");
+    go->SetActive(false);
+    go->AddComponent<Probe>("p");
+    trace.clear();
+    scene.Step(0.005f);
+    EXPECT_TRUE(trace.empty());
+    go->SetActive(true);
+    scene.Step(0.005f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(EngineTest, FixedStepsFollowGameTime) {
+    scene.CreateGameObject("P")->AddComponent<Probe>("p");
+    scene.Step(0.01f);  // start
+    trace.clear();
+    scene.SetTimeScale(2.0f);
+    scene.Step(0.05f);  // 0.1 s of game time plus the 0.01 left over: 5 steps
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.FixedUpdate"), 5);
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPose) {
+    GameObject* a = scene.CreateGameObject("A");
+    a->transform().SetPosition({10, 0, 0});
+    a->transform().SetLocalScale({2, 2, 2});
+    a->transform().SetEulerAngles({0, 90, 0});
+    GameObject* b = scene.CreateGameObject("B");
+    b->transform().SetPosition({1, 2, 3});
+    b->transform().SetParent(&a->transform());
+    Vector3 p = b->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
+    Vector3 s = b->transform().lossyScale();
+    EXPECT_NEAR(s.x, 1, 1e-4);
+    // Moving the parent carries the child along.
+    a->transform().SetPosition({11, 0, 0});
+    EXPECT_NEAR(b->transform().position().x, 2, 1e-4);
+}
+
+TEST_F(EngineTest, EulerAnglesRoundTrip) {
+    const Vector3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-90 + 360, 10, 0}, {10, 200, 350}};
+    for (Vector3 e : cases) {
+        Vector3 back = Quaternion::Euler(e).EulerAngles();
+        Quaternion q1 = Quaternion::Euler(e), q2 = Quaternion::Euler(back);
+        Vector3 v{0.3f, -0.5f, 0.8f};
+        Vector3 a = q1 * v, b = q2 * v;
+        EXPECT_NEAR(a.x, b.x, 1e-4);
+        EXPECT_NEAR(a.y, b.y, 1e-4);
+        EXPECT_NEAR(a.z, b.z, 1e-4);
+    }
+}
+
+class Finder : public Component {};
+
+TEST_F(EngineTest, LookupsSeeOnlyActiveComponentsAndWalkTheHierarchy) {
+    GameObject* off = scene.CreateGameObject("Off");
+    off->SetActive(false);
+    off->AddComponent<Finder>();
+    EXPECT_EQ(scene.FindObjectOfType<Finder>(), nullptr);
+    GameObject* root = scene.CreateGameObject("Root");
+    auto* f = root->AddComponent<Finder>();
+    GameObject* kid = scene.CreateGameObject("Kid", &root->transform());
+    auto* f2 = kid->AddComponent<Finder>();
+    EXPECT_EQ(scene.FindObjectOfType<Finder>(), f);
+    EXPECT_EQ(kid->GetComponentInParent<Finder>(), f2);
+    EXPECT_EQ(root->GetComponentsInChildren<Finder>(), (std::vector<Finder*>{f, f2}));
+    kid->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Finder>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Finder>(true).size(), 2u);
+}
+
+TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
+    Random::InitState(7);
+    float a = Random::Range(-1.0f, 1.0f);
+    int b = Random::Range(0, 3);
+    Random::InitState(7);
+    EXPECT_EQ(Random::Range(-1.0f, 1.0f), a);
+    EXPECT_EQ(Random::Range(0, 3), b);
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::Range(2, 5);
+        EXPECT_GE(v, 2);
+        EXPECT_LT(v, 5);
+        float f = Random::Range(0.5f, 0.75f);
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LE(f, 0.75f);
+    }
+}
+
+}  // namespace
+}  // namespace gf
