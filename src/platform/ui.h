@@ -1,0 +1,98 @@
+// The user-interface toolkit: a screen-space canvas in pixels and its widgets.
+//
+// Canvas coordinates are screen pixels with the origin at the bottom-left and y up, the same
+// space as touch and mouse positions, so a UI element's world position is its screen point.
+// A RectTransform keeps its pose in the object's Transform: the local position is the pivot's
+// offset from the parent rectangle's pivot, and the anchored position is derived from it.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace gf {
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+};
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+    // The rectangle's size in its own (unscaled) pixels.
+    Vector2 size() const;
+    // The rectangle on the screen: bottom-left corner and size, scales applied.
+    void GetWorldRect(Vector2& min, Vector2& max) const;
+    bool Contains(Vector2 screenPoint) const;
+
+    // Anchors, pivot and size in one go (the usual way content lays a widget out).
+    void Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 pivotValue, Vector2 size,
+             Vector2 anchoredPos);
+
+private:
+    // The parent rectangle's size and pivot; the screen for the canvas root.
+    void ParentRect(Vector2& size, Vector2& parentPivot) const;
+};
+
+// Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 32;
+    TextAlign alignment = TextAlign::Center;
+    Text() { raycastTarget = false; }
+};
+
+enum class ImageType { Simple, Filled };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // a sprite name from the content; empty draws a plain rectangle
+    ImageType type = ImageType::Simple;
+    float fillAmount = 1;  // 0..1, horizontal fill from the left for Filled images
+};
+
+class Button : public Component {
+public:
+    Event onClick;
+    bool interactable = true;
+    // Clicked only when it would react: enabled, interactable and on an active object.
+    bool CanClick() const { return interactable && isActiveAndEnabled(); }
+    void Click() {
+        if (CanClick()) onClick.Invoke();
+    }
+};
+
+class Scrollbar : public Component {
+public:
+    EventT<float> onValueChanged;
+    float value() const { return value_; }
+    void SetValue(float v);
+
+private:
+    float value_ = 0;
+};
+
+}  // namespace gf
