@@ -460,7 +460,7 @@ void Scene::Step(float dt) {
         deltaTime_ = kFixedDeltaTime;
         for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && Runnable(c)) c->FixedUpdate();
+            if (!c->skipFixedUpdate_ && c->started_ && Runnable(c)) c->FixedUpdate();
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(kFixedDeltaTime);
     }
@@ -472,7 +472,7 @@ void Scene::Step(float dt) {
     phase_ = kPhaseUpdate;
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && Runnable(c)) c->Update();
+        if (!c->skipUpdate_ && c->started_ && Runnable(c)) c->Update();
     }
 
     phase_ = kPhaseRoutines;
@@ -485,7 +485,7 @@ void Scene::Step(float dt) {
     phase_ = kPhaseLateUpdate;
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && Runnable(c)) c->LateUpdate();
+        if (!c->skipLateUpdate_ && c->started_ && Runnable(c)) c->LateUpdate();
     }
 
     phase_ = kPhaseRender;

@@ -191,9 +191,12 @@ public:
     // The lifecycle hooks.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks a component does not override mark themselves unused the first
+    // time they run, so the frame skips them from then on (so never call these base versions
+    // from an override).
+    virtual void Update() { skipUpdate_ = true; }
+    virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+    virtual void LateUpdate() { skipLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -212,6 +215,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool skipUpdate_ = false;
+    bool skipFixedUpdate_ = false;
+    bool skipLateUpdate_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

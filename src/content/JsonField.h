@@ -1,0 +1,62 @@
+// A read-only view of one JSON value that knows its path in the document, so every check
+// can name the exact field it refused ("crops[2].size.rows: must be at least 1, got 0").
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/ContentError.h"
+#include "platform/math.h"
+
+namespace gf {
+
+class JsonField {
+public:
+    JsonField(const nlohmann::json& value, std::string file, std::string path)
+        : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+    const nlohmann::json& raw() const { return *value_; }
+
+    bool Has(const std::string& key) const;
+    JsonField operator[](const std::string& key) const;  // required member
+    std::optional<JsonField> Optional(const std::string& key) const;
+    JsonField At(std::size_t index) const;
+
+    std::size_t Size() const;  // requires an array
+    std::vector<JsonField> Items() const;
+
+    std::int32_t Int(std::optional<std::int64_t> min = std::nullopt,
+                     std::optional<std::int64_t> max = std::nullopt) const;
+    float Float(std::optional<double> min = std::nullopt,
+                std::optional<double> max = std::nullopt) const;
+    bool Bool() const;
+    std::string String(bool allowEmpty = false) const;
+    Color ColorValue() const;    // [r, g, b] or [r, g, b, a], each 0..1
+    Vector3 Vector() const;      // [x, y, z]
+    Vector2 Vector2Value() const;  // [x, y]
+
+    // Optional members with a default.
+    std::int32_t IntOr(const std::string& key, std::int32_t fallback,
+                       std::optional<std::int64_t> min = std::nullopt) const;
+    float FloatOr(const std::string& key, float fallback,
+                  std::optional<double> min = std::nullopt) const;
+    bool BoolOr(const std::string& key, bool fallback) const;
+    std::string StringOr(const std::string& key, std::string fallback) const;
+    Color ColorOr(const std::string& key, Color fallback) const;
+    Vector3 VectorOr(const std::string& key, Vector3 fallback) const;
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    std::string TypeName() const;
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string path_;
+};
+
+}  // namespace gf
