@@ -6,7 +6,7 @@
 namespace {
 
 class Spinner : public gf::Component {
-public:
+  public:
     void Update() override { angle += gf::Time::deltaTime(); }
     float angle = 0;
 };

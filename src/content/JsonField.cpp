@@ -64,7 +64,8 @@ std::vector<JsonField> JsonField::Items() const {
     return out;
 }
 
-std::int32_t JsonField::Int(std::optional<std::int64_t> min, std::optional<std::int64_t> max) const {
+std::int32_t JsonField::Int(std::optional<std::int64_t> min,
+                            std::optional<std::int64_t> max) const {
     if (!value_->is_number_integer()) {
         if (value_->is_number_float()) {
             double d = value_->get<double>();
@@ -106,7 +107,8 @@ std::string JsonField::String(bool allowEmpty) const {
 
 Color JsonField::ColorValue() const {
     std::size_t n = Size();
-    if (n != 3 && n != 4) Fail("must be [r, g, b] or [r, g, b, a], got " + std::to_string(n) + " values");
+    if (n != 3 && n != 4)
+        Fail("must be [r, g, b] or [r, g, b, a], got " + std::to_string(n) + " values");
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < n; ++i) c[i] = At(i).Float(0.0, 1.0);
     return {c[0], c[1], c[2], c[3]};

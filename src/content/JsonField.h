@@ -15,7 +15,7 @@
 namespace gf {
 
 class JsonField {
-public:
+  public:
     JsonField(const nlohmann::json& value, std::string file, std::string path)
         : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
@@ -36,8 +36,8 @@ public:
                 std::optional<double> max = std::nullopt) const;
     bool Bool() const;
     std::string String(bool allowEmpty = false) const;
-    Color ColorValue() const;    // [r, g, b] or [r, g, b, a], each 0..1
-    Vector3 Vector() const;      // [x, y, z]
+    Color ColorValue() const;      // [r, g, b] or [r, g, b, a], each 0..1
+    Vector3 Vector() const;        // [x, y, z]
     Vector2 Vector2Value() const;  // [x, y]
 
     // Optional members with a default.
@@ -52,7 +52,7 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const;
 
-private:
+  private:
     std::string TypeName() const;
     const nlohmann::json* value_;
     std::string file_;

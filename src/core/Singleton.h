@@ -12,7 +12,7 @@ namespace gf {
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     // The registry step; controllers that override Awake call this first.
     void Awake() override {
         if (!instance) {
@@ -50,7 +50,7 @@ public:
         return instance.get();
     }
 
-private:
+  private:
     static inline Ref<T> instance;
 };
 

@@ -37,7 +37,9 @@ std::string Application::PersistentDataPath() {
     return path;
 }
 
-void Application::SetPersistentDataPath(std::string path) { OverridePath() = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    OverridePath() = std::move(path);
+}
 
 std::string Application::Version() {
 #ifdef GRILLFIELD_VERSION
@@ -55,10 +57,18 @@ bool Application::IsDevelopmentBuild() {
 #endif
 }
 
-int Application::TargetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
-int Application::VSyncCount() { return g_vSyncCount; }
-void Application::SetVSyncCount(int count) { g_vSyncCount = count; }
+int Application::TargetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
+int Application::VSyncCount() {
+    return g_vSyncCount;
+}
+void Application::SetVSyncCount(int count) {
+    g_vSyncCount = count;
+}
 
 bool Debug::DebuggerAttached() {
 #ifdef __linux__

@@ -7,24 +7,24 @@
 namespace gf {
 
 class Application {
-public:
+  public:
     // The persistent data folder, created when first asked for. On the desktop
     // $XDG_DATA_HOME/grillfield, else ~/.local/share/grillfield, unless overridden.
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(std::string path);  // empty: back to the default
 
-    static std::string Version();         // the project version of the build
-    static bool IsDevelopmentBuild();     // debug builds
+    static std::string Version();      // the project version of the build
+    static bool IsDevelopmentBuild();  // debug builds
     static bool IsEditor() { return false; }
 
-    static int TargetFrameRate();         // -1: the platform's default
+    static int TargetFrameRate();  // -1: the platform's default
     static void SetTargetFrameRate(int fps);
     static int VSyncCount();
     static void SetVSyncCount(int count);
 };
 
 class Debug {
-public:
+  public:
     // Pauses under a debugger; does nothing when none is attached.
     static void Break();
     static bool DebuggerAttached();

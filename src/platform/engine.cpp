@@ -31,10 +31,18 @@ std::mt19937& Generator() {
 }  // namespace
 
 namespace detail {
-long long CurrentFrame() { return g_current ? g_current->frameCount() : 0; }
-int CurrentPhase() { return g_current ? g_current->phase() : 0; }
-double CurrentGameTime() { return g_current ? g_current->time() : 0; }
-double CurrentUnscaledTime() { return g_current ? g_current->unscaledTime() : 0; }
+long long CurrentFrame() {
+    return g_current ? g_current->frameCount() : 0;
+}
+int CurrentPhase() {
+    return g_current ? g_current->phase() : 0;
+}
+double CurrentGameTime() {
+    return g_current ? g_current->time() : 0;
+}
+double CurrentUnscaledTime() {
+    return g_current ? g_current->unscaledTime() : 0;
+}
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -133,9 +141,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 
 // --- Component --------------------------------------------------------------------------------
 
-void Component::StartCoroutine(Routine routine) { scene().StartRoutine(this, std::move(routine)); }
+void Component::StartCoroutine(Routine routine) {
+    scene().StartRoutine(this, std::move(routine));
+}
 
-void Component::StopAllCoroutines() { scene().StopRoutines(this); }
+void Component::StopAllCoroutines() {
+    scene().StopRoutines(this);
+}
 
 void Component::InvokeAfter(std::function<void()> call, float seconds) {
     Scene& s = scene();
@@ -154,7 +166,9 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 
 // --- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() : previous_(g_current) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     // Unloading: every live component hears OnDestroy, then everything goes at once.
@@ -180,7 +194,9 @@ Scene::~Scene() {
     g_current = previous_;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
@@ -312,13 +328,19 @@ void Scene::RunRoutines(bool endOfFrame) {
             case WaitKind::EndOfFrame:
                 ready = endOfFrame && (laterFrame || w.suspendedPhase < kPhaseEndOfFrame);
                 break;
-            case WaitKind::NextFrame: ready = !endOfFrame && laterFrame; break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame && laterFrame;
+                break;
             case WaitKind::Seconds:
                 ready = !endOfFrame && laterFrame &&
                         (w.unscaled ? unscaledTime_ : time_) >= w.untilTime;
                 break;
-            case WaitKind::Until: ready = !endOfFrame && laterFrame && w.predicate(); break;
-            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::Until:
+                ready = !endOfFrame && laterFrame && w.predicate();
+                break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
         }
         if (ready) entry.handle.resume();
     }
@@ -399,7 +421,8 @@ void Scene::DestroyMarked() {
                 o->life_->alive = false;
                 for (auto& c : o->components_) c->life_->alive = false;
                 doomed.push_back(o);
-                for (Transform* child : o->transform_.children_) stack.push_back(&child->gameObject());
+                for (Transform* child : o->transform_.children_)
+                    stack.push_back(&child->gameObject());
             }
         }
     }
@@ -432,9 +455,9 @@ void Scene::DestroyMarked() {
                  cs.end());
     }
     componentsDirty_ = false;
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](auto& o) { return !o->IsAlive(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
+        objects_.end());
 }
 
 void Scene::Step(float dt) {
@@ -545,8 +568,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return d(Generator());
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 }  // namespace gf

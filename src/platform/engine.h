@@ -54,7 +54,7 @@ class Scene;
 
 // ---------------------------------------------------------------------------------------------
 class Transform : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
@@ -88,7 +88,7 @@ public:
     Transform* Find(std::string_view childName) const;  // direct children only
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -101,7 +101,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 class GameObject : public Object {
-public:
+  public:
     std::string name;
     int layer = 0;
     std::string tag;
@@ -136,7 +136,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     bool IsMarkedForDestruction() const { return markedForDestroy_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     explicit GameObject(Scene& scene, std::string n);
@@ -151,7 +151,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -206,7 +206,7 @@ public:
     std::uint64_t creationIndex() const { return creationIndex_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
@@ -236,7 +236,7 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 // Made on first use with Scene::System<T>(); each hook runs in its step of the frame, systems
 // in the order they were made.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void OnFrameBegin(float /*unscaledDelta*/) {}
     virtual void OnFixedStep(float /*fixedDelta*/) {}
@@ -250,7 +250,7 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 class Scene {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
 
     Scene();
@@ -310,7 +310,7 @@ public:
     const std::vector<Component*>& components() const { return components_; }
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -370,7 +370,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Unity-style free access to the current scene, for game code.
 class Time {
-public:
+  public:
     static float deltaTime() { return Scene::Current()->deltaTime(); }
     static float unscaledDeltaTime() { return Scene::Current()->unscaledDeltaTime(); }
     static float time() { return static_cast<float>(Scene::Current()->time()); }
@@ -396,7 +396,7 @@ T* FindObjectOfType() {
 
 // Uniform random numbers from one seedable generator.
 class Random {
-public:
+  public:
     static float Range(float minInclusive, float maxInclusive);
     static int Range(int minInclusive, int maxExclusive);
     static float value();  // in [0, 1]

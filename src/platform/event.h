@@ -20,7 +20,7 @@ struct Life;
 
 template <class... Args>
 class EventT {
-public:
+  public:
     using Token = std::uint64_t;
     using Listener = std::function<void(Args...)>;
 
@@ -62,7 +62,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Listener fn;

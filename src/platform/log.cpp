@@ -12,17 +12,26 @@ Log::Sink& CurrentSink() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "log";
 }
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::Exception(std::string_view message) {
+    Write(LogLevel::Exception, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& sink = CurrentSink();
@@ -44,7 +53,9 @@ ScopedLogCapture::ScopedLogCapture() {
     previous_ = Log::SetSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(std::move(previous_)); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool ScopedLogCapture::Contains(LogLevel level, std::string_view message) const {
     for (const auto& e : entries_)

@@ -19,7 +19,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void Info(std::string_view message);
@@ -33,7 +33,7 @@ public:
 
 // Collects every line logged while it lives (and still forwards nothing to stderr).
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     Log::Sink previous_;
 };

@@ -16,7 +16,7 @@ struct Life {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Life>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     const std::shared_ptr<Life>& life() const { return life_; }
     bool IsAlive() const { return life_->alive; }
 
-protected:
+  protected:
     std::shared_ptr<Life> life_;
     friend class Scene;
     friend class GameObject;
@@ -33,7 +33,7 @@ protected:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -41,8 +41,7 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : ptr_(o.get()) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.get()) {
         if (ptr_) life_ = o.life();
     }
 
@@ -64,7 +63,7 @@ public:
     }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Life> life_;
 };

@@ -11,7 +11,7 @@
 namespace gf {
 
 class Type {
-public:
+  public:
     Type() = default;
 
     static Type Named(std::string_view fullName);
@@ -32,7 +32,7 @@ public:
         return *this == Of<T>();
     }
 
-private:
+  private:
     explicit Type(const std::string* name) : name_(name) {}
     const std::string* name_ = nullptr;
 };

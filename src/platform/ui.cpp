@@ -9,8 +9,12 @@ int g_width = 540;
 int g_height = 960;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 void Screen::SetSize(int width, int height) {
     g_width = std::max(1, width);
     g_height = std::max(1, height);

@@ -13,14 +13,14 @@
 namespace gf {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void SetSize(int width, int height);
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -38,19 +38,19 @@ public:
     void Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 pivotValue, Vector2 size,
              Vector2 anchoredPos);
 
-private:
+  private:
     // The parent rectangle's size and pivot; the screen for the canvas root.
     void ParentRect(Vector2& size, Vector2& parentPivot) const;
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 };
@@ -58,7 +58,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
@@ -68,14 +68,14 @@ public:
 enum class ImageType { Simple, Filled };
 
 class Image : public Graphic {
-public:
+  public:
     std::string sprite;  // a sprite name from the content; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
     float fillAmount = 1;  // 0..1, horizontal fill from the left for Filled images
 };
 
 class Button : public Component {
-public:
+  public:
     Event onClick;
     bool interactable = true;
     // Clicked only when it would react: enabled, interactable and on an active object.
@@ -86,12 +86,12 @@ public:
 };
 
 class Scrollbar : public Component {
-public:
+  public:
     EventT<float> onValueChanged;
     float value() const { return value_; }
     void SetValue(float v);
 
-private:
+  private:
     float value_ = 0;
 };
 

@@ -6,7 +6,7 @@ namespace gf {
 namespace {
 
 class Registry : public Singleton<Registry> {
-public:
+  public:
     static constexpr const char* kTypeName = "Registry";
     void Awake() override {
         Singleton::Awake();

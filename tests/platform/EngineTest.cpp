@@ -15,7 +15,7 @@ void Trace(const std::string& s) {
 
 // Records every hook it hears, tagged with its name.
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::string n) : tag(std::move(n)) {}
     std::string tag;
     void Awake() override { Trace(tag + ".Awake"); }
@@ -27,7 +27,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace = &trace; }
     void TearDown() override { g_trace = nullptr; }
     std::vector<std::string> trace;
@@ -47,9 +47,9 @@ TEST_F(EngineTest, TemplateAwakesWholeHierarchyBeforeReturningAndStartsNextFrame
     EXPECT_EQ(trace, (std::vector<std::string>{"built a", "built b", "a.Awake", "b.Awake"}));
     trace.clear();
     scene.Step(0.02f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
-                                               "a.Update", "b.Update", "a.LateUpdate",
-                                               "b.LateUpdate"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                        "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(EngineTest, ComponentAddedToLiveObjectAwakesAtOnce) {
@@ -60,7 +60,7 @@ TEST_F(EngineTest, ComponentAddedToLiveObjectAwakesAtOnce) {
 
 // Makes a new probe during its Update; the new one must start before its first Update.
 class Spawner : public Component {
-public:
+  public:
     void Update() override {
         if (spawned) return;
         spawned = true;
@@ -76,11 +76,12 @@ TEST_F(EngineTest, ObjectMadeMidFrameStartsAtTheBeginningOfTheNextFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"spawn", "n.Awake"}));
     trace.clear();
     scene.Step(0.02f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"}));
 }
 
 class RoutineOwner : public Component {
-public:
+  public:
     Routine EndOfFrameRoutine() {
         Trace("routine begins");
         co_await EndOfFrame{};
@@ -190,7 +191,10 @@ TEST_F(EngineTest, UntilIsTestedRightAwayThenOncePerFrame) {
     int checks = 0;
     bool done = false;
     auto routine = [&]() -> Routine {
-        co_await Until{[&] { ++checks; return flag; }};
+        co_await Until{[&] {
+            ++checks;
+            return flag;
+        }};
         done = true;
     };
     r->StartCoroutine(routine());

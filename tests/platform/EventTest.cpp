@@ -45,7 +45,7 @@ TEST(EventTest, AddingAndRemovingDuringAnInvokeTakesEffectFromTheNextOne) {
     Event::Token b = 0;
     e.AddListener([&] {
         seen.push_back('a');
-        e.RemoveListener(b);                            // b has not run yet: it is skipped
+        e.RemoveListener(b);                          // b has not run yet: it is skipped
         e.AddListener([&] { seen.push_back('c'); });  // first heard next time
     });
     b = e.AddListener([&] { seen.push_back('b'); });
