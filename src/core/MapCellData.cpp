@@ -1,0 +1,7 @@
+#include "core/MapCellData.h"
+
+namespace gf {
+
+MapCellData::MapCellData(gf::CellType cellType) : CellType(cellType) {}
+
+}  // namespace gf

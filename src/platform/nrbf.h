@@ -1,0 +1,215 @@
+// MS-NRBF, the .NET Remoting Binary Format: the byte format of .NET's BinaryFormatter.
+//
+// NrbfReader turns a stream into an NrbfDocument: a flat table of objects whose members and
+// elements are primitive values, nulls or object ids. It knows nothing of any class; a caller
+// binds the document to its own types and checks each record's class, members and kinds.
+// NrbfWriter emits records; a caller decides the order and ids (BinaryFormatter's order is
+// the caller's business, see core/GameDataSerializer.cpp).
+//
+// The reader is written for hostile input, which a save file is:
+// - No recursion: nested records are read with an explicit stack.
+// - Nothing is allocated from a count in the stream unless the bytes left can hold it (an
+//   array's elements are appended as they are read; runs of nulls stay one entry).
+// - Every record is decoded once; an id defined twice, a reference to nothing, a reference
+//   cycle, an unknown record type or a truncated stream is an error.
+// - Errors come back as a message; nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace gf {
+
+enum class NrbfRecordType : uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+enum class NrbfBinaryType : uint8_t {
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
+};
+
+enum class NrbfPrimitive : uint8_t {
+    None = 0,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+};
+
+enum class NrbfArrayShape : uint8_t {
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
+};
+
+// A member's declared type: BinaryTypeEnum plus its additional information.
+struct NrbfMemberType {
+    NrbfBinaryType binary = NrbfBinaryType::Object;
+    NrbfPrimitive primitive = NrbfPrimitive::None;  // Primitive and PrimitiveArray
+    std::string className;                          // SystemClass and Class
+    int32_t libraryId = 0;                          // Class
+
+    static NrbfMemberType Of(NrbfPrimitive p) { return {NrbfBinaryType::Primitive, p, {}, 0}; }
+    static NrbfMemberType String() { return {NrbfBinaryType::String, NrbfPrimitive::None, {}, 0}; }
+    static NrbfMemberType StringArray() {
+        return {NrbfBinaryType::StringArray, NrbfPrimitive::None, {}, 0};
+    }
+    static NrbfMemberType ArrayOf(NrbfPrimitive p) {
+        return {NrbfBinaryType::PrimitiveArray, p, {}, 0};
+    }
+    static NrbfMemberType System(std::string name) {
+        return {NrbfBinaryType::SystemClass, NrbfPrimitive::None, std::move(name), 0};
+    }
+    static NrbfMemberType Class(std::string name, int32_t library) {
+        return {NrbfBinaryType::Class, NrbfPrimitive::None, std::move(name), library};
+    }
+};
+
+// A class as a ClassWithMembersAndTypes / SystemClassWithMembersAndTypes record describes it.
+struct NrbfClass {
+    std::string name;
+    int32_t libraryId = 0;  // 0: a system class (no library record)
+    std::vector<std::string> memberNames;
+    std::vector<NrbfMemberType> memberTypes;
+};
+
+// One member or array element.
+struct NrbfValue {
+    enum class Kind : uint8_t { Null, Primitive, Object };
+    Kind kind = Kind::Null;
+    NrbfPrimitive primitive = NrbfPrimitive::None;
+    int32_t count = 1;     // Null: how many consecutive nulls this entry stands for
+    int32_t objectId = 0;  // Object: the id of the object (inline or referenced)
+    uint64_t bits = 0;     // Primitive: the raw little-endian value (Decimal: index of its text)
+
+    bool IsNull() const { return kind == Kind::Null; }
+    bool IsObject() const { return kind == Kind::Object; }
+    bool IsPrimitive(NrbfPrimitive p) const { return kind == Kind::Primitive && primitive == p; }
+    int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
+    bool AsBoolean() const { return bits != 0; }
+    float AsSingle() const;
+};
+
+struct NrbfObject {
+    enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray, StringArray, Array };
+    Kind kind = Kind::Class;
+    int32_t id = 0;
+    int32_t classIndex = -1;   // Class: index into NrbfDocument::classes
+    uint32_t firstValue = 0;   // members (Class) or elements (arrays) in NrbfDocument::values
+    uint32_t valueCount = 0;   // entries, a null run counting once
+    int32_t length = 0;        // arrays: number of elements
+    NrbfPrimitive elementPrimitive = NrbfPrimitive::None;  // PrimitiveArray
+    NrbfMemberType elementType;                            // Array (BinaryArray)
+    NrbfArrayShape shape = NrbfArrayShape::Single;         // Array
+    int32_t rank = 1;                                      // Array
+    std::string data;  // String: UTF-8 bytes; PrimitiveArray: raw little-endian elements
+};
+
+struct NrbfDocument {
+    int32_t rootId = 0;
+    std::vector<NrbfClass> classes;
+    std::vector<NrbfObject> objects;
+    std::vector<NrbfValue> values;
+    std::vector<std::string> decimals;                     // text of Decimal values
+    std::unordered_map<int32_t, std::string> libraries;    // library id -> name
+    std::unordered_map<int32_t, uint32_t> objectIndex;     // object id -> index in objects
+
+    const NrbfObject* Find(int32_t id) const;
+    const NrbfObject* Root() const { return Find(rootId); }
+    const NrbfClass& ClassOf(const NrbfObject& o) const {
+        return classes[static_cast<size_t>(o.classIndex)];
+    }
+    const NrbfValue* Values(const NrbfObject& o) const { return values.data() + o.firstValue; }
+    // The library name of a class ("" for a system class).
+    std::string_view LibraryOf(const NrbfClass& c) const;
+};
+
+class NrbfReader {
+public:
+    // Reads one stream from `bytes` (trailing bytes after MessageEnd are ignored, as .NET
+    // does). Returns "" on success, else what was wrong and where.
+    static std::string Read(std::string_view bytes, NrbfDocument& out);
+};
+
+// Appends records to a byte string. Strings are written as length-prefixed UTF-8.
+class NrbfWriter {
+public:
+    explicit NrbfWriter(std::string& out) : out_(out) {}
+
+    void Header(int32_t rootId, int32_t headerId = -1);
+    void Library(int32_t libraryId, std::string_view name);
+    // Writes the class description; libraryId 0 writes a SystemClassWithMembersAndTypes.
+    void ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c);
+    void ClassWithId(int32_t objectId, int32_t metadataId);
+    void ObjectString(int32_t objectId, std::string_view value);
+    void Reference(int32_t idRef);
+    void Null();
+    // A run of `count` nulls inside an array, in the record .NET picks for that count.
+    void Nulls(int32_t count);
+    void ArraySinglePrimitive(int32_t objectId, int32_t length, NrbfPrimitive type);
+    void ArraySingleObject(int32_t objectId, int32_t length);
+    void ArraySingleString(int32_t objectId, int32_t length);
+    void BinaryArraySingle(int32_t objectId, int32_t length, const NrbfMemberType& element);
+    void MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits);
+    void MessageEnd();
+
+    // Raw values: class members of primitive type and primitive array elements.
+    void Int32(int32_t v);
+    void Boolean(bool v) { out_.push_back(v ? '\1' : '\0'); }
+    void Single(float v);
+    void Byte(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void LengthPrefixedString(std::string_view s);
+    void Primitive(NrbfPrimitive type, uint64_t bits);
+
+private:
+    void MemberTypeInfo(const NrbfMemberType& t);
+    void AdditionalInfo(const NrbfMemberType& t);
+    std::string& out_;
+};
+
+// Compares two type names with the assembly qualifiers of their generic arguments dropped:
+// "Dictionary`2[[Coord, Grillfield, Version=...],[...]]" matches "Dictionary`2[[Coord],[...]]".
+std::string NrbfStripAssemblies(std::string_view typeName);
+
+}  // namespace gf
