@@ -168,6 +168,7 @@ void GameController::AddSomeMoney() {
 }
 
 void GameController::SaveGame() {
+    onBeforeSave.Invoke();
     if (!gameData) {
         Log::Error("There is no Game Data to save");
         return;
