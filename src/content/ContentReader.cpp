@@ -1,0 +1,223 @@
+#include "content/ContentReader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "content/ContentError.h"
+#include "content/JsonField.h"
+
+namespace gf {
+
+const CropContent* GameContent::FindCrop(const std::string& name) const {
+    for (const auto& crop : crops)
+        if (crop.name == name) return &crop;
+    return nullptr;
+}
+
+namespace {
+
+// The crop kinds the game has classes for; a catalogue entry must name one of them.
+const std::set<std::string>& KnownKinds() {
+    static const std::set<std::string> kinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
+                                                "Sausage", "Steak",      "Stick", "TBone"};
+    return kinds;
+}
+
+const std::set<std::string>& KnownMeshes() {
+    static const std::set<std::string> meshes = {"steak", "tbone",  "ribs",  "sausage",
+                                                 "patty", "skewer", "chunk", "cube"};
+    return meshes;
+}
+
+std::string CellName(Coord c) {
+    return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
+}
+
+std::vector<Coord> ReadPlotCells(const JsonField& plot) {
+    std::vector<Coord> cells;
+    if (auto rect = plot.Optional("rect")) {
+        if (plot.Has("cells")) plot.Fail("give either rect or cells, not both");
+        std::int32_t row = (*rect)["row"].Int(0, 1000);
+        std::int32_t column = (*rect)["column"].Int(0, 1000);
+        std::int32_t rows = (*rect)["rows"].Int(1, 1000);
+        std::int32_t columns = (*rect)["columns"].Int(1, 1000);
+        for (std::int32_t r = row; r < row + rows; ++r)
+            for (std::int32_t c = column; c < column + columns; ++c) cells.emplace_back(r, c);
+        return cells;
+    }
+    JsonField list = plot["cells"];
+    if (list.Size() == 0) list.Fail("must hold at least one cell");
+    for (const auto& cell : list.Items()) {
+        if (cell.Size() != 2) cell.Fail("must be [row, column]");
+        cells.emplace_back(cell.At(0).Int(0, 1000), cell.At(1).Int(0, 1000));
+    }
+    return cells;
+}
+
+GridContent ReadGrid(const JsonField& grid) {
+    GridContent out;
+    out.cellSize = grid.FloatOr("cellSize", out.cellSize, 0.1);
+    out.cellGap = grid.FloatOr("cellGap", out.cellGap, 0.0);
+    JsonField plots = grid["plots"];
+    if (plots.Size() == 0) plots.Fail("must hold at least one plot");
+
+    std::set<std::pair<std::int32_t, std::int32_t>> seen;
+    std::int32_t maxRow = -1, maxColumn = -1;
+    std::size_t index = 0;
+    for (const auto& plot : plots.Items()) {
+        PlotContent p;
+        p.name = plot.StringOr("name", "Plot " + std::to_string(index + 1));
+        p.initiallyLocked = plot.BoolOr("locked", false);
+        p.cells = ReadPlotCells(plot);
+        for (Coord c : p.cells) {
+            if (!seen.insert({c.Row, c.Column}).second)
+                plot.Fail("cell " + CellName(c) + " belongs to more than one plot");
+            maxRow = std::max(maxRow, c.Row);
+            maxColumn = std::max(maxColumn, c.Column);
+        }
+        out.plots.push_back(std::move(p));
+        ++index;
+    }
+    out.rows = maxRow + 1;
+    out.columns = maxColumn + 1;
+    // The map's limits are the largest row and column, so a hole would be a cell the
+    // placement believes exists.
+    for (std::int32_t r = 0; r < out.rows; ++r)
+        for (std::int32_t c = 0; c < out.columns; ++c)
+            if (!seen.count({r, c}))
+                plots.Fail("the cells must fill the rectangle from (0, 0) to " +
+                           CellName(Coord(maxRow, maxColumn)) + "; " + CellName(Coord(r, c)) +
+                           " is missing");
+
+    JsonField prices = grid["prices"];
+    for (const auto& price : prices.Items()) out.prices.push_back(price.Int(0));
+    if (out.prices.size() < out.plots.size())
+        prices.Fail("needs a price for every plot: " + std::to_string(out.plots.size()) +
+                    " plots, " + std::to_string(out.prices.size()) + " prices");
+    return out;
+}
+
+CropContent ReadCrop(const JsonField& crop) {
+    CropContent out;
+    JsonField name = crop["name"];
+    out.name = name.String();
+    if (!KnownKinds().count(out.name))
+        name.Fail(
+            "must be one of Meat, MeatSquare, Patty, Ribs, Sausage, Steak, Stick, TBone, got \"" +
+            out.name + "\"");
+    JsonField size = crop["size"];
+    out.size = Coord(size["rows"].Int(1, 100), size["columns"].Int(1, 100));
+    out.price = crop["price"].Int(0);
+    out.growingTime = crop["growingTime"].Int(0);
+    out.earning = crop["earning"].Int(0);
+    out.bonusMultiplier = crop.FloatOr("bonusMultiplier", out.bonusMultiplier, 1.0);
+    if (auto look = crop.Optional("look")) {
+        JsonField mesh = (*look)["mesh"];
+        out.look.mesh = mesh.String();
+        if (!KnownMeshes().count(out.look.mesh))
+            mesh.Fail(
+                "must be one of steak, tbone, ribs, sausage, patty, skewer, chunk, cube, got \"" +
+                out.look.mesh + "\"");
+        out.look.raw = look->ColorOr("raw", out.look.raw);
+        out.look.cooked = look->ColorOr("cooked", out.look.cooked);
+        out.look.outline = look->ColorOr("outline", out.look.outline);
+    } else {
+        crop.Fail("look is missing");
+    }
+    return out;
+}
+
+}  // namespace
+
+GameContent ContentReader::ReadText(const std::string& text, const std::string& file) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // nlohmann's message starts with its own tag; the byte position is what helps.
+        throw ContentError(file + ": not valid JSON at byte " + std::to_string(e.byte));
+    }
+    JsonField root(doc, file, "");
+    if (!doc.is_object()) root.Fail("must be an object");
+
+    GameContent content;
+    content.file = file;
+    content.grid = ReadGrid(root["grid"]);
+
+    JsonField crops = root["crops"];
+    if (crops.Size() == 0) crops.Fail("must hold at least one crop kind");
+    for (const auto& crop : crops.Items()) {
+        CropContent c = ReadCrop(crop);
+        if (content.FindCrop(c.name)) crop["name"].Fail("\"" + c.name + "\" is listed twice");
+        content.crops.push_back(std::move(c));
+    }
+    content.alternativeEconomy = root.BoolOr("alternativeEconomy", false);
+
+    JsonField levels = root["levels"];
+    bool anyPlayable = false;
+    std::set<std::string> levelNames;
+    for (const auto& level : levels.Items()) {
+        LevelContent l;
+        l.levelName = level["levelName"].String();
+        l.isTutorialLevel = level.BoolOr("isTutorialLevel", false);
+        if (!levelNames.insert(l.levelName).second)
+            level["levelName"].Fail("\"" + l.levelName + "\" is listed twice");
+        anyPlayable = anyPlayable || !l.isTutorialLevel;
+        content.levels.push_back(std::move(l));
+    }
+    // Tutorial levels are dropped once played; with nothing else the level list runs dry.
+    if (!anyPlayable) levels.Fail("needs at least one level that is not a tutorial");
+
+    if (auto order = root.Optional("levelOrder")) {
+        for (const auto& entry : order->Items()) {
+            std::string name = entry.String();
+            if (!levelNames.count(name)) entry.Fail("names no level: \"" + name + "\"");
+            content.levelOrder.push_back(name);
+        }
+    }
+    if (auto type = root.Optional("loadingType")) {
+        content.loadingType = type->String();
+        if (content.loadingType != "StartOver" && content.loadingType != "Random")
+            type->Fail("must be \"StartOver\" or \"Random\", got \"" + content.loadingType + "\"");
+    }
+
+    JsonField money = root["moneyPerLevel"];
+    for (const auto& amount : money.Items()) content.moneyPerLevel.push_back(amount.Int());
+    if (content.moneyPerLevel.empty()) money.Fail("must hold at least one amount");
+
+    if (auto upgrades = root.Optional("upgrades")) {
+        for (const auto& upgrade : upgrades->Items()) {
+            UpgradeContent u;
+            u.type = upgrade["type"].String();
+            u.title = upgrade.StringOr("title", u.type);
+            JsonField tiers = upgrade["tiers"];
+            for (const auto& tier : tiers.Items())
+                u.tiers.push_back({tier["price"].Int(0), tier["value"].Float()});
+            // A table of one tier has nothing to buy and divides its bar by zero.
+            if (u.tiers.size() < 2)
+                tiers.Fail("needs at least two tiers, got " + std::to_string(u.tiers.size()));
+            content.upgrades.push_back(std::move(u));
+        }
+    }
+
+    if (auto settings = root.Optional("settings")) {
+        if (!settings->raw().is_object()) settings->Fail("must be an object");
+        for (const auto& [name, value] : settings->raw().items()) {
+            if (!value.is_object()) (*settings)[name].Fail("must be an object");
+            content.settings[name] = value;
+        }
+    }
+    return content;
+}
+
+GameContent ContentReader::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ReadText(text.str(), path);
+}
+
+}  // namespace gf

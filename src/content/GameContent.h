@@ -1,0 +1,82 @@
+// Everything the authors decide, as read from content/game.json: the field, the crop kinds,
+// the levels, the upgrades and the components' settings. Plain data; the scene builder turns
+// it into objects. ContentReader has already checked every value when one of these exists.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Coord.h"
+#include "platform/math.h"
+
+namespace gf {
+
+struct PlotContent {
+    std::string name;
+    bool initiallyLocked = false;
+    std::vector<Coord> cells;  // row by row, as authored
+};
+
+struct GridContent {
+    float cellSize = 1.0f;             // metres between cell centres
+    float cellGap = 0.06f;             // the strip of soil shown between neighbouring cells
+    std::vector<PlotContent> plots;    // in the order they are offered for sale
+    std::vector<std::int32_t> prices;  // one per plot, same order
+    std::int32_t rows = 0;             // derived: the rectangle the cells fill
+    std::int32_t columns = 0;
+};
+
+struct CropLook {
+    std::string mesh;  // which procedural cut: steak, tbone, ribs, sausage, ...
+    Color raw{0.85f, 0.35f, 0.38f, 1.0f};
+    Color cooked{0.55f, 0.30f, 0.16f, 1.0f};
+    Color outline{1.0f, 0.85f, 0.2f, 1.0f};
+};
+
+struct CropContent {
+    std::string name;  // the template's name and the kind's class: "Patty", "TBone", ...
+    Coord size{1, 1};  // Row = rows, Column = columns
+    std::int32_t price = 0;
+    std::int32_t growingTime = 0;  // seconds
+    std::int32_t earning = 0;
+    float bonusMultiplier = 1.5f;
+    CropLook look;
+};
+
+struct LevelContent {
+    std::string levelName;
+    bool isTutorialLevel = false;
+};
+
+struct UpgradeTierContent {
+    std::int32_t price = 0;
+    float value = 0.0f;
+};
+
+struct UpgradeContent {
+    std::string type;  // the upgrade class, e.g. "ExampleUpgrade"
+    std::string title;
+    std::vector<UpgradeTierContent> tiers;
+};
+
+struct GameContent {
+    std::string file;  // where it was read from, for messages
+    GridContent grid;
+    std::vector<CropContent> crops;  // in catalogue order
+    bool alternativeEconomy = false;
+    std::vector<LevelContent> levels;
+    std::vector<std::string> levelOrder;  // level names; empty = the levels as listed
+    std::string loadingType = "StartOver";
+    std::vector<std::int32_t> moneyPerLevel;
+    std::vector<UpgradeContent> upgrades;
+    // The components' other settings by component name ("GameController", "Map", ...):
+    // the scene builder applies each, with the component's own defaults where a key is absent.
+    std::map<std::string, nlohmann::json> settings;
+
+    const CropContent* FindCrop(const std::string& name) const;
+};
+
+}  // namespace gf

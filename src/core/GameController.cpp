@@ -1,0 +1,166 @@
+#include "core/GameController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/SaveLoadController.h"
+#include "platform/application.h"
+#include "platform/log.h"
+
+namespace gf {
+
+namespace {
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
+std::shared_ptr<GameData> GameController::MakeFreshGameData() {
+    auto data = std::make_shared<GameData>();
+    data->version = Application::Version();
+    return data;
+}
+
+void GameController::Awake() {
+    Singleton::Awake();
+    // The events are plain members and exist from construction; nothing to make here.
+    std::shared_ptr<GameData> loaded = SaveLoadController::LoadData();
+    if (!loaded) {
+        gameData = MakeFreshGameData();
+    } else if (clearDataForOldVersions && loaded->version != Application::Version()) {
+        // The old file stays until the next save overwrites it.
+        gameData = MakeFreshGameData();
+    } else {
+        gameData = std::move(loaded);
+    }
+}
+
+void GameController::Start() {
+    if (autoStart) StartGame();
+}
+
+void GameController::OnDestroy() {
+    AutoSave();
+}
+
+void GameController::OnApplicationQuit() {
+    AutoSave();
+}
+
+// Phones kill paused apps without warning, so both directions save.
+void GameController::OnApplicationPause(bool /*paused*/) {
+    AutoSave();
+}
+
+void GameController::StartGame() {
+    if (isGameStarted) {
+        Log::Error("Game is already started.");
+        return;
+    }
+    onStart.Invoke();
+    isGameStarted = true;
+}
+
+void GameController::CompleteGame() {
+    if (!isGameStarted) return;
+    onComplete.Invoke();
+    SaveGame();
+    isGameStarted = false;
+}
+
+void GameController::LoseGame() {
+    if (!isGameStarted) return;
+    onFail.Invoke();
+    SaveGame();
+    isGameStarted = false;
+}
+
+void GameController::PauseGame() {
+    if (!isGameStarted) {
+        Log::Error("You can't pause the game before you start it.");
+        return;
+    }
+    if (isGamePaused) {
+        Log::Error("Game is already paused.");
+        return;
+    }
+    isGamePaused = true;
+    onPause.Invoke();
+}
+
+void GameController::ContinueGame() {
+    if (!isGameStarted) {
+        Log::Error("You can't continue the game before you start it.");
+        return;
+    }
+    if (!isGamePaused) {
+        Log::Error("Game is not paused yet");
+        return;
+    }
+    isGamePaused = false;
+    onContinue.Invoke();
+}
+
+void GameController::AddMoney(int money) {
+    gameData->money = ClampToInt32(static_cast<int64_t>(gameData->money) + money);
+    onMoneyChanged.Invoke();
+}
+
+bool GameController::SpendMoney(int money) {
+    if (gameData->money < money) return false;
+    gameData->money = ClampToInt32(static_cast<int64_t>(gameData->money) - money);
+    onMoneyChanged.Invoke();
+    return true;
+}
+
+int GameController::GetLevel() const {
+    return gameData->level;
+}
+
+int GameController::GetLevelMoney() const {
+    if (!moneyPerLevel) {
+        Log::Error("There is no MoneyPerLevel asset on the GameController");
+        return 0;
+    }
+    return moneyPerLevel->GetLevelMoney(GetLevel());
+}
+
+void GameController::IncreaseLevel() {
+    gameData->AttemptCount = 1;
+    gameData->level = ClampToInt32(static_cast<int64_t>(gameData->level) + 1);
+    AutoSave();
+    onLevelChanged.Invoke(gameData->level);
+    if (autoStart) StartGame();
+}
+
+void GameController::RestartLevel() {
+    gameData->AttemptCount = ClampToInt32(static_cast<int64_t>(gameData->AttemptCount) + 1);
+    onLevelChanged.Invoke(gameData->level);
+    onRestart.Invoke();
+    if (autoStart) StartGame();
+}
+
+void GameController::CreateNewGameData() {
+    ClearSaveData();
+    gameData = MakeFreshGameData();
+    SaveGame();
+}
+
+void GameController::ClearSaveData() {
+    SaveLoadController::RemoveGameData();
+}
+
+void GameController::AddSomeMoney() {
+    AddMoney(10000000);
+}
+
+void GameController::SaveGame() {
+    if (!gameData) {
+        Log::Error("There is no Game Data to save");
+        return;
+    }
+    SaveLoadController::SaveData(*gameData);
+}
+
+}  // namespace gf

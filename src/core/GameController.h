@@ -1,0 +1,79 @@
+// GameController: owner of the run's saved record, the only place money changes, the level
+// counters and the started/paused state, and the save points that write the record.
+//
+// Everything here is read by nearly every other component during its Start, so the record and
+// the events must exist once Awake has run. Money never wraps: AddMoney and SpendMoney clamp to
+// the 32-bit range instead of letting a huge harvest turn the balance negative in the save.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/GameData.h"
+#include "core/MoneyPerLevel.h"
+#include "core/Singleton.h"
+#include "platform/event.h"
+
+namespace gf {
+
+class GameController : public Singleton<GameController> {
+  public:
+    static constexpr const char* kTypeName = "GameController";
+
+    // Read by everyone, written only by this class.
+    bool isGameStarted = false;
+    bool isGamePaused = false;
+
+    Event onStart;
+    Event onComplete;
+    Event onFail;
+    Event onRestart;
+    Event onPause;
+    Event onContinue;
+    IntEvent onLevelChanged;  // argument: the record's level
+    Event onMoneyChanged;
+
+    // Authored settings.
+    bool autoSave = true;
+    bool autoStart = true;
+    bool clearDataForOldVersions = false;
+    std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
+
+    void StartGame();
+    void CompleteGame();
+    void LoseGame();
+    void PauseGame();
+    void ContinueGame();
+
+    void AddMoney(int money);
+    bool SpendMoney(int money);
+
+    int GetLevel() const;
+    GameData* GetGameData() const { return gameData.get(); }
+    int GetLevelMoney() const;
+
+    void IncreaseLevel();
+    void RestartLevel();
+
+    virtual void CreateNewGameData();
+    // Editor-only commands.
+    void ClearSaveData();
+    void AddSomeMoney();
+
+  private:
+    void SaveGame();
+    void AutoSave() {
+        if (autoSave) SaveGame();
+    }
+    static std::shared_ptr<GameData> MakeFreshGameData();
+
+    std::shared_ptr<GameData> gameData;
+};
+
+}  // namespace gf

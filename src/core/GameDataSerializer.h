@@ -1,0 +1,29 @@
+// GameDataSerializer: GameData <-> the bytes of its save file, one MS-NRBF stream with the
+// record as its root, laid out the way .NET's BinaryFormatter lays out the same object graph
+// (so .NET and Mono read our files, and we read theirs).
+//
+// Loading checks every record against the one shape a GameData graph may have: the class
+// names (the game's classes under any library name), member names and member types, and the
+// kind of every referenced object. Anything else is a failed load with a message.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/GameData.h"
+
+namespace gf {
+
+class GameDataSerializer {
+  public:
+    static constexpr const char* kLibraryName =
+        "Grillfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    static std::string Serialize(const GameData& data);
+
+    // The record, or nullptr with `error` set to what was wrong.
+    static std::shared_ptr<GameData> Deserialize(std::string_view bytes, std::string& error);
+};
+
+}  // namespace gf

@@ -1,0 +1,40 @@
+// Brings the saved crops back onto the field at load, each with the growing time it had spent.
+//
+// It waits for the end of the second frame: by then every cell has registered and every plot
+// has settled (a plot that unlocks at the end of the first frame empties its cells), so the
+// fills made here are the last word on the cells the crops cover.
+#pragma once
+
+#include <vector>
+
+#include "core/Coord.h"
+#include "platform/engine.h"
+#include "platform/type.h"
+
+namespace gf {
+
+class GameController;
+class ItemObject;
+class Map;
+
+class ItemHolder : public Component {
+  public:
+    static constexpr const char* kTypeName = "ItemHolder";
+
+    // --- set by the authors ---
+    Ref<gf::Map> _map;
+    // One template per crop kind; a kind is known by its template's name ("Steak").
+    std::vector<TemplateRef> _itemObjectTemplates;
+
+    void Start() override;
+    Routine WaitAndInstantiate();
+    void InstantiateItemObjects();
+    // The first template of exactly this kind; none when there is no such template.
+    TemplateRef FindItemObjectTemplate(Type type) const;
+    void FillMapCells(const std::vector<Coord>& coords, ItemObject* itemObject);
+
+  private:
+    Ref<GameController> _gameController;
+};
+
+}  // namespace gf

@@ -1,0 +1,92 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+
+namespace gf {
+
+namespace {
+std::shared_ptr<AudioBackend>& BackendSlot() {
+    static std::shared_ptr<AudioBackend> slot = std::make_shared<NullAudioBackend>();
+    return slot;
+}
+
+double Now() {
+    Scene* s = Scene::Current();
+    return s ? s->unscaledTime() : 0.0;
+}
+}  // namespace
+
+void AudioSource::Play() {
+    if (!clip.IsSet()) {
+        Log::Error("AudioSource on " + gameObject().name + " has no clip to play.");
+        return;
+    }
+    playing_ = true;
+    startedAt_ = Now();
+    Audio::Backend().Play(*this);
+}
+
+void AudioSource::Stop() {
+    if (!isPlaying()) {
+        playing_ = false;
+        return;
+    }
+    playing_ = false;
+    Audio::Backend().Stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_) return false;
+    if (loop) return true;
+    return Now() - startedAt_ < static_cast<double>(clip.length);
+}
+
+void AudioSource::OnDestroy() {
+    if (isPlaying()) Stop();
+}
+
+std::vector<AudioSource*> CollectAudioSources(const GameObject& root) {
+    if (!root.activeInHierarchy()) return {};
+    return root.GetComponentsInChildren<AudioSource>(false);
+}
+
+void NullAudioBackend::Play(const AudioSource& source) {
+    calls_.push_back({AudioCallKind::Play, source.gameObject().name, source.clip.name, source.loop,
+                      source.volume, Now()});
+}
+
+void NullAudioBackend::Stop(const AudioSource& source) {
+    calls_.push_back({AudioCallKind::Stop, source.gameObject().name, source.clip.name, source.loop,
+                      source.volume, Now()});
+}
+
+std::vector<std::string> NullAudioBackend::PlayedClips() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls_)
+        if (c.kind == AudioCallKind::Play) out.push_back(c.clipName);
+    return out;
+}
+
+int NullAudioBackend::Count(AudioCallKind kind) const {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+                                          [kind](const AudioCall& c) { return c.kind == kind; }));
+}
+
+std::shared_ptr<AudioBackend> Audio::SetBackend(std::shared_ptr<AudioBackend> backend) {
+    auto previous = BackendSlot();
+    BackendSlot() = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
+    return previous;
+}
+
+AudioBackend& Audio::Backend() {
+    return *BackendSlot();
+}
+
+ScopedNullAudio::ScopedNullAudio()
+    : backend_(std::make_shared<NullAudioBackend>()), previous_(Audio::SetBackend(backend_)) {}
+
+ScopedNullAudio::~ScopedNullAudio() {
+    Audio::SetBackend(previous_);
+}
+
+}  // namespace gf

@@ -1,0 +1,120 @@
+// Audio: sound clips known by name and the audio sources on scene objects that play them.
+//
+// An AudioSource keeps what it was told (clip, looping, volume) and whether it plays; the
+// backend only makes the sound. A one-shot counts as playing until its clip's length of real
+// time has passed since Play (or until Stop); a looping source plays until Stop. Deciding
+// that here rather than in the backend keeps every run, headless or not, the same.
+//
+// Backends: NullAudioBackend (the default) plays nothing and records every play and stop, so
+// tests can read what would have been heard; the window and web builds install their own with
+// Audio::SetBackend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace gf {
+
+// A sound asset. The name is how the content and the backends know it; an empty name means
+// "no clip" (an unset field on a component).
+struct AudioClip {
+    std::string name;
+    float length = 1;  // seconds of real time a one-shot takes
+
+    AudioClip() = default;
+    AudioClip(std::string clipName, float seconds = 1)
+        : name(std::move(clipName)), length(seconds) {}
+    bool IsSet() const { return !name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+class AudioSource : public Component {
+  public:
+    static constexpr const char* kTypeName = "AudioSource";
+
+    // The engine's default settings for a new source.
+    AudioClip clip;
+    bool loop = false;
+    float volume = 1;
+
+    // Starts the clip from its beginning (again, when it was playing). A source without a clip
+    // logs an error and stays silent.
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+
+    void OnDestroy() override;
+
+  private:
+    bool playing_ = false;
+    double startedAt_ = 0;  // unscaled scene time of the last Play
+};
+
+// Every audio source on `root` and its descendants whose objects are active, in scene order
+// (depth first, each object's own sources before its children's).
+std::vector<AudioSource*> CollectAudioSources(const GameObject& root);
+
+enum class AudioCallKind : std::int32_t { Play, Stop };
+
+// One call as the null backend saw it.
+struct AudioCall {
+    AudioCallKind kind;
+    std::string objectName;  // the source's scene object
+    std::string clipName;
+    bool loop = false;
+    float volume = 1;
+    double time = 0;  // unscaled scene time of the call
+    bool operator==(const AudioCall&) const = default;
+};
+
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(const AudioSource& source) = 0;
+    virtual void Stop(const AudioSource& source) = 0;
+};
+
+class NullAudioBackend : public AudioBackend {
+  public:
+    void Play(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+
+    const std::vector<AudioCall>& calls() const { return calls_; }
+    // The clip names played, in order.
+    std::vector<std::string> PlayedClips() const;
+    int Count(AudioCallKind kind) const;
+    void Clear() { calls_.clear(); }
+
+  private:
+    std::vector<AudioCall> calls_;
+};
+
+class Audio {
+  public:
+    // Installs a backend and returns the previous one; nullptr puts a fresh null backend back.
+    static std::shared_ptr<AudioBackend> SetBackend(std::shared_ptr<AudioBackend> backend);
+    static AudioBackend& Backend();
+};
+
+// Routes audio into a fresh null backend while it lives, then puts the previous one back.
+class ScopedNullAudio {
+  public:
+    ScopedNullAudio();
+    ~ScopedNullAudio();
+    ScopedNullAudio(const ScopedNullAudio&) = delete;
+    ScopedNullAudio& operator=(const ScopedNullAudio&) = delete;
+
+    NullAudioBackend& backend() { return *backend_; }
+    NullAudioBackend* operator->() { return backend_.get(); }
+
+  private:
+    std::shared_ptr<NullAudioBackend> backend_;
+    std::shared_ptr<AudioBackend> previous_;
+};
+
+}  // namespace gf

@@ -1,0 +1,106 @@
+#include "platform/haptics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace gf {
+
+namespace {
+std::shared_ptr<HapticsBackend>& BackendSlot() {
+    static std::shared_ptr<HapticsBackend> slot = std::make_shared<NullHapticsBackend>();
+    return slot;
+}
+
+double Now() {
+    Scene* s = Scene::Current();
+    return s ? s->time() : 0.0;
+}
+
+// Device APIs reject values outside [0, 1] (some crash on NaN); clamp once here for all.
+float Unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+}  // namespace
+
+std::string_view HapticPresetName(HapticPreset preset) {
+    switch (preset) {
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Warning:
+            return "Warning";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPreset::RigidImpact:
+            return "RigidImpact";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
+    }
+    return "Unknown";
+}
+
+void NullHapticsBackend::PlayPreset(HapticPreset preset) {
+    calls_.push_back({HapticCallKind::Preset, preset, 0, 0, 0, Now()});
+}
+
+void NullHapticsBackend::PlayConstant(float amplitude, float frequency, float duration) {
+    calls_.push_back(
+        {HapticCallKind::Constant, HapticPreset::Selection, amplitude, frequency, duration, Now()});
+}
+
+void NullHapticsBackend::Stop() {
+    calls_.push_back({HapticCallKind::Stop, HapticPreset::Selection, 0, 0, 0, Now()});
+}
+
+int NullHapticsBackend::Count(HapticCallKind kind) const {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+                                          [kind](const HapticCall& c) { return c.kind == kind; }));
+}
+
+std::vector<HapticPreset> NullHapticsBackend::Presets() const {
+    std::vector<HapticPreset> out;
+    for (const auto& c : calls_)
+        if (c.kind == HapticCallKind::Preset) out.push_back(c.preset);
+    return out;
+}
+
+void Haptics::PlayPreset(HapticPreset preset) {
+    Backend().PlayPreset(preset);
+}
+
+void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
+    if (!(duration > 0)) return;  // nothing to feel; also keeps NaN away from the device
+    Backend().PlayConstant(Unit(amplitude), Unit(frequency), duration);
+}
+
+void Haptics::Stop() {
+    Backend().Stop();
+}
+
+std::shared_ptr<HapticsBackend> Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
+    auto previous = BackendSlot();
+    BackendSlot() = backend ? std::move(backend) : std::make_shared<NullHapticsBackend>();
+    return previous;
+}
+
+HapticsBackend& Haptics::Backend() {
+    return *BackendSlot();
+}
+
+ScopedNullHaptics::ScopedNullHaptics()
+    : backend_(std::make_shared<NullHapticsBackend>()), previous_(Haptics::SetBackend(backend_)) {}
+
+ScopedNullHaptics::~ScopedNullHaptics() {
+    Haptics::SetBackend(previous_);
+}
+
+}  // namespace gf
