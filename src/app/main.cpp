@@ -9,6 +9,8 @@
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
 #include "content/SceneBuilder.h"
+#include "content/SceneTargets.h"
+#include "content/ScriptPlayer.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 
@@ -59,10 +61,33 @@ int main(int argc, char** argv) {
         return Refuse("the window build is not available yet; run with --headless");
 
     gf::Scene scene;
-    gf::SceneBuilder::Load(scene, content);
+    gf::GameObject* root = gf::SceneBuilder::Load(scene, content);
     constexpr float kFrameTime = 1.0f / 60.0f;
-    long long frames = options.frames >= 0 ? options.frames : 600;
-    for (long long f = 0; f < frames; ++f) scene.Step(kFrameTime);
+
+    // One frame first, so every component has started before a developer command acts.
+    long long framesRun = 0;
+    if (options.frames != 0) {
+        scene.Step(kFrameTime);
+        ++framesRun;
+    }
+    for (const auto& command : options.devCommands) gf::SceneBuilder::RunDevCommand(*root, command);
+
+    if (script) {
+        gf::ScriptPlayer player(scene, gf::MakeSceneTargets(scene), kFrameTime, *options.script);
+        long long limit = options.frames >= 0 ? options.frames - framesRun : -1;
+        auto outcome = player.Play(*script, limit);
+        framesRun += player.framesRun();
+        if (outcome == gf::ScriptPlayer::Outcome::Failed) {
+            // A script that cannot go on is a bad script: nothing of its run is kept.
+            return Refuse(player.error());
+        }
+        if (outcome == gf::ScriptPlayer::Outcome::Quit) {
+            scene.Quit();
+            return 0;
+        }
+    }
+    long long frames = options.frames >= 0 ? options.frames : (script ? framesRun : 600);
+    for (; framesRun < frames; ++framesRun) scene.Step(kFrameTime);
     scene.Quit();
     return 0;
 }

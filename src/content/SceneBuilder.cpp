@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/MoneyPerLevel.h"
 #include "core/TimeController.h"
+#include "platform/log.h"
 
 namespace gf {
 
@@ -23,6 +24,17 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
         controllers->AddComponent<TimeController>();
         controllers->AddComponent<FPSController>();
     });
+}
+
+void SceneBuilder::RunDevCommand(GameObject& root, const std::string& command) {
+    auto* game = root.GetComponentsInChildren<GameController>().front();
+    if (command == "clear-save") {
+        game->ClearSaveData();
+    } else if (command == "add-money") {
+        game->AddSomeMoney();
+    } else {
+        Log::Error("Unknown developer command " + command);
+    }
 }
 
 GameObject* SceneBuilder::Load(Scene& scene, const GameContent& content) {

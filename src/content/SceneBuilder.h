@@ -3,6 +3,8 @@
 // scene is one Instantiate of that template, so every Awake runs before any Start.
 #pragma once
 
+#include <string>
+
 #include "content/GameContent.h"
 #include "platform/engine.h"
 
@@ -13,6 +15,8 @@ class SceneBuilder {
     static TemplateRef MakeSceneTemplate(const GameContent& content);
     // Builds the scene into `scene` and returns its root.
     static GameObject* Load(Scene& scene, const GameContent& content);
+    // The editor-only commands: "clear-save", "add-money", "burst".
+    static void RunDevCommand(GameObject& root, const std::string& command);
 };
 
 }  // namespace gf

@@ -328,10 +328,12 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
             g.autoStart = false;
             g.autoSave = c.autoSave;
         });
+        Ref<GameController> alive(gc);
         std::filesystem::remove(SaveLoadController::SavePath());
         c.act(*scene, *gc);
         EXPECT_EQ(std::filesystem::exists(SaveLoadController::SavePath()), c.saves);
-        gc->autoSave = false;  // so unloading this scene writes nothing into the next case
+        // So unloading this scene writes nothing into the next case.
+        if (alive) alive->autoSave = false;
     }
 }
 
