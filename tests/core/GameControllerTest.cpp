@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/log.h"
-#include "support/ScopedDataDir.h"
+#include "support/TempDataFolder.h"
 
 namespace gf {
 namespace {
@@ -41,7 +44,7 @@ class GameControllerTest : public ::testing::Test {
             [this](int level) { events.push_back("level " + std::to_string(level)); });
     }
 
-    test::ScopedDataDir dataDir;
+    TempDataFolder dataFolder;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     std::vector<std::string> events;
 };
@@ -267,6 +270,114 @@ TEST_F(GameControllerTest, LevelMoneyRepeatsTheLastAmountBeyondTheTable) {
         gc->GetGameData()->level = level;
         EXPECT_EQ(gc->GetLevelMoney(), money) << level;
     }
+}
+
+// Which moments write the file: each case starts without a file and looks for one after.
+TEST_F(GameControllerTest, SavePointsWriteTheFile) {
+    struct Case {
+        const char* name;
+        bool autoSave;
+        std::function<void(Scene&, GameController&)> act;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"pause", true, [](Scene& s, GameController&) { s.Pause(true); }, true},
+        {"resume", true, [](Scene& s, GameController&) { s.Pause(false); }, true},
+        {"quit", true, [](Scene& s, GameController&) { s.Quit(); }, true},
+        {"controller destroyed", true,
+         [](Scene& s, GameController& gc) {
+             s.Destroy(&gc.gameObject());
+             s.Step(0.02f);
+         },
+         true},
+        {"increase level", true, [](Scene&, GameController& gc) { gc.IncreaseLevel(); }, true},
+        {"pause without autosave", false, [](Scene& s, GameController&) { s.Pause(true); }, false},
+        {"quit without autosave", false, [](Scene& s, GameController&) { s.Quit(); }, false},
+        {"destroyed without autosave", false,
+         [](Scene& s, GameController& gc) {
+             s.Destroy(&gc.gameObject());
+             s.Step(0.02f);
+         },
+         false},
+        {"increase level without autosave", false,
+         [](Scene&, GameController& gc) { gc.IncreaseLevel(); }, false},
+        // A level's end and a new record save whatever autoSave says.
+        {"complete without autosave", false,
+         [](Scene&, GameController& gc) {
+             gc.StartGame();
+             gc.CompleteGame();
+         },
+         true},
+        {"lose without autosave", false,
+         [](Scene&, GameController& gc) {
+             gc.StartGame();
+             gc.LoseGame();
+         },
+         true},
+        {"new record without autosave", false,
+         [](Scene&, GameController& gc) { gc.CreateNewGameData(); }, true},
+        {"complete when idle", true, [](Scene&, GameController& gc) { gc.CompleteGame(); }, false},
+        {"lose when idle", true, [](Scene&, GameController& gc) { gc.LoseGame(); }, false},
+        {"restart", true, [](Scene&, GameController& gc) { gc.RestartLevel(); }, false},
+        {"money", true, [](Scene&, GameController& gc) { gc.AddMoney(5); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>();
+        GameController* gc = Make([&](GameController& g) {
+            g.autoStart = false;
+            g.autoSave = c.autoSave;
+        });
+        Ref<GameController> alive(gc);
+        std::filesystem::remove(SaveLoadController::SavePath());
+        c.act(*scene, *gc);
+        EXPECT_EQ(std::filesystem::exists(SaveLoadController::SavePath()), c.saves);
+        // So unloading this scene writes nothing into the next case.
+        if (alive) alive->autoSave = false;
+    }
+}
+
+TEST_F(GameControllerTest, PauseAndResumeEachWriteTheFile) {
+    MakeIdle();
+    const std::string path = SaveLoadController::SavePath();
+    scene->Pause(true);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    scene->Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(GameControllerTest, IncreaseLevelSavesBeforeAnnouncingTheLevel) {
+    GameController* gc = MakeIdle();
+    bool savedFirst = false;
+    gc->onLevelChanged.AddListener(
+        [&](int) { savedFirst = std::filesystem::exists(SaveLoadController::SavePath()); });
+    gc->IncreaseLevel();
+    EXPECT_TRUE(savedFirst);
+}
+
+TEST_F(GameControllerTest, CreateNewGameDataReplacesTheRecordWithAFreshStampedOne) {
+    GameController* gc = MakeIdle();
+    GameData* old = gc->GetGameData();
+    old->money = 900;
+    old->level = 3;
+    gc->CreateNewGameData();
+    GameData* fresh = gc->GetGameData();
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->money, 15);
+    EXPECT_EQ(fresh->level, 0);
+    EXPECT_EQ(fresh->version, Application::Version());
+}
+
+TEST_F(GameControllerTest, ClearSaveDataRemovesTheFileButKeepsTheRecord) {
+    GameController* gc = MakeIdle();
+    gc->GetGameData()->money = 55;
+    scene->Pause(true);
+    gc->ClearSaveData();
+    EXPECT_FALSE(std::filesystem::exists(SaveLoadController::SavePath()));
+    EXPECT_EQ(gc->GetGameData()->money, 55);
+    scene->Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(SaveLoadController::SavePath()));
 }
 
 TEST(MoneyPerLevelTest, EmptyTableAndNegativeIndexStayInBounds) {
