@@ -1,59 +1,93 @@
-// grillfield: the game. `--headless` runs it without a window for tests and benchmarks.
+// grillfield: the game. `--headless` runs it without a window for tests, benchmarks and bug
+// reports, at a fixed 1/60 s of game time per frame.
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "CommandLine.h"
+#include "content/ContentError.h"
+#include "content/ContentReader.h"
+#include "content/PlayScript.h"
+#include "content/SceneBuilder.h"
+#include "content/SceneTargets.h"
+#include "content/ScriptPlayer.h"
+#include "platform/application.h"
 #include "platform/engine.h"
 
 namespace {
 
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "grillfield: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: grillfield --headless [--frames N] [--data-dir DIR]\n");
+int Refuse(const std::string& line) {
+    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
     return 2;
 }
 
-bool ParseCount(std::string_view text, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    std::string s(text);
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || v < 0) return false;
-    out = v;
-    return true;
+// The content ships next to the binary in an installed game, in the source tree while we
+// develop.
+std::string ContentPath(const gf::CommandLine& options, const char* argv0) {
+    if (options.content) return *options.content;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    auto beside = exe.parent_path() / "content" / "game.json";
+    if (std::filesystem::exists(beside, ec)) return beside.string();
+    return GRILLFIELD_CONTENT_DIR "/game.json";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long long frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)flag;
-            return argv[++i];
-        };
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v || !ParseCount(v, frames)) return Usage("--frames needs a whole number");
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return Usage("--data-dir needs a folder");
-            gf::Application::SetPersistentDataPath(v);
-        } else {
-            return Usage("unknown option " + std::string(arg));
-        }
+    gf::CommandLine options;
+    if (auto problem = gf::CommandLine::Parse(argc, argv, options)) {
+        std::fprintf(stderr, "grillfield: %s\n%s\n", problem->c_str(), gf::CommandLine::Usage());
+        return 2;
     }
-    if (!headless) return Usage("the window build is not available yet; run with --headless");
+    if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
+
+    gf::GameContent content;
+    try {
+        content = gf::ContentReader::ReadFile(ContentPath(options, argv[0]));
+    } catch (const gf::ContentError& e) {
+        return Refuse(e.what());
+    }
+
+    std::optional<gf::PlayScript> script;
+    if (options.script) {
+        std::string error;
+        script = gf::PlayScript::Load(*options.script, error);
+        if (!script) return Refuse(error);
+    }
+
+    if (!options.headless)
+        return Refuse("the window build is not available yet; run with --headless");
 
     gf::Scene scene;
+    gf::GameObject* root = gf::SceneBuilder::Load(scene, content);
     constexpr float kFrameTime = 1.0f / 60.0f;
-    for (long long f = 0; f < frames; ++f) scene.Step(kFrameTime);
+
+    // One frame first, so every component has started before a developer command acts.
+    long long framesRun = 0;
+    if (options.frames != 0) {
+        scene.Step(kFrameTime);
+        ++framesRun;
+    }
+    for (const auto& command : options.devCommands) gf::SceneBuilder::RunDevCommand(*root, command);
+
+    if (script) {
+        gf::ScriptPlayer player(scene, gf::MakeSceneTargets(scene), kFrameTime, *options.script);
+        long long limit = options.frames >= 0 ? options.frames - framesRun : -1;
+        auto outcome = player.Play(*script, limit);
+        framesRun += player.framesRun();
+        if (outcome == gf::ScriptPlayer::Outcome::Failed) {
+            // A script that cannot go on is a bad script: nothing of its run is kept.
+            return Refuse(player.error());
+        }
+        if (outcome == gf::ScriptPlayer::Outcome::Quit) {
+            scene.Quit();
+            return 0;
+        }
+    }
+    long long frames = options.frames >= 0 ? options.frames : (script ? framesRun : 600);
+    for (; framesRun < frames; ++framesRun) scene.Step(kFrameTime);
     scene.Quit();
     return 0;
 }

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/log.h"
-
-#if __has_include("core/SaveLoadController.h")
-#include "core/SaveLoadController.h"
-#define GF_HAS_SAVE_LOAD 1
-#else
-#define GF_HAS_SAVE_LOAD 0
-#endif
 
 namespace gf {
 
@@ -31,11 +25,7 @@ std::shared_ptr<GameData> GameController::MakeFreshGameData() {
 void GameController::Awake() {
     Singleton::Awake();
     // The events are plain members and exist from construction; nothing to make here.
-#if GF_HAS_SAVE_LOAD
     std::shared_ptr<GameData> loaded = SaveLoadController::LoadData();
-#else
-    std::shared_ptr<GameData> loaded;
-#endif
     if (!loaded) {
         gameData = MakeFreshGameData();
     } else if (clearDataForOldVersions && loaded->version != Application::Version()) {
@@ -158,9 +148,7 @@ void GameController::CreateNewGameData() {
 }
 
 void GameController::ClearSaveData() {
-#if GF_HAS_SAVE_LOAD
     SaveLoadController::RemoveGameData();
-#endif
 }
 
 void GameController::AddSomeMoney() {
@@ -168,13 +156,12 @@ void GameController::AddSomeMoney() {
 }
 
 void GameController::SaveGame() {
+    onBeforeSave.Invoke();
     if (!gameData) {
         Log::Error("There is no Game Data to save");
         return;
     }
-#if GF_HAS_SAVE_LOAD
     SaveLoadController::SaveData(*gameData);
-#endif
 }
 
 }  // namespace gf

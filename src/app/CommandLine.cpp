@@ -1,0 +1,60 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace gf {
+
+namespace {
+bool ParseCount(const std::string& text, long long& out) {
+    if (text.empty() || text.size() > 12) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::strtoll(text.c_str(), nullptr, 10);
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]]\n"
+           "                  [--data-dir DIR] [--content FILE] [--dev clear-save|add-money|burst]";
+}
+
+std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return !into.empty();
+        };
+        std::string v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v) || !ParseCount(v, out.frames)) return "--frames needs a whole number";
+        } else if (arg == "--script") {
+            if (!value(v)) return "--script needs a file";
+            out.script = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return "--data-dir needs a folder";
+            out.dataDir = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return "--screenshot needs a file name";
+            out.screenshot = v;
+        } else if (arg == "--content") {
+            if (!value(v)) return "--content needs a file";
+            out.content = v;
+        } else if (arg == "--dev") {
+            if (!value(v)) return "--dev needs a command: clear-save, add-money or burst";
+            if (v != "clear-save" && v != "add-money" && v != "burst")
+                return "unknown developer command " + v + " (clear-save, add-money, burst)";
+            out.devCommands.push_back(v);
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace gf

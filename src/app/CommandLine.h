@@ -1,0 +1,25 @@
+// The command line of the grillfield binary. The game itself has no options; these are for
+// tests, benchmarks, bug reports and the developers' panel.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gf {
+
+struct CommandLine {
+    bool headless = false;
+    long long frames = -1;  // -1: until the script quits, or 600 frames without one
+    std::optional<std::string> script;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> content;    // another content file, for tests
+    std::vector<std::string> devCommands;  // clear-save, add-money, burst
+
+    // Fills `out`, or returns the one line that says what is wrong.
+    static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
+    static const char* Usage();
+};
+
+}  // namespace gf

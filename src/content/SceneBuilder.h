@@ -1,0 +1,22 @@
+// Turns the checked content into the game's scene: one template holding every controller,
+// the screens and the catalogue, plus the level templates holding the field. Loading the
+// scene is one Instantiate of that template, so every Awake runs before any Start.
+#pragma once
+
+#include <string>
+
+#include "content/GameContent.h"
+#include "platform/engine.h"
+
+namespace gf {
+
+class SceneBuilder {
+  public:
+    static TemplateRef MakeSceneTemplate(const GameContent& content);
+    // Builds the scene into `scene` and returns its root.
+    static GameObject* Load(Scene& scene, const GameContent& content);
+    // The editor-only commands: "clear-save", "add-money", "burst".
+    static void RunDevCommand(GameObject& root, const std::string& command);
+};
+
+}  // namespace gf

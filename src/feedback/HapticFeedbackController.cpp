@@ -1,0 +1,54 @@
+#include "feedback/HapticFeedbackController.h"
+
+#include "core/GameController.h"
+
+namespace gf {
+
+void HapticFeedbackController::Start() {
+    gameController = GameController::Request();
+    GameData* data = gameController ? gameController->GetGameData() : nullptr;
+    if (data && data->hapticMuted) {
+        mute = true;
+        StopContinuesHaptic();
+    }
+}
+
+void HapticFeedbackController::Update() {
+    if (isContinuousHapticRunning && Time::time() - lastOrderTime > continuousHapticMinTime)
+        StopContinuesHaptic();
+}
+
+void HapticFeedbackController::Vibrate(HapticPreset hapticType) {
+    if (mute) return;
+    const float now = Time::time();
+    if (minimumDurationBetweenHaptics > 0 && now - lastHapticTime < minimumDurationBetweenHaptics)
+        return;
+    Haptics::PlayPreset(hapticType);
+    lastHapticTime = now;
+}
+
+void HapticFeedbackController::VibrateContinuous(float duration, float intensity, float sharpness) {
+    if (mute) return;
+    Haptics::PlayConstant(intensity, sharpness, duration);
+    // Without these the frame check could never stop it: a steady stream of orders keeps the
+    // vibration alive, and it ends a short while after the last one.
+    isContinuousHapticRunning = true;
+    lastOrderTime = Time::time();
+}
+
+void HapticFeedbackController::StopContinuesHaptic() {
+    Haptics::Stop();
+    isContinuousHapticRunning = false;
+}
+
+void HapticFeedbackController::MuteHaptic() {
+    mute = !mute;
+    if (gameController) {
+        if (GameData* data = gameController->GetGameData()) data->hapticMuted = mute;
+    } else {
+        Log::Error("HapticFeedbackController: no game controller to keep the haptics switch in.");
+    }
+    if (!mute) StopContinuesHaptic();
+}
+
+}  // namespace gf

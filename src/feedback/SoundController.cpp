@@ -1,0 +1,98 @@
+#include "feedback/SoundController.h"
+
+#include "core/GameController.h"
+
+#if __has_include("flow/LevelController.h")
+#include "flow/LevelController.h"
+#define GF_HAS_LEVEL_CONTROLLER 1
+#else
+#define GF_HAS_LEVEL_CONTROLLER 0
+#endif
+
+namespace gf {
+
+void SoundController::Awake() {
+    Singleton::Awake();
+    AudioSources.clear();
+    for (AudioSource* source : CollectAudioSources(gameObject())) AudioSources.emplace_back(source);
+}
+
+void SoundController::Start() {
+#if GF_HAS_LEVEL_CONTROLLER
+    if (LevelController* level = LevelController::Instance())
+        level->onLevelLoaded.AddListener(life(), [this] { StopAllAudioSource(); });
+#endif
+    gameController = GameController::Request();
+    GameData* data = gameController ? gameController->GetGameData() : nullptr;
+    if (data && data->audioMuted) {
+        mute = true;
+        StopAllAudioSource();
+    }
+}
+
+void SoundController::PlayAudio(AudioClip clip, float setDelay, float volume) {
+    if (mute) return;
+    StartCoroutine(PlayAudioAfter(std::move(clip), setDelay, volume));
+}
+
+Routine SoundController::PlayAudioAfter(AudioClip clip, float setDelay, float volume) {
+    co_await WaitSeconds{setDelay};
+    // The source is picked when the sound is due, so a delayed sound does not hold one idle.
+    AudioSource* source = GetAudioSource();
+    source->clip = std::move(clip);
+    source->loop = false;
+    source->volume = volume;
+    source->Play();
+}
+
+AudioSource* SoundController::PlayLoopAudio(AudioClip clip, float /*setDelay*/, float volume) {
+    AudioSource* source = GetAudioSource();
+    source->clip = std::move(clip);
+    source->loop = true;
+    source->volume = volume;
+    source->Play();
+    return source;
+}
+
+void SoundController::MuteAudio() {
+    mute = !mute;
+    if (gameController) {
+        if (GameData* data = gameController->GetGameData()) data->audioMuted = mute;
+    } else {
+        Log::Error("SoundController: no game controller to keep the sound switch in.");
+    }
+    if (!mute) StopAllAudioSource();
+}
+
+void SoundController::StopAllAudioSource() {
+    for (auto& source : AudioSources)
+        if (source) source->Stop();
+}
+
+AudioSource* SoundController::GetAudioSource() {
+    AudioSource* chosen = nullptr;
+    for (auto& ref : AudioSources) {
+        AudioSource* source = ref.get();
+        if (!source) continue;  // destroyed with its object; it can never play again
+        if (source->isPlaying()) {
+            Info(source->gameObject().name + " is playing. Continuing...");
+        } else {
+            Info(source->gameObject().name + " is available. Settling in.");
+            chosen = source;
+        }
+    }
+    if (chosen) return chosen;
+
+    Info("There are no available Audio Sources. Creating a new one...");
+    GameObject* go = scene().CreateGameObject("New Audio Source", &transform());
+    go->transform().SetLocalPosition({0, 0, 0});
+    AudioSource* source = go->AddComponent<AudioSource>();
+    AudioSources.emplace_back(source);
+    return source;
+}
+
+void SoundController::Info(const std::string& line) const {
+    if (!muteInDebug) Log::Info(line);
+}
+
+}  // namespace gf

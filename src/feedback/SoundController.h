@@ -1,0 +1,47 @@
+// SoundController: every sound of the game goes through here, played on a pool of audio
+// sources under the controller that grows when all of them are busy and never shrinks.
+//
+// Pooled sources are interchangeable: each play sets clip, looping and volume anew. The pool's
+// scan picks the *last* idle source, not the first; keep that, the sources placed under the
+// controller in the scene are authored with it in mind.
+#pragma once
+
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/audio.h"
+
+namespace gf {
+
+class GameController;
+
+class SoundController : public Singleton<SoundController> {
+  public:
+    static constexpr const char* kTypeName = "SoundController";
+
+    std::vector<Ref<AudioSource>> AudioSources;
+    Ref<GameController> gameController;
+    bool mute = false;
+    bool muteInDebug = true;  // keeps the pool's chatter out of the log
+    AudioClip pop;            // a crop is harvested
+    AudioClip dirt;           // a crop is planted
+
+    void Awake() override;
+    void Start() override;
+
+    // One-shot of `clip` after `setDelay` seconds of game time; refused while muted.
+    void PlayAudio(AudioClip clip, float setDelay, float volume);
+    // Starts `clip` looping at once, muted or not (the delay is not applied); the caller stops it
+    // through the returned source.
+    AudioSource* PlayLoopAudio(AudioClip clip, float setDelay, float volume);
+    void MuteAudio();
+
+  private:
+    void StopAllAudioSource();
+    AudioSource* GetAudioSource();
+    Routine PlayAudioAfter(AudioClip clip, float setDelay, float volume);
+
+    void Info(const std::string& line) const;
+};
+
+}  // namespace gf

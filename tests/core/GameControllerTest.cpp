@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameController.h"
+#include "core/SaveLoadController.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+class GameControllerTest : public ::testing::Test {
+  protected:
+    // Authored values are set in the template, before Awake loads the record.
+    GameController* Make(std::function<void(GameController&)> author = {}) {
+        auto tmpl = MakeTemplate("GameController", [author](GameObject& go) {
+            auto* gc = go.AddComponent<GameController>();
+            if (author) author(*gc);
+        });
+        return scene->Instantiate(*tmpl)->GetComponent<GameController>();
+    }
+    GameController* MakeIdle() {
+        return Make([](GameController& gc) { gc.autoStart = false; });
+    }
+
+    // Counts every event of the controller into `events`, in the order they fire.
+    void Record(GameController& gc) {
+        gc.onStart.AddListener([this] { events.push_back("start"); });
+        gc.onComplete.AddListener([this] { events.push_back("complete"); });
+        gc.onFail.AddListener([this] { events.push_back("fail"); });
+        gc.onRestart.AddListener([this] { events.push_back("restart"); });
+        gc.onPause.AddListener([this] { events.push_back("pause"); });
+        gc.onContinue.AddListener([this] { events.push_back("continue"); });
+        gc.onMoneyChanged.AddListener([this] { events.push_back("money"); });
+        gc.onLevelChanged.AddListener(
+            [this](int level) { events.push_back("level " + std::to_string(level)); });
+    }
+
+    TempDataFolder dataFolder;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    std::vector<std::string> events;
+};
+
+TEST_F(GameControllerTest, FirstStartMakesAFreshStampedRecordAndStartsOnce) {
+    GameController* gc = Make();
+    GameData* data = gc->GetGameData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->money, 15);
+    EXPECT_EQ(data->level, 0);
+    EXPECT_EQ(data->AttemptCount, 1);
+    EXPECT_EQ(data->version, Application::Version());
+    Record(*gc);
+    scene->Step(0.02f);
+    scene->Step(0.02f);
+    EXPECT_EQ(events, std::vector<std::string>{"start"});
+    EXPECT_TRUE(gc->isGameStarted);
+}
+
+TEST_F(GameControllerTest, StartListenersStillSeeTheGameNotStarted) {
+    GameController* gc = MakeIdle();
+    bool seen = true;
+    gc->onStart.AddListener([&] { seen = gc->isGameStarted; });
+    gc->StartGame();
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(gc->isGameStarted);
+}
+
+struct TransitionCase {
+    const char* name;
+    std::function<void(GameController&)> before;
+    std::function<void(GameController&)> call;
+    const char* error;  // nullptr: no line at all
+    std::vector<std::string> events;
+    bool started, paused;
+};
+
+TEST_F(GameControllerTest, WrongStateTransitionsLogTheirLineAndDoNothing) {
+    auto start = [](GameController& gc) { gc.StartGame(); };
+    auto startPaused = [](GameController& gc) {
+        gc.StartGame();
+        gc.PauseGame();
+    };
+    auto none = [](GameController&) {};
+    const TransitionCase cases[] = {
+        {"start twice", start, start, "Game is already started.", {}, true, false},
+        {"pause before start",
+         none,
+         [](GameController& gc) { gc.PauseGame(); },
+         "You can't pause the game before you start it.",
+         {},
+         false,
+         false},
+        {"pause twice",
+         startPaused,
+         [](GameController& gc) { gc.PauseGame(); },
+         "Game is already paused.",
+         {},
+         true,
+         true},
+        {"continue before start",
+         none,
+         [](GameController& gc) { gc.ContinueGame(); },
+         "You can't continue the game before you start it.",
+         {},
+         false,
+         false},
+        {"continue unpaused",
+         start,
+         [](GameController& gc) { gc.ContinueGame(); },
+         "Game is not paused yet",
+         {},
+         true,
+         false},
+        {"complete idle",
+         none,
+         [](GameController& gc) { gc.CompleteGame(); },
+         nullptr,
+         {},
+         false,
+         false},
+        {"lose idle", none, [](GameController& gc) { gc.LoseGame(); }, nullptr, {}, false, false},
+        // The right transitions, for contrast.
+        {"pause",
+         start,
+         [](GameController& gc) { gc.PauseGame(); },
+         nullptr,
+         {"pause"},
+         true,
+         true},
+        {"continue",
+         startPaused,
+         [](GameController& gc) { gc.ContinueGame(); },
+         nullptr,
+         {"continue"},
+         true,
+         false},
+        {"complete",
+         start,
+         [](GameController& gc) { gc.CompleteGame(); },
+         nullptr,
+         {"complete"},
+         false,
+         false},
+        {"lose", start, [](GameController& gc) { gc.LoseGame(); }, nullptr, {"fail"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>();
+        events.clear();
+        GameController* gc = MakeIdle();
+        c.before(*gc);
+        Record(*gc);
+        ScopedLogCapture log;
+        c.call(*gc);
+        if (c.error) {
+            ASSERT_EQ(log.entries().size(), 1u);
+            EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+            EXPECT_EQ(log.entries()[0].message, c.error);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(gc->isGameStarted, c.started);
+        EXPECT_EQ(gc->isGamePaused, c.paused);
+    }
+}
+
+TEST_F(GameControllerTest, SpendMoneyPaysExactlyWhatIsHeldButNotOneMore) {
+    struct Case {
+        int held, price;
+        bool paid;
+        int after;
+    };
+    const Case cases[] = {{15, 15, true, 0}, {15, 16, false, 15}, {15, 4, true, 11}};
+    for (const auto& c : cases) {
+        scene = std::make_unique<Scene>();
+        events.clear();
+        GameController* gc = MakeIdle();
+        gc->GetGameData()->money = c.held;
+        Record(*gc);
+        EXPECT_EQ(gc->SpendMoney(c.price), c.paid) << c.price;
+        EXPECT_EQ(gc->GetGameData()->money, c.after) << c.price;
+        EXPECT_EQ(events, c.paid ? std::vector<std::string>{"money"} : std::vector<std::string>{})
+            << c.price;
+    }
+}
+
+TEST_F(GameControllerTest, AddMoneyOfANegativeAmountLowersMoneyAndStillAnnounces) {
+    GameController* gc = MakeIdle();
+    Record(*gc);
+    gc->AddMoney(-20);
+    EXPECT_EQ(gc->GetGameData()->money, -5);
+    EXPECT_EQ(events, std::vector<std::string>{"money"});
+}
+
+TEST_F(GameControllerTest, MoneySaturatesAtTheEdgesOfItsRangeInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    GameController* gc = MakeIdle();
+    gc->GetGameData()->money = kMax - 5;
+    gc->AddMoney(10000000);
+    EXPECT_EQ(gc->GetGameData()->money, kMax);
+    gc->AddSomeMoney();
+    EXPECT_EQ(gc->GetGameData()->money, kMax);
+    gc->GetGameData()->money = kMin + 5;
+    gc->AddMoney(-10);
+    EXPECT_EQ(gc->GetGameData()->money, kMin);
+    // Spending a negative price from the top must not wrap either.
+    gc->GetGameData()->money = kMax;
+    EXPECT_TRUE(gc->SpendMoney(-1));
+    EXPECT_EQ(gc->GetGameData()->money, kMax);
+}
+
+// The top-up raises money from inside the money event; the nested call must see the new value.
+TEST_F(GameControllerTest, AMoneyListenerMayAddMoneyAgain) {
+    GameController* gc = MakeIdle();
+    std::vector<int> seen;
+    gc->onMoneyChanged.AddListener([&] {
+        seen.push_back(gc->GetGameData()->money);
+        if (gc->GetGameData()->money < 10) gc->AddMoney(10 - gc->GetGameData()->money);
+    });
+    EXPECT_TRUE(gc->SpendMoney(12));
+    EXPECT_EQ(seen, (std::vector<int>{3, 10}));
+    EXPECT_EQ(gc->GetGameData()->money, 10);
+}
+
+TEST_F(GameControllerTest, IncreaseLevelResetsAttemptsAnnouncesTheNewLevelAndStarts) {
+    GameController* gc = Make();
+    scene->Step(0.02f);
+    gc->CompleteGame();
+    gc->GetGameData()->AttemptCount = 4;
+    Record(*gc);
+    gc->IncreaseLevel();
+    EXPECT_EQ(gc->GetLevel(), 1);
+    EXPECT_EQ(gc->GetGameData()->AttemptCount, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"level 1", "start"}));
+    EXPECT_TRUE(gc->isGameStarted);
+}
+
+TEST_F(GameControllerTest, RestartWhileRunningReloadsTheSameLevelThenComplainsAboutStarting) {
+    GameController* gc = Make();
+    scene->Step(0.02f);
+    gc->GetGameData()->level = 2;
+    Record(*gc);
+    ScopedLogCapture log;
+    gc->RestartLevel();
+    EXPECT_EQ(events, (std::vector<std::string>{"level 2", "restart"}));
+    EXPECT_EQ(gc->GetGameData()->AttemptCount, 2);
+    EXPECT_EQ(gc->GetLevel(), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Game is already started."));
+}
+
+TEST_F(GameControllerTest, LevelMoneyRepeatsTheLastAmountBeyondTheTable) {
+    auto asset = std::make_shared<MoneyPerLevel>();
+    asset->money = {100, 250, 400};
+    GameController* gc = Make([&](GameController& c) {
+        c.autoStart = false;
+        c.moneyPerLevel = asset;
+    });
+    const std::pair<int, int> cases[] = {{0, 100}, {1, 250}, {2, 400}, {3, 400}, {50, 400}};
+    for (auto [level, money] : cases) {
+        gc->GetGameData()->level = level;
+        EXPECT_EQ(gc->GetLevelMoney(), money) << level;
+    }
+}
+
+// Which moments write the file: each case starts without a file and looks for one after.
+TEST_F(GameControllerTest, SavePointsWriteTheFile) {
+    struct Case {
+        const char* name;
+        bool autoSave;
+        std::function<void(Scene&, GameController&)> act;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"pause", true, [](Scene& s, GameController&) { s.Pause(true); }, true},
+        {"resume", true, [](Scene& s, GameController&) { s.Pause(false); }, true},
+        {"quit", true, [](Scene& s, GameController&) { s.Quit(); }, true},
+        {"controller destroyed", true,
+         [](Scene& s, GameController& gc) {
+             s.Destroy(&gc.gameObject());
+             s.Step(0.02f);
+         },
+         true},
+        {"increase level", true, [](Scene&, GameController& gc) { gc.IncreaseLevel(); }, true},
+        {"pause without autosave", false, [](Scene& s, GameController&) { s.Pause(true); }, false},
+        {"quit without autosave", false, [](Scene& s, GameController&) { s.Quit(); }, false},
+        {"destroyed without autosave", false,
+         [](Scene& s, GameController& gc) {
+             s.Destroy(&gc.gameObject());
+             s.Step(0.02f);
+         },
+         false},
+        {"increase level without autosave", false,
+         [](Scene&, GameController& gc) { gc.IncreaseLevel(); }, false},
+        // A level's end and a new record save whatever autoSave says.
+        {"complete without autosave", false,
+         [](Scene&, GameController& gc) {
+             gc.StartGame();
+             gc.CompleteGame();
+         },
+         true},
+        {"lose without autosave", false,
+         [](Scene&, GameController& gc) {
+             gc.StartGame();
+             gc.LoseGame();
+         },
+         true},
+        {"new record without autosave", false,
+         [](Scene&, GameController& gc) { gc.CreateNewGameData(); }, true},
+        {"complete when idle", true, [](Scene&, GameController& gc) { gc.CompleteGame(); }, false},
+        {"lose when idle", true, [](Scene&, GameController& gc) { gc.LoseGame(); }, false},
+        {"restart", true, [](Scene&, GameController& gc) { gc.RestartLevel(); }, false},
+        {"money", true, [](Scene&, GameController& gc) { gc.AddMoney(5); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>();
+        GameController* gc = Make([&](GameController& g) {
+            g.autoStart = false;
+            g.autoSave = c.autoSave;
+        });
+        Ref<GameController> alive(gc);
+        std::filesystem::remove(SaveLoadController::SavePath());
+        c.act(*scene, *gc);
+        EXPECT_EQ(std::filesystem::exists(SaveLoadController::SavePath()), c.saves);
+        // So unloading this scene writes nothing into the next case.
+        if (alive) alive->autoSave = false;
+    }
+}
+
+TEST_F(GameControllerTest, PauseAndResumeEachWriteTheFile) {
+    MakeIdle();
+    const std::string path = SaveLoadController::SavePath();
+    scene->Pause(true);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    scene->Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(GameControllerTest, IncreaseLevelSavesBeforeAnnouncingTheLevel) {
+    GameController* gc = MakeIdle();
+    bool savedFirst = false;
+    gc->onLevelChanged.AddListener(
+        [&](int) { savedFirst = std::filesystem::exists(SaveLoadController::SavePath()); });
+    gc->IncreaseLevel();
+    EXPECT_TRUE(savedFirst);
+}
+
+TEST_F(GameControllerTest, CreateNewGameDataReplacesTheRecordWithAFreshStampedOne) {
+    GameController* gc = MakeIdle();
+    GameData* old = gc->GetGameData();
+    old->money = 900;
+    old->level = 3;
+    gc->CreateNewGameData();
+    GameData* fresh = gc->GetGameData();
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->money, 15);
+    EXPECT_EQ(fresh->level, 0);
+    EXPECT_EQ(fresh->version, Application::Version());
+}
+
+TEST_F(GameControllerTest, ClearSaveDataRemovesTheFileButKeepsTheRecord) {
+    GameController* gc = MakeIdle();
+    gc->GetGameData()->money = 55;
+    scene->Pause(true);
+    gc->ClearSaveData();
+    EXPECT_FALSE(std::filesystem::exists(SaveLoadController::SavePath()));
+    EXPECT_EQ(gc->GetGameData()->money, 55);
+    scene->Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(SaveLoadController::SavePath()));
+}
+
+TEST(MoneyPerLevelTest, EmptyTableAndNegativeIndexStayInBounds) {
+    MoneyPerLevel empty;
+    EXPECT_EQ(empty.GetLevelMoney(0), 0);
+    EXPECT_EQ(empty.GetLevelMoney(7), 0);
+    MoneyPerLevel some;
+    some.money = {5, 9};
+    EXPECT_EQ(some.GetLevelMoney(-1), 5);
+}
+
+}  // namespace
+}  // namespace gf

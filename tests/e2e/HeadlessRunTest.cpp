@@ -1,0 +1,59 @@
+// The headless runner as scripts and CI use it: exit codes and the one line of a refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/Run.h"
+
+namespace {
+
+using e2e::RunProgram;
+using e2e::TempFolder;
+
+const std::string kGame = GRILLFIELD_BINARY;
+
+std::string ShippedContent() {
+    std::ifstream in(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(HeadlessRunTest, RunsSixHundredFramesAndExitsCleanly) {
+    TempFolder data;
+    auto r = RunProgram({kGame, "--headless", "--frames", "600", "--data-dir", data.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(HeadlessRunTest, BadContentStopsWithOneLineNamingTheField) {
+    TempFolder data;
+    auto doc = nlohmann::json::parse(ShippedContent());
+    doc["crops"][2]["size"]["rows"] = 0;
+    data.Write("game.json", doc.dump());
+    auto r = RunProgram({kGame, "--headless", "--frames", "1", "--data-dir", data.path(),
+                         "--content", data.File("game.json")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "grillfield: " + data.File("game.json") +
+                         ": crops[2].size.rows: must be at least 1, got 0\n");
+}
+
+TEST(HeadlessRunTest, BadScriptLineStopsWithItsLineNumber) {
+    TempFolder data;
+    data.Write("play.txt", "wait 1\nplant-everything\n");
+    auto r = RunProgram(
+        {kGame, "--headless", "--data-dir", data.path(), "--script", data.File("play.txt")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(data.File("play.txt") + ":2:"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(HeadlessRunTest, UnknownOptionIsRefused) {
+    auto r = RunProgram({kGame, "--headless", "--turbo"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("unknown option --turbo"), std::string::npos) << r.err;
+}
+
+}  // namespace
