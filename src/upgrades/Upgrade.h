@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "flow/LevelController.h"
 #include "platform/engine.h"
 #include "platform/type.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeTier.h"
 #include "upgrades/UpgradeUI.h"
-
-#if __has_include("flow/LevelController.h")
-#include "flow/LevelController.h"
-#define GF_UPGRADE_HAS_LEVELS 1
-#else
-#define GF_UPGRADE_HAS_LEVELS 0
-#endif
 
 namespace gf {
 
@@ -51,11 +45,9 @@ class Upgrade : public Component {
         _upgradeUI = GetComponent<UpgradeUI>();
         if (UpgradeUI* ui = _upgradeUI.get())
             ui->AddListenerToBuyButton([this] { IncreaseTierIndex(); });
-#if GF_UPGRADE_HAS_LEVELS
         _levelController = LevelController::Request();
         if (LevelController* lc = _levelController.get())
             lc->onLevelLoaded.AddListener(life(), [this] { InitializeUpgrade(); });
-#endif
         SetBraces();
         SetUI();
     }
@@ -103,9 +95,7 @@ class Upgrade : public Component {
         return data->money >= Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price;
     }
 
-    bool IsMaxTierIndex() {
-        return CurrentTierIndex() >= MaxTierIndex();
-    }
+    bool IsMaxTierIndex() { return CurrentTierIndex() >= MaxTierIndex(); }
 
     void SetUI() {
         SetMoneyText();
@@ -164,9 +154,7 @@ class Upgrade : public Component {
     }
 
     Ref<GameController> _gameController;
-#if GF_UPGRADE_HAS_LEVELS
     Ref<LevelController> _levelController;
-#endif
     Ref<UpgradeController> _upgradeController;
     Ref<UpgradeUI> _upgradeUI;
     std::string _upgradeName;
