@@ -1,20 +1,13 @@
 #include "crops/Harvester.h"
 
-#include "crops/CropTweens.h"
 #include "crops/ItemController.h"
+#include "platform/tweens.h"
 
 namespace gf {
 
 namespace {
 constexpr Color kHarvestTint{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 
-Tween ScaleTo(Scene& scene, GameObject& object, Vector3 target, float duration) {
-    Transform* t = &object.transform();
-    return CropTweens::Of(scene)
-        .To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, target,
-            duration)
-        .SetTarget(object.life());
-}
 }  // namespace
 
 void Harvester::Start() {
@@ -37,8 +30,8 @@ void Harvester::SetHarvestMode(bool mode) {
 void Harvester::Animate() {
     Vector3 target = _harvestMode ? _initialScale * _scaleAnimationAmount : _initialScale;
     _animation.Kill();
-    _animation = ScaleTo(scene(), gameObject(), target, _scaleAnimationDuration);
-    if (outline) ScaleTo(scene(), outline->gameObject(), target, _scaleAnimationDuration);
+    _animation = Tweens::Scale(transform(), target, _scaleAnimationDuration);
+    if (outline) Tweens::Scale(outline->transform(), target, _scaleAnimationDuration);
 }
 
 }  // namespace gf

@@ -6,10 +6,10 @@
 #include "core/GameData.h"
 #include "core/PriceText.h"
 #include "core/TimeController.h"
-#include "crops/CropTweens.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "feedback/HapticFeedbackController.h"
+#include "platform/tweens.h"
 
 namespace gf {
 
@@ -100,11 +100,7 @@ void Item::Animate() {
     Vector3 target = _isSelected ? _initialScale * _scaleAnimationAmount : _initialScale;
     _animation.Kill();
     float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
-    Transform* t = &transform();
-    _animation = CropTweens::Of(scene())
-                     .To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
-                         target, _scaleAnimationDuration * timeScale)
-                     .SetTarget(gameObject().life());
+    _animation = Tweens::Scale(transform(), target, _scaleAnimationDuration * timeScale);
 }
 
 void Item::SetBackground() {

@@ -9,11 +9,11 @@
 #include "core/ItemObjectData.h"
 #include "core/PriceText.h"
 #include "core/TimeController.h"
-#include "crops/CropTweens.h"
 #include "crops/MoneyParticleController.h"
 #include "crops/ObjectStorage.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
+#include "platform/tweens.h"
 #if __has_include("crops/ItemSoftbody.h")
 #include "crops/ItemSoftbody.h"
 #define GF_HAS_ITEM_SOFTBODY 1
@@ -62,7 +62,7 @@ void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord
 }
 
 Sequence ItemObject::CreateSequence(float growingTime, float timeElapsed) {
-    Sequence sequence = CropTweens::Of(scene()).CreateSequence();
+    Sequence sequence = Tweens::CreateSequence();
     if (timeElapsed < growingTime) {
         float duration = std::min(growingTime - timeElapsed, growingTime);
         float startWeight = GetBlendStartWeight(duration, growingTime);
@@ -81,9 +81,8 @@ Sequence ItemObject::CreateSequence(float growingTime, float timeElapsed) {
 }
 
 Tween ItemObject::CreateTween(MaterialRef material, float duration, float startWeight) {
-    return CropTweens::Of(scene())
-        .Float(startWeight, 1, duration,
-               [material](float value) { SetTextureBlend(material, value); })
+    return Tweens::Float(startWeight, 1, duration,
+                         [material](float value) { SetTextureBlend(material, value); })
         .SetEase(Ease::Linear);
 }
 
@@ -126,11 +125,10 @@ void ItemObject::PlayOutlineAnimation() {
     _outlineTween.Kill();
     float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
     MaterialRef material = _materialOutline;
-    _outlineTween = CropTweens::Of(scene())
-                        .Float(_outlineMin, _outlineMax, _outlineAnimationDuration * timeScale,
-                               [material](float width) {
-                                   if (material) material->SetFloat(kOutlineWidth, width);
-                               })
+    _outlineTween = Tweens::Float(_outlineMin, _outlineMax, _outlineAnimationDuration * timeScale,
+                                  [material](float width) {
+                                      if (material) material->SetFloat(kOutlineWidth, width);
+                                  })
                         .SetEase(Ease::InOutSine)
                         .SetLoops(kOutlineSweeps, LoopType::Yoyo)
                         .SetTarget(_meshHolder ? _meshHolder->life() : life());
@@ -210,18 +208,11 @@ void ItemObject::PlayEarningTextAnimation() {
     label->text = PriceText::GetText(HarvestAmount());
 
     float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
-    TweenManager& tweens = CropTweens::Of(scene());
-    tweens
-        .To([label] { return label->color.a; }, [label](float a) { label->color.a = a; }, 0,
-            _harvestAnimationDuration * 0.5f)
+    Tweens::Fade(*label, 0, _harvestAnimationDuration * 0.5f)
         .SetEase(Ease::InQuint)
-        .SetDelay(_harvestAnimationDuration * 0.5f * timeScale)
-        .SetTarget(label->life());
-    Transform* t = &label->transform();
-    tweens
-        .To([t] { return t->position(); }, [t](Vector3 p) { t->SetPosition(p); },
-            t->position() + Vector3{0, 1, 1}, _harvestAnimationDuration * timeScale)
-        .SetTarget(label->life());
+        .SetDelay(_harvestAnimationDuration * 0.5f * timeScale);
+    Transform& t = label->transform();
+    Tweens::Move(t, t.position() + Vector3{0, 1, 1}, _harvestAnimationDuration * timeScale);
 }
 
 void ItemObject::KillTweens() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
-#include "crops/CropTweens.h"
+#include "platform/tweens.h"
 
 namespace gf {
 
@@ -12,21 +12,6 @@ namespace {
 constexpr float kFlightSeconds = 1;
 constexpr float kBounceSeconds = 0.025f;
 constexpr int kTestBurstAmount = 52;
-
-Tween MoveTo(TweenManager& tweens, GameObject* object, Vector3 target, float duration) {
-    Transform* t = &object->transform();
-    return tweens
-        .To([t] { return t->position(); }, [t](Vector3 p) { t->SetPosition(p); }, target, duration)
-        .SetTarget(object->life());
-}
-
-Tween ScaleTo(TweenManager& tweens, GameObject* object, Vector3 target, float duration) {
-    Transform* t = &object->transform();
-    return tweens
-        .To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, target,
-            duration)
-        .SetTarget(object->life());
-}
 
 // Where a world point shows on the screen, in canvas pixels.
 Vector3 ScreenPointOf(Vector3 world) {
@@ -56,7 +41,6 @@ void MoneyParticleController::BurstMoneyOnObject(Transform& objectTransform, int
     }
     _pending.push_back(burst);
 
-    TweenManager& tweens = CropTweens::Of(scene());
     // Icons may outlive this controller (they live under the canvas); then they only fly.
     Ref<MoneyParticleController> self(this);
     Transform* parent = canvas ? &canvas->transform() : nullptr;
@@ -67,7 +51,7 @@ void MoneyParticleController::BurstMoneyOnObject(Transform& objectTransform, int
         icon->transform().SetLocalScale(Vector3::One() * Random::Range(scaleMin, scaleMax));
         icon->transform().SetPosition(start);
         float speed = Random::Range(speedMin, speedMax);
-        MoveTo(tweens, icon, start + direction, speed)
+        Tweens::Move(icon->transform(), start + direction, speed)
             .SetSpeedBased()
             .OnComplete([self, icon, burst] {
                 if (self)
@@ -79,12 +63,11 @@ void MoneyParticleController::BurstMoneyOnObject(Transform& objectTransform, int
 }
 
 void MoneyParticleController::Fly(GameObject* icon, std::shared_ptr<Burst> burst) {
-    TweenManager& tweens = CropTweens::Of(scene());
-    ScaleTo(tweens, icon, Vector3{0.25f, 0.25f, 0.25f}, kFlightSeconds);
+    Tweens::Scale(icon->transform(), Vector3{0.25f, 0.25f, 0.25f}, kFlightSeconds);
     Vector3 target = moneyHolderTransform ? moneyHolderTransform->transform().position()
                                           : icon->transform().position();
     Ref<MoneyParticleController> self(this);
-    MoveTo(tweens, icon, target, kFlightSeconds).OnComplete([self, icon, burst] {
+    Tweens::Move(icon->transform(), target, kFlightSeconds).OnComplete([self, icon, burst] {
         if (self)
             self->Arrive(icon, burst);
         else
@@ -140,11 +123,10 @@ Vector3 MoneyParticleController::GetRandomDirection() {
 void MoneyParticleController::BounceMoneyHolder() {
     if (!moneyHolderParent) return;
     GameObject* holder = &moneyHolderParent->gameObject();
-    TweenManager& tweens = CropTweens::Of(scene());
-    ScaleTo(tweens, holder, Vector3{1.1f, 1.1f, 1.1f}, kBounceSeconds)
+    Tweens::Scale(holder->transform(), Vector3{1.1f, 1.1f, 1.1f}, kBounceSeconds)
         .SetEase(Ease::Linear)
         .OnComplete([this, holder] {
-            ScaleTo(CropTweens::Of(scene()), holder, Vector3::One(), kBounceSeconds)
+            Tweens::Scale(holder->transform(), Vector3::One(), kBounceSeconds)
                 .SetEase(Ease::Linear)
                 .OnComplete([holder] { holder->transform().SetLocalScale(Vector3::One()); });
         });
