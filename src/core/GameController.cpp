@@ -156,6 +156,7 @@ void GameController::AddSomeMoney() {
 }
 
 void GameController::SaveGame() {
+    onBeforeSave.Invoke();
     if (!gameData) {
         Log::Error("There is no Game Data to save");
         return;

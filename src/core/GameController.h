@@ -32,6 +32,9 @@ class GameController : public Singleton<GameController> {
     Event onContinue;
     IntEvent onLevelChanged;  // argument: the record's level
     Event onMoneyChanged;
+    // Raised at every save point just before the record is written, so state still in flight
+    // (money on its way to the counter) can settle into the record first.
+    Event onBeforeSave;
 
     // Authored settings.
     bool autoSave = true;

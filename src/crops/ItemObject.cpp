@@ -1,0 +1,227 @@
+#include "crops/ItemObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/GameController.h"
+#include "core/GameData.h"
+#include "core/ItemObjectData.h"
+#include "core/PriceText.h"
+#include "core/TimeController.h"
+#include "crops/MoneyParticleController.h"
+#include "crops/ObjectStorage.h"
+#include "feedback/HapticFeedbackController.h"
+#include "feedback/SoundController.h"
+#include "platform/tweens.h"
+#if __has_include("crops/ItemSoftbody.h")
+#include "crops/ItemSoftbody.h"
+#define GF_HAS_ITEM_SOFTBODY 1
+#endif
+
+namespace gf {
+
+namespace {
+constexpr const char* kBlend = "_Blend";
+constexpr const char* kOutlineColor = "_OutlineColor";
+constexpr const char* kOutlineWidth = "_OutlineWidth";
+constexpr int kOutlineSweeps = 600;
+}  // namespace
+
+void ItemObject::Awake() {
+    _timeController = TimeController::Request();
+}
+
+void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord startCell,
+                                           float timeElapsed) {
+    GameController* game = GameController::Instance();
+    _gameData = game ? game->GetGameData() : nullptr;
+
+    float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
+    _earning = earning;
+    _startCell = startCell;
+    _growingTime = timeScale * growingTime;
+    _timeElapsed = timeElapsed;
+
+    if (_meshHolder) {
+        if (auto* renderer = _meshHolder->GetComponent<SkinnedMeshRenderer>()) {
+            _materialTop = renderer->GetMaterial(0);
+            _materialOutline = renderer->GetMaterial(3);
+        }
+#ifdef GF_HAS_ITEM_SOFTBODY
+        _itemSoftbody = _meshHolder->GetComponent<ItemSoftbody>();
+#endif
+    }
+    if (!_materialTop || !_materialOutline)
+        Log::Error("Crop " + gameObject().name + " needs a mesh holder with four materials");
+
+    StopOutlineAnimation();
+    if (_materialOutline) _materialOutline->SetColor(kOutlineColor, _outlineColor);
+    _growSequence = CreateSequence(_growingTime, timeElapsed);
+    StartGrowing(timeElapsed == 0);
+}
+
+Sequence ItemObject::CreateSequence(float growingTime, float timeElapsed) {
+    Sequence sequence = Tweens::CreateSequence();
+    if (timeElapsed < growingTime) {
+        float duration = std::min(growingTime - timeElapsed, growingTime);
+        float startWeight = GetBlendStartWeight(duration, growingTime);
+        Tween tween = CreateTween(_materialTop, duration, startWeight);
+        tween.OnComplete([this] { StopGrowing(); });
+        sequence.Append(tween);
+    } else {
+        CompleteBlend(_materialTop);
+        _status = ItemStatus::ReadyForHarvest;
+        PlayOutlineAnimation();
+        SaveObjectData();
+    }
+    // The blend writes into the mesh holder's materials: it ends with the crop.
+    sequence.SetTarget(life());
+    return sequence;
+}
+
+Tween ItemObject::CreateTween(MaterialRef material, float duration, float startWeight) {
+    return Tweens::Float(startWeight, 1, duration,
+                         [material](float value) { SetTextureBlend(material, value); })
+        .SetEase(Ease::Linear);
+}
+
+float ItemObject::GetBlendStartWeight(float remainingTime, float duration) {
+    return 1 - remainingTime / duration;
+}
+
+void ItemObject::SetTextureBlend(const MaterialRef& material, float value) {
+    if (material) material->SetFloat(kBlend, value);
+}
+
+void ItemObject::CompleteBlend(const MaterialRef& material) {
+    SetTextureBlend(material, 1);
+}
+
+void ItemObject::StartGrowing(bool playAnimations) {
+    if (_status != ItemStatus::ReadyForHarvest) _status = ItemStatus::Growing;
+    _growSequence.Play();
+    if (playAnimations) {
+        if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->dirt, 0, 1);
+        if (auto* haptics = HapticFeedbackController::Instance()) haptics->VibrateLight();
+    }
+    SaveObjectData();
+}
+
+void ItemObject::Update() {
+    if (_status != ItemStatus::Growing) return;
+    _timeElapsed += scene().deltaTime();
+    SaveObjectData();
+}
+
+void ItemObject::StopGrowing() {
+    _status = ItemStatus::ReadyForHarvest;
+    PlayOutlineAnimation();
+    SaveObjectData();
+}
+
+void ItemObject::PlayOutlineAnimation() {
+    if (!_outline) return;
+    _outlineTween.Kill();
+    float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
+    MaterialRef material = _materialOutline;
+    _outlineTween = Tweens::Float(_outlineMin, _outlineMax, _outlineAnimationDuration * timeScale,
+                                  [material](float width) {
+                                      if (material) material->SetFloat(kOutlineWidth, width);
+                                  })
+                        .SetEase(Ease::InOutSine)
+                        .SetLoops(kOutlineSweeps, LoopType::Yoyo)
+                        .SetTarget(_meshHolder ? _meshHolder->life() : life());
+}
+
+void ItemObject::StopOutlineAnimation() {
+    _outlineTween.Kill();
+    if (_materialOutline) _materialOutline->SetFloat(kOutlineWidth, 0);
+}
+
+void ItemObject::SaveObjectData() {
+    if (!_gameData) return;
+    if (!_gameData->ItemObjects)
+        _gameData->ItemObjects =
+            std::make_shared<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>();
+    _gameData->ItemObjects->Set(
+        _startCell, std::make_shared<ItemObjectData>(_usedCells, GetItemType(), _growingTime,
+                                                     _earning, _timeElapsed));
+}
+
+void ItemObject::AddUsedCells(Coord coord) {
+    if (!_usedCells->Contains(coord)) _usedCells->Add(coord);
+}
+
+void ItemObject::SetBonus() {
+    _currentMultiplier = _bonusMultiplier;
+}
+
+void ItemObject::Fall() {
+#ifdef GF_HAS_ITEM_SOFTBODY
+    if (_itemSoftbody) _itemSoftbody->Fall();
+#endif
+}
+
+void ItemObject::Harvest() {
+    Collect();
+}
+
+int ItemObject::HarvestAmount() const {
+    // Formed in 32-bit float on purpose: that is what the saved economy was balanced with.
+    float product = _currentMultiplier * static_cast<float>(_earning);
+    float amount = std::ceil(product);
+    if (std::isnan(amount)) return 0;
+    if (amount >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (amount <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(amount);
+}
+
+void ItemObject::Collect() {
+    if (_status != ItemStatus::ReadyForHarvest) return;
+
+    ObjectStorage* storage = ObjectStorage::Instance();
+    if (storage && _meshHolder) {
+        storage->PlayParticle(storage->harvestParticle,
+                              _meshHolder->transform().position() + Vector3{0, 2, 0},
+                              Vector3{0, 0, 0});
+    }
+    PlayEarningTextAnimation();
+    if (auto* haptics = HapticFeedbackController::Instance()) haptics->VibrateMedium();
+    _status = ItemStatus::AlreadyHarvested;
+
+    int amount = HarvestAmount();
+    if (auto* burst = MoneyParticleController::Instance())
+        burst->BurstMoneyOnObject(transform(), amount);
+    if (_gameData && _gameData->ItemObjects) _gameData->ItemObjects->Remove(_startCell);
+    if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->pop, 0, 1);
+
+    _outlineTween.Kill();
+    if (_meshHolder) scene().Destroy(_meshHolder.get());
+    scene().Destroy(&gameObject(), _harvestAnimationDuration);
+}
+
+void ItemObject::PlayEarningTextAnimation() {
+    if (!_earningText) return;
+    Text* label = _earningText.get();
+    label->color = _currentMultiplier > 1 ? _earningTextBonusColor : Color::White();
+    label->text = PriceText::GetText(HarvestAmount());
+
+    float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
+    Tweens::Fade(*label, 0, _harvestAnimationDuration * 0.5f)
+        .SetEase(Ease::InQuint)
+        .SetDelay(_harvestAnimationDuration * 0.5f * timeScale);
+    Transform& t = label->transform();
+    Tweens::Move(t, t.position() + Vector3{0, 1, 1}, _harvestAnimationDuration * timeScale);
+}
+
+void ItemObject::KillTweens() {
+    _growSequence.Kill();
+    _outlineTween.Kill();
+}
+
+void ItemObject::OnDestroy() {
+    KillTweens();
+}
+
+}  // namespace gf

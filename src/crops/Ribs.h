@@ -1,0 +1,18 @@
+// Ribs: a crop kind. It behaves as every crop does; its class is the kind's identity in the
+// saved record, and its looks come from its template.
+#pragma once
+
+#include "crops/ItemObject.h"
+
+namespace gf {
+
+class Ribs : public ItemObject {
+  public:
+    static constexpr const char* kTypeName = "Ribs";
+
+    Type GetItemType() const override { return Type::Of<Ribs>(); }
+    void InitializeAndStartGrowing(float growingTime, int earning, Coord startCell,
+                                   float timeElapsed) override;
+};
+
+}  // namespace gf

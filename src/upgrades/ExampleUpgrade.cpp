@@ -1,0 +1,7 @@
+#include "upgrades/ExampleUpgrade.h"
+
+namespace gf {
+
+ExampleUpgrade::ExampleUpgrade() : Upgrade<float>(Type::Of<ExampleUpgrade>()) {}
+
+}  // namespace gf

@@ -1,0 +1,164 @@
+// Upgrade<T>: one row of the upgrade menu, bought tier by tier with money.
+//
+// The row keeps no copy of its tier index: every read goes to GameData.UpgradeData under the
+// upgrade's full type name, so two rows of the same class share one index and a new record
+// starts every upgrade over. Index 0 is owned from the start; index i is reached by the i-th
+// purchase for Tiers[i].Price. A stored index at or past the table's end counts as complete.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/GameController.h"
+#include "flow/LevelController.h"
+#include "platform/engine.h"
+#include "platform/type.h"
+#include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeTier.h"
+#include "upgrades/UpgradeUI.h"
+
+namespace gf {
+
+template <class T>
+class Upgrade : public Component {
+  public:
+    std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
+
+    // Defined for indices up to MaxTierIndex; past the table it gives the last tier.
+    const UpgradeTier<T>& CurrentTier() {
+        int index = std::min(CurrentTierIndex(), MaxTierIndex());
+        return Tiers[static_cast<std::size_t>(std::max(index, 0))];
+    }
+    // Creates the record's entry with 0 when it has none.
+    int CurrentTierIndex() { return GetTierIndex(); }
+    int MaxTierIndex() const { return static_cast<int>(Tiers.size()) - 1; }
+
+    void Start() override {
+        _gameController = GameController::Request();
+        if (GameController* gc = _gameController.get())
+            gc->onMoneyChanged.AddListener(life(), [this] { SetUI(); });
+        _upgradeController = UpgradeController::Request();
+        if (UpgradeController* uc = _upgradeController.get())
+            uc->OnUpgrade.AddListener(life(), [this] { SetUI(); });
+        _upgradeUI = GetComponent<UpgradeUI>();
+        if (UpgradeUI* ui = _upgradeUI.get())
+            ui->AddListenerToBuyButton([this] { IncreaseTierIndex(); });
+        _levelController = LevelController::Request();
+        if (LevelController* lc = _levelController.get())
+            lc->onLevelLoaded.AddListener(life(), [this] { InitializeUpgrade(); });
+        SetBraces();
+        SetUI();
+    }
+
+  protected:
+    explicit Upgrade(Type upgradeType)
+        : _upgradeName(upgradeType.FullName()), _upgradeType(upgradeType) {}
+
+  private:
+    void InitializeUpgrade() {
+        if (UpgradeController* uc = _upgradeController.get())
+            uc->RaiseUpgradeInitializatonEvent(&gameObject(), _upgradeType);
+    }
+
+    int GetTierIndex() {
+        GameData* data = _gameController ? _gameController->GetGameData() : nullptr;
+        if (!data) return 0;
+        // A file may hold no dictionary at all; the row then starts one.
+        if (!data->UpgradeData)
+            data->UpgradeData = std::make_shared<NetDictionary<std::string, int32_t>>();
+        int32_t* stored = data->UpgradeData->Find(_upgradeName);
+        if (!stored) {
+            data->UpgradeData->Set(_upgradeName, 0);
+            return 0;
+        }
+        // A negative index can only come from a damaged file; it would index before the table.
+        if (*stored < 0) *stored = 0;
+        return *stored;
+    }
+
+    void IncreaseTierIndex() {
+        if (!IsUpgradeAvailable()) return;
+        int32_t* stored = _gameController->GetGameData()->UpgradeData->Find(_upgradeName);
+        ++*stored;
+        // SpendMoney raises the money event, so every row already refreshes with the new index.
+        _gameController->SpendMoney(CurrentTier().Price);
+        if (UpgradeController* uc = _upgradeController.get())
+            uc->RaiseUpgradeEvent(&gameObject(), _upgradeType);
+    }
+
+    bool IsUpgradeAvailable() {
+        if (IsMaxTierIndex()) return false;
+        GameData* data = _gameController ? _gameController->GetGameData() : nullptr;
+        if (!data) return false;
+        return data->money >= Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price;
+    }
+
+    bool IsMaxTierIndex() { return CurrentTierIndex() >= MaxTierIndex(); }
+
+    void SetUI() {
+        SetMoneyText();
+        SetBuyText();
+        SetFillBar();
+        SetBuyButton();
+    }
+
+    void SetMoneyText() {
+        Text* text = _upgradeUI ? _upgradeUI->MoneyText() : nullptr;
+        if (!text) return;
+        // Plain digits here, not the short money text: a row shows the exact price.
+        text->text = IsMaxTierIndex()
+                         ? std::string()
+                         : "$" + std::to_string(
+                                     Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price);
+    }
+
+    void SetBuyText() {
+        Text* text = _upgradeUI ? _upgradeUI->BuyText() : nullptr;
+        if (!text) return;
+        text->text = IsMaxTierIndex() ? "MAX" : IsUpgradeAvailable() ? "BUY" : "NEED";
+    }
+
+    void SetFillBar() {
+        Image* bar = _upgradeUI ? _upgradeUI->FillBar() : nullptr;
+        if (!bar) return;
+        // A table of one tier (or an index past a shortened table) reads as a full bar.
+        int max = MaxTierIndex();
+        float fill =
+            max > 0 ? static_cast<float>(CurrentTierIndex()) / static_cast<float>(max) : 1.0f;
+        bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+    }
+
+    void SetBuyButton() {
+        Button* button = _upgradeUI ? _upgradeUI->BuyButton() : nullptr;
+        if (!button) return;
+        button->interactable = !IsMaxTierIndex() && IsUpgradeAvailable();
+    }
+
+    // Marks cut the bar into one segment per purchase, measured from the bar's left end.
+    void SetBraces() {
+        Image* bar = _upgradeUI ? _upgradeUI->FillBar() : nullptr;
+        const TemplateRef& brace = _upgradeUI ? _upgradeUI->Brace() : TemplateRef();
+        if (!bar || !brace) return;
+        auto* barRect = bar->GetComponent<RectTransform>();
+        if (!barRect) return;
+        float width = barRect->size().x;
+        float step = width / static_cast<float>(MaxTierIndex());
+        for (int i = 1; i < MaxTierIndex(); ++i) {
+            GameObject* mark = scene().Instantiate(*brace, &barRect->transform());
+            if (auto* rect = mark->GetComponent<RectTransform>())
+                rect->SetAnchoredPosition(
+                    {step * static_cast<float>(i), rect->anchoredPosition().y});
+        }
+    }
+
+    Ref<GameController> _gameController;
+    Ref<LevelController> _levelController;
+    Ref<UpgradeController> _upgradeController;
+    Ref<UpgradeUI> _upgradeUI;
+    std::string _upgradeName;
+    Type _upgradeType;
+};
+
+}  // namespace gf
