@@ -1,0 +1,103 @@
+#include "grid/ItemHolder.h"
+
+#include <string>
+#include <utility>
+
+#include "core/GameController.h"
+#include "core/ItemObjectData.h"
+#include "crops/ItemObject.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+
+namespace gf {
+namespace {
+
+std::string Where(Coord c) {
+    return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
+}
+
+}  // namespace
+
+void ItemHolder::Start() {
+    _gameController = GameController::Instance();
+    StartCoroutine(WaitAndInstantiate());
+}
+
+Routine ItemHolder::WaitAndInstantiate() {
+    // The plots settle at the end of the first frame; the crops come back one frame later so
+    // their fills are the last word on the cells.
+    co_await EndOfFrame{};
+    co_await EndOfFrame{};
+    InstantiateItemObjects();
+}
+
+TemplateRef ItemHolder::FindItemObjectTemplate(Type type) const {
+    if (!type) return nullptr;
+    for (const TemplateRef& candidate : _itemObjectTemplates) {
+        if (candidate && candidate->name == type.FullName()) return candidate;
+    }
+    return nullptr;
+}
+
+void ItemHolder::InstantiateItemObjects() {
+    GameController* gc = _gameController.get();
+    GameData* data = gc ? gc->GetGameData() : nullptr;
+    if (!data || !data->ItemObjects) return;
+    gf::Map* map = _map.get();
+
+    // Every crop made below writes its own entry at once, so walk a copy.
+    std::vector<std::pair<Coord, std::shared_ptr<ItemObjectData>>> snapshot;
+    snapshot.reserve(static_cast<std::size_t>(data->ItemObjects->Count()));
+    for (const auto& entry : *data->ItemObjects) snapshot.emplace_back(entry.key, entry.value);
+
+    for (const auto& [startCell, saved] : snapshot) {
+        // A crop the field cannot take back (a record from another layout or build) is left out
+        // and forgotten rather than brought back half-built.
+        auto leaveOut = [&](const std::string& why) {
+            Log::Error("ItemHolder: the saved crop at " + Where(startCell) + " " + why +
+                       "; it is left out");
+            data->ItemObjects->Remove(startCell);
+        };
+        if (!saved) {
+            leaveOut("has no data");
+            continue;
+        }
+        TemplateRef tmpl = FindItemObjectTemplate(saved->ItemType);
+        if (!tmpl) {
+            leaveOut("is of kind '" + saved->ItemType.FullName() + "', which has no template");
+            continue;
+        }
+        MapCell* start = map ? map->GetMapCellAtCoord(startCell) : nullptr;
+        std::vector<Coord> usedCells;
+        if (saved->UsedCells) usedCells.assign(saved->UsedCells->begin(), saved->UsedCells->end());
+        bool onGrid = start != nullptr && !usedCells.empty();
+        for (Coord c : usedCells) onGrid = onGrid && map->GetMapCellAtCoord(c) != nullptr;
+        if (!onGrid) {
+            leaveOut("covers cells that are not on this field");
+            continue;
+        }
+
+        GameObject* copy = scene().Instantiate(*tmpl);
+        copy->transform().SetPosition(start->transform().position());
+        copy->transform().SetParent(&transform(), true);
+        ItemObject* crop = copy->GetComponent<ItemObject>();
+        if (!crop || crop->GetItemType() != saved->ItemType) {
+            scene().Destroy(copy);
+            leaveOut("has a template '" + tmpl->name + "' without a crop of that kind");
+            continue;
+        }
+        crop->InitializeAndStartGrowing(saved->GrowingTime, saved->Earning, startCell,
+                                        saved->TimeElapsed);
+        FillMapCells(usedCells, crop);
+    }
+}
+
+void ItemHolder::FillMapCells(const std::vector<Coord>& coords, ItemObject* itemObject) {
+    gf::Map* map = _map.get();
+    if (!map || !itemObject) return;
+    for (Coord c : coords) {
+        if (MapCell* cell = map->GetMapCellAtCoord(c)) cell->Fill(itemObject, false);
+    }
+}
+
+}  // namespace gf
