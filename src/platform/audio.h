@@ -109,8 +109,8 @@ class ScopedNullAudio {
     ScopedNullAudio(const ScopedNullAudio&) = delete;
     ScopedNullAudio& operator=(const ScopedNullAudio&) = delete;
 
-    NullAudioBackend& backend() { return *backend_; }
-    NullAudioBackend* operator->() { return backend_.get(); }
+    NullAudioBackend& backend() const { return *backend_; }
+    NullAudioBackend* operator->() const { return backend_.get(); }
 
   private:
     std::shared_ptr<NullAudioBackend> backend_;

@@ -79,8 +79,8 @@ class ScopedNullHaptics {
     ScopedNullHaptics(const ScopedNullHaptics&) = delete;
     ScopedNullHaptics& operator=(const ScopedNullHaptics&) = delete;
 
-    NullHapticsBackend& backend() { return *backend_; }
-    NullHapticsBackend* operator->() { return backend_.get(); }
+    NullHapticsBackend& backend() const { return *backend_; }
+    NullHapticsBackend* operator->() const { return backend_.get(); }
 
   private:
     std::shared_ptr<NullHapticsBackend> backend_;

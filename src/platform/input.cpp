@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/physics.h"
+
 namespace gf {
 
 namespace {
@@ -12,13 +14,14 @@ InputSystem* CurrentInput() {
     return scene ? scene->FindSystem<InputSystem>() : nullptr;
 }
 
-// Feeding needs a scene to hold the state.
+// Feeding needs a scene to hold the state; the pointer dispatch comes with it.
 InputSystem* FeedTarget() {
     Scene* scene = Scene::Current();
     if (!scene) {
         Log::Error("Input fed with no scene alive; dropped");
         return nullptr;
     }
+    scene->System<PointerSystem>();
     return &scene->System<InputSystem>();
 }
 

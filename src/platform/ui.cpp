@@ -1,6 +1,9 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/input.h"
 
 namespace gf {
 
@@ -87,6 +90,73 @@ void Scrollbar::SetValue(float v) {
     if (v == value_) return;
     value_ = v;
     onValueChanged.Invoke(v);
+}
+
+}  // namespace gf
+
+// --- Hit testing ------------------------------------------------------------------------------
+
+namespace gf {
+
+namespace {
+
+bool TakesHits(const GameObject& go, Vector2 point) {
+    if (go.IsMarkedForDestruction()) return false;
+    const RectTransform* rect = go.GetComponent<RectTransform>();
+    if (!rect || !rect->Contains(point)) return false;
+    bool hasGraphic = false;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g) continue;
+        hasGraphic = true;
+        if (g->raycastTarget && g->enabled()) return true;
+    }
+    if (hasGraphic) return false;
+    const Button* button = go.GetComponent<Button>();
+    return button && button->enabled();
+}
+
+// Depth first in drawing order, so the last hit found is the one on top.
+void TopmostIn(const Transform& t, Vector2 point, GameObject*& top) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    if (TakesHits(go, point)) top = &go;
+    for (const Transform* child : t.children()) TopmostIn(*child, point, top);
+}
+
+}  // namespace
+
+GameObject* RaycastUI(Vector2 screenPoint) {
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : scene->FindObjectsOfType<Canvas>()) {
+        if (!c->enabled()) continue;
+        Transform* parent = c->transform().parent();
+        // A canvas inside another is drawn as part of it.
+        if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    GameObject* top = nullptr;
+    for (const Canvas* c : roots) TopmostIn(c->transform(), screenPoint, top);
+    return top;
+}
+
+bool IsPointOverUI(Vector2 screenPoint) {
+    return RaycastUI(screenPoint) != nullptr;
+}
+
+bool IsPointerOverUI(int pointerId) {
+    if (pointerId == kMousePointerId) {
+        Vector3 m = Input::mousePosition();
+        return IsPointOverUI({m.x, m.y});
+    }
+    for (const Touch& t : Input::touches())
+        if (t.fingerId == pointerId) return IsPointOverUI(t.position);
+    return false;
 }
 
 }  // namespace gf

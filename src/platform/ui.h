@@ -95,4 +95,20 @@ class Scrollbar : public Component {
     float value_ = 0;
 };
 
+// --- Hit testing ------------------------------------------------------------------------------
+// What takes pointer hits: an active object under an enabled Canvas with a RectTransform that
+// contains the point and either a Graphic with raycastTarget on, or a Button and no Graphic.
+// Canvases with a higher sortingOrder lie on top, and within a canvas later siblings lie on top
+// of earlier ones and children on top of their parents (the order they are drawn in).
+
+// The pointer id of the mouse; touches use their finger id.
+inline constexpr int kMousePointerId = -1;
+
+// The topmost UI element under a screen point of the current scene, or nullptr.
+GameObject* RaycastUI(Vector2 screenPoint);
+bool IsPointOverUI(Vector2 screenPoint);
+// Whether the mouse (kMousePointerId) or the touch with this finger id is over a UI element;
+// false for a finger that is not down.
+bool IsPointerOverUI(int pointerId = kMousePointerId);
+
 }  // namespace gf

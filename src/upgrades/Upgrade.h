@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "flow/LevelController.h"
 #include "platform/engine.h"
 #include "platform/type.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeTier.h"
 #include "upgrades/UpgradeUI.h"
-
-#if __has_include("flow/LevelController.h")
-#include "flow/LevelController.h"
-#define GF_UPGRADE_HAS_LEVELS 1
-#else
-#define GF_UPGRADE_HAS_LEVELS 0
-#endif
 
 namespace gf {
 
@@ -32,8 +26,11 @@ class Upgrade : public Component {
   public:
     std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
 
-    // Defined for indices up to MaxTierIndex; past the table it gives the last tier.
+    // Defined for indices up to MaxTierIndex; past the table it gives the last tier, and an
+    // empty table a zero tier.
     const UpgradeTier<T>& CurrentTier() {
+        static const UpgradeTier<T> kNone{};
+        if (Tiers.empty()) return kNone;
         int index = std::min(CurrentTierIndex(), MaxTierIndex());
         return Tiers[static_cast<std::size_t>(std::max(index, 0))];
     }
@@ -51,11 +48,9 @@ class Upgrade : public Component {
         _upgradeUI = GetComponent<UpgradeUI>();
         if (UpgradeUI* ui = _upgradeUI.get())
             ui->AddListenerToBuyButton([this] { IncreaseTierIndex(); });
-#if GF_UPGRADE_HAS_LEVELS
         _levelController = LevelController::Request();
         if (LevelController* lc = _levelController.get())
             lc->onLevelLoaded.AddListener(life(), [this] { InitializeUpgrade(); });
-#endif
         SetBraces();
         SetUI();
     }
@@ -71,7 +66,9 @@ class Upgrade : public Component {
     }
 
     int GetTierIndex() {
-        GameData* data = _gameController ? _gameController->GetGameData() : nullptr;
+        // Asked before set-up (a listener of another row), the controller is found directly.
+        GameController* gc = _gameController ? _gameController.get() : GameController::Instance();
+        GameData* data = gc ? gc->GetGameData() : nullptr;
         if (!data) return 0;
         // A file may hold no dictionary at all; the row then starts one.
         if (!data->UpgradeData)
@@ -103,9 +100,7 @@ class Upgrade : public Component {
         return data->money >= Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price;
     }
 
-    bool IsMaxTierIndex() {
-        return CurrentTierIndex() >= MaxTierIndex();
-    }
+    bool IsMaxTierIndex() { return CurrentTierIndex() >= MaxTierIndex(); }
 
     void SetUI() {
         SetMoneyText();
@@ -164,9 +159,7 @@ class Upgrade : public Component {
     }
 
     Ref<GameController> _gameController;
-#if GF_UPGRADE_HAS_LEVELS
     Ref<LevelController> _levelController;
-#endif
     Ref<UpgradeController> _upgradeController;
     Ref<UpgradeUI> _upgradeUI;
     std::string _upgradeName;

@@ -43,6 +43,10 @@ class UpgradeTest : public ::testing::Test {
         auto ucTemplate = MakeTemplate(
             "UpgradeController", [](GameObject& go) { go.AddComponent<UpgradeController>(); });
         uc = scene.Instantiate(*ucTemplate)->GetComponent<UpgradeController>();
+        auto lcTemplate = MakeTemplate("LevelController", [](GameObject& go) {
+            go.AddComponent<LevelController>()->autoLoad = false;
+        });
+        lc = scene.Instantiate(*lcTemplate)->GetComponent<LevelController>();
         brace = MakeTemplate("Brace", [](GameObject& go) {
             go.AddComponent<RectTransform>()->SetAnchoredPosition({0, kBraceY});
         });
@@ -76,6 +80,7 @@ class UpgradeTest : public ::testing::Test {
     Scene scene;
     GameController* gc = nullptr;
     UpgradeController* uc = nullptr;
+    LevelController* lc = nullptr;
     TemplateRef brace;
 };
 
@@ -208,6 +213,24 @@ TEST_F(UpgradeTest, AStoredIndexPastTheTableCountsAsComplete) {
     EXPECT_EQ(data().money, 1000);
 }
 
+// One tier would divide 0 by 0 for the bar; an empty table has no tier to index at all.
+TEST_F(UpgradeTest, TablesTooShortToBuyFromShowAFullCompleteRow) {
+    data().money = 1000;
+    for (const std::vector<int>& prices : {std::vector<int>{0}, std::vector<int>{}}) {
+        SCOPED_TRACE(prices.size());
+        Row row = MakeRow(prices);
+        scene.Step(0.02f);
+        EXPECT_EQ(row.buy().text, "MAX");
+        EXPECT_EQ(row.bar().fillAmount, 1.0f);
+        EXPECT_EQ(row.MarkCount(), 0);
+        EXPECT_EQ(row.upgrade->CurrentTier().Price, 0);
+        row.ForceClick();
+        EXPECT_EQ(data().money, 1000);
+        scene.Destroy(row.object.get());
+        scene.Step(0.02f);
+    }
+}
+
 // Only a damaged file holds these; they must not index outside the table.
 TEST_F(UpgradeTest, ANegativeStoredIndexOrAMissingTableStartsFromTheFirstTier) {
     data().money = 10;
@@ -272,6 +295,26 @@ TEST_F(UpgradeTest, RowsOfTheSameUpgradeShareOneIndexAndRefreshTogether) {
     EXPECT_EQ(second.upgrade->CurrentTierIndex(), 1);
     EXPECT_EQ(second.price().text, "$40");
     EXPECT_FLOAT_EQ(second.bar().fillAmount, 0.5f);
+}
+
+TEST_F(UpgradeTest, EveryRowAnnouncesItselfAfterALevelLoadWithoutRefreshing) {
+    data().money = 50;
+    Row first = MakeRow({0, 10, 40});
+    Row second = MakeRow({0, 10, 40});
+    scene.Step(0.02f);
+    std::vector<GameObject*> speakers;
+    uc->OnUpgradeInitialization.AddListener([&] {
+        EXPECT_TRUE(uc->UpgradeType().Is<ExampleUpgrade>());
+        speakers.push_back(uc->UpgradeObject());
+    });
+    int upgrades = 0;
+    uc->OnUpgrade.AddListener([&] { ++upgrades; });
+    first.buy().text = "stale";
+    lc->onLevelLoaded.Invoke();
+    EXPECT_EQ(speakers, (std::vector<GameObject*>{first.object.get(), second.object.get()}));
+    EXPECT_EQ(uc->UpgradeObject(), second.object.get());  // the last to speak
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_EQ(first.buy().text, "stale");
 }
 
 TEST_F(UpgradeTest, ADestroyedRowNoLongerListens) {

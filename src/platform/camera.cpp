@@ -1,0 +1,85 @@
+#include "platform/camera.h"
+
+#include <cmath>
+
+#include "platform/ui.h"
+
+namespace gf {
+
+Camera* Camera::main() {
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    Camera* any = nullptr;
+    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
+        if (!c->enabled() || c->gameObject().IsMarkedForDestruction()) continue;
+        if (c->gameObject().tag == kMainCameraTag) return c;
+        if (!any) any = c;
+    }
+    return any;
+}
+
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+Camera::Basis Camera::Pose() const {
+    const Transform& t = transform();
+    Quaternion q = t.rotation();
+    return {t.position(), q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
+    Basis b = Pose();
+    Vector3 d = worldPoint - b.eye;
+    float x = Dot(d, b.right), y = Dot(d, b.up), z = Dot(d, b.forward);
+    // A point in the camera's own plane has no projection; keep it finite and far off-screen.
+    float depth = std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z;
+    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float ndcX = x / (depth * tanHalf * aspect());
+    float ndcY = y / (depth * tanHalf);
+    return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth()),
+            (ndcY + 1) * 0.5f * static_cast<float>(pixelHeight()), z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
+    Basis b = Pose();
+    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float ndcX = 2 * screenPoint.x / static_cast<float>(pixelWidth()) - 1;
+    float ndcY = 2 * screenPoint.y / static_cast<float>(pixelHeight()) - 1;
+    float z = screenPoint.z;
+    return b.eye + b.right * (ndcX * tanHalf * aspect() * z) + b.up * (ndcY * tanHalf * z) +
+           b.forward * z;
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
+    Vector3 onNear = ScreenToWorldPoint({screenPoint.x, screenPoint.y, nearClipPlane});
+    Vector3 eye = Pose().eye;
+    return {onNear, (onNear - eye).Normalized()};
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+    Basis b = Pose();
+    Matrix4 m;
+    const Vector3 rows[3] = {b.right, b.up, -b.forward};
+    for (int r = 0; r < 3; ++r) {
+        m.at(r, 0) = rows[r].x;
+        m.at(r, 1) = rows[r].y;
+        m.at(r, 2) = rows[r].z;
+        m.at(r, 3) = -Dot(rows[r], b.eye);
+    }
+    return m;
+}
+
+Matrix4 Camera::projectionMatrix() const {
+    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+}  // namespace gf

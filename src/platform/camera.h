@@ -1,0 +1,58 @@
+// The perspective camera that looks at the field, and the ray a screen point casts through it.
+//
+// A camera looks along its transform's forward axis (local +z) with local +y up; its view fills
+// the whole screen (Screen::width() × Screen::height() pixels, origin bottom-left). The main
+// camera is the first active, enabled camera on an object tagged "MainCamera", or failing that
+// the first active, enabled camera at all, so a test scene needs no tag.
+#pragma once
+
+#include "platform/engine.h"
+
+namespace gf {
+
+struct Ray {
+    Vector3 origin{};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+  public:
+    static constexpr const char* kTypeName = "Camera";
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+
+    // In the current scene; nullptr when it has no camera.
+    static Camera* main();
+
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // x, y in pixels; z is the distance in front of the camera along its forward axis in world
+    // units (negative behind it).
+    Vector3 WorldToScreenPoint(Vector3 worldPoint) const;
+    // The inverse: the world point at screen (x, y) and distance z in front of the camera.
+    Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
+    // From the near plane through the screen point, direction normalised.
+    Ray ScreenPointToRay(Vector3 screenPoint) const;
+    Ray ScreenPointToRay(Vector2 screenPoint) const {
+        return ScreenPointToRay(Vector3{screenPoint.x, screenPoint.y, 0});
+    }
+
+    // For renderers: view (camera looks down -z, OpenGL style) and projection.
+    Matrix4 worldToCameraMatrix() const;
+    Matrix4 projectionMatrix() const;
+
+  private:
+    struct Basis {
+        Vector3 eye, right, up, forward;
+    };
+    Basis Pose() const;
+};
+
+}  // namespace gf

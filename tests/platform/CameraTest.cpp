@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/ui.h"
+
+namespace gf {
+namespace {
+
+class CameraTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        GameObject* go = scene.CreateGameObject("Main Camera");
+        go->transform().SetPosition({1, 12, -9});
+        go->transform().SetEulerAngles({50, 10, 0});
+        camera = go->AddComponent<Camera>();
+        camera->fieldOfView = 45;
+    }
+    Scene scene;
+    Camera* camera = nullptr;
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST_F(CameraTest, WorldToScreenAndScreenToRayAreInverses) {
+    const Vector3 points[] = {{0, 0, 0}, {3, 0, 2}, {-2.5f, 1, 4}, {0.5f, -1, -3}};
+    const Vector3 eye = camera->transform().position();
+    for (Vector3 p : points) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        ASSERT_GT(s.z, 0) << "every point lies in front of the camera";
+        ExpectNear(camera->ScreenToWorldPoint(s), p, 1e-3f);
+        // The ray through the point's pixel passes through the point.
+        Ray ray = camera->ScreenPointToRay(Vector2{s.x, s.y});
+        EXPECT_NEAR(ray.direction.Length(), 1, 1e-5f);
+        EXPECT_NEAR(Distance(ray.origin, eye), 0, camera->nearClipPlane * 2)
+            << "starts on the near plane";
+        Vector3 along = ray.GetPoint(Dot(p - ray.origin, ray.direction));
+        ExpectNear(along, p, 1e-3f);
+    }
+}
+
+TEST_F(CameraTest, ProjectsLikeAPerspectiveCameraLookingAlongItsForwardAxis) {
+    GameObject* go = scene.CreateGameObject("Top");
+    go->tag = Camera::kMainCameraTag;
+    go->transform().SetPosition({0, 10, 0});
+    go->transform().SetEulerAngles({90, 0, 0});  // straight down, screen up = world +z
+    Camera* top = go->AddComponent<Camera>();
+    ASSERT_EQ(Camera::main(), top) << "the tagged camera is the main one";
+
+    ExpectNear(top->WorldToScreenPoint({0, 0, 0}), {270, 480, 10}, 1e-3f);
+    // At the edge of a 60 degree vertical field of view the point is at the top of the screen.
+    float edge = 10 * std::tan(30 * kDeg2Rad);
+    ExpectNear(top->WorldToScreenPoint({0, 0, edge}), {270, 960, 10}, 1e-2f);
+    ExpectNear(top->WorldToScreenPoint({edge * 540.0f / 960.0f, 0, 0}), {540, 480, 10}, 1e-2f);
+    EXPECT_LT(top->WorldToScreenPoint({0, 20, 0}).z, 0) << "behind the camera";
+
+    // The renderer's matrices agree with the projection.
+    Vector3 ndc = top->projectionMatrix().MultiplyPoint(
+        top->worldToCameraMatrix().MultiplyPoint({0, 0, edge}));
+    EXPECT_NEAR(ndc.x, 0, 1e-4f);
+    EXPECT_NEAR(ndc.y, 1, 1e-4f);
+}
+
+TEST_F(CameraTest, MainIsTheFirstLiveCameraWhenNoneIsTagged) {
+    EXPECT_EQ(Camera::main(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace gf
