@@ -1,0 +1,140 @@
+#include "crops/ItemSoftbody.h"
+
+#include "core/TimeController.h"
+// Layer names come with the physics kind; until it is built, no layer is named "Ground".
+#if __has_include("platform/physics.h")
+#include "platform/physics.h"
+#define GF_HAS_LAYER_NAMES 1
+#endif
+
+namespace gf {
+
+void ItemSoftbody::Awake() {
+    _softbody = GetComponent<SoftbodyActor>();
+    _softbodySkinner = GetComponent<SoftbodySkinner>();
+#ifdef GF_HAS_LAYER_NAMES
+    _groundLayer = LayerMask::NameToLayer("Ground");
+#else
+    _groundLayer = -1;
+#endif
+    _timeController = TimeController::Request();
+}
+
+float ItemSoftbody::TimeScale() const {
+    // Without the speed service the authored delays are taken as they stand.
+    return _timeController ? _timeController->TimeScale() : 1.0f;
+}
+
+void ItemSoftbody::SetSoftbody(bool active) {
+    if (_softbody) _softbody->SetEnabled(active);
+    if (_softbodySkinner) _softbodySkinner->SetEnabled(active);
+}
+
+void ItemSoftbody::Subscribe() {
+    if (_subscribedSolver || !_softbody) return;
+    SoftbodySolver* solver = _softbody->GetSolver();
+    if (!solver) return;
+    _contactToken = solver->onCollision.AddListener(
+        life(), [this](SoftbodySolver& s, const std::vector<SoftbodyContact>& contacts) {
+            OnSoftbodyContacts(s, contacts);
+        });
+    _subscribedSolver = solver;
+}
+
+void ItemSoftbody::Unsubscribe() {
+    if (!_subscribedSolver) return;
+    _subscribedSolver->onCollision.RemoveListener(_contactToken);
+    _subscribedSolver = nullptr;
+    _contactToken = 0;
+}
+
+void ItemSoftbody::Fall() {
+    Transform& t = transform();
+    t.SetPosition(t.position() + Vector3::Up() * _initialHeight);
+    t.SetEulerAngles(_initialRotation);
+    _initialPosition = t.position();
+    _initialAngles = t.eulerAngles();
+    // Until the first frame's end records the pose, the physics step must restore this one,
+    // not the origin (a drop started from a fixed step would otherwise land at 0, 0, 0).
+    _truePosition = _initialPosition;
+    _trueAngles = _initialAngles;
+    _isFlippedBefore = true;
+    SetSoftbody(true);
+    Subscribe();
+}
+
+void ItemSoftbody::Flip() {
+    if (_isFlippedBefore) return;
+    Transform& t = transform();
+    _initialPosition = t.position();
+    _initialAngles = t.eulerAngles();
+    _truePosition = _initialPosition;
+    _trueAngles = _initialAngles;
+    _isFlippedBefore = true;
+    SetSoftbody(true);
+    Subscribe();
+    if (_softbody)
+        _softbody->AddForce(Vector3::Up() * _flipForce, SoftbodyForceMode::VelocityChange);
+    Invoke(&ItemSoftbody::Rotate, TimeScale() * 0.2f);
+    Invoke(&ItemSoftbody::StartCheckingCollisions, TimeScale());
+}
+
+void ItemSoftbody::Rotate() {
+    Vector3 axis;
+    switch (_rotationAxis) {
+        case RotationAxis::X:
+            axis = {1, 0, 0};
+            break;
+        case RotationAxis::Z:
+            axis = {0, 0, 1};
+            break;
+        default:
+            return;
+    }
+    if (_softbody) _softbody->AddTorque(axis * _flipTorque, SoftbodyForceMode::VelocityChange);
+}
+
+void ItemSoftbody::StartCheckingCollisions() {
+    _checkCollisions = true;
+}
+
+void ItemSoftbody::OnSoftbodyContacts(SoftbodySolver& solver,
+                                      const std::vector<SoftbodyContact>& contacts) {
+    const ColliderWorld* world = solver.scene().FindSystem<ColliderWorld>();
+    for (const SoftbodyContact& contact : contacts) {
+        if (!(contact.distance < 0.01f)) continue;
+        const ColliderHandle* handle = world ? world->Handle(contact.bodyB) : nullptr;
+        if (_isTouchedToGround || !handle || !handle->owner) continue;
+        if (handle->gameObject()->layer == _groundLayer) {
+            _isTouchedToGround = true;
+            Invoke(&ItemSoftbody::Sleep, _sleepingDelay * TimeScale());
+        }
+    }
+}
+
+void ItemSoftbody::Sleep() {
+    SetSoftbody(false);
+    Unsubscribe();
+}
+
+void ItemSoftbody::FixedUpdate() {
+    if (!_isFlippedBefore) return;
+    transform().SetPosition(_truePosition);
+    transform().SetEulerAngles(_trueAngles);
+}
+
+void ItemSoftbody::LateUpdate() {
+    if (!_isFlippedBefore) return;
+    Transform& t = transform();
+    _truePosition = t.position();
+    _trueAngles = t.eulerAngles();
+    t.SetPosition({_initialPosition.x, _truePosition.y, _initialPosition.z});
+    if (_rotationAxis == RotationAxis::Z)
+        t.SetEulerAngles({_trueAngles.x, _initialAngles.y, _trueAngles.z});
+}
+
+void ItemSoftbody::OnDestroy() {
+    Unsubscribe();
+}
+
+}  // namespace gf
