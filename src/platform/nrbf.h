@@ -104,6 +104,7 @@ struct NrbfMemberType {
     static NrbfMemberType Class(std::string name, int32_t library) {
         return {NrbfBinaryType::Class, NrbfPrimitive::None, std::move(name), library};
     }
+    bool operator==(const NrbfMemberType&) const = default;
 };
 
 // A class as a ClassWithMembersAndTypes / SystemClassWithMembersAndTypes record describes it.
@@ -135,10 +136,10 @@ struct NrbfObject {
     enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray, StringArray, Array };
     Kind kind = Kind::Class;
     int32_t id = 0;
-    int32_t classIndex = -1;   // Class: index into NrbfDocument::classes
-    uint32_t firstValue = 0;   // members (Class) or elements (arrays) in NrbfDocument::values
-    uint32_t valueCount = 0;   // entries, a null run counting once
-    int32_t length = 0;        // arrays: number of elements
+    int32_t classIndex = -1;  // Class: index into NrbfDocument::classes
+    uint32_t firstValue = 0;  // members (Class) or elements (arrays) in NrbfDocument::values
+    uint32_t valueCount = 0;  // entries, a null run counting once
+    int32_t length = 0;       // arrays: number of elements
     NrbfPrimitive elementPrimitive = NrbfPrimitive::None;  // PrimitiveArray
     NrbfMemberType elementType;                            // Array (BinaryArray)
     NrbfArrayShape shape = NrbfArrayShape::Single;         // Array
@@ -151,9 +152,9 @@ struct NrbfDocument {
     std::vector<NrbfClass> classes;
     std::vector<NrbfObject> objects;
     std::vector<NrbfValue> values;
-    std::vector<std::string> decimals;                     // text of Decimal values
-    std::unordered_map<int32_t, std::string> libraries;    // library id -> name
-    std::unordered_map<int32_t, uint32_t> objectIndex;     // object id -> index in objects
+    std::vector<std::string> decimals;                   // text of Decimal values
+    std::unordered_map<int32_t, std::string> libraries;  // library id -> name
+    std::unordered_map<int32_t, uint32_t> objectIndex;   // object id -> index in objects
 
     const NrbfObject* Find(int32_t id) const;
     const NrbfObject* Root() const { return Find(rootId); }
@@ -166,7 +167,7 @@ struct NrbfDocument {
 };
 
 class NrbfReader {
-public:
+  public:
     // Reads one stream from `bytes` (trailing bytes after MessageEnd are ignored, as .NET
     // does). Returns "" on success, else what was wrong and where.
     static std::string Read(std::string_view bytes, NrbfDocument& out);
@@ -174,7 +175,7 @@ public:
 
 // Appends records to a byte string. Strings are written as length-prefixed UTF-8.
 class NrbfWriter {
-public:
+  public:
     explicit NrbfWriter(std::string& out) : out_(out) {}
 
     void Header(int32_t rootId, int32_t headerId = -1);
@@ -202,7 +203,7 @@ public:
     void LengthPrefixedString(std::string_view s);
     void Primitive(NrbfPrimitive type, uint64_t bits);
 
-private:
+  private:
     void MemberTypeInfo(const NrbfMemberType& t);
     void AdditionalInfo(const NrbfMemberType& t);
     std::string& out_;

@@ -26,8 +26,11 @@ class Upgrade : public Component {
   public:
     std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
 
-    // Defined for indices up to MaxTierIndex; past the table it gives the last tier.
+    // Defined for indices up to MaxTierIndex; past the table it gives the last tier, and an
+    // empty table a zero tier.
     const UpgradeTier<T>& CurrentTier() {
+        static const UpgradeTier<T> kNone{};
+        if (Tiers.empty()) return kNone;
         int index = std::min(CurrentTierIndex(), MaxTierIndex());
         return Tiers[static_cast<std::size_t>(std::max(index, 0))];
     }
@@ -63,7 +66,9 @@ class Upgrade : public Component {
     }
 
     int GetTierIndex() {
-        GameData* data = _gameController ? _gameController->GetGameData() : nullptr;
+        // Asked before set-up (a listener of another row), the controller is found directly.
+        GameController* gc = _gameController ? _gameController.get() : GameController::Instance();
+        GameData* data = gc ? gc->GetGameData() : nullptr;
         if (!data) return 0;
         // A file may hold no dictionary at all; the row then starts one.
         if (!data->UpgradeData)

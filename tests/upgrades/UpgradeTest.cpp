@@ -213,6 +213,24 @@ TEST_F(UpgradeTest, AStoredIndexPastTheTableCountsAsComplete) {
     EXPECT_EQ(data().money, 1000);
 }
 
+// One tier would divide 0 by 0 for the bar; an empty table has no tier to index at all.
+TEST_F(UpgradeTest, TablesTooShortToBuyFromShowAFullCompleteRow) {
+    data().money = 1000;
+    for (const std::vector<int>& prices : {std::vector<int>{0}, std::vector<int>{}}) {
+        SCOPED_TRACE(prices.size());
+        Row row = MakeRow(prices);
+        scene.Step(0.02f);
+        EXPECT_EQ(row.buy().text, "MAX");
+        EXPECT_EQ(row.bar().fillAmount, 1.0f);
+        EXPECT_EQ(row.MarkCount(), 0);
+        EXPECT_EQ(row.upgrade->CurrentTier().Price, 0);
+        row.ForceClick();
+        EXPECT_EQ(data().money, 1000);
+        scene.Destroy(row.object.get());
+        scene.Step(0.02f);
+    }
+}
+
 // Only a damaged file holds these; they must not index outside the table.
 TEST_F(UpgradeTest, ANegativeStoredIndexOrAMissingTableStartsFromTheFirstTier) {
     data().money = 10;

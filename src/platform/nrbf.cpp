@@ -1,0 +1,734 @@
+#include "platform/nrbf.h"
+
+#include <cstring>
+#include <limits>
+
+namespace gf {
+
+float NrbfValue::AsSingle() const {
+    uint32_t u = static_cast<uint32_t>(bits);
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+const NrbfObject* NrbfDocument::Find(int32_t id) const {
+    auto it = objectIndex.find(id);
+    return it == objectIndex.end() ? nullptr : &objects[it->second];
+}
+
+std::string_view NrbfDocument::LibraryOf(const NrbfClass& c) const {
+    if (c.libraryId == 0) return {};
+    auto it = libraries.find(c.libraryId);
+    return it == libraries.end() ? std::string_view{} : std::string_view(it->second);
+}
+
+namespace {
+
+// Bytes a primitive takes in the stream; 0 for the variable-length ones (Char, Decimal) and for
+// the values that are not primitives of the stream at all.
+int PrimitiveSize(NrbfPrimitive p) {
+    switch (p) {
+        case NrbfPrimitive::Boolean:
+        case NrbfPrimitive::Byte:
+        case NrbfPrimitive::SByte:
+            return 1;
+        case NrbfPrimitive::Int16:
+        case NrbfPrimitive::UInt16:
+            return 2;
+        case NrbfPrimitive::Int32:
+        case NrbfPrimitive::UInt32:
+        case NrbfPrimitive::Single:
+            return 4;
+        case NrbfPrimitive::Double:
+        case NrbfPrimitive::Int64:
+        case NrbfPrimitive::UInt64:
+        case NrbfPrimitive::TimeSpan:
+        case NrbfPrimitive::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+bool IsPrimitive(uint8_t p) {
+    return (p >= 1 && p <= 3) || (p >= 5 && p <= 16);
+}
+
+class Parser {
+  public:
+    Parser(std::string_view bytes, NrbfDocument& doc)
+        : begin_(reinterpret_cast<const uint8_t*>(bytes.data())),
+          p_(begin_),
+          end_(begin_ + bytes.size()),
+          doc_(doc) {}
+
+    std::string Run();
+
+  private:
+    // One object whose members or elements are still being read.
+    struct Frame {
+        uint32_t object = 0;
+        int64_t remaining = 0;  // members or elements still to come
+        uint32_t member = 0;    // class: the next member
+        std::vector<NrbfValue> values;
+    };
+
+    size_t Left() const { return static_cast<size_t>(end_ - p_); }
+    size_t Offset() const { return static_cast<size_t>(p_ - begin_); }
+
+    bool Fail(std::string what) {
+        if (error_.empty()) error_ = what + " at byte " + std::to_string(Offset());
+        return false;
+    }
+
+    bool Bytes(void* out, size_t n) {
+        if (Left() < n) return Fail("the stream ends early");
+        std::memcpy(out, p_, n);
+        p_ += n;
+        return true;
+    }
+    bool U8(uint8_t& v) { return Bytes(&v, 1); }
+    bool I32(int32_t& v) {
+        uint8_t b[4];
+        if (!Bytes(b, 4)) return false;
+        v = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                 uint32_t{b[3]} << 24);
+        return true;
+    }
+    bool Count(int32_t& v, const char* what) {
+        if (!I32(v)) return false;
+        if (v < 0) return Fail(std::string("negative ") + what);
+        return true;
+    }
+    bool String(std::string& out);
+    bool Primitive(NrbfPrimitive p, NrbfValue& v);
+    bool MemberType(NrbfMemberType& t);
+    bool AdditionalInfo(NrbfMemberType& t);
+    bool Library();
+    bool DefineObject(int32_t id, NrbfObject obj, uint32_t& index);
+    bool ClassInfo(NrbfClass& c, int32_t& id);
+    bool ClassRecord(NrbfRecordType type, NrbfValue* slot);
+    bool ArrayRecord(NrbfRecordType type, NrbfValue* slot);
+    bool StringRecord(NrbfValue* slot);
+    // Reads one record into `slot` (a member or element) or at the top level (slot null).
+    // `nullsAllowed` > 0: an array slot with that many elements left, so a null run may come.
+    bool Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used);
+    bool RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length);
+    void Push(uint32_t object, int64_t remaining);
+
+    const uint8_t* begin_;
+    const uint8_t* p_;
+    const uint8_t* end_;
+    NrbfDocument& doc_;
+    std::vector<Frame> stack_;
+    std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
+    std::vector<int32_t> references_;
+    std::string error_;
+};
+
+bool Parser::String(std::string& out) {
+    uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        uint8_t b;
+        if (!U8(b)) return false;
+        if (shift == 28 && (b & 0xf8) != 0) return Fail("bad string length");
+        length |= uint32_t{b & 0x7fu} << shift;
+        if ((b & 0x80) == 0) break;
+    }
+    if (length > Left()) return Fail("a string longer than the stream");
+    out.assign(reinterpret_cast<const char*>(p_), length);
+    p_ += length;
+    return true;
+}
+
+bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
+    v = {};
+    v.kind = NrbfValue::Kind::Primitive;
+    v.primitive = p;
+    if (int size = PrimitiveSize(p); size > 0) {
+        if (Left() < static_cast<size_t>(size)) return Fail("the stream ends early");
+        uint64_t bits = 0;
+        for (int i = 0; i < size; ++i) bits |= uint64_t{p_[i]} << (8 * i);
+        p_ += size;
+        v.bits = bits;
+        return true;
+    }
+    if (p == NrbfPrimitive::Char) {
+        // One UTF-8 encoded character.
+        uint8_t lead;
+        if (!U8(lead)) return false;
+        int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
+        if (extra < 0) return Fail("bad character");
+        uint32_t code = extra == 0 ? lead : lead & (0x3fu >> extra);
+        for (int i = 0; i < extra; ++i) {
+            uint8_t b;
+            if (!U8(b)) return false;
+            if ((b & 0xc0) != 0x80) return Fail("bad character");
+            code = code << 6 | (b & 0x3fu);
+        }
+        v.bits = code;
+        return true;
+    }
+    if (p == NrbfPrimitive::Decimal) {
+        std::string text;
+        if (!String(text)) return false;
+        v.bits = doc_.decimals.size();
+        doc_.decimals.push_back(std::move(text));
+        return true;
+    }
+    return Fail("bad primitive type");
+}
+
+bool Parser::AdditionalInfo(NrbfMemberType& t) {
+    switch (t.binary) {
+        case NrbfBinaryType::Primitive:
+        case NrbfBinaryType::PrimitiveArray: {
+            uint8_t p;
+            if (!U8(p)) return false;
+            if (!IsPrimitive(p)) return Fail("bad primitive type");
+            t.primitive = static_cast<NrbfPrimitive>(p);
+            return true;
+        }
+        case NrbfBinaryType::SystemClass:
+            return String(t.className);
+        case NrbfBinaryType::Class:
+            if (!String(t.className) || !I32(t.libraryId)) return false;
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool Parser::MemberType(NrbfMemberType& t) {
+    uint8_t b;
+    if (!U8(b)) return false;
+    if (b > 7) return Fail("bad member type");
+    t = {};
+    t.binary = static_cast<NrbfBinaryType>(b);
+    return true;
+}
+
+bool Parser::Library() {
+    int32_t id;
+    std::string name;
+    if (!I32(id) || !String(name)) return false;
+    if (id == 0 || !doc_.libraries.emplace(id, std::move(name)).second)
+        return Fail("library id " + std::to_string(id) + " defined twice or zero");
+    return true;
+}
+
+bool Parser::DefineObject(int32_t id, NrbfObject obj, uint32_t& index) {
+    if (id == 0) return Fail("object id 0");
+    obj.id = id;
+    index = static_cast<uint32_t>(doc_.objects.size());
+    if (!doc_.objectIndex.emplace(id, index).second)
+        return Fail("object id " + std::to_string(id) + " defined twice");
+    doc_.objects.push_back(std::move(obj));
+    return true;
+}
+
+bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
+    int32_t count;
+    if (!I32(id) || !String(c.name) || !Count(count, "member count")) return false;
+    // Every member takes at least one byte of its name's length.
+    if (static_cast<size_t>(count) > Left()) return Fail("more members than the stream holds");
+    c.memberNames.resize(static_cast<size_t>(count));
+    for (auto& name : c.memberNames)
+        if (!String(name)) return false;
+    return true;
+}
+
+void Parser::Push(uint32_t object, int64_t remaining) {
+    Frame f;
+    f.object = object;
+    f.remaining = remaining;
+    stack_.push_back(std::move(f));
+}
+
+bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
+    NrbfClass c;
+    int32_t id = 0;
+    int32_t classIndex;
+    if (type == NrbfRecordType::ClassWithId) {
+        int32_t metadata;
+        if (!I32(id) || !I32(metadata)) return false;
+        auto it = classOfObject_.find(metadata);
+        if (it == classOfObject_.end())
+            return Fail("class of object " + std::to_string(metadata) + " not described before");
+        classIndex = it->second;
+    } else {
+        if (!ClassInfo(c, id)) return false;
+        const bool typed = type == NrbfRecordType::ClassWithMembersAndTypes ||
+                           type == NrbfRecordType::SystemClassWithMembersAndTypes;
+        c.memberTypes.resize(c.memberNames.size());
+        if (typed) {
+            for (auto& t : c.memberTypes)
+                if (!MemberType(t)) return false;
+            for (auto& t : c.memberTypes)
+                if (!AdditionalInfo(t)) return false;
+        }
+        if (type == NrbfRecordType::ClassWithMembersAndTypes ||
+            type == NrbfRecordType::ClassWithMembers) {
+            if (!I32(c.libraryId)) return false;
+            if (!doc_.libraries.count(c.libraryId))
+                return Fail("class " + c.name + " names an unknown library");
+        }
+        classIndex = static_cast<int32_t>(doc_.classes.size());
+        doc_.classes.push_back(std::move(c));
+    }
+    NrbfObject obj;
+    obj.kind = NrbfObject::Kind::Class;
+    obj.classIndex = classIndex;
+    uint32_t index;
+    if (!DefineObject(id, std::move(obj), index)) return false;
+    classOfObject_.emplace(id, classIndex);
+    if (slot) {
+        slot->kind = NrbfValue::Kind::Object;
+        slot->objectId = id;
+    }
+    Push(index,
+         static_cast<int64_t>(doc_.classes[static_cast<size_t>(classIndex)].memberNames.size()));
+    return true;
+}
+
+bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length) {
+    int size = PrimitiveSize(p);
+    if (size > 0) {
+        if (static_cast<uint64_t>(length) * static_cast<uint64_t>(size) > Left())
+            return Fail("an array longer than the stream");
+        obj.data.assign(reinterpret_cast<const char*>(p_), static_cast<size_t>(length) * size);
+        p_ += static_cast<size_t>(length) * size;
+        return true;
+    }
+    // Char and Decimal arrays: one value each, and each takes at least one byte.
+    if (static_cast<uint64_t>(length) > Left()) return Fail("an array longer than the stream");
+    Frame f;
+    for (int64_t i = 0; i < length; ++i) {
+        NrbfValue v;
+        if (!Primitive(p, v)) return false;
+        f.values.push_back(v);
+    }
+    obj.firstValue = static_cast<uint32_t>(doc_.values.size());
+    obj.valueCount = static_cast<uint32_t>(f.values.size());
+    doc_.values.insert(doc_.values.end(), f.values.begin(), f.values.end());
+    return true;
+}
+
+bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
+    NrbfObject obj;
+    int32_t id;
+    int32_t length = 0;
+    if (!I32(id)) return false;
+    if (type == NrbfRecordType::BinaryArray) {
+        uint8_t shape;
+        int32_t rank;
+        if (!U8(shape) || !I32(rank)) return false;
+        if (shape > 5) return Fail("bad array shape");
+        if (rank < 1 || rank > 32) return Fail("bad array rank");
+        int64_t total = 1;
+        for (int32_t i = 0; i < rank; ++i) {
+            int32_t n;
+            if (!Count(n, "array length")) return false;
+            total *= n;
+            if (total > std::numeric_limits<int32_t>::max()) return Fail("an array too large");
+        }
+        if (shape >= 3)
+            for (int32_t i = 0; i < rank; ++i) {
+                int32_t lower;
+                if (!I32(lower)) return false;
+            }
+        obj.kind = NrbfObject::Kind::Array;
+        obj.shape = static_cast<NrbfArrayShape>(shape);
+        obj.rank = rank;
+        length = static_cast<int32_t>(total);
+        if (!MemberType(obj.elementType) || !AdditionalInfo(obj.elementType)) return false;
+    } else {
+        if (!Count(length, "array length")) return false;
+        if (type == NrbfRecordType::ArraySinglePrimitive) {
+            uint8_t p;
+            if (!U8(p)) return false;
+            if (!IsPrimitive(p)) return Fail("bad primitive type");
+            obj.kind = NrbfObject::Kind::PrimitiveArray;
+            obj.elementPrimitive = static_cast<NrbfPrimitive>(p);
+        } else {
+            obj.kind = type == NrbfRecordType::ArraySingleObject ? NrbfObject::Kind::ObjectArray
+                                                                 : NrbfObject::Kind::StringArray;
+        }
+    }
+    obj.length = length;
+    bool raw = obj.kind == NrbfObject::Kind::PrimitiveArray ||
+               (obj.kind == NrbfObject::Kind::Array &&
+                obj.elementType.binary == NrbfBinaryType::Primitive);
+    if (raw) {
+        NrbfPrimitive p = obj.kind == NrbfObject::Kind::PrimitiveArray ? obj.elementPrimitive
+                                                                       : obj.elementType.primitive;
+        obj.elementPrimitive = p;
+        if (!RawElements(obj, p, length)) return false;
+    }
+    uint32_t index;
+    if (!DefineObject(id, std::move(obj), index)) return false;
+    if (slot) {
+        slot->kind = NrbfValue::Kind::Object;
+        slot->objectId = id;
+    }
+    if (!raw) Push(index, length);
+    return true;
+}
+
+bool Parser::StringRecord(NrbfValue* slot) {
+    NrbfObject obj;
+    obj.kind = NrbfObject::Kind::String;
+    int32_t id;
+    if (!I32(id) || !String(obj.data)) return false;
+    uint32_t index;
+    if (!DefineObject(id, std::move(obj), index)) return false;
+    if (slot) {
+        slot->kind = NrbfValue::Kind::Object;
+        slot->objectId = id;
+    }
+    return true;
+}
+
+bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
+    used = 1;
+    for (;;) {
+        uint8_t b;
+        if (!U8(b)) return false;
+        if (b > 17) return Fail("unknown record type " + std::to_string(b));
+        auto type = static_cast<NrbfRecordType>(b);
+        switch (type) {
+            case NrbfRecordType::BinaryLibrary:
+                if (!Library()) return false;
+                continue;  // a library record goes before the record that needs it
+            case NrbfRecordType::ClassWithId:
+            case NrbfRecordType::SystemClassWithMembers:
+            case NrbfRecordType::ClassWithMembers:
+            case NrbfRecordType::SystemClassWithMembersAndTypes:
+            case NrbfRecordType::ClassWithMembersAndTypes:
+                return ClassRecord(type, slot);
+            case NrbfRecordType::BinaryObjectString:
+                return StringRecord(slot);
+            case NrbfRecordType::BinaryArray:
+            case NrbfRecordType::ArraySinglePrimitive:
+            case NrbfRecordType::ArraySingleObject:
+            case NrbfRecordType::ArraySingleString:
+                return ArrayRecord(type, slot);
+            default:
+                break;
+        }
+        if (!slot) {
+            if (type == NrbfRecordType::MessageEnd) {
+                used = 0;
+                return true;
+            }
+            return Fail("record type " + std::to_string(b) + " outside an object");
+        }
+        switch (type) {
+            case NrbfRecordType::MemberPrimitiveTyped: {
+                uint8_t p;
+                if (!U8(p)) return false;
+                if (!IsPrimitive(p)) return Fail("bad primitive type");
+                return Primitive(static_cast<NrbfPrimitive>(p), *slot);
+            }
+            case NrbfRecordType::MemberReference: {
+                int32_t ref;
+                if (!I32(ref)) return false;
+                slot->kind = NrbfValue::Kind::Object;
+                slot->objectId = ref;
+                references_.push_back(ref);
+                return true;
+            }
+            case NrbfRecordType::ObjectNull:
+                *slot = {};
+                return true;
+            case NrbfRecordType::ObjectNullMultiple256:
+            case NrbfRecordType::ObjectNullMultiple: {
+                int32_t n;
+                if (type == NrbfRecordType::ObjectNullMultiple256) {
+                    uint8_t small;
+                    if (!U8(small)) return false;
+                    n = small;
+                } else if (!I32(n)) {
+                    return false;
+                }
+                if (nullsAllowed <= 0) return Fail("a run of nulls outside an array");
+                if (n < 1 || n > nullsAllowed) return Fail("a run of nulls past the array's end");
+                *slot = {};
+                slot->count = n;
+                used = n;
+                return true;
+            }
+            default:
+                return Fail("record type " + std::to_string(b) + " where a value belongs");
+        }
+    }
+}
+
+std::string Parser::Run() {
+    doc_ = {};
+    uint8_t type;
+    int32_t rootId, headerId, major, minor;
+    if (!U8(type)) return error_;
+    if (type != 0) return "not a binary formatter stream (no header)";
+    if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return error_;
+    if (major != 1 || minor != 0) return "unsupported stream version";
+    doc_.rootId = rootId;
+
+    for (;;) {
+        if (stack_.empty()) {
+            int64_t used;
+            if (!Record(nullptr, 0, used)) return error_;
+            if (used == 0) break;  // MessageEnd
+            continue;
+        }
+        Frame& top = stack_.back();
+        if (top.remaining == 0) {
+            NrbfObject& obj = doc_.objects[top.object];
+            obj.firstValue = static_cast<uint32_t>(doc_.values.size());
+            obj.valueCount = static_cast<uint32_t>(top.values.size());
+            doc_.values.insert(doc_.values.end(), top.values.begin(), top.values.end());
+            stack_.pop_back();
+            continue;
+        }
+        const NrbfObject& obj = doc_.objects[top.object];
+        top.values.emplace_back();
+        if (obj.kind == NrbfObject::Kind::Class) {
+            const NrbfClass& c = doc_.classes[static_cast<size_t>(obj.classIndex)];
+            const NrbfMemberType& t = c.memberTypes[top.member++];
+            --top.remaining;
+            if (t.binary == NrbfBinaryType::Primitive) {
+                if (!Primitive(t.primitive, top.values.back())) return error_;
+                continue;
+            }
+            int64_t used;
+            // The frame may move when the record pushes one of its own; use indices after.
+            size_t depth = stack_.size() - 1;
+            size_t slot = top.values.size() - 1;
+            NrbfValue v;
+            if (!Record(&v, 0, used)) return error_;
+            stack_[depth].values[slot] = v;
+        } else {
+            size_t depth = stack_.size() - 1;
+            size_t slot = top.values.size() - 1;
+            int64_t allowed = top.remaining;
+            NrbfValue v;
+            int64_t used;
+            if (!Record(&v, allowed, used)) return error_;
+            stack_[depth].values[slot] = v;
+            stack_[depth].remaining -= used;
+        }
+    }
+    if (!error_.empty()) return error_;
+    for (int32_t ref : references_)
+        if (ref != 0 && !doc_.objectIndex.count(ref))
+            return "a reference to object " + std::to_string(ref) + ", which the stream lacks";
+    for (const NrbfClass& c : doc_.classes)
+        for (const NrbfMemberType& t : c.memberTypes)
+            if (t.binary == NrbfBinaryType::Class && !doc_.libraries.count(t.libraryId))
+                return "class " + c.name + " names an unknown library for a member";
+    if (!doc_.Find(rootId)) return "the root object is missing";
+    return {};
+}
+
+}  // namespace
+
+std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& out) {
+    return Parser(bytes, out).Run();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+void PutI32(std::string& out, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                 static_cast<char>(u >> 24)};
+    out.append(b, 4);
+}
+void PutType(std::string& out, NrbfRecordType t) {
+    out.push_back(static_cast<char>(t));
+}
+}  // namespace
+
+void NrbfWriter::Int32(int32_t v) {
+    PutI32(out_, v);
+}
+
+void NrbfWriter::Single(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    PutI32(out_, static_cast<int32_t>(u));
+}
+
+void NrbfWriter::LengthPrefixedString(std::string_view s) {
+    auto n = static_cast<uint32_t>(s.size());
+    do {
+        uint8_t b = n & 0x7f;
+        n >>= 7;
+        if (n) b |= 0x80;
+        out_.push_back(static_cast<char>(b));
+    } while (n);
+    out_.append(s);
+}
+
+void NrbfWriter::Primitive(NrbfPrimitive type, uint64_t bits) {
+    int size = PrimitiveSize(type);
+    for (int i = 0; i < size; ++i) out_.push_back(static_cast<char>(bits >> (8 * i)));
+}
+
+void NrbfWriter::Header(int32_t rootId, int32_t headerId) {
+    PutType(out_, NrbfRecordType::SerializedStreamHeader);
+    Int32(rootId);
+    Int32(headerId);
+    Int32(1);
+    Int32(0);
+}
+
+void NrbfWriter::Library(int32_t libraryId, std::string_view name) {
+    PutType(out_, NrbfRecordType::BinaryLibrary);
+    Int32(libraryId);
+    LengthPrefixedString(name);
+}
+
+void NrbfWriter::AdditionalInfo(const NrbfMemberType& t) {
+    switch (t.binary) {
+        case NrbfBinaryType::Primitive:
+        case NrbfBinaryType::PrimitiveArray:
+            Byte(static_cast<uint8_t>(t.primitive));
+            break;
+        case NrbfBinaryType::SystemClass:
+            LengthPrefixedString(t.className);
+            break;
+        case NrbfBinaryType::Class:
+            LengthPrefixedString(t.className);
+            Int32(t.libraryId);
+            break;
+        default:
+            break;
+    }
+}
+
+void NrbfWriter::MemberTypeInfo(const NrbfMemberType& t) {
+    Byte(static_cast<uint8_t>(t.binary));
+}
+
+void NrbfWriter::ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c) {
+    PutType(out_, c.libraryId == 0 ? NrbfRecordType::SystemClassWithMembersAndTypes
+                                   : NrbfRecordType::ClassWithMembersAndTypes);
+    Int32(objectId);
+    LengthPrefixedString(c.name);
+    Int32(static_cast<int32_t>(c.memberNames.size()));
+    for (const auto& n : c.memberNames) LengthPrefixedString(n);
+    for (const auto& t : c.memberTypes) MemberTypeInfo(t);
+    for (const auto& t : c.memberTypes) AdditionalInfo(t);
+    if (c.libraryId != 0) Int32(c.libraryId);
+}
+
+void NrbfWriter::ClassWithId(int32_t objectId, int32_t metadataId) {
+    PutType(out_, NrbfRecordType::ClassWithId);
+    Int32(objectId);
+    Int32(metadataId);
+}
+
+void NrbfWriter::ObjectString(int32_t objectId, std::string_view value) {
+    PutType(out_, NrbfRecordType::BinaryObjectString);
+    Int32(objectId);
+    LengthPrefixedString(value);
+}
+
+void NrbfWriter::Reference(int32_t idRef) {
+    PutType(out_, NrbfRecordType::MemberReference);
+    Int32(idRef);
+}
+
+void NrbfWriter::Null() {
+    PutType(out_, NrbfRecordType::ObjectNull);
+}
+
+void NrbfWriter::Nulls(int32_t count) {
+    if (count <= 0) return;
+    if (count == 1) {
+        Null();
+    } else if (count < 256) {
+        PutType(out_, NrbfRecordType::ObjectNullMultiple256);
+        Byte(static_cast<uint8_t>(count));
+    } else {
+        PutType(out_, NrbfRecordType::ObjectNullMultiple);
+        Int32(count);
+    }
+}
+
+void NrbfWriter::ArraySinglePrimitive(int32_t objectId, int32_t length, NrbfPrimitive type) {
+    PutType(out_, NrbfRecordType::ArraySinglePrimitive);
+    Int32(objectId);
+    Int32(length);
+    Byte(static_cast<uint8_t>(type));
+}
+
+void NrbfWriter::ArraySingleObject(int32_t objectId, int32_t length) {
+    PutType(out_, NrbfRecordType::ArraySingleObject);
+    Int32(objectId);
+    Int32(length);
+}
+
+void NrbfWriter::ArraySingleString(int32_t objectId, int32_t length) {
+    PutType(out_, NrbfRecordType::ArraySingleString);
+    Int32(objectId);
+    Int32(length);
+}
+
+void NrbfWriter::BinaryArraySingle(int32_t objectId, int32_t length,
+                                   const NrbfMemberType& element) {
+    PutType(out_, NrbfRecordType::BinaryArray);
+    Int32(objectId);
+    Byte(static_cast<uint8_t>(NrbfArrayShape::Single));
+    Int32(1);
+    Int32(length);
+    MemberTypeInfo(element);
+    AdditionalInfo(element);
+}
+
+void NrbfWriter::MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits) {
+    PutType(out_, NrbfRecordType::MemberPrimitiveTyped);
+    Byte(static_cast<uint8_t>(type));
+    Primitive(type, bits);
+}
+
+void NrbfWriter::MessageEnd() {
+    PutType(out_, NrbfRecordType::MessageEnd);
+}
+
+std::string NrbfStripAssemblies(std::string_view name) {
+    // Inside "[[...]]" drop everything from a comma at bracket depth 2 up to its closing bracket:
+    // "List`1[[Coord, Grillfield, ...]]" -> "List`1[[Coord]]".
+    std::string out;
+    out.reserve(name.size());
+    int depth = 0;
+    bool skipping = false;
+    for (char ch : name) {
+        if (ch == '[') {
+            ++depth;
+            if (!skipping) out.push_back(ch);
+            continue;
+        }
+        if (ch == ']') {
+            if (skipping && depth == 2) skipping = false;
+            --depth;
+            if (!skipping) out.push_back(ch);
+            continue;
+        }
+        if (ch == ',' && depth == 2 && !skipping) {
+            skipping = true;
+            continue;
+        }
+        if (!skipping) out.push_back(ch);
+    }
+    return out;
+}
+
+}  // namespace gf
