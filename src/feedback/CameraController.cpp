@@ -1,5 +1,7 @@
 #include "feedback/CameraController.h"
 
+#include "platform/camera.h"
+
 namespace gf {
 
 void CameraController::Awake() {
@@ -12,7 +14,8 @@ void CameraController::Start() {
     camStatus = CameraStatus::Camera1;
     // The routine stops at its first wait, so the blender is found before it is ever read.
     SetCameraStatus(CameraStatus::Camera1, 0);
-    brain = scene().FindObjectOfType<CameraBlender>();
+    Camera* mainCamera = Camera::main();
+    brain = mainCamera ? mainCamera->GetComponent<CameraBlender>() : nullptr;
     if (!brain) Log::Error("CameraController: there is no camera blender on the main camera.");
 }
 

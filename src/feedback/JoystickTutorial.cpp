@@ -6,7 +6,9 @@
 
 namespace gf {
 
-void JoystickTutorial::Start() { startPos = transform().position(); }
+void JoystickTutorial::Start() {
+    startPos = transform().position();
+}
 
 void JoystickTutorial::Update() {
     const float t = Time::timeSinceLevelLoad();

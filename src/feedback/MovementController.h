@@ -1,4 +1,5 @@
 // MovementController: a placeholder on the player object for movement that is not built yet.
+// It has no hooks, so the frame skips it.
 #pragma once
 
 #include "platform/engine.h"
@@ -8,9 +9,6 @@ namespace gf {
 class MovementController : public Component {
   public:
     static constexpr const char* kTypeName = "MovementController";
-
-    void Start() override {}
-    void Update() override {}
 };
 
 }  // namespace gf

@@ -1,13 +1,7 @@
 #include "feedback/SoundController.h"
 
 #include "core/GameController.h"
-
-#if __has_include("flow/LevelController.h")
 #include "flow/LevelController.h"
-#define GF_HAS_LEVEL_CONTROLLER 1
-#else
-#define GF_HAS_LEVEL_CONTROLLER 0
-#endif
 
 namespace gf {
 
@@ -18,10 +12,11 @@ void SoundController::Awake() {
 }
 
 void SoundController::Start() {
-#if GF_HAS_LEVEL_CONTROLLER
     if (LevelController* level = LevelController::Instance())
         level->onLevelLoaded.AddListener(life(), [this] { StopAllAudioSource(); });
-#endif
+    else
+        Log::Error(
+            "SoundController: there is no level controller to stop the sounds at a new level.");
     gameController = GameController::Request();
     GameData* data = gameController ? gameController->GetGameData() : nullptr;
     if (data && data->audioMuted) {

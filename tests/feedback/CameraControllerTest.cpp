@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "feedback/CameraController.h"
+#include "platform/camera.h"
 #include "platform/vcam.h"
 
 namespace gf {
@@ -14,6 +15,7 @@ class CameraControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GameObject* mainCam = scene.CreateGameObject("Main Camera");
+        mainCam->AddComponent<Camera>();
         blender = mainCam->AddComponent<CameraBlender>();
         blender->defaultBlend = {Ease::Linear, 1.0f};
         near_ = MakeCamera("Near", {0, 0, 0});
@@ -60,6 +62,21 @@ TEST_F(CameraControllerTest, SetUpSwitchesToTheFirstViewWithoutBlending) {
     // The first view is already live (it was first of equal priorities), so nothing blended.
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(authoredCalls, 0);
+}
+
+TEST(CameraControllerSetUp, WithoutABlenderOnTheMainCameraASwitchWaitsAndSaysWhy) {
+    Scene other;
+    other.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    other.CreateGameObject("Loose Blender")->AddComponent<CameraBlender>();
+    GameObject* cams = other.CreateGameObject("Cameras");
+    auto* cc = cams->AddComponent<CameraController>();
+    int done = 0;
+    cc->onCameraBlendComplete.AddListener([&] { ++done; });
+    ScopedLogCapture log;
+    for (int i = 0; i < 40; ++i) other.Step(0.05f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "CameraController: there is no camera blender on the main camera."));
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(CameraControllerTest, SwitchWithDelayChangesPrioritiesOnlyAfterTheDelay) {
