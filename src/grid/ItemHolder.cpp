@@ -42,13 +42,17 @@ TemplateRef ItemHolder::FindItemObjectTemplate(Type type) const {
 void ItemHolder::InstantiateItemObjects() {
     GameController* gc = _gameController.get();
     GameData* data = gc ? gc->GetGameData() : nullptr;
-    if (!data || !data->ItemObjects) return;
     gf::Map* map = _map.get();
+    if (!data) return;
+    if (data->ItemObjects) RestoreSavedCrops(*data, map);
+    if (map) FreeCellsWithoutCrop(*map);
+}
 
+void ItemHolder::RestoreSavedCrops(GameData& data, gf::Map* map) {
     // Every crop made below writes its own entry at once, so walk a copy.
     std::vector<std::pair<Coord, std::shared_ptr<ItemObjectData>>> snapshot;
-    snapshot.reserve(static_cast<std::size_t>(data->ItemObjects->Count()));
-    for (const auto& entry : *data->ItemObjects) snapshot.emplace_back(entry.key, entry.value);
+    snapshot.reserve(static_cast<std::size_t>(data.ItemObjects->Count()));
+    for (const auto& entry : *data.ItemObjects) snapshot.emplace_back(entry.key, entry.value);
 
     for (const auto& [startCell, saved] : snapshot) {
         // A crop the field cannot take back (a record from another layout or build) is left out
@@ -56,7 +60,7 @@ void ItemHolder::InstantiateItemObjects() {
         auto leaveOut = [&](const std::string& why) {
             Log::Error("ItemHolder: the saved crop at " + Where(startCell) + " " + why +
                        "; it is left out");
-            data->ItemObjects->Remove(startCell);
+            data.ItemObjects->Remove(startCell);
         };
         if (!saved) {
             leaveOut("has no data");
@@ -89,6 +93,17 @@ void ItemHolder::InstantiateItemObjects() {
         crop->InitializeAndStartGrowing(saved->GrowingTime, saved->Earning, startCell,
                                         saved->TimeElapsed);
         FillMapCells(usedCells, crop);
+    }
+}
+
+void ItemHolder::FreeCellsWithoutCrop(gf::Map& map) {
+    // A cell saved as filled whose crop did not come back would stay filled for good: nothing
+    // could be planted or harvested there, and the field would never count as empty again.
+    for (const Ref<MapCell>& cell : map.Cells()) {
+        if (!cell || cell->CellType() != CellType::Filled || cell->AssignedItemObject()) continue;
+        Log::Error("ItemHolder: the cell at " + Where(cell->Coord()) +
+                   " was saved as filled but no crop came back to it; it is empty again");
+        cell->UnlockCell();
     }
 }
 

@@ -14,6 +14,7 @@
 namespace gf {
 
 class GameController;
+class GameData;
 class ItemObject;
 class Map;
 
@@ -34,6 +35,9 @@ class ItemHolder : public Component {
     void FillMapCells(const std::vector<Coord>& coords, ItemObject* itemObject);
 
   private:
+    void RestoreSavedCrops(GameData& data, gf::Map* map);
+    void FreeCellsWithoutCrop(gf::Map& map);
+
     Ref<GameController> _gameController;
 };
 

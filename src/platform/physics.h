@@ -55,6 +55,7 @@ struct RaycastHit {
 
 class Collider : public Component {
   public:
+    static constexpr const char* kTypeName = "Collider";
     // Registers with the scene's physics; a subclass that overrides Awake must call this one.
     void Awake() override;
     // A hit within [0, maxDistance] along a ray whose direction has unit length.

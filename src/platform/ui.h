@@ -21,6 +21,7 @@ class Screen {
 
 class RectTransform : public Component {
   public:
+    static constexpr const char* kTypeName = "RectTransform";
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -46,11 +47,13 @@ class RectTransform : public Component {
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
 class Canvas : public Component {
   public:
+    static constexpr const char* kTypeName = "Canvas";
     int sortingOrder = 0;
 };
 
 class Graphic : public Component {
   public:
+    static constexpr const char* kTypeName = "Graphic";
     Color color = Color::White();
     bool raycastTarget = true;
 };
@@ -59,6 +62,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
   public:
+    static constexpr const char* kTypeName = "Text";
     std::string text;
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
@@ -69,6 +73,7 @@ enum class ImageType { Simple, Filled };
 
 class Image : public Graphic {
   public:
+    static constexpr const char* kTypeName = "Image";
     std::string sprite;  // a sprite name from the content; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
     float fillAmount = 1;  // 0..1, horizontal fill from the left for Filled images
@@ -76,6 +81,7 @@ class Image : public Graphic {
 
 class Button : public Component {
   public:
+    static constexpr const char* kTypeName = "Button";
     Event onClick;
     bool interactable = true;
     // Clicked only when it would react: enabled, interactable and on an active object.
@@ -87,6 +93,7 @@ class Button : public Component {
 
 class Scrollbar : public Component {
   public:
+    static constexpr const char* kTypeName = "Scrollbar";
     EventT<float> onValueChanged;
     float value() const { return value_; }
     void SetValue(float v);

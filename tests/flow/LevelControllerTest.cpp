@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "flow/LevelController.h"
 #include "platform/log.h"
 #include "support/TempDataFolder.h"
@@ -187,15 +188,18 @@ TEST_F(LevelControllerTest, ALevelOrderFillsTheListAtCreation) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"X", "Y", "X"}));
 }
 
-TEST_F(LevelControllerTest, AManualStartLevelIsWrittenToTheRecordBeforeTheFirstLoad) {
+TEST_F(LevelControllerTest, AManualStartLevelIsWrittenToTheRecordAndSaved) {
     Build([](LevelController& lc) {
         lc.levels = TutorialsThenThree();
         lc.setCurrentLevelManual = 3;
     });
     EXPECT_EQ(game->GetGameData()->level, 2);
     EXPECT_EQ(loaded, std::vector<std::string>{"A"});
-    Next();
-    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+    game->autoSave = true;
+    scene->Pause(true);  // a save point
+    auto saved = SaveLoadController::LoadData();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->level, 2);
 }
 
 TEST_F(LevelControllerTest, WithoutAutoLoadNothingIsBuiltUntilTheLevelChanges) {

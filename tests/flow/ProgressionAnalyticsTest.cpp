@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "flow/ProgressionAnalytics.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
@@ -25,9 +27,10 @@ AnalyticsCall Progress(ProgressionStatus status, const char* progression) {
 
 class ProgressionAnalyticsTest : public ::testing::Test {
   protected:
-    // One run of the application. The reporter comes first so its Start hears the game
-    // controller's own first level start.
-    void Open(bool muteInDebug = false) {
+    // One run of the application: a new scene whose game controller reads the save file the
+    // last run wrote. The reporter comes first so its Start hears the controller's own first
+    // level start.
+    void Open(bool muteInDebug = false, std::function<void(GameData&)> beforeStart = {}) {
         scene.reset();
         scene = std::make_unique<Scene>();
         auto tmpl = MakeTemplate("Game", [muteInDebug](GameObject& root) {
@@ -35,15 +38,15 @@ class ProgressionAnalyticsTest : public ::testing::Test {
             root.AddComponent<GameController>();
         });
         game = scene->Instantiate(*tmpl)->GetComponent<GameController>();
-        // What the previous run left behind, as it would be read back from its save.
-        if (kept) *game->GetGameData() = *kept;
+        if (beforeStart) beforeStart(*game->GetGameData());
         scene->Step(0.02f);
     }
-    // Quitting ends the session; the record is kept for the next run.
+    // Quitting ends the session and is a save point; the file is what the next run reads.
     void Quit() {
         scene->Quit();
-        kept = std::make_shared<GameData>(*game->GetGameData());
         scene.reset();
+        kept = SaveLoadController::LoadData();
+        ASSERT_NE(kept, nullptr);
     }
     GameData& record() { return *game->GetGameData(); }
 
@@ -116,11 +119,11 @@ TEST_F(ProgressionAnalyticsTest, EveryLossIsReported) {
 // A record from an older file may come without the lists; the first report makes them, so a
 // level is still reported only once.
 TEST_F(ProgressionAnalyticsTest, ARecordWithoutListsStillReportsEachLevelOnce) {
-    kept = std::make_shared<GameData>();
-    kept->levelStartEventLevels.reset();
-    kept->levelEndEventLevels.reset();
-    kept->levelFailEventLevels.reset();
-    Open();
+    Open(false, [](GameData& old) {
+        old.levelStartEventLevels.reset();
+        old.levelEndEventLevels.reset();
+        old.levelFailEventLevels.reset();
+    });
     game->CompleteGame();
     game->RestartLevel();
     game->CompleteGame();

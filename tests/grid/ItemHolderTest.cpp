@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/GameController.h"
+#include "core/ItemObjectData.h"
+#include "core/MapCellData.h"
+#include "crops/ItemObject.h"
+#include "crops/Patty.h"
+#include "crops/Steak.h"
+#include "grid/ItemHolder.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
+#include "support/FieldScene.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+// What a save and a load leave of a record: the same values in new objects.
+std::shared_ptr<GameData> CopyRecord(const GameData& from) {
+    auto to = std::make_shared<GameData>(from);
+    to->MapCells = std::make_shared<NetDictionary<Coord, std::shared_ptr<MapCellData>>>();
+    for (const auto& e : *from.MapCells)
+        to->MapCells->Set(e.key, std::make_shared<MapCellData>(e.value->CellType));
+    to->ItemObjects = std::make_shared<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>();
+    for (const auto& e : *from.ItemObjects) {
+        auto cells = std::make_shared<NetList<Coord>>();
+        for (Coord c : *e.value->UsedCells) cells->Add(c);
+        to->ItemObjects->Set(
+            e.key, std::make_shared<ItemObjectData>(cells, e.value->ItemType, e.value->GrowingTime,
+                                                    e.value->Earning, e.value->TimeElapsed));
+    }
+    return to;
+}
+
+std::vector<Coord> UsedCells(const ItemObject& crop) {
+    return {crop.UsedCells()->begin(), crop.UsedCells()->end()};
+}
+
+// Plot A (open) rows 0-1, plot B (to buy) rows 2-3; four columns.
+FieldSpec Farm(std::shared_ptr<GameData> record = nullptr) {
+    FieldSpec spec;
+    spec.plots = {PlotSpec{Coord(0, 0), Coord(1, 3), false, 0},
+                  PlotSpec{Coord(2, 0), Coord(3, 3), true, 50}};
+    spec.kinds = {{"Patty", Coord(1, 1), 10, 10, 20, 2}, {"Steak", Coord(2, 2), 20, 1, 50, 3}};
+    spec.prepare = [record](GameController& game) {
+        game.autoSave = false;
+        if (record) *game.GetGameData() = *record;
+    };
+    return spec;
+}
+
+class ItemHolderTest : public ::testing::Test {
+  protected:
+    TempDataFolder dataFolder;
+};
+
+TEST_F(ItemHolderTest, ARestartBringsEveryCropBackWithItsTimeAndItsBonus) {
+    std::shared_ptr<GameData> saved;
+    {
+        FieldScene field(Farm());
+        field.Settle();
+        field.SetMoney(1000);
+        field.plots[1]->_unlockButton->Click();  // buy plot B
+        // Fill plot B completely: two ripe-soon steaks side by side.
+        field.TapKind("Steak");
+        field.Drag({{2, 0}, {2, 2}});
+        // Two growing patties in plot A.
+        field.TapKind("Patty");
+        field.Drag({{0, 0}, {1, 3}});
+        ASSERT_TRUE(field.HintShown());
+        ASSERT_EQ(field.CropAt(2, 0)->CurrentMultiplier(), 3.0f);
+        field.Step(120, 1.0f / 60);  // 2 s: the steaks are ripe, the patties not
+        ASSERT_EQ(field.CropAt(3, 3)->Status(), ItemStatus::ReadyForHarvest);
+        ASSERT_EQ(field.CropAt(0, 0)->Status(), ItemStatus::Growing);
+        saved = CopyRecord(*field.game->GetGameData());
+    }
+    const float pattyElapsed = (*saved->ItemObjects->Find(Coord(0, 0)))->TimeElapsed;
+    ASSERT_GT(pattyElapsed, 1.9f);
+
+    FieldScene field(Farm(saved));
+    field.Step(1);
+    // Until the end of the second frame the cells are filled without their crops.
+    EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Filled);
+    EXPECT_EQ(field.CropAt(0, 0), nullptr);
+    field.Cell(0, 0)->OnPointerEnter();  // a press on such a cell does nothing
+    field.Cell(0, 0)->OnPointerDown();
+    EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Filled);
+    field.Step();  // the second frame, at whose end the crops come back
+
+    ASSERT_EQ(field.Crops().size(), 4u);
+    ItemObject* steak = field.CropAt(2, 2);
+    ASSERT_NE(steak, nullptr);
+    EXPECT_EQ(steak->GetItemType(), Type::Of<Steak>());
+    EXPECT_EQ(UsedCells(*steak), (std::vector<Coord>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}));
+    for (Coord c : UsedCells(*steak)) EXPECT_EQ(field.CropAt(c.Row, c.Column), steak);
+    // Ripe again within a frame: its time was summed frame by frame and may fall a hair short.
+    field.Step();
+    EXPECT_EQ(steak->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(steak->transform().parent(), &field.holder->transform());
+    EXPECT_EQ(steak->transform().position(), field.Cell(2, 2)->transform().position());
+
+    ItemObject* patty = field.CropAt(0, 0);
+    ASSERT_NE(patty, nullptr);
+    EXPECT_EQ(patty->GetItemType(), Type::Of<Patty>());
+    EXPECT_EQ(patty->Status(), ItemStatus::Growing);
+    EXPECT_NEAR(patty->TimeElapsed(), pattyElapsed, 0.05f);
+
+    // The bought plot stayed bought; its full set of crops has its bonus again, no hint.
+    EXPECT_TRUE(field.plots[1]->IsUnlocked());
+    EXPECT_EQ(steak->CurrentMultiplier(), 3.0f);
+    EXPECT_EQ(field.CropAt(2, 0)->CurrentMultiplier(), 3.0f);
+    EXPECT_EQ(patty->CurrentMultiplier(), 1.0f);
+    EXPECT_FALSE(field.HintShown());
+    // Nothing paid, no planting effect; the record names the same crops.
+    EXPECT_EQ(field.Money(), saved->money);
+    EXPECT_EQ(field.EffectCount("Plant"), 0);
+    EXPECT_EQ(field.game->GetGameData()->ItemObjects->Count(), 4);
+
+    // The patty goes on from where it stopped: 10 s in all.
+    field.Step(60 * 7, 1.0f / 60);
+    EXPECT_EQ(patty->Status(), ItemStatus::Growing);
+    field.Step(60 * 2, 1.0f / 60);
+    EXPECT_EQ(patty->Status(), ItemStatus::ReadyForHarvest);
+
+    // A press on any cell of the restored steak harvests it.
+    field.Press({3, 2});
+    EXPECT_EQ(field.CropAt(2, 2), nullptr);
+    EXPECT_EQ(field.Cell(3, 3)->CellType(), CellType::Empty);
+}
+
+TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
+    auto record = std::make_shared<GameData>();
+    auto entry = [&](Coord start, std::vector<Coord> cells, Type type, float elapsed = 3) {
+        auto list = std::make_shared<NetList<Coord>>();
+        for (Coord c : cells) list->Add(c);
+        record->ItemObjects->Set(start,
+                                 std::make_shared<ItemObjectData>(list, type, 10, 20, elapsed));
+        for (Coord c : cells)
+            record->MapCells->Set(c, std::make_shared<MapCellData>(CellType::Filled));
+    };
+    entry(Coord(0, 0), {{0, 0}}, Type::Named("Ribs"));                            // no template
+    entry(Coord(1, 3), {{1, 3}, {1, 4}}, Type::Of<Steak>());                      // off this field
+    entry(Coord(9, 9), {{9, 9}}, Type::Of<Patty>());                              // off this field
+    entry(Coord(0, 1), {{0, 1}}, Type::Of<Patty>());                              // fine
+    entry(Coord(0, 2), {{0, 2}, {0, 3}, {1, 2}, {1, 3}}, Type::Of<Steak>(), 10);  // fine, ripe
+
+    ScopedLogCapture log;
+    FieldScene field(Farm(record));
+    field.Step(2);
+    EXPECT_EQ(field.Crops().size(), 2u);
+    ASSERT_NE(field.CropAt(0, 1), nullptr);
+    EXPECT_EQ(field.CropAt(0, 1)->GetItemType(), Type::Of<Patty>());
+    ASSERT_NE(field.CropAt(1, 3), nullptr);
+    EXPECT_EQ(field.CropAt(1, 3)->GetItemType(), Type::Of<Steak>());
+    EXPECT_NEAR(field.CropAt(0, 1)->TimeElapsed(), 3.0f, 0.05f);
+    EXPECT_EQ(field.CropAt(0, 1)->Status(), ItemStatus::Growing);
+    // Its whole growing time spent: ripe the moment it is back.
+    EXPECT_EQ(field.CropAt(1, 3)->Status(), ItemStatus::ReadyForHarvest);
+
+    auto* items = field.game->GetGameData()->ItemObjects.get();
+    EXPECT_EQ(items->Count(), 2);
+    EXPECT_FALSE(items->Contains(Coord(0, 0)));
+    EXPECT_FALSE(items->Contains(Coord(9, 9)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "ItemHolder: the saved crop at (0, 0) is of kind 'Ribs', which has "
+                             "no template; it is left out"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "ItemHolder: the saved crop at (9, 9) covers cells that are not on "
+                             "this field; it is left out"));
+    // The cells of a crop left out are free again, and saved so.
+    EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty);
+    EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(0, 0)))->CellType, CellType::Empty);
+    EXPECT_EQ(field.Cell(1, 3)->CellType(), CellType::Filled);  // the steak's
+}
+
+TEST_F(ItemHolderTest, TemplatesAreFoundByExactKindInAnyOrder) {
+    FieldScene field(Farm());
+    field.Settle();
+    std::vector<TemplateRef> templates = field.holder->_itemObjectTemplates;
+    std::reverse(templates.begin(), templates.end());
+    field.holder->_itemObjectTemplates = templates;
+    EXPECT_EQ(field.holder->FindItemObjectTemplate(Type::Of<Steak>())->name, "Steak");
+    EXPECT_EQ(field.holder->FindItemObjectTemplate(Type::Of<Patty>())->name, "Patty");
+    EXPECT_EQ(field.holder->FindItemObjectTemplate(Type::Of<ItemObject>()), nullptr);
+    EXPECT_EQ(field.holder->FindItemObjectTemplate(Type()), nullptr);
+}
+
+TEST_F(ItemHolderTest, ARecordWithoutCropsMakesNothing) {
+    FieldScene field(Farm());
+    field.Settle();
+    EXPECT_TRUE(field.Crops().empty());
+    EXPECT_EQ(field.game->GetGameData()->ItemObjects->Count(), 0);
+}
+
+}  // namespace
+}  // namespace gf
