@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "platform/camera.h"
 #include "platform/tweens.h"
 
 namespace gf {
@@ -15,6 +16,8 @@ constexpr int kTestBurstAmount = 52;
 
 // Where a world point shows on the screen, in canvas pixels.
 Vector3 ScreenPointOf(Vector3 world) {
+    if (Camera* camera = Camera::main()) return camera->WorldToScreenPoint(world);
+    Log::Error("MoneyParticleController: there is no main camera to place the money icons");
     return world;
 }
 }  // namespace

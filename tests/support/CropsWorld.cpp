@@ -3,6 +3,7 @@
 #include "core/TimeController.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
+#include "platform/camera.h"
 
 namespace gf {
 
@@ -16,6 +17,12 @@ CropsWorld::CropsWorld(float timeScale, int startMoney) {
     GameObject* root = scene->Instantiate(*services);
     game = root->GetComponent<GameController>();
     data().money = startMoney;
+
+    GameObject* eye = scene->CreateGameObject("Main Camera");
+    eye->tag = Camera::kMainCameraTag;
+    eye->transform().SetPosition(Vector3{0, 10, -10});
+    eye->transform().SetEulerAngles(Vector3{45, 0, 0});
+    camera = eye->AddComponent<Camera>();
 
     GameObject* canvasObject = scene->CreateGameObject("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();

@@ -21,6 +21,8 @@
 
 namespace gf {
 
+class Camera;
+
 class CropsWorld {
   public:
     // timeScale is the game-speed factor, set before anything wakes up.
@@ -59,6 +61,7 @@ class CropsWorld {
     GameController* game = nullptr;
     MoneyParticleController* burst = nullptr;
     ObjectStorage* storage = nullptr;
+    Camera* camera = nullptr;
     Canvas* canvas = nullptr;
     RectTransform* moneyCounter = nullptr;
 };

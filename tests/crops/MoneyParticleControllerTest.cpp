@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/camera.h"
+#include "support/CropsWorld.h"
+
+namespace gf {
+namespace {
+
+class MoneyParticleControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        w.game->onMoneyChanged.AddListener([this] { moneyEvents.push_back(w.money()); });
+        crop = w.scene->CreateGameObject("Crop");
+        crop->transform().SetPosition(Vector3{1, 0, 2});
+    }
+    int Icons() {
+        int n = 0;
+        for (Transform* t : w.canvas->transform().children())
+            if (t->gameObject().name == "Money" && !t->gameObject().IsMarkedForDestruction()) ++n;
+        return n;
+    }
+
+    // Before the world, so the listeners' targets outlive the scene's teardown.
+    std::vector<int> moneyEvents;
+    std::vector<int> atSave;
+    CropsWorld w;
+    GameObject* crop = nullptr;
+};
+
+TEST_F(MoneyParticleControllerTest, BurstCreditsOnceWhenTheFirstIconArrives) {
+    w.burst->BurstMoneyOnObject(crop->transform(), 11);
+    EXPECT_EQ(Icons(), 5);
+    Vector3 start = w.camera->WorldToScreenPoint(Vector3{1, 0, 2});
+    for (Transform* t : w.canvas->transform().children()) {
+        if (t->gameObject().name != "Money") continue;
+        EXPECT_EQ(t->position(), start);
+        EXPECT_GE(t->localScale().x, 0.2f);
+        EXPECT_LE(t->localScale().x, 0.5f);
+    }
+    w.Run(0.9f);
+    EXPECT_EQ(w.money(), 0);
+    EXPECT_TRUE(moneyEvents.empty());
+    w.Run(0.2f);
+    EXPECT_EQ(w.money(), 11);
+    EXPECT_EQ(moneyEvents, std::vector<int>{11});
+    EXPECT_EQ(Icons(), 0);
+    w.Run(0.2f);
+    EXPECT_EQ(w.moneyCounter->transform().localScale(), Vector3::One());
+    EXPECT_EQ(w.burst->PendingBurstCount(), 0);
+}
+
+TEST_F(MoneyParticleControllerTest, ScatterComesFirstThenTheOneSecondFlight) {
+    w.burst->minDesiredLength = 20;
+    w.burst->maxDesiredLength = 20;
+    w.burst->speedMin = 10;
+    w.burst->speedMax = 10;
+    w.burst->BurstMoneyOnObject(crop->transform(), 3);
+    w.Run(2.9f);  // 2 s of scatter, then most of the flight
+    EXPECT_EQ(w.money(), 0);
+    w.Run(0.3f);
+    EXPECT_EQ(w.money(), 3);
+}
+
+TEST_F(MoneyParticleControllerTest, CounterBouncesAtArrival) {
+    w.burst->burstCount = 1;
+    w.burst->BurstMoneyOnObject(crop->transform(), 1);
+    float largest = 0;
+    for (int i = 0; i < 80; ++i) {
+        w.scene->Step(0.02f);
+        largest = std::max(largest, w.moneyCounter->transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.0f);
+    EXPECT_LE(largest, 1.1f + 1e-5f);
+    EXPECT_EQ(w.moneyCounter->transform().localScale(), Vector3::One());
+}
+
+TEST_F(MoneyParticleControllerTest, TwoBurstsAreCreditedIndependently) {
+    w.burst->BurstMoneyOnObject(crop->transform(), 5);
+    w.Run(0.3f);
+    w.burst->BurstMoneyOnObject(crop->transform(), 7);
+    w.Run(2);
+    EXPECT_EQ(moneyEvents, (std::vector<int>{5, 12}));
+}
+
+TEST_F(MoneyParticleControllerTest, BurstTestPays52) {
+    w.burst->BurstTest();
+    w.Run(1.5f);
+    EXPECT_EQ(w.money(), 52);
+}
+
+TEST_F(MoneyParticleControllerTest, NoIconsMeansNoCredit) {
+    w.burst->burstCount = 0;
+    w.burst->BurstMoneyOnObject(crop->transform(), 9);
+    w.Run(2);
+    EXPECT_EQ(Icons(), 0);
+    EXPECT_EQ(w.money(), 0);
+}
+
+// The money of a burst still in flight is part of the record the save point writes.
+TEST_F(MoneyParticleControllerTest, PauseMidFlightCreditsBeforeTheSaveAndArrivalPaysNothingMore) {
+    w.burst->BurstMoneyOnObject(crop->transform(), 40);
+    w.Run(0.5f);
+    w.game->onBeforeSave.AddListener([&] { atSave.push_back(w.money()); });
+    w.scene->Pause(true);
+    EXPECT_EQ(atSave, std::vector<int>{40});
+    EXPECT_EQ(w.burst->PendingBurstCount(), 0);
+    w.Run(2);
+    EXPECT_EQ(w.money(), 40);
+    EXPECT_EQ(moneyEvents, std::vector<int>{40});
+    EXPECT_EQ(Icons(), 0);  // the icons still fly home and go
+}
+
+TEST_F(MoneyParticleControllerTest, ClosingTheSceneMidFlightCreditsBeforeTheLastSave) {
+    w.burst->BurstMoneyOnObject(crop->transform(), 25);
+    w.Run(0.5f);
+    w.game->onBeforeSave.AddListener([&] { atSave.push_back(w.money()); });
+    w.scene.reset();
+    EXPECT_EQ(atSave, std::vector<int>{25});
+}
+
+TEST_F(MoneyParticleControllerTest, ControllerGoingAwayCreditsItsBursts) {
+    w.burst->BurstMoneyOnObject(crop->transform(), 6);
+    w.Run(0.2f);
+    w.scene->Destroy(&w.burst->gameObject());
+    w.Run(0.02f);
+    EXPECT_EQ(w.money(), 6);
+    w.Run(2);
+    EXPECT_EQ(w.money(), 6);
+    EXPECT_EQ(Icons(), 0);
+}
+
+TEST(ObjectStorageTest, PlaysACopyThatRemovesItself) {
+    CropsWorld w;
+    GameObject* copy =
+        w.storage->PlayParticle(w.storage->areaBuyParticle, Vector3{3, 2, 1}, Vector3{-90, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().position(), (Vector3{3, 2, 1}));
+    EXPECT_NEAR(copy->transform().eulerAngles().x, 270.0f, 0.05f);
+    EXPECT_TRUE(copy->GetComponent<ParticleSystem>()->IsPlaying());
+    Ref<GameObject> ref(copy);
+    w.Run(1.1f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.storage->PlayParticle(nullptr, Vector3{}, Vector3{}), nullptr);
+}
+
+}  // namespace
+}  // namespace gf
