@@ -22,8 +22,14 @@ class InputController : public Singleton<InputController> {
   public:
     static constexpr const char* kTypeName = "InputController";
 
-    // Which path the frame step runs, for every input controller of the process.
+    // Which path the frame step runs, for every input controller of the process. The default
+    // follows the build (the desktop window and the headless runner feed the mouse); the app
+    // may set it at start-up, before the first frame.
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__) || defined(GRILLFIELD_TOUCH_BUILD)
     static inline InputPath platformInputPath = InputPath::Touch;
+#else
+    static inline InputPath platformInputPath = InputPath::Mouse;
+#endif
 
     Vector3Event onTouchStarted;
     Vector3Event onTouchMove;

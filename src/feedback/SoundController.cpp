@@ -12,11 +12,9 @@ void SoundController::Awake() {
 }
 
 void SoundController::Start() {
+    // A scene without levels (a menu, a test bench) simply has nothing to stop sounds at.
     if (LevelController* level = LevelController::Instance())
         level->onLevelLoaded.AddListener(life(), [this] { StopAllAudioSource(); });
-    else
-        Log::Error(
-            "SoundController: there is no level controller to stop the sounds at a new level.");
     gameController = GameController::Request();
     GameData* data = gameController ? gameController->GetGameData() : nullptr;
     if (data && data->audioMuted) {

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/PriceText.h"
 #include "feedback/HapticFeedbackController.h"
+#include "feedback/InputController.h"
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "flow/StarController.h"
@@ -23,6 +24,7 @@ void SetIcon(const Ref<Image>& icon, bool on) {
 }  // namespace
 
 void UIController::Start() {
+    _inputController = InputController::Request();
     gameController = GameController::Request();
     levelController = LevelController::Request();
     _starController = StarController::Request();
@@ -36,6 +38,8 @@ void UIController::Start() {
         gameController->onFail.AddListener(life(), [this] { OnFail(); });
         gameController->onMoneyChanged.AddListener(life(), [this] { SetMoneyText(); });
     }
+    if (_inputController)
+        _inputController->onTouchStarted.AddListener(life(), [this](Vector3 p) { FirstTouch(p); });
     SetMoneyText();
     StartCoroutine(SetHapticAndSoundIcons());
 }

@@ -18,6 +18,7 @@ class InputControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         savedPath = InputController::platformInputPath;
+        InputController::platformInputPath = InputPath::Touch;
         GameObject* canvas = scene.CreateGameObject("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});

@@ -5,6 +5,8 @@
 
 #include "core/GameController.h"
 #include "feedback/SoundController.h"
+#include "flow/LevelController.h"
+#include "flow/LevelObject.h"
 #include "platform/audio.h"
 #include "support/TempDataFolder.h"
 
@@ -245,6 +247,24 @@ TEST_F(SoundControllerTest, SourceDestroyedUnderThePoolIsSkipped) {
     sound->PlayAudio(kPop, 0, 1);
     scene.Step(0.02f);
     EXPECT_EQ(LastPlayer(), "A");
+}
+
+TEST_F(SoundControllerTest, EveryLevelLoadStopsAllPooledSourcesLoopsIncluded) {
+    auto level = std::make_shared<LevelData>();
+    level->levelName = "Level 1";
+    level->levelObject = MakeTemplate("Farm", [](GameObject& r) { r.AddComponent<LevelObject>(); });
+    auto* lc = scene.CreateGameObject("LevelController")->AddComponent<LevelController>();
+    lc->levels = {level};
+    lc->autoLoad = false;
+    Build(2);
+    scene.Step(0.02f);
+    AudioSource* loop = sound->PlayLoopAudio(kPop, 0, 1);
+    Busy("A");
+    lc->Load(level);
+    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_FALSE(Source("A")->isPlaying());
+    EXPECT_EQ(audio->Count(AudioCallKind::Stop), 2);
 }
 
 TEST_F(SoundControllerTest, DelayedSoundDiesWithTheController) {

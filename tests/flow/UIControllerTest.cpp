@@ -6,11 +6,13 @@
 
 #include "core/GameController.h"
 #include "feedback/HapticFeedbackController.h"
+#include "feedback/InputController.h"
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
 
@@ -54,6 +56,7 @@ class UIControllerTest : public ::testing::Test {
             levels->levels = {MakeLevel("One"), MakeLevel("Two"), MakeLevel("Three")};
             sound = CreateGameObject("Sound", r)->AddComponent<SoundController>();
             haptics = CreateGameObject("Haptics", r)->AddComponent<HapticFeedbackController>();
+            CreateGameObject("Input", r)->AddComponent<InputController>();
 
             stars = CreateGameObject("Stars", r)->AddComponent<StarController>();
             stars->_animationDuration = 0;
@@ -236,6 +239,23 @@ TEST_F(UIControllerTest, OnlyTheTutorialsOfTheLevelsTypeAreShown) {
         EXPECT_TRUE(Shown(ui->tutorialParent));
         EXPECT_EQ(Shown(ui->tutorials[0].tutorialScene), c.shown[0]);
     }
+}
+
+// The tutorial goes at the first touch and comes back with the next level.
+TEST_F(UIControllerTest, ATouchHidesTheTutorialUntilTheNextLoad) {
+    InputController::platformInputPath = InputPath::Touch;
+    Build();
+    ASSERT_TRUE(Shown(ui->tutorialParent));
+    Input::FeedTouchDown(0, {100, 200});
+    scene->Step(kFrame);
+    EXPECT_FALSE(Shown(ui->tutorialParent));
+    Input::FeedTouchUp(0, {100, 200});
+    scene->Step(kFrame);
+    game->LoseGame();
+    buttons->restartButton->Click();
+    Run(1.0f);
+    scene->Step(kFrame);
+    EXPECT_TRUE(Shown(ui->tutorialParent));
 }
 
 TEST_F(UIControllerTest, TheMoneyCounterShowsTheLastAmountOfAFrame) {

@@ -185,6 +185,26 @@ TEST_F(TweensTest, DestroyedTargetStopsItsTweenWithoutTouchingItOrCompleting) {
     EXPECT_TRUE(label->IsAlive());
 }
 
+// Sees the tweened value in Update and again in LateUpdate of the same frame.
+class StepWatcher : public Component {
+  public:
+    float* value = nullptr;
+    std::vector<float> inUpdate, inLateUpdate;
+    void Update() override { inUpdate.push_back(*value); }
+    void LateUpdate() override { inLateUpdate.push_back(*value); }
+};
+
+TEST_F(TweensTest, TweensAdvanceAfterUpdateAndBeforeLateUpdate) {
+    float value = 0;
+    auto* watcher = scene.CreateGameObject("watcher")->AddComponent<StepWatcher>();
+    watcher->value = &value;
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1, 1).SetEase(Ease::Linear);
+    scene.Step(0.25f);
+    scene.Step(0.25f);
+    EXPECT_EQ(watcher->inUpdate, (std::vector<float>{0, 0.25f}));
+    EXPECT_EQ(watcher->inLateUpdate, (std::vector<float>{0.25f, 0.5f}));
+}
+
 TEST_F(TweensTest, InitReservesAndTweensAreCountedPerScene) {
     Tweens::Init(2000, 1000);
     Tweens::Float(0, 1, 1, [](float) {}).SetId("a");
