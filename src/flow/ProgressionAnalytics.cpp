@@ -36,6 +36,9 @@ void ProgressionAnalytics::Start() {
     gameController->onFail.AddListener(life(), [this] { LevelFail(RecordLevel()); });
     // A restart gives the level up, so it counts as a fail.
     gameController->onRestart.AddListener(life(), [this] { LevelFail(RecordLevel()); });
+    // The game controller may have started its first level before this ran; that start was not
+    // heard, so it is reported now (still only once per level).
+    if (gameController->isGameStarted) LevelStart(RecordLevel());
 }
 
 void ProgressionAnalytics::OnApplicationQuit() {

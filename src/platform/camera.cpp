@@ -6,12 +6,27 @@
 
 namespace gf {
 
+CameraSystem::CameraSystem(Scene& /*scene*/) {}
+
+std::vector<Camera*> CameraSystem::Cameras() {
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    std::vector<Camera*> out;
+    out.reserve(cameras_.size());
+    for (auto& c : cameras_) out.push_back(c.get());
+    return out;
+}
+
+void Camera::Awake() {
+    scene().System<CameraSystem>().Add(this);
+}
+
 Camera* Camera::main() {
     Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
+    CameraSystem* cameras = scene ? scene->FindSystem<CameraSystem>() : nullptr;
+    if (!cameras) return nullptr;
     Camera* any = nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-        if (!c->enabled() || c->gameObject().IsMarkedForDestruction()) continue;
+    for (Camera* c : cameras->Cameras()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
         if (c->gameObject().tag == kMainCameraTag) return c;
         if (!any) any = c;
     }

@@ -6,6 +6,8 @@
 // the first active, enabled camera at all, so a test scene needs no tag.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace gf {
@@ -28,6 +30,9 @@ class Camera : public Component {
 
     // In the current scene; nullptr when it has no camera.
     static Camera* main();
+
+    // Joins the scene's camera list, so finding the main camera never walks the whole scene.
+    void Awake() override;
 
     float aspect() const;
     int pixelWidth() const;
@@ -53,6 +58,17 @@ class Camera : public Component {
         Vector3 eye, right, up, forward;
     };
     Basis Pose() const;
+};
+
+// The scene's cameras in the order they awoke.
+class CameraSystem : public SceneSystem {
+  public:
+    explicit CameraSystem(Scene& scene);
+    void Add(Camera* camera) { cameras_.emplace_back(camera); }
+    std::vector<Camera*> Cameras();
+
+  private:
+    std::vector<Ref<Camera>> cameras_;
 };
 
 }  // namespace gf

@@ -7,11 +7,20 @@
 namespace gf {
 
 // A collider as the solver sees it during one step: a box in world space.
+// Rotations as matrix columns: the inner loops turn many points by one rotation.
+struct SoftbodyRotation {
+    Vector3 c0{1, 0, 0}, c1{0, 1, 0}, c2{0, 0, 1};
+    static SoftbodyRotation Of(Quaternion q) {
+        return {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    }
+    Vector3 operator*(Vector3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
+    Vector3 Inverse(Vector3 v) const { return {Dot(c0, v), Dot(c1, v), Dot(c2, v)}; }
+};
+
 struct SoftbodyWorldBox {
     int handle;
     Vector3 center;
-    Quaternion rotation;
-    Quaternion inverse;
+    SoftbodyRotation rotation;
     Vector3 half;
     float friction;
 };
@@ -41,7 +50,7 @@ Quaternion ExtractRotation(const Vector3 (&a)[3], Quaternion q, int iterations) 
         float denom = std::fabs(Dot(r0, a[0]) + Dot(r1, a[1]) + Dot(r2, a[2])) + 1e-9f;
         Vector3 omega = (Cross(r0, a[0]) + Cross(r1, a[1]) + Cross(r2, a[2])) * (1.0f / denom);
         float w = omega.Length();
-        if (w < 1e-9f) break;
+        if (w < 1e-6f) break;
         q = Normalize(AxisAngleRadians(omega / w, w) * q);
     }
     return q;
@@ -56,16 +65,19 @@ float Component3(Vector3 v, int axis) {
 }
 
 // Signed distance from p to the box surface, with the closest surface point and the outward
-// normal there.
-float BoxDistance(const SoftbodyWorldBox& box, Vector3 p, Vector3& point, Vector3& normal) {
-    Vector3 l = box.inverse * (p - box.center);
+// normal there. Gives up early (returning `reach`) for a point at least `reach` away.
+float BoxDistance(const SoftbodyWorldBox& box, Vector3 p, float reach, Vector3& point,
+                  Vector3& normal) {
+    Vector3 l = box.rotation.Inverse(p - box.center);
     Vector3 h = box.half;
     Vector3 q = Abs(l) - h;
     if (q.x > 0 || q.y > 0 || q.z > 0) {
         Vector3 c{std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y),
                   std::clamp(l.z, -h.z, h.z)};
         Vector3 d = l - c;
-        float dist = d.Length();
+        float d2 = d.SqrLength();
+        if (d2 >= reach * reach) return reach;
+        float dist = std::sqrt(d2);
         point = box.center + box.rotation * c;
         normal = box.rotation * (dist > 1e-12f ? d / dist : Vector3{0, 1, 0});
         return dist;
@@ -197,8 +209,7 @@ void SoftbodySolver::Step(float dt) {
             SoftbodyWorldBox b;
             b.handle = static_cast<int>(i);
             b.center = t.TransformPoint(handles[i].center);
-            b.rotation = t.rotation();
-            b.inverse = b.rotation.Inverse();
+            b.rotation = SoftbodyRotation::Of(t.rotation());
             b.half = Scale(Abs(handles[i].size), Abs(t.lossyScale())) * 0.5f;
             b.friction = handles[i].friction;
             boxes.push_back(b);
@@ -404,10 +415,11 @@ void SoftbodyActor::ShapeMatch(float alpha) {
         a[1] += d * restScaled_[i].y;
         a[2] += d * restScaled_[i].z;
     }
-    fit_ = ExtractRotation(a, fit_, 8);
+    fit_ = ExtractRotation(a, fit_, 5);
     if (alpha <= 0) return;
+    const SoftbodyRotation r = SoftbodyRotation::Of(fit_);
     for (std::size_t i = 0; i < n; ++i) {
-        Vector3 goal = cm + fit_ * restScaled_[i];
+        Vector3 goal = cm + r * restScaled_[i];
         positions_[i] += (goal - positions_[i]) * alpha;
     }
 }
@@ -417,7 +429,7 @@ void SoftbodyActor::Collide(const std::vector<SoftbodyWorldBox>& boxes, bool fri
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         for (const SoftbodyWorldBox& box : boxes) {
             Vector3 point, normal;
-            float d = BoxDistance(box, positions_[i], point, normal);
+            float d = BoxDistance(box, positions_[i], radius, point, normal);
             float pen = radius - d;
             if (pen <= 0) continue;
             positions_[i] += normal * pen;
@@ -452,7 +464,8 @@ void SoftbodyActor::ReportContacts(const std::vector<SoftbodyWorldBox>& boxes, i
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         for (const SoftbodyWorldBox& box : boxes) {
             SoftbodyContact c;
-            float d = BoxDistance(box, positions_[i], c.point, c.normal) - particleRadius;
+            float d = BoxDistance(box, positions_[i], particleRadius + reach, c.point, c.normal) -
+                      particleRadius;
             if (d >= reach) continue;
             c.bodyA = firstIndex + static_cast<int>(i);
             c.bodyB = box.handle;

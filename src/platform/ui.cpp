@@ -85,6 +85,20 @@ void RectTransform::Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 
     SetAnchoredPosition(anchoredPos);
 }
 
+void Canvas::Awake() {
+    scene().System<CanvasSystem>().Add(this);
+}
+
+CanvasSystem::CanvasSystem(Scene& /*scene*/) {}
+
+std::vector<Canvas*> CanvasSystem::Canvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> out;
+    out.reserve(canvases_.size());
+    for (auto& c : canvases_) out.push_back(c.get());
+    return out;
+}
+
 void Scrollbar::SetValue(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == value_) return;
@@ -128,10 +142,11 @@ void TopmostIn(const Transform& t, Vector2 point, GameObject*& top) {
 
 GameObject* RaycastUI(Vector2 screenPoint) {
     Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
+    CanvasSystem* canvases = scene ? scene->FindSystem<CanvasSystem>() : nullptr;
+    if (!canvases) return nullptr;
     std::vector<Canvas*> roots;
-    for (Canvas* c : scene->FindObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
+    for (Canvas* c : canvases->Canvases()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
         Transform* parent = c->transform().parent();
         // A canvas inside another is drawn as part of it.
         if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;

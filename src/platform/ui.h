@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -49,6 +50,19 @@ class Canvas : public Component {
   public:
     static constexpr const char* kTypeName = "Canvas";
     int sortingOrder = 0;
+    // Joins the scene's canvas list, so hit tests never walk the whole scene.
+    void Awake() override;
+};
+
+// The scene's canvases in the order they awoke.
+class CanvasSystem : public SceneSystem {
+  public:
+    explicit CanvasSystem(Scene& scene);
+    void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
+    std::vector<Canvas*> Canvases();
+
+  private:
+    std::vector<Ref<Canvas>> canvases_;
 };
 
 class Graphic : public Component {

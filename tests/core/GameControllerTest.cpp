@@ -279,6 +279,7 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
         bool autoSave;
         std::function<void(Scene&, GameController&)> act;
         bool saves;
+        int money = 777;  // what the file holds afterwards (a new record starts over)
     };
     const Case cases[] = {
         {"pause", true, [](Scene& s, GameController&) { s.Pause(true); }, true},
@@ -315,7 +316,7 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
          },
          true},
         {"new record without autosave", false,
-         [](Scene&, GameController& gc) { gc.CreateNewGameData(); }, true},
+         [](Scene&, GameController& gc) { gc.CreateNewGameData(); }, true, 15},
         {"complete when idle", true, [](Scene&, GameController& gc) { gc.CompleteGame(); }, false},
         {"lose when idle", true, [](Scene&, GameController& gc) { gc.LoseGame(); }, false},
         {"restart", true, [](Scene&, GameController& gc) { gc.RestartLevel(); }, false},
@@ -328,45 +329,32 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
             g.autoStart = false;
             g.autoSave = c.autoSave;
         });
+        gc->GetGameData()->money = 777;
         Ref<GameController> alive(gc);
         std::filesystem::remove(SaveLoadController::SavePath());
         c.act(*scene, *gc);
         EXPECT_EQ(std::filesystem::exists(SaveLoadController::SavePath()), c.saves);
+        if (c.saves) {
+            // The record as it was at that moment, not an earlier one.
+            std::shared_ptr<GameData> saved = SaveLoadController::LoadData();
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->money, c.money);
+        }
         // So unloading this scene writes nothing into the next case.
         if (alive) alive->autoSave = false;
     }
 }
 
 TEST_F(GameControllerTest, PauseAndResumeEachWriteTheFile) {
-    MakeIdle();
-    const std::string path = SaveLoadController::SavePath();
+    GameController* gc = MakeIdle();
+    gc->GetGameData()->money = 101;
     scene->Pause(true);
-    EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
+    ASSERT_NE(SaveLoadController::LoadData(), nullptr);
+    EXPECT_EQ(SaveLoadController::LoadData()->money, 101);
+    gc->GetGameData()->money = 102;
     scene->Pause(false);
-    EXPECT_TRUE(std::filesystem::exists(path));
-}
-
-TEST_F(GameControllerTest, IncreaseLevelSavesBeforeAnnouncingTheLevel) {
-    GameController* gc = MakeIdle();
-    bool savedFirst = false;
-    gc->onLevelChanged.AddListener(
-        [&](int) { savedFirst = std::filesystem::exists(SaveLoadController::SavePath()); });
-    gc->IncreaseLevel();
-    EXPECT_TRUE(savedFirst);
-}
-
-TEST_F(GameControllerTest, CreateNewGameDataReplacesTheRecordWithAFreshStampedOne) {
-    GameController* gc = MakeIdle();
-    GameData* old = gc->GetGameData();
-    old->money = 900;
-    old->level = 3;
-    gc->CreateNewGameData();
-    GameData* fresh = gc->GetGameData();
-    EXPECT_NE(fresh, old);
-    EXPECT_EQ(fresh->money, 15);
-    EXPECT_EQ(fresh->level, 0);
-    EXPECT_EQ(fresh->version, Application::Version());
+    ASSERT_NE(SaveLoadController::LoadData(), nullptr);
+    EXPECT_EQ(SaveLoadController::LoadData()->money, 102);
 }
 
 TEST_F(GameControllerTest, ClearSaveDataRemovesTheFileButKeepsTheRecord) {
@@ -378,6 +366,99 @@ TEST_F(GameControllerTest, ClearSaveDataRemovesTheFileButKeepsTheRecord) {
     EXPECT_EQ(gc->GetGameData()->money, 55);
     scene->Pause(false);
     EXPECT_TRUE(std::filesystem::exists(SaveLoadController::SavePath()));
+}
+
+TEST_F(GameControllerTest, IncreaseLevelSavesTheNewLevelBeforeAnnouncingIt) {
+    GameController* gc = MakeIdle();
+    int savedLevel = -1;
+    gc->onLevelChanged.AddListener([&](int) {
+        if (auto saved = SaveLoadController::LoadData()) savedLevel = saved->level;
+    });
+    gc->IncreaseLevel();
+    EXPECT_EQ(savedLevel, 1);
+}
+
+TEST_F(GameControllerTest, ARestartedGameContinuesFromTheSavedRecord) {
+    GameController* gc = MakeIdle();
+    gc->AddMoney(30);
+    gc->IncreaseLevel();
+    scene.reset();  // unloading destroys the controller, a save point
+    scene = std::make_unique<Scene>();
+    GameController* again = MakeIdle();
+    EXPECT_EQ(again->GetGameData()->money, 45);
+    EXPECT_EQ(again->GetLevel(), 1);
+}
+
+TEST_F(GameControllerTest, CreateNewGameDataReplacesTheRecordAndSavesItAtOnce) {
+    GameController* gc = Make([](GameController& g) {
+        g.autoStart = false;
+        g.autoSave = false;
+    });
+    GameData* old = gc->GetGameData();
+    old->money = 900;
+    old->level = 3;
+    gc->CreateNewGameData();
+    GameData* fresh = gc->GetGameData();
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->money, 15);
+    EXPECT_EQ(fresh->level, 0);
+    EXPECT_EQ(fresh->version, Application::Version());
+    auto saved = SaveLoadController::LoadData();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->money, 15);
+}
+
+TEST_F(GameControllerTest, OldVersionsAreDiscardedOnlyWhenAskedTo) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> fileVersion;
+        bool clear;
+        int money;
+    };
+    const Case cases[] = {
+        {"other version, clearing", std::string("0.0.0-old"), true, 15},
+        {"no version, clearing", std::nullopt, true, 15},
+        {"same version, clearing", Application::Version(), true, 999},
+        {"other version, keeping", std::string("0.0.0-old"), false, 999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.reset();
+        GameData file;
+        file.money = 999;
+        file.version = c.fileVersion;
+        SaveLoadController::SaveData(file);
+        scene = std::make_unique<Scene>();
+        GameController* gc = Make([&](GameController& g) {
+            g.autoStart = false;
+            g.clearDataForOldVersions = c.clear;
+        });
+        EXPECT_EQ(gc->GetGameData()->money, c.money);
+        if (c.clear)
+            EXPECT_EQ(gc->GetGameData()->version, Application::Version());
+        else
+            EXPECT_EQ(gc->GetGameData()->version, c.fileVersion);
+    }
+}
+
+TEST_F(GameControllerTest, AReplacedOldRecordStaysInUseAfterTheNextSaveAndRestart) {
+    GameData file;
+    file.money = 999;
+    file.version = "0.0.0-old";
+    SaveLoadController::SaveData(file);
+    auto author = [](GameController& g) {
+        g.autoStart = false;
+        g.clearDataForOldVersions = true;
+    };
+    GameController* gc = Make(author);
+    // The old file is still there until the next save.
+    ASSERT_NE(SaveLoadController::LoadData(), nullptr);
+    EXPECT_EQ(SaveLoadController::LoadData()->money, 999);
+    gc->AddMoney(25);
+    scene->Pause(true);
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    EXPECT_EQ(Make(author)->GetGameData()->money, 40);
 }
 
 TEST(MoneyPerLevelTest, EmptyTableAndNegativeIndexStayInBounds) {

@@ -104,6 +104,22 @@ TEST_F(ProgressionAnalyticsTest, StartsAndCompletionsAreReportedOncePerLevelAcro
     EXPECT_EQ(Entries(kept->levelFailEventLevels), (std::vector<int>{2, 2, 3, 3, 4}));
 }
 
+// Made after the game controller, the reporter sets up after the first level has started.
+TEST_F(ProgressionAnalyticsTest, AStartThatBeganBeforeTheReporterSetUpIsStillReportedOnce) {
+    scene = std::make_unique<Scene>();
+    auto tmpl = MakeTemplate("Game", [](GameObject& root) {
+        root.AddComponent<GameController>();
+        root.AddComponent<ProgressionAnalytics>()->muteInDebug = false;
+    });
+    game = scene->Instantiate(*tmpl)->GetComponent<GameController>();
+    scene->Step(0.02f);
+    ASSERT_TRUE(game->isGameStarted);
+    EXPECT_EQ(analytics->Progressions(ProgressionStatus::Start),
+              std::vector<std::string>{"Level 1"});
+    game->RestartLevel();
+    EXPECT_EQ(analytics->Progressions(ProgressionStatus::Start).size(), 1u);
+}
+
 TEST_F(ProgressionAnalyticsTest, EveryLossIsReported) {
     Open();
     record().level = 2;

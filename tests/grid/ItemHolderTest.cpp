@@ -97,8 +97,9 @@ TEST_F(ItemHolderTest, ARestartBringsEveryCropBackWithItsTimeAndItsBonus) {
     EXPECT_EQ(steak->GetItemType(), Type::Of<Steak>());
     EXPECT_EQ(UsedCells(*steak), (std::vector<Coord>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}));
     for (Coord c : UsedCells(*steak)) EXPECT_EQ(field.CropAt(c.Row, c.Column), steak);
-    // Ripe again within a frame: its time was summed frame by frame and may fall a hair short.
-    field.Step();
+    // Ripe again within a frame or two: a crop that ripened saved the time summed by its
+    // updates, which can fall up to one frame short of its growing time.
+    field.Step(2);
     EXPECT_EQ(steak->Status(), ItemStatus::ReadyForHarvest);
     EXPECT_EQ(steak->transform().parent(), &field.holder->transform());
     EXPECT_EQ(steak->transform().position(), field.Cell(2, 2)->transform().position());

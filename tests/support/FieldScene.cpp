@@ -22,6 +22,9 @@
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -106,6 +109,13 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
             items.push_back(item);
         }
 
+        // Looking straight down on the field, far enough up to see all of it.
+        GameObject* cameraObject = s.CreateGameObject("Camera", &root.transform());
+        cameraObject->tag = Camera::kMainCameraTag;
+        camera = cameraObject->AddComponent<Camera>();
+        cameraObject->transform().SetPosition(Vector3(6, 60, 6));
+        cameraObject->transform().SetEulerAngles(Vector3(90, 0, 0));
+
         GameObject* field = s.CreateGameObject("Field", &root.transform());
         plantedParent = s.CreateGameObject("Planted", &root.transform());
         // The plots' prices come from the map, so what a plot is built with must be overwritten.
@@ -135,6 +145,8 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
                         s.CreateGameObject("Cell" + std::to_string(r) + "_" + std::to_string(c),
                                            &plotObject->transform());
                     cellObject->transform().SetPosition(Vector3(2.0f * c, 0, 2.0f * r));
+                    auto* collider = cellObject->AddComponent<BoxCollider>();
+                    collider->size = Vector3(2, 0.2f, 2);
                     auto* renderer = cellObject->AddComponent<MeshRenderer>();
                     renderer->SetSharedMaterials({edge, edge, grass});
                     auto* cell = cellObject->AddComponent<MapCell>();
@@ -192,15 +204,21 @@ void FieldScene::TapKind(const std::string& name) {
     }
 }
 
+Vector2 FieldScene::ScreenPointOf(Coord cell) const {
+    Vector3 p = camera->WorldToScreenPoint(Vector3(2.0f * cell.Column, 0, 2.0f * cell.Row));
+    return Vector2(p.x, p.y);
+}
+
 void FieldScene::Drag(const std::vector<Coord>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        MapCell* cell = Cell(cells[i].Row, cells[i].Column);
-        if (cell) {
-            cell->OnPointerEnter();
-            if (i == 0) cell->OnPointerDown();
-        }
+    if (cells.empty()) return;
+    Input::FeedTouchDown(0, ScreenPointOf(cells.front()));
+    Step();
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        Input::FeedTouchMove(0, ScreenPointOf(cells[i]));
         Step();
     }
+    Input::FeedTouchUp(0, ScreenPointOf(cells.back()));
+    Step();
 }
 
 void FieldScene::Press(Coord at) {

@@ -1,7 +1,8 @@
 // A small farm for tests: a game controller, the catalogue with its harvest tool, a field of
 // plots and cells, the crop restorer and the bonus hint, loaded the way a scene loads (one
 // instantiate, so every Awake runs before any Start). Frames are stepped by hand; the pointer
-// is played straight into the cells' handlers in the frame's order (enter, then down).
+// is a finger on the screen, seen by a camera above the field and delivered to the cells'
+// colliders by the scene's pointer dispatch.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ class Item;
 class ItemController;
 class ItemHolder;
 class ItemObject;
+class Camera;
 class Map;
 class MapCell;
 class MapCellGroup;
@@ -65,10 +67,12 @@ class FieldScene {
     MapCell* Cell(int row, int column) const;
     // Taps the catalogue entry of a kind (selects it when affordable).
     void TapKind(const std::string& name);
-    // A finger goes down on the first cell and is dragged over the others, one frame each.
+    // A finger goes down on the first cell, is dragged over the others one frame each, and is
+    // lifted in one more frame.
     void Drag(const std::vector<Coord>& cells);
-    // A finger goes down on a cell and is lifted.
+    // A finger goes down on a cell and is lifted in the next frame.
     void Press(Coord cell);
+    Vector2 ScreenPointOf(Coord cell) const;
     int Money() const;
     void SetMoney(int money);
     // The crop on a cell, if any.
@@ -85,6 +89,7 @@ class FieldScene {
     ItemHolder* holder = nullptr;
     UIController* ui = nullptr;
     GameObject* hint = nullptr;
+    Camera* camera = nullptr;
     GameObject* plantedParent = nullptr;
     std::vector<MapCellGroup*> plots;
     std::vector<Item*> items;

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "core/GameDataSerializer.h"
+#include "support/SaveRecords.h"
+
+namespace gf {
+namespace {
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string Ref(int32_t id) {
+    return std::string("\x09", 1) + static_cast<char>(id) + std::string(3, '\0');
+}
+
+TEST(GameDataSerializerTest, ReadsTheGameClassesUnderAnotherLibraryName) {
+    // Files from earlier builds name their own library: the library record and the class
+    // references carry that name.
+    const std::string ours = GameDataSerializer::kLibraryName;
+    const std::string theirs =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    std::string bytes = GameDataSerializer::Serialize(MakeSaveRecord("rich"));
+    bytes = Replace(bytes, static_cast<char>(ours.size()) + ours,
+                    static_cast<char>(theirs.size()) + theirs);
+    std::string error;
+    auto loaded = GameDataSerializer::Deserialize(bytes, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(CanonicalSaveText(*loaded), CanonicalSaveText(MakeSaveRecord("rich")));
+}
+
+TEST(GameDataSerializerTest, EveryTruncationFails) {
+    // The record with nulls has every kind of record in a few kilobytes.
+    const std::string bytes = GameDataSerializer::Serialize(MakeSaveRecord("nulls"));
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        std::string error;
+        ASSERT_EQ(GameDataSerializer::Deserialize(std::string_view(bytes).substr(0, n), error),
+                  nullptr)
+            << n;
+        ASSERT_NE(error, "") << n;
+    }
+}
+
+TEST(GameDataSerializerTest, SharedCellListsStayShared) {
+    GameData d;
+    auto cells = std::make_shared<NetList<Coord>>();
+    cells->Add(Coord(1, 1));
+    d.ItemObjects->Add(Coord(1, 1),
+                       std::make_shared<ItemObjectData>(cells, Type::Named("Steak"), 1, 2, 3));
+    d.ItemObjects->Add(Coord(5, 5),
+                       std::make_shared<ItemObjectData>(cells, Type::Named("Steak"), 1, 2, 3));
+    std::string error;
+    auto loaded = GameDataSerializer::Deserialize(GameDataSerializer::Serialize(d), error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ((*loaded->ItemObjects->Find(Coord(1, 1)))->UsedCells,
+              (*loaded->ItemObjects->Find(Coord(5, 5)))->UsedCells);
+}
+
+struct BadRecordCase {
+    const char* name;
+    std::string bytes;
+    const char* error;  // a part of the expected message
+};
+
+std::vector<BadRecordCase> BadRecords() {
+    std::vector<BadRecordCase> cases;
+    const std::string fresh = GameDataSerializer::Serialize(GameData());
+
+    GameData process;
+    process.ItemObjects->Add(Coord(0, 0),
+                             std::make_shared<ItemObjectData>(
+                                 nullptr, Type::Named("System.Diagnostics.Process"), 1, 1, 1));
+    cases.push_back({"a class that is no crop kind", GameDataSerializer::Serialize(process),
+                     "not a crop kind"});
+
+    GameData badCell;
+    badCell.MapCells->Add(Coord(0, 0), std::make_shared<MapCellData>(static_cast<CellType>(7)));
+    cases.push_back(
+        {"an unknown cell state", GameDataSerializer::Serialize(badCell), "unknown value"});
+
+    // money declared Single: the same width, so only the type check can catch it.
+    const std::string primitiveInfos("\x08\x08\x08\x01", 4);
+    cases.push_back({"a member of the wrong type",
+                     Replace(fresh, primitiveInfos, std::string("\x08\x08\x0b\x01", 4)),
+                     "GameData.money"});
+
+    cases.push_back(
+        {"a missing member", Replace(fresh, "\x05money", "\x05monex"), "no member money"});
+
+    // UnlockedItems' array replaced by the list itself: a cycle of the wrong kind.
+    const std::string itemsRef = Ref(13);
+    cases.push_back({"a list that holds itself", Replace(fresh, itemsRef, Ref(7)), "_items"});
+
+    // The string dictionary's comparer swapped for the list of unlocked names.
+    cases.push_back({"a comparer of the wrong kind", Replace(fresh, Ref(11), Ref(7)), "Comparer"});
+    return cases;
+}
+
+TEST(GameDataSerializerTest, RecordsOfTheWrongShapeFail) {
+    for (const BadRecordCase& c : BadRecords()) {
+        std::string error;
+        ASSERT_NE(c.bytes, GameDataSerializer::Serialize(GameData())) << c.name << ": not patched";
+        EXPECT_EQ(GameDataSerializer::Deserialize(c.bytes, error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace gf
