@@ -9,15 +9,12 @@
 #include "core/ItemObjectData.h"
 #include "core/PriceText.h"
 #include "core/TimeController.h"
+#include "crops/ItemSoftbody.h"
 #include "crops/MoneyParticleController.h"
 #include "crops/ObjectStorage.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
 #include "platform/tweens.h"
-#if __has_include("crops/ItemSoftbody.h")
-#include "crops/ItemSoftbody.h"
-#define GF_HAS_ITEM_SOFTBODY 1
-#endif
 
 namespace gf {
 
@@ -48,9 +45,7 @@ void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord
             _materialTop = renderer->GetMaterial(0);
             _materialOutline = renderer->GetMaterial(3);
         }
-#ifdef GF_HAS_ITEM_SOFTBODY
         _itemSoftbody = _meshHolder->GetComponent<ItemSoftbody>();
-#endif
     }
     if (!_materialTop || !_materialOutline)
         Log::Error("Crop " + gameObject().name + " needs a mesh holder with four materials");
@@ -158,9 +153,7 @@ void ItemObject::SetBonus() {
 }
 
 void ItemObject::Fall() {
-#ifdef GF_HAS_ITEM_SOFTBODY
     if (_itemSoftbody) _itemSoftbody->Fall();
-#endif
 }
 
 void ItemObject::Harvest() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "flow/UIController.h"
 #include "platform/camera.h"
 #include "platform/tweens.h"
 
@@ -131,7 +132,10 @@ void MoneyParticleController::BounceMoneyHolder() {
         .OnComplete([this, holder] {
             Tweens::Scale(holder->transform(), Vector3::One(), kBounceSeconds)
                 .SetEase(Ease::Linear)
-                .OnComplete([holder] { holder->transform().SetLocalScale(Vector3::One()); });
+                .OnComplete([holder] {
+                    holder->transform().SetLocalScale(Vector3::One());
+                    if (auto* ui = UIController::Instance()) ui->SetMoneyText();
+                });
         });
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "core/PriceText.h"
+#include "flow/UIController.h"
 #include "platform/camera.h"
 #include "support/CropsWorld.h"
 
@@ -63,17 +66,27 @@ TEST_F(MoneyParticleControllerTest, ScatterComesFirstThenTheOneSecondFlight) {
     EXPECT_EQ(w.money(), 3);
 }
 
-TEST_F(MoneyParticleControllerTest, CounterBouncesAtArrival) {
+TEST_F(MoneyParticleControllerTest, CounterBouncesAtArrivalThenShowsTheMoney) {
+    ScopedLogCapture log;  // the screens miss their other controllers here, and say so
+    GameObject* hud = w.scene->CreateGameObject("HUD");
+    auto* ui = hud->AddComponent<UIController>();
+    ui->moneyText = hud->AddComponent<Text>();
     w.burst->burstCount = 1;
     w.burst->BurstMoneyOnObject(crop->transform(), 1);
     float largest = 0;
-    for (int i = 0; i < 80; ++i) {
-        w.scene->Step(0.02f);
+    while (w.money() == 0 && w.scene->time() < 5) {
+        w.scene->Step(0.01f);
+        largest = std::max(largest, w.moneyCounter->transform().localScale().x);
+    }
+    ui->moneyText->text = "stale";  // the money event wrote it; the bounce writes it again
+    for (int i = 0; i < 10; ++i) {
+        w.scene->Step(0.01f);
         largest = std::max(largest, w.moneyCounter->transform().localScale().x);
     }
     EXPECT_GT(largest, 1.0f);
     EXPECT_LE(largest, 1.1f + 1e-5f);
     EXPECT_EQ(w.moneyCounter->transform().localScale(), Vector3::One());
+    EXPECT_EQ(ui->moneyText->text, PriceText::GetText(1));
 }
 
 TEST_F(MoneyParticleControllerTest, TwoBurstsAreCreditedIndependently) {
