@@ -2,36 +2,177 @@
 
 #include <memory>
 
+#include "content/CropTemplates.h"
+#include "content/FieldBuilder.h"
+#include "content/HudBuilder.h"
+#include "content/JsonField.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
 #include "core/MoneyPerLevel.h"
 #include "core/TimeController.h"
+#include "crops/MoneyParticleController.h"
+#include "crops/ObjectStorage.h"
+#include "feedback/CameraController.h"
+#include "feedback/HapticFeedbackController.h"
+#include "feedback/InputController.h"
+#include "feedback/SoundController.h"
+#include "flow/LevelController.h"
+#include "flow/LevelData.h"
+#include "flow/LevelOrder.h"
+#include "flow/ProgressionAnalytics.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/render.h"
+#include "platform/vcam.h"
 
 namespace gf {
+
+namespace {
+
+const nlohmann::json& Settings(const GameContent& content, const std::string& name) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = content.settings.find(name);
+    return it == content.settings.end() ? empty : it->second;
+}
+
+JsonField SettingsField(const GameContent& content, const std::string& name) {
+    return JsonField(Settings(content, name), content.file, "settings." + name);
+}
+
+// The sound pool: a few sources the controller hands out, most recently idle first.
+void BuildSound(GameObject& parent, const GameContent& content) {
+    GameObject* sound = CreateGameObject("Sound", &parent.transform());
+    for (int i = 0; i < 4; ++i)
+        CreateGameObject("Source " + std::to_string(i + 1), &sound->transform())
+            ->AddComponent<AudioSource>();
+    auto* controller = sound->AddComponent<SoundController>();
+    JsonField s = SettingsField(content, "SoundController");
+    controller->muteInDebug = s.BoolOr("muteInDebug", true);
+    controller->pop = AudioClip("pop", 0.25f);
+    controller->dirt = AudioClip("dirt", 0.35f);
+}
+
+// The main camera looks down on the field at an angle; the virtual cameras are its views.
+void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers) {
+    const GridContent& grid = content.grid;
+    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
+    float span = std::max(width * 1.9f, depth * 1.1f);
+    Vector3 overview{0, span * 0.95f, -span * 0.72f - depth * 0.15f};
+    Vector3 overviewAngles{52, 0, 0};
+    Vector3 close{0, span * 0.7f, -span * 0.55f};
+
+    GameObject* main = CreateGameObject("Main Camera", &root.transform());
+    main->tag = Camera::kMainCameraTag;
+    auto* camera = main->AddComponent<Camera>();
+    camera->fieldOfView = 50;
+    camera->backgroundColor = Color{0.55f, 0.78f, 0.55f, 1};
+    main->transform().SetPosition(overview);
+    main->transform().SetEulerAngles(overviewAngles);
+    auto* blender = main->AddComponent<CameraBlender>();
+    blender->defaultBlend.time =
+        SettingsField(content, "CameraController").FloatOr("blendTime", 1.2f, 0);
+
+    GameObject* views = CreateGameObject("Virtual Cameras", &root.transform());
+    GameObject* field = CreateGameObject("Field Camera", &views->transform());
+    field->transform().SetPosition(overview);
+    field->transform().SetEulerAngles(overviewAngles);
+    auto* fieldCam = field->AddComponent<VirtualCamera>();
+    GameObject* near = CreateGameObject("Close Camera", &views->transform());
+    near->transform().SetPosition(close);
+    near->transform().SetEulerAngles({58, 0, 0});
+    auto* nearCam = near->AddComponent<VirtualCamera>();
+    nearCam->priority = CameraController::passiveValue;
+
+    auto* cameras = controllers.AddComponent<CameraController>();
+    cameras->virtualCameras.push_back({CameraStatus::Camera1, fieldCam});
+    cameras->virtualCameras.push_back({CameraStatus::Camera2, nearCam});
+
+    GameObject* sun = CreateGameObject("Sun", &root.transform());
+    sun->transform().SetEulerAngles({50, -30, 0});
+}
+
+void BuildEffects(GameObject& controllers) {
+    auto* storage = controllers.AddComponent<ObjectStorage>();
+    storage->plantParticle = MakeParticleTemplate("PlantEffect", 0.6f, "Dirt");
+    storage->harvestParticle = MakeParticleTemplate("HarvestEffect", 0.8f, "Sizzle");
+    storage->areaBuyParticle = MakeParticleTemplate("AreaBuyEffect", 1.2f, "Confetti");
+}
+
+std::vector<std::shared_ptr<const LevelData>> BuildLevels(
+    const GameContent& content, const std::vector<TemplateRef>& cropTemplates) {
+    std::vector<std::shared_ptr<const LevelData>> levels;
+    for (const LevelContent& level : content.levels) {
+        auto data = std::make_shared<LevelData>();
+        data->levelName = level.levelName;
+        data->isTutorialLevel = level.isTutorialLevel;
+        data->levelObject = MakeLevelTemplate(level, content, cropTemplates);
+        levels.push_back(data);
+    }
+    return levels;
+}
+
+}  // namespace
 
 TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
     // The template outlives this call (levels are rebuilt from it), so it keeps its own copy.
     auto shared = std::make_shared<const GameContent>(content);
     return MakeTemplate("Game", [shared](GameObject& root) {
         const GameContent& c = *shared;
+        std::vector<TemplateRef> crops = MakeCropTemplates(c);
 
         GameObject* controllers = CreateGameObject("Controllers", &root.transform());
+        // Reports a level start the moment the game controller starts one.
+        controllers->AddComponent<ProgressionAnalytics>();
         auto* game = controllers->AddComponent<GameController>();
+        JsonField gs = SettingsField(c, "GameController");
+        game->autoSave = gs.BoolOr("autoSave", true);
+        game->autoStart = gs.BoolOr("autoStart", true);
+        game->clearDataForOldVersions = gs.BoolOr("clearDataForOldVersions", false);
         auto money = std::make_shared<MoneyPerLevel>();
         money->money = c.moneyPerLevel;
         game->moneyPerLevel = money;
-        controllers->AddComponent<TimeController>();
-        controllers->AddComponent<FPSController>();
+        auto* time = controllers->AddComponent<TimeController>();
+        time->_timeScale = SettingsField(c, "TimeController").FloatOr("timeScale", 1, 0.01);
+        auto* fps = controllers->AddComponent<FPSController>();
+        fps->targetFPS = SettingsField(c, "FPSController").IntOr("targetFPS", 60, 1);
+        controllers->AddComponent<InputController>();
+        auto* haptics = controllers->AddComponent<HapticFeedbackController>();
+        haptics->minimumDurationBetweenHaptics =
+            SettingsField(c, "HapticFeedbackController")
+                .FloatOr("minimumDurationBetweenHaptics", 0.05f, 0);
+        BuildEffects(*controllers);
+
+        auto* levels = controllers->AddComponent<LevelController>();
+        auto all = BuildLevels(c, crops);
+        if (c.levelOrder.empty()) {
+            levels->levels = all;
+        } else {
+            auto order = std::make_shared<LevelOrder>();
+            for (const auto& name : c.levelOrder)
+                for (const auto& level : all)
+                    if (level->levelName == name) order->levelOrder.push_back(level);
+            levels->LevelOrder = order;
+            levels->useLevelOrder = true;
+        }
+        levels->loadingType = c.loadingType == "Random" ? LoadType::Random : LoadType::StartOver;
+
+        BuildSound(root, c);
+        BuildCameras(root, c, *controllers);
+        BuildHud(root.transform(), c, crops);
     });
 }
 
 void SceneBuilder::RunDevCommand(GameObject& root, const std::string& command) {
-    auto* game = root.GetComponentsInChildren<GameController>().front();
+    auto games = root.GetComponentsInChildren<GameController>();
+    GameController* game = games.empty() ? nullptr : games.front();
+    if (!game) return;
     if (command == "clear-save") {
         game->ClearSaveData();
     } else if (command == "add-money") {
         game->AddSomeMoney();
+    } else if (command == "burst") {
+        if (auto* burst = MoneyParticleController::Instance()) burst->BurstTest();
     } else {
         Log::Error("Unknown developer command " + command);
     }

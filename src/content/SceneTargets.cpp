@@ -1,5 +1,12 @@
 #include "content/SceneTargets.h"
 
+#include "content/CatalogueList.h"
+#include "crops/Harvester.h"
+#include "crops/Item.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -20,10 +27,41 @@ std::optional<Vector2> WidgetCentre(const GameObject* object) {
 
 ScriptTargets MakeSceneTargets(Scene& scene) {
     ScriptTargets t;
-    t.cell = [](int, int) -> std::optional<Vector2> { return std::nullopt; };
-    t.catalogueEntry = [](const std::string&) -> std::optional<Vector2> { return std::nullopt; };
-    t.harvestTool = []() -> std::optional<Vector2> { return std::nullopt; };
-    t.plotOnOffer = []() -> std::optional<Vector2> { return std::nullopt; };
+    t.cell = [&scene](int row, int column) -> std::optional<Vector2> {
+        Map* map = scene.FindObjectOfType<Map>();
+        Camera* camera = Camera::main();
+        if (!map || !camera) return std::nullopt;
+        MapCell* cell = map->GetMapCellAtCoord(Coord(row, column));
+        if (!cell) return std::nullopt;
+        Vector3 p = camera->WorldToScreenPoint(cell->transform().position());
+        return Vector2{p.x, p.y};
+    };
+    t.catalogueEntry = [&scene](const std::string& kind) -> std::optional<Vector2> {
+        for (Item* item : scene.FindObjectsOfType<Item>()) {
+            if (!item->ItemObjectTemplate || item->ItemObjectTemplate->name != kind) continue;
+            // A player swipes the strip until the entry shows, then taps it.
+            auto* list = item->GetComponentInParent<CatalogueList>();
+            auto* rect = item->GetComponent<RectTransform>();
+            if (list && rect) {
+                float left = rect->anchoredPosition().x - rect->pivot.x * rect->size().x;
+                list->ScrollToShow(left, left + rect->size().x);
+            }
+            return WidgetCentre(&item->gameObject());
+        }
+        return std::nullopt;
+    };
+    t.harvestTool = [&scene]() -> std::optional<Vector2> {
+        Harvester* tool = scene.FindObjectOfType<Harvester>();
+        return tool ? WidgetCentre(&tool->gameObject()) : std::nullopt;
+    };
+    t.plotOnOffer = [&scene]() -> std::optional<Vector2> {
+        for (MapCellGroup* group : scene.FindObjectsOfType<MapCellGroup>()) {
+            Button* button = group->_unlockButton.get();
+            if (button && button->gameObject().activeInHierarchy())
+                return WidgetCentre(&button->gameObject());
+        }
+        return std::nullopt;
+    };
     t.button = [&scene](const std::string& name) -> std::optional<Vector2> {
         for (Button* b : scene.FindObjectsOfType<Button>())
             if (b->gameObject().name == name) return WidgetCentre(&b->gameObject());

@@ -1,0 +1,111 @@
+#include "content/CropTemplates.h"
+
+#include "content/JsonField.h"
+#include "crops/ItemObject.h"
+#include "crops/ItemSoftbody.h"
+#include "crops/Meat.h"
+#include "crops/MeatSquare.h"
+#include "crops/Patty.h"
+#include "crops/Ribs.h"
+#include "crops/Sausage.h"
+#include "crops/Steak.h"
+#include "crops/Stick.h"
+#include "crops/TBone.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+namespace {
+
+ItemObject* AddKind(GameObject& root, const std::string& name) {
+    if (name == "Meat") return root.AddComponent<Meat>();
+    if (name == "MeatSquare") return root.AddComponent<MeatSquare>();
+    if (name == "Patty") return root.AddComponent<Patty>();
+    if (name == "Ribs") return root.AddComponent<Ribs>();
+    if (name == "Sausage") return root.AddComponent<Sausage>();
+    if (name == "Steak") return root.AddComponent<Steak>();
+    if (name == "Stick") return root.AddComponent<Stick>();
+    return root.AddComponent<TBone>();  // the reader lets only the eight kinds through
+}
+
+// The cut's body in metres: it covers its footprint less a margin, and is thin like meat.
+Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
+    float margin = 0.18f * grid.cellSize;
+    float width = crop.size.Column * grid.cellSize - margin;
+    float depth = crop.size.Row * grid.cellSize - margin;
+    float height = crop.look.mesh == "cube" ? 0.45f * grid.cellSize : 0.22f * grid.cellSize;
+    return {width, height, depth};
+}
+
+Color Shade(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+}  // namespace
+
+TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
+                             const nlohmann::json& settings) {
+    return MakeTemplate(crop.name, [crop, grid, settings](GameObject& root) {
+        JsonField s(settings, "content/game.json", "settings.ItemObject");
+        ItemObject* item = AddKind(root, crop.name);
+        item->_bonusMultiplier = crop.bonusMultiplier;
+        item->_outlineAnimationDuration = s.FloatOr("outlineAnimationDuration", 0.8f, 0);
+        item->_outlineMin = s.FloatOr("outlineMin", 0.0f, 0);
+        item->_outlineMax = s.FloatOr("outlineMax", 6.0f, 0);
+        item->_outlineColor = crop.look.outline;
+        item->_harvestAnimationDuration = s.FloatOr("harvestAnimationDuration", 0.8f, 0);
+
+        GameObject* mesh = CreateGameObject("Mesh", &root.transform());
+        auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
+        renderer->mesh = crop.look.mesh;
+        // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
+        auto top = MakeMaterial("CropTop", crop.look.raw);
+        top->SetColor("_CookedColor", crop.look.cooked);
+        top->SetFloat("_Blend", 0);
+        auto outline = MakeMaterial("CropOutline", crop.look.outline);
+        outline->SetColor("_OutlineColor", crop.look.outline);
+        outline->SetFloat("_OutlineWidth", 0);
+        renderer->SetSharedMaterials({top, MakeMaterial("CropSide", Shade(crop.look.raw, 0.85f)),
+                                      MakeMaterial("CropFat", Color{0.96f, 0.9f, 0.82f, 1}),
+                                      outline});
+
+        Vector3 body = BodySize(crop, grid);
+        auto* actor = mesh->AddComponent<SoftbodyActor>();
+        int nx = std::max(2, crop.size.Column * 2), nz = std::max(2, crop.size.Row * 2);
+        actor->restPositions = SoftbodyActor::BoxLattice(body, nx, 2, nz, {0, body.y * 0.5f, 0});
+        actor->particleRadius = std::min(body.y * 0.5f, 0.12f);
+        auto* skinner = mesh->AddComponent<SoftbodySkinner>();
+        skinner->restVertices = actor->restPositions;
+        auto* soft = mesh->AddComponent<ItemSoftbody>();
+        soft->_initialHeight = s.FloatOr("dropHeight", 2.5f, 0);
+        soft->_sleepingDelay = s.FloatOr("sleepingDelay", 1.5f, 0);
+        soft->_rotationAxis = crop.size.Row > crop.size.Column ? RotationAxis::X : RotationAxis::Z;
+
+        auto* ring = root.AddComponent<Outline>();
+        ring->color = crop.look.outline;
+        ring->width = 0;
+        item->_outline = ring;
+        item->_meshHolder = mesh;
+
+        GameObject* label = CreateGameObject("EarningText", &root.transform());
+        label->transform().SetLocalPosition({0, 0.8f, 0});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 40;
+        text->color = Color{1, 1, 1, 0};
+        item->_earningText = text;
+    });
+}
+
+std::vector<TemplateRef> MakeCropTemplates(const GameContent& content) {
+    nlohmann::json settings = nlohmann::json::object();
+    if (auto it = content.settings.find("ItemObject"); it != content.settings.end())
+        settings = it->second;
+    std::vector<TemplateRef> out;
+    for (const auto& crop : content.crops)
+        out.push_back(MakeCropTemplate(crop, content.grid, settings));
+    return out;
+}
+
+}  // namespace gf

@@ -1,0 +1,164 @@
+#include "content/FieldBuilder.h"
+
+#include <memory>
+
+#include "content/JsonField.h"
+#include "content/Widgets.h"
+#include "content/WorldAnchor.h"
+#include "crops/Harvester.h"
+#include "crops/ItemController.h"
+#include "flow/LevelObject.h"
+#include "grid/ItemHolder.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
+#include "grid/UnlockButton.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+
+namespace gf {
+
+namespace {
+
+const nlohmann::json& Settings(const GameContent& content, const std::string& name) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = content.settings.find(name);
+    return it == content.settings.end() ? empty : it->second;
+}
+
+Vector3 PlotCentre(const GridContent& grid, const PlotContent& plot) {
+    Vector3 sum{};
+    for (Coord c : plot.cells) sum = sum + CellPosition(grid, c);
+    return sum * (1.0f / static_cast<float>(plot.cells.size()));
+}
+
+// The effects every cell carries: the bonus glow with its sparkles, and the smoke of a
+// growing crop.
+void AddCellEffects(GameObject& cell, MapCell& mapCell) {
+    GameObject* glow = CreateGameObject("BonusGlow", &cell.transform());
+    auto* parent = glow->AddComponent<ParticleSystem>();
+    parent->effect = "BonusGlow";
+    parent->loop = true;
+    parent->startColor = Color{1, 0.85f, 0.2f, 1};
+    GameObject* sparkle = CreateGameObject("BonusSparkle", &glow->transform());
+    auto* child = sparkle->AddComponent<ParticleSystem>();
+    child->effect = "BonusSparkle";
+    child->loop = true;
+    child->startColor = Color{1, 0.95f, 0.6f, 1};
+    GameObject* smoke = CreateGameObject("Smoke", &cell.transform());
+    auto* smokeEffect = smoke->AddComponent<ParticleSystem>();
+    smokeEffect->effect = "Smoke";
+    smokeEffect->loop = true;
+    smokeEffect->startColor = Color{0.8f, 0.8f, 0.8f, 0.5f};
+    mapCell._bonusParticleParent = parent;
+    mapCell._bonusParticleChild = child;
+    mapCell._smokeParticle = smokeEffect;
+}
+
+}  // namespace
+
+Vector3 CellPosition(const GridContent& grid, Coord coord) {
+    float s = grid.cellSize;
+    return {(static_cast<float>(coord.Column) - (grid.columns - 1) * 0.5f) * s, 0,
+            (static_cast<float>(coord.Row) - (grid.rows - 1) * 0.5f) * s};
+}
+
+TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
+                              const std::vector<TemplateRef>& cropTemplates) {
+    auto shared = std::make_shared<const GameContent>(content);
+    return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
+        const GameContent& c = *shared;
+        const GridContent& grid = c.grid;
+        JsonField cellSettings(Settings(c, "MapCell"), c.file, "settings.MapCell");
+        root.AddComponent<LevelObject>();
+
+        GameObject* field = CreateGameObject("Field", &root.transform());
+        auto* map = field->AddComponent<Map>();
+        map->prices = grid.prices;
+        Scene& scene = *Scene::Current();
+        map->_itemController = scene.FindObjectOfType<ItemController>();
+        map->_harvester = scene.FindObjectOfType<Harvester>();
+
+        // The crops drop onto this: the soft bodies know the field by its layer.
+        float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
+        GameObject* ground = CreateGameObject("Ground", &field->transform());
+        ground->layer = LayerMask::NameToLayer("Ground");
+        auto* groundBox = ground->AddComponent<SoftbodyCollider>();
+        groundBox->center = {0, -0.25f, 0};
+        groundBox->size = {width + 0.6f, 0.5f, depth + 0.6f};
+        auto* groundMesh = ground->AddComponent<MeshRenderer>();
+        groundMesh->mesh = "Ground";
+        ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
+        groundMesh->SetSharedMaterials({MakeMaterial("Earth", Color{0.36f, 0.24f, 0.15f, 1})});
+
+        GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
+        auto* itemHolder = holder->AddComponent<ItemHolder>();
+        itemHolder->_map = map;
+        itemHolder->_itemObjectTemplates = cropTemplates;
+        map->_itemHolder = &holder->transform();
+
+        // Shared surfaces: each cell asks for its own copies when it first changes one.
+        auto frame = MakeMaterial("CellFrame", Color{0.45f, 0.3f, 0.2f, 1});
+        auto side = MakeMaterial("CellSide", Color{0.4f, 0.27f, 0.17f, 1});
+        auto grill = MakeMaterial(
+            "Grill", cellSettings.ColorOr("unlockedColor", Color{0.2f, 0.2f, 0.22f, 1}));
+        auto locked = MakeMaterial(
+            "Locked", cellSettings.ColorOr("lockedColor", Color{0.55f, 0.55f, 0.5f, 1}));
+        TemplateRef bonusBurst = MakeParticleTemplate("BonusBurst", 1.2f, "BonusBurst");
+
+        GameObject* tags = CreateGameObject("PlotTags", &root.transform());
+        tags->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+        tags->AddComponent<Canvas>()->sortingOrder = -1;
+
+        for (std::size_t p = 0; p < grid.plots.size(); ++p) {
+            const PlotContent& plotContent = grid.plots[p];
+            GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            auto* group = plot->AddComponent<MapCellGroup>();
+            group->_isInitiallyLocked = plotContent.initiallyLocked;
+            map->_cellGroups.emplace_back(group);
+
+            // The price tag: a buy button that rides on the plot's centre.
+            Button* buy = MakeButton("Unlock " + plotContent.name, tags->transform(),
+                                     RectSpec{{0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 64}, {0, 0}},
+                                     "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1});
+            auto* anchor = buy->gameObject().AddComponent<WorldAnchor>();
+            anchor->worldPoint = PlotCentre(grid, plotContent);
+            Text* price = MakeText("Price", buy->transform(), RectSpec::Fill(), "", 30);
+            auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
+            unlock->button = buy;
+            unlock->buttonImage = buy->GetComponent<Image>();
+            unlock->enabled = "ButtonGreen";
+            unlock->disabled = "ButtonGrey";
+            unlock->disabledColor = Color{0.6f, 0.6f, 0.6f, 1};
+            group->_unlockButton = buy;
+            group->_priceText = price;
+            buy->gameObject().SetActive(false);
+
+            for (Coord coord : plotContent.cells) {
+                GameObject* cell = CreateGameObject(
+                    "Cell " + std::to_string(coord.Row) + "," + std::to_string(coord.Column),
+                    &plot->transform());
+                cell->transform().SetPosition(CellPosition(grid, coord));
+                auto* mapCell = cell->AddComponent<MapCell>();
+                mapCell->_coord = coord;
+                mapCell->_lockedMaterial = locked;
+                mapCell->_bonusParticleObject = bonusBurst;
+                mapCell->_errorAnimationDuration =
+                    cellSettings.FloatOr("errorAnimationDuration", 0.5f, 0);
+                auto* mesh = cell->AddComponent<MeshRenderer>();
+                mesh->mesh = "Cell";
+                mesh->SetSharedMaterials({frame, side, grill});
+                mapCell->_cellMesh = mesh;
+                float inner = grid.cellSize - grid.cellGap;
+                cell->transform().SetLocalScale({inner, 1, inner});
+                auto* box = cell->AddComponent<BoxCollider>();
+                box->center = {0, -0.05f, 0};
+                box->size = {1, 0.1f, 1};
+                AddCellEffects(*cell, *mapCell);
+            }
+        }
+    });
+}
+
+}  // namespace gf

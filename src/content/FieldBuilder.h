@@ -1,0 +1,19 @@
+// The level templates: each level holds the field — the ground, the plots with their cells,
+// the crop restorer and the plots' price tags — laid out from the content's grid.
+#pragma once
+
+#include <vector>
+
+#include "content/GameContent.h"
+#include "platform/engine.h"
+
+namespace gf {
+
+// Where cell (row, column) sits in the world: row 0 nearest the camera, the field centred
+// on the origin.
+Vector3 CellPosition(const GridContent& grid, Coord coord);
+
+TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
+                              const std::vector<TemplateRef>& cropTemplates);
+
+}  // namespace gf

@@ -1,0 +1,119 @@
+// The shipped game, assembled from content/game.json and played through the pointer path the
+// headless runner uses: what a player's first minute does to the saved record.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/ContentReader.h"
+#include "content/SceneBuilder.h"
+#include "content/SceneTargets.h"
+#include "content/ScriptPlayer.h"
+#include "core/GameController.h"
+#include "crops/ItemObject.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/haptics.h"
+#include "platform/ui.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+class AssembledGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+        Boot();
+    }
+
+    void Boot() {
+        scene_.reset();
+        scene_ = std::make_unique<Scene>();
+        SceneBuilder::Load(*scene_, content_);
+        for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
+    }
+
+    ScriptPlayer::Outcome Play(const std::string& text) {
+        std::string error;
+        auto script = PlayScript::Parse(text, "play.txt", error);
+        EXPECT_TRUE(script) << error;
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+        auto outcome = player.Play(*script, -1);
+        EXPECT_NE(outcome, ScriptPlayer::Outcome::Failed) << player.error();
+        return outcome;
+    }
+
+    GameData& Record() { return *GameController::Instance()->GetGameData(); }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    TempDataFolder data_;
+    ScopedNullAudio audio_;
+    GameContent content_;
+    std::unique_ptr<Scene> scene_;
+};
+
+TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) {
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (int r = 0; r < content_.grid.rows; ++r) {
+        for (int c = 0; c < content_.grid.columns; ++c) {
+            MapCell* cell = map->GetMapCellAtCoord(Coord(r, c));
+            ASSERT_NE(cell, nullptr) << r << "," << c;
+            Vector3 p = camera->WorldToScreenPoint(cell->transform().position());
+            EXPECT_GT(p.x, 10) << r << "," << c;
+            EXPECT_LT(p.x, 530) << r << "," << c;
+            EXPECT_GT(p.y, 240) << r << "," << c;  // above the catalogue
+            EXPECT_LT(p.y, 860) << r << "," << c;  // below the top bar
+            // A plot on sale wears its price tag over its middle; open cells must be clear.
+            if (cell->CellType() != CellType::Locked) {
+                EXPECT_FALSE(IsPointOverUI({p.x, p.y})) << r << "," << c;
+            }
+        }
+    }
+}
+
+TEST_F(AssembledGameTest, DraggingPattyAcrossTheHomePlotPlantsAndPays) {
+    Play("select Patty\ndrag-cells 0,0 0,2\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 3);
+    EXPECT_EQ(Record().money, 0);
+    Map* map = scene_->FindObjectOfType<Map>();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, c))->CellType(), CellType::Filled) << c;
+}
+
+TEST_F(AssembledGameTest, ARipePattyHarvestedByPressPaysAfterTheBurst) {
+    Play("select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nwait 3\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    // 15 - 5 for the patty + 9 for the harvest.
+    EXPECT_EQ(Record().money, 19);
+    EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetMapCellAtCoord(Coord(0, 0))->CellType(),
+              CellType::Empty);
+}
+
+TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
+    Play("select Patty\ndrag-cells 0,0\nwait 2\nquit\n");
+    scene_->Quit();
+    Boot();
+    ASSERT_EQ(Record().ItemObjects->Count(), 1);
+    auto* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_GT(crop->TimeElapsed(), 1.9f);
+    EXPECT_EQ(crop->StartCell(), Coord(0, 0));
+}
+
+TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
+    Record().money = 100;
+    GameController::Instance()->AddMoney(0);
+    Play("buy-plot\n");
+    EXPECT_EQ(Record().money, 100 - content_.grid.prices[1]);
+    Map* map = scene_->FindObjectOfType<Map>();
+    EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
+}
+
+}  // namespace
+}  // namespace gf
