@@ -1,22 +1,14 @@
 #include "crops/ItemSoftbody.h"
 
 #include "core/TimeController.h"
-// Layer names come with the physics kind; until it is built, no layer is named "Ground".
-#if __has_include("platform/physics.h")
 #include "platform/physics.h"
-#define GF_HAS_LAYER_NAMES 1
-#endif
 
 namespace gf {
 
 void ItemSoftbody::Awake() {
     _softbody = GetComponent<SoftbodyActor>();
     _softbodySkinner = GetComponent<SoftbodySkinner>();
-#ifdef GF_HAS_LAYER_NAMES
     _groundLayer = LayerMask::NameToLayer("Ground");
-#else
-    _groundLayer = -1;
-#endif
     _timeController = TimeController::Request();
 }
 

@@ -68,24 +68,20 @@ AudioSource* SoundController::GetAudioSource() {
         AudioSource* source = ref.get();
         if (!source) continue;  // destroyed with its object; it can never play again
         if (source->isPlaying()) {
-            Info(source->gameObject().name + " is playing. Continuing...");
+            if (!muteInDebug) Log::Info(source->gameObject().name + " is playing. Continuing...");
         } else {
-            Info(source->gameObject().name + " is available. Settling in.");
+            if (!muteInDebug) Log::Info(source->gameObject().name + " is available. Settling in.");
             chosen = source;
         }
     }
     if (chosen) return chosen;
 
-    Info("There are no available Audio Sources. Creating a new one...");
+    if (!muteInDebug) Log::Info("There are no available Audio Sources. Creating a new one...");
     GameObject* go = scene().CreateGameObject("New Audio Source", &transform());
     go->transform().SetLocalPosition({0, 0, 0});
     AudioSource* source = go->AddComponent<AudioSource>();
     AudioSources.emplace_back(source);
     return source;
-}
-
-void SoundController::Info(const std::string& line) const {
-    if (!muteInDebug) Log::Info(line);
 }
 
 }  // namespace gf

@@ -40,8 +40,6 @@ class SoundController : public Singleton<SoundController> {
     void StopAllAudioSource();
     AudioSource* GetAudioSource();
     Routine PlayAudioAfter(AudioClip clip, float setDelay, float volume);
-
-    void Info(const std::string& line) const;
 };
 
 }  // namespace gf

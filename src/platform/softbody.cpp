@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "platform/physics.h"
 
 namespace gf {
 
@@ -140,7 +141,16 @@ void ColliderWorld::OnObjectDestroyed(GameObject& object) {
         if (h.gameObject() == &object) h.owner.reset();
 }
 
+void SoftbodyCollider::AdoptBoxCollider() {
+    if (!useBoxCollider) return;
+    if (const BoxCollider* box = GetComponent<BoxCollider>()) {
+        center = box->center;
+        size = box->size;
+    }
+}
+
 void SoftbodyCollider::Awake() {
+    AdoptBoxCollider();
     handle_ = ColliderWorld::Of(scene()).AddBox(*this, center, size, friction);
 }
 
@@ -150,6 +160,7 @@ void SoftbodyCollider::OnDestroy() {
 }
 
 void SoftbodyCollider::Refresh() {
+    AdoptBoxCollider();
     if (handle_ >= 0) ColliderWorld::Of(scene()).SetBox(handle_, center, size);
 }
 

@@ -76,7 +76,8 @@ class ColliderWorld : public SceneSystem {
 };
 
 // A box the soft bodies collide with, on any object (the field's ground, a wall). Its object's
-// layer tells game code what it touched.
+// layer tells game code what it touched. Next to a BoxCollider it takes that box's centre and
+// size, so the field's pointer collider and what the crops land on are one box.
 class SoftbodyCollider : public Component {
   public:
     static constexpr const char* kTypeName = "SoftbodyCollider";
@@ -84,14 +85,16 @@ class SoftbodyCollider : public Component {
     Vector3 center{};
     Vector3 size{1, 1, 1};
     float friction = 0.6f;
+    bool useBoxCollider = true;
 
     void Awake() override;
     void OnDestroy() override;
-    // Call after changing center or size on a live collider.
+    // Call after changing center or size (or the BoxCollider's) on a live collider.
     void Refresh();
     int handleIndex() const { return handle_; }
 
   private:
+    void AdoptBoxCollider();
     int handle_ = -1;
 };
 

@@ -1,4 +1,3 @@
-#if __has_include("platform/physics.h")
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,13 +20,16 @@ constexpr int kTableLayer = 9;
 class ItemSoftbodyTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        groundName = LayerMask::LayerToName(kGroundLayer);
+        tableName = LayerMask::LayerToName(kTableLayer);
         LayerMask::SetLayerName(kGroundLayer, "Ground");
         LayerMask::SetLayerName(kTableLayer, "Table");
     }
     void TearDown() override {
-        LayerMask::SetLayerName(kGroundLayer, "");
-        LayerMask::SetLayerName(kTableLayer, "");
+        LayerMask::SetLayerName(kGroundLayer, groundName);
+        LayerMask::SetLayerName(kTableLayer, tableName);
     }
+    std::string groundName, tableName;
 
     // The speed service, the field (top face at y = 0) and a table far off to the side.
     void Build(float timeScale = 1) {
@@ -369,5 +371,3 @@ TEST_F(ItemSoftbodyTest, HarvestedCropLeavesTheSolver) {
 
 }  // namespace
 }  // namespace gf
-
-#endif

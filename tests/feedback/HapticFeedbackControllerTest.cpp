@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "feedback/HapticFeedbackController.h"
+#include "feedback/SoundController.h"
 #include "platform/haptics.h"
 #include "support/TempDataFolder.h"
 
@@ -156,6 +157,38 @@ TEST_F(HapticFeedbackControllerTest, ContinuousVibrationIgnoresAndLeavesThePrese
     StepTo(scene.time() + 0.02);
     haptic->VibrateContinuous(1, 1, 1);
     EXPECT_EQ(haptic->lastHapticTime, last);
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Both switches live in the saved record, so they survive a restart of the application.
+TEST(FeedbackSwitchesAcrossRestart, HapticsAndSoundStayOffAfterTheRecordWasSaved) {
+    TempDataFolder data;
+    ScopedNullHaptics haptics;
+    {
+        Scene first;
+        first.CreateGameObject("GameController")->AddComponent<GameController>();
+        auto* haptic = first.CreateGameObject("Haptics")->AddComponent<HapticFeedbackController>();
+        auto* sound = first.CreateGameObject("Sound")->AddComponent<SoundController>();
+        first.Step(0.02f);
+        haptic->MuteHaptic();
+        sound->MuteAudio();
+    }  // unloading the scene is a save point
+    Scene second;
+    second.CreateGameObject("GameController")->AddComponent<GameController>();
+    auto* haptic = second.CreateGameObject("Haptics")->AddComponent<HapticFeedbackController>();
+    auto* sound = second.CreateGameObject("Sound")->AddComponent<SoundController>();
+    EXPECT_FALSE(haptic->mute);  // read at set-up, not at creation
+    second.Step(0.02f);
+    EXPECT_TRUE(haptic->mute);
+    EXPECT_TRUE(sound->mute);
+    for (int i = 0; i < 60; ++i) second.Step(0.02f);
+    haptic->VibrateSuccess();
+    EXPECT_EQ(haptics->Count(HapticCallKind::Preset), 0);
 }
 
 }  // namespace

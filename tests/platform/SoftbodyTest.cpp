@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/softbody.h"
 
 namespace gf {
@@ -137,6 +138,21 @@ TEST_F(SoftbodyTest, ContactsNameTheGroundsHandleAndTheirGap) {
             EXPECT_NEAR(c.point.y, 0, 1e-4f);
         }
     EXPECT_EQ(touching, 9);
+}
+
+TEST_F(SoftbodyTest, ColliderNextToABoxColliderUsesItsBox) {
+    GameObject* table = scene.CreateGameObject("Table");
+    table->transform().SetPosition({10, 0, 0});
+    auto* box = table->AddComponent<BoxCollider>();
+    box->center = {0, 0.5f, 0};
+    box->size = {3, 1, 3};
+    auto* collider = table->AddComponent<SoftbodyCollider>();
+    EXPECT_EQ(collider->size, box->size);
+    SoftbodyActor* crop = MakeCrop({10, 3, 0});
+    Run(2);
+    EXPECT_NEAR(LowestParticle(*crop), 1 + kRadius, 0.01f) << "it lies on the table top";
+    for (const SoftbodyContact& c : crop->GetSolver()->contacts())
+        EXPECT_EQ(c.bodyB, collider->handleIndex());
 }
 
 TEST_F(SoftbodyTest, ParticlesAreNumberedAcrossTheSolver) {
