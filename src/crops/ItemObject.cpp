@@ -37,7 +37,11 @@ void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord
     float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
     _earning = earning;
     _startCell = startCell;
-    _growingTime = timeScale * growingTime;
+    // A crop brought back from the record is handed the growing time it saved, which is game
+    // seconds already; scaling it again would stretch it at every restart at any speed but 1.
+    // Such a crop finds its own entry under its start cell; a fresh planting never does, since
+    // the cell was empty.
+    _growingTime = IsOwnSavedEntry(startCell, growingTime) ? growingTime : timeScale * growingTime;
     _timeElapsed = timeElapsed;
 
     if (_meshHolder) {
@@ -54,6 +58,13 @@ void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord
     if (_materialOutline) _materialOutline->SetColor(kOutlineColor, _outlineColor);
     _growSequence = CreateSequence(_growingTime, timeElapsed);
     StartGrowing(timeElapsed == 0);
+}
+
+bool ItemObject::IsOwnSavedEntry(Coord startCell, float growingTime) const {
+    if (!_gameData || !_gameData->ItemObjects) return false;
+    const auto* entry = _gameData->ItemObjects->Find(startCell);
+    return entry && *entry && (*entry)->ItemType == GetItemType() &&
+           (*entry)->GrowingTime == growingTime;
 }
 
 Sequence ItemObject::CreateSequence(float growingTime, float timeElapsed) {

@@ -84,6 +84,7 @@ class ItemObject : public Component {
     static void SetTextureBlend(const MaterialRef& material, float value);
     static void CompleteBlend(const MaterialRef& material);
     void SaveObjectData();
+    bool IsOwnSavedEntry(Coord startCell, float growingTime) const;
     void KillTweens();
 
     Sequence _growSequence;

@@ -94,6 +94,23 @@ TEST(ItemObjectTest, RestoredPartGrownCropGoesOnFromWhereItStopped) {
     EXPECT_EQ(Entry(w, Coord(1, 1))->ItemType, Type::Of<TBone>());
 }
 
+TEST(ItemObjectTest, RestoredCropAtDoubleSpeedKeepsItsSavedGrowingTime) {
+    CropsWorld w(2);
+    // As the record holds it after a run at double speed: 10 s of growing saved as 20.
+    w.data().ItemObjects->Set(Coord(1, 1),
+                              std::make_shared<ItemObjectData>(std::make_shared<NetList<Coord>>(),
+                                                               Type::Of<Steak>(), 20.0f, 5, 8.0f));
+    ItemObject* crop = w.Plant(CropsWorld::CropTemplate<Steak>("Steak"), 20, 5, Coord(1, 1), 8);
+    EXPECT_EQ(crop->GrowingTime(), 20.0f);
+    EXPECT_EQ(Entry(w, Coord(1, 1))->GrowingTime, 20.0f);
+    w.Run(0.02f);
+    EXPECT_NEAR(w.TopMaterial(*crop)->GetFloat("_Blend"), 0.4f, 0.01f);
+    w.Run(5.9f);  // 12 game seconds left: 6 real ones
+    EXPECT_EQ(crop->Status(), ItemStatus::Growing);
+    w.Run(0.2f);
+    EXPECT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+}
+
 TEST(ItemObjectTest, RestoredRipeCropIsReadyAtOnceAndStopsCounting) {
     CropsWorld w;
     SoundController::Instance()->dirt = AudioClip("dirt");
