@@ -8,6 +8,8 @@ namespace gf {
 
 namespace {
 Scene* g_current = nullptr;
+// Every scene alive, oldest first: the newest is the current one, whichever goes first.
+std::vector<Scene*> g_live;
 
 enum Phase : int {
     kPhaseIdle = 0,
@@ -166,7 +168,8 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 
 // --- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() : previous_(g_current) {
+Scene::Scene() {
+    g_live.push_back(this);
     g_current = this;
 }
 
@@ -191,7 +194,8 @@ Scene::~Scene() {
     systems_.clear();
     components_.clear();
     objects_.clear();
-    g_current = previous_;
+    g_live.erase(std::find(g_live.begin(), g_live.end(), this));
+    g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 Scene* Scene::Current() {

@@ -364,7 +364,6 @@ class Scene {
     double fixedAccumulator_ = 0;
     long long frameCount_ = 0;
     int phase_ = 0;
-    Scene* previous_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
