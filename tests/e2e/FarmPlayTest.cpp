@@ -231,6 +231,100 @@ INSTANTIATE_TEST_SUITE_P(
         BonusCase{"FullPlotAcrossARestart", "0,0 0,2 1,2 1,0 2,0 2,2", true, true, 132}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A crop of several cells: it takes its whole footprint or nothing, comes back on all of its
+// cells after a restart, and a press on any of them harvests it and frees them all. Every kind
+// grows in 1 s here.
+struct FootprintCase {
+    const char* name;
+    const char* kind;
+    const char* start;                       // where the drag puts the finger down
+    int money;                               // after the planting
+    std::vector<std::pair<int, int>> cells;  // the crop's cells; none when it does not fit
+    const char* press;                       // the cell pressed to harvest
+    int harvested;                           // money after the harvest
+};
+
+class FootprintTest : public ::testing::TestWithParam<FootprintCase> {};
+
+TEST_P(FootprintTest, ACropHoldsItsWholeFootprintAcrossARestart) {
+    const FootprintCase& c = GetParam();
+    GameFolder game([](json& content) {
+        for (auto& crop : content["crops"]) crop["growingTime"] = 1;
+        Crop(content, "Sausage")["price"] = 6;
+        Crop(content, "Stick")["price"] = 8;
+    });
+    RunResult r =
+        game.Play(std::string("select ") + c.kind + "\ndrag-cells " + c.start + "\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["money"], c.money);
+    if (c.cells.empty()) {
+        EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+        for (const auto& cell : save["MapCells"]) EXPECT_NE(cell["CellType"], "Filled") << cell;
+        return;
+    }
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save["ItemObjects"];
+    json used = json::array();
+    for (auto [row, col] : c.cells) used.push_back({{"Row", row}, {"Column", col}});
+    EXPECT_EQ(save["ItemObjects"][0]["UsedCells"], used);
+
+    r = game.Play(std::string("wait 1.5\npress-cell ") + c.press + "\nwait 3\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    save = game.Save();
+    EXPECT_EQ(save["money"], c.harvested);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+    for (auto [row, col] : c.cells) EXPECT_EQ(CellState(save, row, col), "Empty") << row << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FarmPlayTest, FootprintTest,
+    ::testing::Values(
+        // Sausage is 1x2 and earns 22, Stick 1x3 and earns 38; the home plot is 3x3.
+        FootprintCase{
+            "TwoCellsPressedOnTheSecond", "Sausage", "0,0", 9, {{0, 0}, {0, 1}}, "0,1", 31},
+        FootprintCase{
+            "ThreeCellsPressedOnTheFirst", "Stick", "2,0", 7, {{2, 0}, {2, 1}, {2, 2}}, "2,0", 45},
+        // Its last cell would be on the locked plot beside.
+        FootprintCase{"CrossingIntoALockedPlot", "Sausage", "0,2", 15, {}, "", 0},
+        FootprintCase{"CrossingTheFieldsEdge", "Stick", "2,1", 15, {}, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An upgrade tier bought through the menu, as a player opens it and taps the row's button.
+struct UpgradeCase {
+    const char* name;
+    std::vector<std::string> options;
+    int money;
+    int tier;
+};
+
+class UpgradeTest : public ::testing::TestWithParam<UpgradeCase> {};
+
+TEST_P(UpgradeTest, ATierBoughtInTheMenuIsKept) {
+    const UpgradeCase& c = GetParam();
+    GameFolder game;
+    RunResult r =
+        game.Play("tap-ui UpgradesButton\nwait 1\ntap-ui BuyExampleUpgrade\nquit\n", c.options);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* run : {"played", "restarted"}) {
+        SCOPED_TRACE(run);
+        if (run != std::string("played")) {
+            r = game.Run({"--frames", "10"});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+        }
+        json save = game.Save();
+        EXPECT_EQ(save["money"], c.money);
+        EXPECT_EQ(save["UpgradeData"]["ExampleUpgrade"], c.tier) << save["UpgradeData"];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FarmPlayTest, UpgradeTest,
+                         ::testing::Values(
+                             // The developer panel's 10,000,000 pays for the second tier, 150.
+                             UpgradeCase{"Affordable", {"--dev", "add-money"}, 10000015 - 150, 1},
+                             // 15 does not reach 150: the tap does nothing.
+                             UpgradeCase{"TooDear", {}, 15, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A save that cannot be read is logged and the game starts from a fresh record.
 struct SpoiledSave {
     const char* name;
