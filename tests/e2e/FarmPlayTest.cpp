@@ -435,4 +435,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   ":2: there is no button \"Brisket\" on the screen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The phone pausing the game is a save point: what was planted before it is on file even when
+// the run then ends without its last save.
+TEST(FarmPlayTest, PauseWritesTheSave) {
+    GameFolder game;
+    RunResult r =
+        game.Play("select Patty\ndrag-cells 0,0\npause\nresume\ndrag-cells 0,1\nselect Brisket\n");
+    ASSERT_EQ(r.exitCode, 2) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["money"], 10);
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save["ItemObjects"];
+    EXPECT_FALSE(CropAt(save, 0, 0).is_null());
+}
+
 }  // namespace
