@@ -58,13 +58,22 @@ class Transform : public Object {
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -74,8 +83,8 @@ class Transform : public Object {
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
 
-    Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Matrix4& LocalToWorld() const;
+    const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -97,6 +106,18 @@ class Transform : public Object {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+
+    // The world matrix and its inverse are remembered until this transform or an ancestor
+    // moves. A forgotten matrix implies forgotten matrices below it, so forgetting stops at
+    // the first transform that knows nothing.
+    void Moved() {
+        if (worldKnown_) ForgetWorld();
+    }
+    void ForgetWorld();
+    mutable Matrix4 world_;
+    mutable Matrix4 worldInverse_;
+    mutable bool worldKnown_ = false;
+    mutable bool inverseKnown_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -112,7 +133,10 @@ class GameObject : public Object {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active_ != active) ForgetActiveState();
+        active_ = active;
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -139,6 +163,7 @@ class GameObject : public Object {
   private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     explicit GameObject(Scene& scene, std::string n);
     Component* AttachComponent(std::unique_ptr<Component> c);
 
@@ -146,7 +171,15 @@ class GameObject : public Object {
     Transform transform_;
     bool active_ = true;
     bool markedForDestroy_ = false;
+    std::uint64_t creationIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // The frame asks once per component whether its object is active in the hierarchy, and
+    // walking up to the root each time is what a big field cannot afford: the answer is
+    // remembered until an active flag or a parent changes on the way up. As with the world
+    // matrix, an object that has forgotten implies descendants that have forgotten too.
+    void ForgetActiveState();
+    mutable bool activeKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -344,9 +377,15 @@ class Scene {
     void StartRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
     static bool Runnable(const Component* c);
+    void RunHook(std::vector<Component*>& list, bool Component::*skip, void (Component::*hook)());
+    void SweepDestroyed(const std::vector<Component*>& doomedComponents,
+                        const std::vector<GameObject*>& doomedObjects);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order
+    // The components whose hook may still be overridden, in creation order: one that turns out
+    // not to override it leaves the list, so a frame only visits the components that work.
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<std::vector<Component*>*> instantiating_;
     std::vector<RoutineEntry> routines_;
@@ -356,6 +395,7 @@ class Scene {
     std::vector<Component*> componentsToDestroy_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t nextObjectIndex_ = 1;
     bool componentsDirty_ = false;
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
@@ -364,7 +404,6 @@ class Scene {
     double fixedAccumulator_ = 0;
     long long frameCount_ = 0;
     int phase_ = 0;
-    Scene* previous_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
