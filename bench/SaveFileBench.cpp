@@ -48,9 +48,9 @@ void* operator new[](std::size_t n) {
     return Counted(std::malloc(n ? n : 1));
 }
 void* operator new(std::size_t n, std::align_val_t a) {
-    return Counted(std::aligned_alloc(static_cast<std::size_t>(a),
-                                      (n + static_cast<std::size_t>(a) - 1) &
-                                          ~(static_cast<std::size_t>(a) - 1)));
+    return Counted(std::aligned_alloc(
+        static_cast<std::size_t>(a),
+        (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
 }
 void operator delete(void* p) noexcept {
     Uncount(p);

@@ -42,7 +42,7 @@ TEST(NrbfTest, ReadsWhatTheWriterWrote) {
     EXPECT_EQ(root->length, 600);
     ASSERT_EQ(root->valueCount, 6u);
     const NrbfValue* v = doc.Values(*root);
-    EXPECT_EQ(doc.Find(v[0].objectId)->data, "K\xc3\xa4se");
+    EXPECT_EQ(doc.Data(*doc.Find(v[0].objectId)), "K\xc3\xa4se");
     EXPECT_FLOAT_EQ(v[1].AsSingle(), 1.5f);
     EXPECT_EQ(v[2].objectId, 2);
     EXPECT_EQ(v[3].count, 1);
