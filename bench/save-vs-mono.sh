@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saving and loading the large record in memory, Grillfield (release build) against Mono's
-# BinaryFormatter (the test peer in tests/peer), printed side by side, then the file save and
-# load of the game itself with the load's peak heap against the file size.
+# BinaryFormatter (the test peer in tests/peer), printed side by side with the best of ROUNDS
+# repetitions on each side; then the game's own file save and load, with the load's peak heap
+# against the file size.
 #   bench/save-vs-mono.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,18 +15,26 @@ mcs -nologo -optimize+ -out:"$out/peer/Grillfield.exe" tests/peer/GrillfieldPeer
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$out/bench/SaveFileBench" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$json" 2>/dev/null
+"$out/bench/SaveFileBench" --benchmark_repetitions="$rounds" --benchmark_format=json >"$json" 2>/dev/null
 mono_line=$(mono "$out/peer/Grillfield.exe" bench large "$rounds")
 
 python3 - "$json" "$mono_line" <<'PY'
 import json, re, sys
-runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
-def ms(name):
-    b = runs[name]
+# The best repetition of each benchmark, as the Mono side reports its best round.
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    return b["real_time"] * scale
+    b["ms"] = b["real_time"] * scale
+    best = runs.get(b["run_name"])
+    if best is None or b["ms"] < best["ms"]:
+        runs[b["run_name"]] = b
+def ms(name):
+    return runs[name]["ms"]
+# The load's peak: the highest any repetition saw.
+peak = max(b["peak_heap_bytes"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+           if b.get("run_type") == "iteration" and b["run_name"] == "BM_LoadLargeFile")
 m = re.search(r"(\d+) bytes, save ([\d.]+) ms, load ([\d.]+) ms", sys.argv[2])
 mono_bytes, mono_save, mono_load = int(m.group(1)), float(m.group(2)), float(m.group(3))
 gf_save, gf_load = ms("BM_SaveLargeToBytes"), ms("BM_LoadLargeFromBytes")
@@ -38,6 +47,6 @@ f = runs["BM_LoadLargeFile"]
 print("large record, save file (Grillfield)")
 print(f"  save with flush (ms)      {ms('BM_SaveLargeFile'):10.3f}")
 print(f"  load (ms)                 {ms('BM_LoadLargeFile'):10.3f}")
-print(f"  load peak heap (bytes)    {int(f['peak_heap_bytes']):10d}  "
-      f"= {f['peak_per_file_byte']:.2f} x the file's {int(f['file_bytes'])} bytes")
+print(f"  load peak heap (bytes)    {int(peak):10d}  "
+      f"= {peak / f['file_bytes']:.2f} x the file's {int(f['file_bytes'])} bytes")
 PY

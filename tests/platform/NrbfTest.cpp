@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "platform/nrbf.h"
 
@@ -100,6 +103,13 @@ std::vector<HostileCase> HostileStreams() {
                          "\x01"
                          "b" +
                          end},
+        {"scattered id twice", Header() + "\x10" + I32(1) + I32(2) + "\x06" + I32(1 << 30) +
+                                   "\x01"
+                                   "a" +
+                                   "\x06" + I32(1 << 30) +
+                                   "\x01"
+                                   "b" +
+                                   end},
         {"reference to nothing", Header() + "\x10" + I32(1) + I32(1) + "\x09" + I32(77) + end},
         {"nulls past the end", Header() + "\x10" + I32(1) + I32(2) + "\x0d\x03" + end},
         {"nulls outside an array", Header() + "\x0d\x03" + end},
@@ -133,6 +143,30 @@ TEST(NrbfTest, HostileStreamsFailWithAMessage) {
     for (const HostileCase& c : HostileStreams()) {
         NrbfDocument doc;
         EXPECT_NE(NrbfReader::Read(c.bytes, doc), "") << c.name;
+    }
+}
+
+TEST(NrbfTest, FindsObjectsWhetherTheIdsAreDenseOrScattered) {
+    const std::vector<std::vector<int32_t>> idSets = {
+        {2, 3, -4, 5},
+        {2, 1 << 30, -(1 << 30), INT32_MAX, INT32_MIN},
+    };
+    for (const auto& ids : idSets) {
+        std::string out;
+        NrbfWriter w(out);
+        w.Header(1);
+        w.ArraySingleObject(1, static_cast<int32_t>(ids.size()));
+        for (int32_t id : ids) w.ObjectString(id, "s" + std::to_string(id));
+        w.MessageEnd();
+        NrbfDocument doc;
+        ASSERT_EQ(NrbfReader::Read(out, doc), "") << ids[1];
+        for (int32_t id : ids) {
+            const NrbfObject* o = doc.Find(id);
+            ASSERT_NE(o, nullptr) << id;
+            EXPECT_EQ(doc.Data(*o), "s" + std::to_string(id));
+        }
+        EXPECT_EQ(doc.Find(7), nullptr);
+        EXPECT_EQ(doc.Find(0), nullptr);
     }
 }
 
