@@ -4,7 +4,8 @@
 //
 // The in-memory pair is the format's own work; the file pair is what the game does (the file
 // pair's save includes the flush to disk). The file load also reports the peak of heap bytes
-// it holds above what was held before it started, against the file's size.
+// one load holds above what was held before it started (the file's bytes, the reader's work
+// and the record it returns), against the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -20,15 +21,18 @@
 #include "platform/log.h"
 #include "support/SaveRecords.h"
 
-// Every heap block, counted by its usable size, so a load's peak can be read off.
+// While gCounting is on, every heap block is counted by its usable size, so a load's peak can
+// be read off; the timed loops run with it off, so the counting costs them nothing.
 namespace {
+std::atomic<bool> gCounting{false};
 std::atomic<int64_t> gHeld{0};
 std::atomic<int64_t> gPeak{0};
 
 void* Counted(void* p) {
     if (!p) throw std::bad_alloc();
-    int64_t now = gHeld.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
-                  static_cast<int64_t>(malloc_usable_size(p));
+    if (!gCounting.load(std::memory_order_relaxed)) return p;
+    const auto size = static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t now = gHeld.fetch_add(size) + size;
     int64_t peak = gPeak.load();
     while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
     }
@@ -36,7 +40,8 @@ void* Counted(void* p) {
 }
 void Uncount(void* p) {
     if (!p) return;
-    gHeld.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
+    if (gCounting.load(std::memory_order_relaxed))
+        gHeld.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
     std::free(p);
 }
 }  // namespace
@@ -136,13 +141,20 @@ void BM_LoadLargeFile(benchmark::State& state) {
     SaveLoadController::SaveData(Large());
     const auto fileBytes =
         static_cast<double>(std::filesystem::file_size(SaveLoadController::SavePath()));
-    int64_t worst = 0;
+    // One counted load first: the peak of the heap it holds above what was held before it.
+    gHeld.store(0);
+    gPeak.store(0);
+    gCounting.store(true);
+    std::shared_ptr<GameData> counted = SaveLoadController::LoadData();
+    gCounting.store(false);
+    const int64_t peak = gPeak.load();
+    if (!counted) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    counted.reset();
     for (auto _ : state) {
-        const int64_t before = gHeld.load();
-        gPeak.store(before);
         std::shared_ptr<GameData> loaded = SaveLoadController::LoadData();
-        const int64_t peak = gPeak.load() - before;
-        if (peak > worst) worst = peak;
         if (!loaded) {
             state.SkipWithError("the load failed");
             break;
@@ -150,8 +162,8 @@ void BM_LoadLargeFile(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.get());
     }
     state.counters["file_bytes"] = fileBytes;
-    state.counters["peak_heap_bytes"] = static_cast<double>(worst);
-    state.counters["peak_per_file_byte"] = static_cast<double>(worst) / fileBytes;
+    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / fileBytes;
 }
 BENCHMARK(BM_LoadLargeFile)->Unit(benchmark::kMillisecond);
 
