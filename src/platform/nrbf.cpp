@@ -172,6 +172,7 @@ class Parser {
     std::vector<Frame> frames_;  // frames_[0, depth_): the objects being read, innermost last
     size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
+    std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
     std::vector<int32_t> references_;
     std::string error_;
 };
@@ -337,6 +338,11 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
                 return Fail("class " + c.name + " names an unknown library");
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
+        primitiveOnly_.push_back(typed && std::all_of(c.memberTypes.begin(), c.memberTypes.end(),
+                                                      [](const NrbfMemberType& t) {
+                                                          return t.binary ==
+                                                                 NrbfBinaryType::Primitive;
+                                                      }));
         doc_.classes.push_back(std::move(c));
     }
     NrbfObject obj;
@@ -351,8 +357,20 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
         slot->kind = NrbfValue::Kind::Object;
         slot->objectId = id;
     }
-    Push(index,
-         static_cast<int64_t>(doc_.classes[static_cast<size_t>(classIndex)].memberNames.size()));
+    const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
+    if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
+        Push(index, static_cast<int64_t>(c.memberNames.size()));
+        return true;
+    }
+    // Nothing can nest inside a class of primitives only: its values go straight to the
+    // document, each one read before it is stored.
+    doc_.objects[index].firstValue = static_cast<uint32_t>(doc_.values.size());
+    for (const NrbfMemberType& t : c.memberTypes) {
+        NrbfValue v;
+        if (!Primitive(t.primitive, v)) return false;
+        doc_.values.push_back(v);
+    }
+    doc_.objects[index].valueCount = static_cast<uint32_t>(c.memberTypes.size());
     return true;
 }
 
