@@ -97,6 +97,16 @@ TEST(FarmPlayTest, PattyPlantedInOneRunGrowsOnAndPaysInTheNext) {
     EXPECT_EQ(CellState(save, 0, 0), "Empty");
 }
 
+// Quitting while the money icons of a harvest are still flying keeps the earning.
+TEST(FarmPlayTest, AHarvestJustBeforeQuittingIsPaid) {
+    GameFolder game;
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["money"], 19);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+}
+
 // Buying plots and the top-up that keeps an empty field playable. The shipped farm sells
 // East, South and Far in that order; the prices and Patty's price change per case.
 struct EconomyCase {
