@@ -97,6 +97,26 @@ TEST(FarmPlayTest, PattyPlantedInOneRunGrowsOnAndPaysInTheNext) {
     EXPECT_EQ(CellState(save, 0, 0), "Empty");
 }
 
+// At double game speed a Patty's 6 s are 12 s of game time; a restart keeps those 12, so the
+// crop ripens after 12 s of game time in all, whichever run they fall in.
+TEST(FarmPlayTest, AtDoubleSpeedACropKeepsItsGrowingTimeAcrossARestart) {
+    GameFolder game([](json& content) { content["settings"]["TimeController"]["timeScale"] = 2; });
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nwait 4\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    json crop = CropAt(save, 0, 0);
+    ASSERT_FALSE(crop.is_null()) << save["ItemObjects"];
+    EXPECT_EQ(crop["GrowingTime"], 12.0);
+    EXPECT_GE(crop["TimeElapsed"].get<double>(), 3.9);
+    EXPECT_LE(crop["TimeElapsed"].get<double>(), 4.3);
+
+    r = game.Play("wait 9\npress-cell 0,0\nwait 3\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    save = game.Save();
+    EXPECT_EQ(save["money"], 19);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+}
+
 // Quitting while the money icons of a harvest are still flying keeps the earning.
 TEST(FarmPlayTest, AHarvestJustBeforeQuittingIsPaid) {
     GameFolder game;
