@@ -124,9 +124,9 @@ TEST(SaveToolTest, BadInputGetsOneLineAndCodeTwoAndWritesNothing) {
          with("MapCells",
               nlohmann::ordered_json::parse(R"([{"Row":0,"Column":0,"CellType":"Lava"}])")),
          ""},
-        {"unknown crop kind",
+        {"a crop kind that is no class name",
          with("ItemObjects", nlohmann::ordered_json::parse(
-                                 R"([{"Row":0,"Column":0,"UsedCells":[],"ItemType":"Process",
+                                 R"([{"Row":0,"Column":0,"UsedCells":[],"ItemType":"rm -rf /",
                                       "GrowingTime":1,"Earning":1,"TimeElapsed":0}])")),
          ""},
         {"a cell twice",
