@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
+#include "platform/softbody.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
 
@@ -105,6 +106,27 @@ TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
     ASSERT_NE(crop, nullptr);
     EXPECT_GT(crop->TimeElapsed(), 1.9f);
     EXPECT_EQ(crop->StartCell(), Coord(0, 0));
+}
+
+// A planted crop drops through the soft-body solver and then sleeps; one brought back from the
+// save rests where it is and never joins the solver at all.
+TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
+    auto simulated = [&] {
+        auto* crop = scene_->FindObjectOfType<ItemObject>();
+        auto* actor = crop ? crop->gameObject().GetComponentInChildren<SoftbodyActor>(true) : nullptr;
+        EXPECT_NE(actor, nullptr);
+        return actor && actor->isActiveAndEnabled();
+    };
+    Play("select Patty\ndrag-cells 0,0\nwait 0.2\n");
+    EXPECT_TRUE(simulated());
+    Play("wait 4\n");
+    EXPECT_FALSE(simulated());
+    Play("quit\n");
+    scene_->Quit();
+    Boot();
+    EXPECT_FALSE(simulated());
+    Play("wait 1\n");
+    EXPECT_FALSE(simulated());
 }
 
 TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
