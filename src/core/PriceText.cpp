@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -17,10 +19,41 @@ std::string NonFinite(float value) {
 // The shortest digits that read back as the same float, never in exponent form.
 std::string PlainText(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
+#if defined(__cpp_lib_to_chars)
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (ec != std::errc{}) return "0";
     return std::string(buf, end);
+#else
+    // The browser build's standard library has no floating-point to_chars. The fewest
+    // significant digits that read back as the same float are found with printf, which rounds
+    // to the nearest, and then written out without an exponent.
+    char buf[64];
+    for (int precision = 0;; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value || precision >= 8) break;
+    }
+    const std::string text = buf;  // [-]d[.ddd]e(+|-)xx
+    const bool negative = text[0] == '-';
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    if (exponent >= 0 && digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+        // A whole number: written exactly, the nearest of the equally short choices.
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
+        return buf;
+    }
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        out += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+    return out;
+#endif
 }
 
 // At most two decimals, a tie away from zero, trailing zeros and a bare "." dropped. Rounds
