@@ -6,27 +6,95 @@
 // Afterwards every change the game makes is written back with Module.grillfieldPersist(),
 // which the app calls after each save. Only one write-back runs at a time: one asked for while
 // another is in flight runs when that one ends, so the last save always reaches the store.
+//
+// Writing to IndexedDB takes several turns of the event loop, and a page that is being left
+// (reload, closing the tab, a phone dropping a hidden tab) does not get them: the save made
+// when the page is hidden or left would be lost. So at those moments the folder is also copied
+// into localStorage, which is written at once (Module.grillfieldJournal()). The copy is removed
+// as soon as a write-back that started after it has reached IndexedDB; one still there at the
+// next start is newer than what IndexedDB holds and replaces the folder before the game runs.
 
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
-  FS.mkdir('/persistent');
-  FS.mount(IDBFS, {}, '/persistent');
-  addRunDependency('grillfield-persistent');
-  FS.syncfs(true, function (error) {
-    if (error) err('grillfield: the saved game could not be read from browser storage: ' + error);
-    Module['grillfieldStorageLoaded'] = !error;
-    removeRunDependency('grillfield-persistent');
+var GRILLFIELD_FOLDER = '/persistent';
+var GRILLFIELD_JOURNAL_KEY = 'grillfield.journal';
+
+function grillfieldStorage() {
+  try {
+    return typeof localStorage !== 'undefined' ? localStorage : null;
+  } catch (e) {
+    return null;  // storage switched off for this site
+  }
+}
+
+// Every file under `folder`, as paths relative to it.
+function grillfieldListFiles(folder, prefix, out) {
+  FS.readdir(folder).forEach(function (name) {
+    if (name === '.' || name === '..') return;
+    var full = folder + '/' + name;
+    var mode = FS.stat(full).mode;
+    if (FS.isDir(mode)) grillfieldListFiles(full, prefix + name + '/', out);
+    else if (FS.isFile(mode)) out.push(prefix + name);
   });
-});
+  return out;
+}
+
+function grillfieldToBase64(bytes) {
+  var text = '';
+  for (var i = 0; i < bytes.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+function grillfieldFromBase64(text) {
+  var binary = atob(text);
+  var bytes = new Uint8Array(binary.length);
+  for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// Puts the folder back as the journal has it. False (and the folder untouched) when the journal
+// cannot be read: a damaged copy must not wipe what IndexedDB gave back.
+function grillfieldApplyJournal(text) {
+  var journal;
+  try {
+    journal = JSON.parse(text);
+    if (!journal || typeof journal.files !== 'object') throw new Error('no files');
+    var files = {};
+    Object.keys(journal.files).forEach(function (name) {
+      var parts = name.split('/');
+      if (parts.some(function (p) { return p === '' || p === '.' || p === '..'; }))
+        throw new Error('bad file name ' + JSON.stringify(name));
+      files[name] = grillfieldFromBase64(journal.files[name]);
+    });
+  } catch (e) {
+    err('grillfield: the last save kept in local storage is unreadable and was ignored: ' + e);
+    return false;
+  }
+  grillfieldListFiles(GRILLFIELD_FOLDER, '', []).forEach(function (name) {
+    if (!(name in files)) FS.unlink(GRILLFIELD_FOLDER + '/' + name);
+  });
+  Object.keys(files).forEach(function (name) {
+    var parts = name.split('/');
+    var dir = GRILLFIELD_FOLDER;
+    for (var i = 0; i + 1 < parts.length; ++i) {
+      dir += '/' + parts[i];
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    FS.writeFile(GRILLFIELD_FOLDER + '/' + name, files[name]);
+  });
+  return true;
+}
 
 Module['grillfieldPersisted'] = 0;  // write-backs finished, for the page's test hook
 Module['grillfieldPersistFailed'] = 0;
+Module['grillfieldJournalUsed'] = false;
 (function () {
   var running = false;
   var again = false;
+  var journalSerial = 0;  // bumped by every copy into localStorage
   function run() {
     running = true;
     again = false;
+    var serial = journalSerial;
     FS.syncfs(false, function (error) {
       running = false;
       if (error) {
@@ -34,6 +102,8 @@ Module['grillfieldPersistFailed'] = 0;
         err('grillfield: the game could not be saved to browser storage: ' + error);
       } else {
         Module['grillfieldPersisted']++;
+        var storage = grillfieldStorage();
+        if (serial === journalSerial && storage) storage.removeItem(GRILLFIELD_JOURNAL_KEY);
       }
       if (again) run();
     });
@@ -48,6 +118,41 @@ Module['grillfieldPersistFailed'] = 0;
   Module['grillfieldPersistIdle'] = function () {
     return !running && !again;
   };
+  Module['grillfieldJournal'] = function () {
+    var storage = grillfieldStorage();
+    if (!storage) return;
+    var files = {};
+    grillfieldListFiles(GRILLFIELD_FOLDER, '', []).forEach(function (name) {
+      files[name] = grillfieldToBase64(FS.readFile(GRILLFIELD_FOLDER + '/' + name));
+    });
+    try {
+      storage.setItem(GRILLFIELD_JOURNAL_KEY, JSON.stringify({files: files}));
+      ++journalSerial;
+    } catch (e) {
+      err('grillfield: the save could not be kept in local storage: ' + e);
+    }
+  };
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir(GRILLFIELD_FOLDER);
+    FS.mount(IDBFS, {}, GRILLFIELD_FOLDER);
+    addRunDependency('grillfield-persistent');
+    FS.syncfs(true, function (error) {
+      if (error) err('grillfield: the saved game could not be read from browser storage: ' + error);
+      Module['grillfieldStorageLoaded'] = !error;
+      var storage = grillfieldStorage();
+      var journal = storage && storage.getItem(GRILLFIELD_JOURNAL_KEY);
+      if (journal !== null && journal !== undefined && grillfieldApplyJournal(journal)) {
+        Module['grillfieldJournalUsed'] = true;
+        // Into IndexedDB with it; the write-back removes the journal once it is there.
+        Module['grillfieldPersist']();
+      } else if (journal) {
+        storage.removeItem(GRILLFIELD_JOURNAL_KEY);
+      }
+      removeRunDependency('grillfield-persistent');
+    });
+  });
 })();
 
 // Browsers start audio suspended until the player touches the page. Every audio context the
@@ -108,6 +213,9 @@ if (typeof window !== 'undefined') {
         state['persisted'] = Module['grillfieldPersisted'];
         state['persistFailed'] = Module['grillfieldPersistFailed'];
         state['persistIdle'] = Module['grillfieldPersistIdle']();
+        state['journalUsed'] = Module['grillfieldJournalUsed'];
+        var storage = grillfieldStorage();
+        state['journalKept'] = !!(storage && storage.getItem(GRILLFIELD_JOURNAL_KEY));
       }
       return state;
     },

@@ -45,9 +45,12 @@ after(async () => {
 
 // A page of the game in its own context, with what it printed kept for failure messages and
 // navigator.vibrate recorded (chromium has the API; a headless one feels nothing).
-async function openGame(device = PHONE) {
+//   withoutLocalStorage  the page finds localStorage switched off, as some browsers allow
+//   damageJournalOnce    the next document loaded after sessionStorage['damage-journal'] is set
+//                        finds the localStorage copy of the save folder damaged
+async function openGame(device = PHONE, { withoutLocalStorage = false, damageJournalOnce = false } = {}) {
   const context = await browser.newContext(device);
-  await context.addInitScript(() => {
+  await context.addInitScript(({ withoutLocalStorage, damageJournalOnce }) => {
     window.__vibrations = [];
     if (navigator.vibrate) {
       navigator.vibrate = (pattern) => {
@@ -55,7 +58,18 @@ async function openGame(device = PHONE) {
         return true;
       };
     }
-  });
+    if (withoutLocalStorage) {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('localStorage is switched off', 'SecurityError');
+        },
+      });
+    }
+    if (damageJournalOnce && sessionStorage.getItem('damage-journal')) {
+      sessionStorage.removeItem('damage-journal');
+      localStorage.setItem('grillfield.journal', '{"files": {"Quendale.tarvo": "not base64 !"}}');
+    }
+  }, { withoutLocalStorage, damageJournalOnce });
   const page = await context.newPage();
   const log = [];
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
@@ -142,15 +156,17 @@ async function catalogueEntry(game, kind) {
   return { x: box.x + entry.x, y: box.y + entry.y };
 }
 
+// Makes the page hidden or shown, as switching apps on a phone does.
+function setVisibility(game, hidden) {
+  return game.page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 const cropsOf = (s) =>
   s.crops.map((c) => `${c.kind}@${c.row},${c.column}`).sort();
-
-async function waitForStoredSave(game) {
-  await game.page.waitForFunction(() => {
-    const s = window.grillfield.state();
-    return s.persisted > 0 && s.persistIdle;
-  }, null, { timeout: 30000, polling: 100 });
-}
 
 describe('the web build on a phone', () => {
   test('fills the portrait screen, cannot be scrolled or zoomed, and draws the field', async () => {
@@ -188,35 +204,49 @@ describe('the web build on a phone', () => {
     }
   });
 
-  // Both ways of playing plant a row: a phone's finger, and a desktop browser's mouse.
-  for (const [name, device, stroke, tap] of [
-    ['touch', PHONE, touchStroke, (game, p) => touchStroke(game, [p])],
-    ['mouse', DESKTOP, mouseStroke, (game, p) => mouseStroke(game, [p])],
+  // Both ways of playing plant a row: a phone's finger, and a desktop browser's mouse. The
+  // crops come back whether the page was reloaded at once (the save made on leaving reaches
+  // the next start through localStorage) or hidden first in a browser without localStorage
+  // (the save made on hiding has reached IndexedDB).
+  for (const [input, device, leaving] of [
+    ['touch', PHONE, 'reloaded at once'],
+    ['touch', PHONE, 'hidden, shown and reloaded, without localStorage'],
+    ['mouse', DESKTOP, 'reloaded at once'],
   ]) {
-    test(`a ${name} on "Patty" and a drag across free cells plants them; a reload brings them back`,
+    test(`a ${input} on "Patty" and a drag across free cells plants them; ${leaving}, they come back`,
          async () => {
-      const game = await openGame(device);
+      const withoutLocalStorage = leaving.includes('without localStorage');
+      const game = await openGame(device, { withoutLocalStorage });
       try {
+        const stroke = input === 'touch' ? touchStroke : mouseStroke;
         const before = await state(game);
         assert.deepEqual(before.crops, [], 'a fresh browser starts with an empty field');
 
-        await tap(game, await catalogueEntry(game, 'Patty'));
-        const row = await freeRow(game);
-        await stroke(game, row);
+        await stroke(game, [await catalogueEntry(game, 'Patty')]);
+        await stroke(game, await freeRow(game));
 
         const planted = await state(game);
         assert.ok(planted.crops.length >= 2, `crops after the drag: ${JSON.stringify(planted.crops)}`);
         assert.ok(planted.crops.every((c) => c.kind === 'Patty'), JSON.stringify(planted.crops));
         assert.notEqual(planted.money, before.money, 'the money counter shows the crops paid for');
-        if (name === 'touch') {
+        if (input === 'touch') {
           const vibrations = await game.page.evaluate(() => window.__vibrations);
           assert.ok(vibrations.length > 0, 'choosing a crop is felt through navigator.vibrate');
         }
 
-        await waitForStoredSave(game);
+        if (withoutLocalStorage) {
+          const stored = planted.persisted;
+          await setVisibility(game, true);
+          await game.page.waitForFunction((n) => {
+            const s = window.grillfield.state();
+            return s.persisted > n && s.persistIdle;
+          }, stored, { timeout: 30000, polling: 100 });
+          await setVisibility(game, false);
+        }
         await load(game, () => game.page.reload());
         const again = await state(game);
         assert.ok(again.storageLoaded, 'the save folder came back from the browser storage');
+        assert.equal(again.journalUsed, !withoutLocalStorage);
         assert.deepEqual(cropsOf(again), cropsOf(planted));
         assert.equal(again.money, planted.money);
       } finally {
@@ -225,18 +255,38 @@ describe('the web build on a phone', () => {
     });
   }
 
+  test('a damaged copy in localStorage is ignored and the save in IndexedDB is kept', async () => {
+    const game = await openGame(PHONE, { damageJournalOnce: true });
+    try {
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, await freeRow(game));
+      const planted = await state(game);
+      const stored = planted.persisted;
+      await setVisibility(game, true);
+      await game.page.waitForFunction((n) => {
+        const s = window.grillfield.state();
+        return s.persisted > n && s.persistIdle && !s.journalKept;
+      }, stored, { timeout: 30000, polling: 100 });
+      await setVisibility(game, false);
+
+      await game.page.evaluate(() => sessionStorage.setItem('damage-journal', '1'));
+      await load(game, () => game.page.reload());
+      const again = await state(game);
+      assert.equal(again.journalUsed, false);
+      assert.deepEqual(cropsOf(again), cropsOf(planted));
+      assert.ok(game.log.some((line) => line.includes('unreadable and was ignored')), game.log.join('\n'));
+    } finally {
+      await game.context.close();
+    }
+  });
+
   test('hiding the page pauses and saves the game, showing it resumes it', async () => {
     const game = await openGame();
     try {
       const { page } = game;
-      const setVisibility = (hidden) => page.evaluate((h) => {
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, hidden);
       const stored = (await state(game)).persisted;
 
-      await setVisibility(true);
+      await setVisibility(game, true);
       const hidden = await state(game);
       assert.equal(hidden.paused, true);
       await page.waitForFunction((n) => {
@@ -244,7 +294,7 @@ describe('the web build on a phone', () => {
         return s.persisted > n && s.persistIdle;
       }, stored, { timeout: 30000, polling: 100 });
 
-      await setVisibility(false);
+      await setVisibility(game, false);
       assert.equal((await state(game)).paused, false);
       await frames(game, 3);
     } finally {

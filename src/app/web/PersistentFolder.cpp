@@ -34,4 +34,12 @@ bool PersistentFolder::WriteThroughIfChanged() {
     return true;
 }
 
+void PersistentFolder::WriteThroughBeforeLeaving() {
+    stored_ = Snapshot();
+    EM_ASM({
+        Module['grillfieldJournal']();
+        Module['grillfieldPersist']();
+    });
+}
+
 }  // namespace gf

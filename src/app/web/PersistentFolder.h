@@ -6,6 +6,10 @@
 // compares the folder with what was last written and starts a write-back when anything
 // differs. A save replaces its file by renaming a fresh one over it, so the file's inode tells
 // a new save from the old one even when the size and the time match.
+//
+// A write-back needs the page to live on for a while. When the page may be about to go (hidden,
+// left), WriteThroughBeforeLeaving() also copies the folder into localStorage at once; the
+// page puts that copy back at the next start if the write-back never finished.
 #pragma once
 
 #include <string>
@@ -22,6 +26,8 @@ class PersistentFolder {
     void MarkStored();
     // Starts a write-back when the folder changed since the last one; true when it did.
     bool WriteThroughIfChanged();
+    // A write-back now, and the folder kept where a page that is going away cannot lose it.
+    void WriteThroughBeforeLeaving();
 
   private:
     std::string Snapshot() const;

@@ -98,14 +98,14 @@ void WebGame::Pause(bool paused) {
     scene_.Pause(paused);
     // The time spent hidden is not a frame of play.
     lastFrameMs_ = -1;
-    saves_.WriteThroughIfChanged();
+    saves_.WriteThroughBeforeLeaving();
 }
 
 void WebGame::Quit() {
     if (quit_) return;
     quit_ = true;
     scene_.Quit();
-    saves_.WriteThroughIfChanged();
+    saves_.WriteThroughBeforeLeaving();
 }
 
 std::string WebGame::State() {
