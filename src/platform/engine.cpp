@@ -8,6 +8,8 @@ namespace gf {
 
 namespace {
 Scene* g_current = nullptr;
+// Every scene alive, oldest first: the newest is the current one, whichever goes first.
+std::vector<Scene*> g_live;
 
 enum Phase : int {
     kPhaseIdle = 0,
@@ -103,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++GameObject::hierarchyEpoch_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -126,9 +129,23 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+    if (activeEpoch_ == hierarchyEpoch_) return activeInHierarchy_;
+    // Up to the first ancestor that knows its answer already.
+    bool active = true;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (&o != this && o.activeEpoch_ == hierarchyEpoch_) {
+            active = o.activeInHierarchy_;
+            break;
+        }
+        if (!o.active_) {
+            active = false;
+            break;
+        }
+    }
+    activeInHierarchy_ = active;
+    activeEpoch_ = hierarchyEpoch_;
+    return active;
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
@@ -166,7 +183,8 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 
 // --- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() : previous_(g_current) {
+Scene::Scene() {
+    g_live.push_back(this);
     g_current = this;
 }
 
@@ -191,7 +209,8 @@ Scene::~Scene() {
     systems_.clear();
     components_.clear();
     objects_.clear();
-    g_current = previous_;
+    g_live.erase(std::find(g_live.begin(), g_live.end(), this));
+    g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 Scene* Scene::Current() {
@@ -201,6 +220,7 @@ Scene* Scene::Current() {
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject* go = objects_.back().get();
+    go->creationIndex_ = nextObjectIndex_++;
     if (parent) go->transform_.SetParent(parent, false);
     return go;
 }
@@ -241,6 +261,9 @@ GameObject* Scene::Instantiate(const Template& tmpl, Vector3 position, Vector3 e
 void Scene::RegisterComponent(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
     components_.push_back(c);
+    updaters_.push_back(c);
+    fixedUpdaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     pendingStart_.push_back(c);
     if (!instantiating_.empty())
         instantiating_.back()->push_back(c);
@@ -396,7 +419,8 @@ void Scene::DestroyMarked() {
         if (c->awoken_) c->OnDestroy();
         c->life_->alive = false;
     }
-    componentsToDestroy_.clear();
+    std::vector<Component*> doomedComponents;
+    doomedComponents.swap(componentsToDestroy_);
 
     // OnDestroy may destroy more; keep going until nothing is left.
     std::vector<GameObject*> doomed;
@@ -419,7 +443,10 @@ void Scene::DestroyMarked() {
                 }
                 for (auto& s : systems_) s->OnObjectDestroyed(*o);
                 o->life_->alive = false;
-                for (auto& c : o->components_) c->life_->alive = false;
+                for (auto& c : o->components_) {
+                    c->life_->alive = false;
+                    doomedComponents.push_back(c.get());
+                }
                 doomed.push_back(o);
                 for (Transform* child : o->transform_.children_)
                     stack.push_back(&child->gameObject());
@@ -433,9 +460,51 @@ void Scene::DestroyMarked() {
                            siblings.end());
         }
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->IsAlive(); }),
-                      components_.end());
+    SweepDestroyed(doomedComponents, doomed);
+    componentsDirty_ = false;
+}
+
+namespace {
+
+// The scene's lists are in creation order, so a destroyed entry is found by binary search on
+// its creation index and the sweep never reads the live entries (on a big field, reading them
+// all would cost a cache miss each, every frame something is destroyed).
+template <class List, class Doomed, class IndexOf>
+void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf) {
+    if (doomed.empty() || list.empty()) return;
+    std::vector<std::size_t> slots;
+    for (Doomed* d : doomed) {
+        const std::uint64_t key = indexOf(d);
+        auto it =
+            std::lower_bound(list.begin(), list.end(), key,
+                             [&](const auto& e, std::uint64_t k) { return indexOf(&*e) < k; });
+        if (it != list.end() && &**it == d)
+            slots.push_back(static_cast<std::size_t>(it - list.begin()));
+    }
+    if (slots.empty()) return;
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    // Close the gaps in one pass from the first one.
+    std::size_t write = slots.front(), next = 0;
+    for (std::size_t read = slots.front(); read < list.size(); ++read) {
+        if (next < slots.size() && slots[next] == read) {
+            ++next;
+            continue;
+        }
+        list[write++] = std::move(list[read]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+}
+
+}  // namespace
+
+void Scene::SweepDestroyed(const std::vector<Component*>& doomedComponents,
+                           const std::vector<GameObject*>& doomedObjects) {
+    auto componentIndex = [](const Component* c) { return c->creationIndex_; };
+    EraseSorted(components_, doomedComponents, componentIndex);
+    EraseSorted(updaters_, doomedComponents, componentIndex);
+    EraseSorted(fixedUpdaters_, doomedComponents, componentIndex);
+    EraseSorted(lateUpdaters_, doomedComponents, componentIndex);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return !c->IsAlive(); }),
                         pendingStart_.end());
@@ -448,16 +517,33 @@ void Scene::DestroyMarked() {
                                    [](const RoutineEntry& r) { return !r.handle; }),
                     routines_.end());
     // Lone destroyed components leave their object's list here.
-    for (auto& o : objects_) {
-        if (!o->IsAlive()) continue;
+    std::vector<GameObject*> owners;
+    for (Component* c : doomedComponents)
+        if (c->gameObject_->IsAlive()) owners.push_back(c->gameObject_);  // else goes with it
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (GameObject* o : owners) {
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->IsAlive(); }),
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& k) { return !k->IsAlive(); }),
                  cs.end());
     }
-    componentsDirty_ = false;
-    objects_.erase(
-        std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
-        objects_.end());
+    // Last, as this frees the objects and their components.
+    EraseSorted(objects_, doomedObjects, [](const GameObject* o) { return o->creationIndex_; });
+}
+
+void Scene::RunHook(std::vector<Component*>& list, bool Component::*skip,
+                    void (Component::*hook)()) {
+    bool anySkipping = false;
+    // Components made by a hook join the list at its end and wait for the next frame.
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!(c->*skip) && c->started_ && Runnable(c)) (c->*hook)();
+        anySkipping = anySkipping || c->*skip;
+    }
+    if (anySkipping)
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [skip](Component* c) { return c->*skip; }),
+            list.end());
 }
 
 void Scene::Step(float dt) {
@@ -481,10 +567,7 @@ void Scene::Step(float dt) {
     while (fixedAccumulator_ >= kFixedDeltaTime - 1e-7) {
         fixedAccumulator_ -= kFixedDeltaTime;
         deltaTime_ = kFixedDeltaTime;
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (!c->skipFixedUpdate_ && c->started_ && Runnable(c)) c->FixedUpdate();
-        }
+        RunHook(fixedUpdaters_, &Component::skipFixedUpdate_, &Component::FixedUpdate);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(kFixedDeltaTime);
     }
     deltaTime_ = frameDelta;
@@ -493,10 +576,7 @@ void Scene::Step(float dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPointerEvents();
 
     phase_ = kPhaseUpdate;
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->skipUpdate_ && c->started_ && Runnable(c)) c->Update();
-    }
+    RunHook(updaters_, &Component::skipUpdate_, &Component::Update);
 
     phase_ = kPhaseRoutines;
     RunRoutines(false);
@@ -506,10 +586,7 @@ void Scene::Step(float dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTweenStep(deltaTime_, dt);
 
     phase_ = kPhaseLateUpdate;
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->skipLateUpdate_ && c->started_ && Runnable(c)) c->LateUpdate();
-    }
+    RunHook(lateUpdaters_, &Component::skipLateUpdate_, &Component::LateUpdate);
 
     phase_ = kPhaseRender;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();

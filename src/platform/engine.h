@@ -112,7 +112,10 @@ class GameObject : public Object {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active_ != active) ++hierarchyEpoch_;
+        active_ = active;
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -139,6 +142,7 @@ class GameObject : public Object {
   private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     explicit GameObject(Scene& scene, std::string n);
     Component* AttachComponent(std::unique_ptr<Component> c);
 
@@ -146,7 +150,14 @@ class GameObject : public Object {
     Transform transform_;
     bool active_ = true;
     bool markedForDestroy_ = false;
+    std::uint64_t creationIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // Any change of an active flag or a parent anywhere moves the epoch on, which clears every
+    // object's remembered answer at once: the frame asks once per component and hierarchy,
+    // and walking up to the root each time is what a big field cannot afford.
+    static inline std::uint64_t hierarchyEpoch_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;
+    mutable bool activeInHierarchy_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -344,9 +355,15 @@ class Scene {
     void StartRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
     static bool Runnable(const Component* c);
+    void RunHook(std::vector<Component*>& list, bool Component::*skip, void (Component::*hook)());
+    void SweepDestroyed(const std::vector<Component*>& doomedComponents,
+                        const std::vector<GameObject*>& doomedObjects);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order
+    // The components whose hook may still be overridden, in creation order: one that turns out
+    // not to override it leaves the list, so a frame only visits the components that work.
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<std::vector<Component*>*> instantiating_;
     std::vector<RoutineEntry> routines_;
@@ -356,6 +373,7 @@ class Scene {
     std::vector<Component*> componentsToDestroy_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t nextObjectIndex_ = 1;
     bool componentsDirty_ = false;
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
@@ -364,7 +382,6 @@ class Scene {
     double fixedAccumulator_ = 0;
     long long frameCount_ = 0;
     int phase_ = 0;
-    Scene* previous_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics.h"
+#include "platform/render.h"
 
 namespace gf {
 
@@ -179,6 +180,12 @@ SoftbodySolver& SoftbodySystem::CreateSolver() {
 void SoftbodySystem::OnFixedStep(float fixedDelta) {
     // A listener may make a new solver; index instead of iterating.
     for (std::size_t i = 0; i < solvers_.size(); ++i) solvers_[i]->Step(fixedDelta);
+}
+
+void SoftbodySystem::OnRender() {
+    for (auto& solver : solvers_)
+        for (SoftbodyActor* actor : solver->actors())
+            if (auto* skinner = actor->GetComponent<SoftbodySkinner>()) skinner->WriteRenderer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -596,7 +603,7 @@ const std::vector<Vector3>& SoftbodySkinner::vertexOffsets() const {
 
 std::vector<Vector3> SoftbodySkinner::DeformedVertices() const {
     const std::vector<Vector3>& offsets = vertexOffsets();
-    std::vector<Vector3> out = restVertices;
+    std::vector<Vector3> out = restVertices.empty() ? boundRest_ : restVertices;
     for (std::size_t i = 0; i < out.size() && i < offsets.size(); ++i) out[i] += offsets[i];
     return out;
 }
@@ -625,6 +632,7 @@ void SoftbodySkinner::Bind() {
     }
     boundVertices_ = restVertices.size();
     boundParticles_ = rest.size();
+    boundRest_ = vertices;
     offsets_.assign(vertices.size(), Vector3{});
     zeros_.assign(vertices.size(), Vector3{});
     bound_ = true;
@@ -656,6 +664,24 @@ void SoftbodySkinner::Deform(const SoftbodyActor& actor) {
         }
         offsets_[v] = o;
     }
+}
+
+void SoftbodySkinner::WriteRenderer() {
+    auto* renderer = GetComponent<SkinnedMeshRenderer>();
+    if (!renderer) return;
+    if (!isActiveAndEnabled()) {
+        // Only undo what we wrote: another writer may own the list.
+        if (wroteRenderer_) renderer->deformedVertices.clear();
+        wroteRenderer_ = false;
+        return;
+    }
+    if (offsets_.empty()) return;
+    const Matrix4 toWorld = transform().LocalToWorld();
+    const std::vector<Vector3>& rest = restVertices.empty() ? boundRest_ : restVertices;
+    renderer->deformedVertices.resize(offsets_.size());
+    for (std::size_t i = 0; i < offsets_.size() && i < rest.size(); ++i)
+        renderer->deformedVertices[i] = toWorld.MultiplyPoint(rest[i] + offsets_[i]);
+    wroteRenderer_ = true;
 }
 
 }  // namespace gf

@@ -157,6 +157,8 @@ class SoftbodySystem : public SceneSystem {
     const std::vector<std::unique_ptr<SoftbodySolver>>& solvers() const { return solvers_; }
 
     void OnFixedStep(float fixedDelta) override;
+    // Hands the skinners' meshes to their renderers at the pose the frame ends with.
+    void OnRender() override;
 
   private:
     Scene* scene_;
@@ -233,8 +235,10 @@ class SoftbodyActor : public Component {
 };
 
 // Deforms the object's mesh from its actor's particles. restVertices are the mesh's vertices in
-// local space (a renderer sets them from its mesh; left empty, the rest particles stand in).
-// Disabled, it leaves the mesh undeformed.
+// local space (left empty, the rest particles stand in). The offsets are local, so they ride on
+// whatever pose the transform shows; each frame's render step writes the deformed vertices in
+// world space into the SkinnedMeshRenderer on the same object. Disabled, it leaves the mesh
+// undeformed (and the renderer's list empty, which draws the rest shape).
 class SoftbodySkinner : public Component {
   public:
     static constexpr const char* kTypeName = "SoftbodySkinner";
@@ -251,7 +255,9 @@ class SoftbodySkinner : public Component {
 
   private:
     friend class SoftbodySolver;
+    friend class SoftbodySystem;
     void Deform(const SoftbodyActor& actor);
+    void WriteRenderer();
 
     struct Influence {
         int particle;
@@ -260,9 +266,11 @@ class SoftbodySkinner : public Component {
     std::vector<Influence> bindings_;  // `influences` per vertex
     std::vector<Vector3> offsets_;
     std::vector<Vector3> zeros_;
+    std::vector<Vector3> boundRest_;  // the vertices bound, in local space
     std::size_t boundVertices_ = 0;
     std::size_t boundParticles_ = 0;
     bool bound_ = false;
+    bool wroteRenderer_ = false;
 };
 
 }  // namespace gf

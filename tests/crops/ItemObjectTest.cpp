@@ -4,6 +4,7 @@
 
 #include "core/ItemObjectData.h"
 #include "core/PriceText.h"
+#include "crops/ItemSoftbody.h"
 #include "crops/Patty.h"
 #include "crops/Steak.h"
 #include "crops/TBone.h"
@@ -240,6 +241,19 @@ TEST(ItemObjectTest, CropWithoutOutlineKeepsWidthZero) {
     ItemObject* crop = w.Plant(tmpl, 0, 1, Coord(0, 0));
     w.Run(0.5f);
     EXPECT_EQ(w.OutlineMaterial(*crop)->GetFloat("_OutlineWidth"), 0.0f);
+}
+
+TEST(ItemObjectTest, FallDropsTheMeshHolderThroughItsSoftBody) {
+    CropsWorld w;
+    auto tmpl = CropsWorld::CropTemplate<Steak>("Steak", [](ItemObject& c) {
+        c._meshHolder->AddComponent<ItemSoftbody>()->_initialHeight = 3;
+    });
+    ItemObject* crop = w.Plant(tmpl, 10, 1, Coord(0, 0));
+    auto* softbody = crop->_meshHolder->GetComponent<ItemSoftbody>();
+    EXPECT_FALSE(softbody->isFlippedBefore());
+    crop->Fall();
+    EXPECT_TRUE(softbody->isFlippedBefore());
+    EXPECT_EQ(crop->_meshHolder->transform().position(), (Vector3{0, 3, 0}));
 }
 
 TEST(ItemObjectTest, DestroyedCropStopsWritingItsMaterials) {

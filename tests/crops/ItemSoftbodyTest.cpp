@@ -9,6 +9,7 @@
 #include "crops/ItemSoftbody.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/softbody.h"
 
 namespace gf {
@@ -55,6 +56,7 @@ class ItemSoftbodyTest : public ::testing::Test {
             auto* actor = root.AddComponent<SoftbodyActor>();
             actor->restPositions = SoftbodyActor::BoxLattice({1, 0.4f, 1}, 3, 2, 3);
             actor->SetEnabled(false);
+            root.AddComponent<SkinnedMeshRenderer>();
             root.AddComponent<SoftbodySkinner>()->SetEnabled(false);
             auto* item = root.AddComponent<ItemSoftbody>();
             item->_initialHeight = 1.5f;
@@ -273,6 +275,14 @@ TEST_P(ItemSoftbodyPinTest, ShownPoseStaysOverTheDropPoint) {
         if (GetParam().headingPinned) {
             EXPECT_NEAR(crop->transform().eulerAngles().y, 30, 1e-3f);
         }
+        // The drawn mesh sits over the drop point too.
+        const auto& drawn = crop->GetComponent<SkinnedMeshRenderer>()->deformedVertices;
+        ASSERT_FALSE(drawn.empty());
+        Vector3 middle{};
+        for (const Vector3& v : drawn) middle += v;
+        middle = middle / static_cast<float>(drawn.size());
+        EXPECT_NEAR(middle.x, 1, 0.05f);
+        EXPECT_NEAR(middle.z, -1, 0.05f);
     }
     EXPECT_LT(lowest, 0.5f) << "the height is the physics' own";
     // The physics itself went on from its own pose, not the shown one.

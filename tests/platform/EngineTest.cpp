@@ -304,3 +304,23 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// A game rebuilding its scene makes the new one before the old one is gone.
+TEST(SceneLifetimeTest, CurrentSceneIsTheNewestAliveWhicheverGoesFirst) {
+    auto first = std::make_unique<Scene>();
+    auto second = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(Scene::Current(), second.get());
+    auto third = std::make_unique<Scene>();
+    third.reset();
+    EXPECT_EQ(Scene::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(Scene::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace gf

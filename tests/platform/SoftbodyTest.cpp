@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/softbody.h"
 
 namespace gf {
@@ -279,17 +280,27 @@ TEST_F(SoftbodyTest, VelocityChangeTorqueSpinsAboutItsDirection) {
     EXPECT_NEAR(crop->transform().position().y, 5, 0.01f);
 }
 
-TEST_F(SoftbodyTest, DisabledSkinnerLeavesTheMeshUndeformed) {
+TEST_F(SoftbodyTest, SkinnerDrawsTheDeformedMeshAtTheShownPoseUntilDisabled) {
     SoftbodyActor* crop = MakeCrop({0, 2, 0});
+    auto* renderer = crop->gameObject().AddComponent<SkinnedMeshRenderer>();
     auto* skinner = crop->gameObject().AddComponent<SoftbodySkinner>();
     skinner->restVertices = {{-0.5f, 0.2f, -0.5f}, {0.5f, -0.2f, 0.5f}, {0, 0, 0}};
     float worst = 0;
     for (int i = 0; i < 40; ++i) {
         scene.Step(Scene::kFixedDeltaTime);
         for (const Vector3& o : skinner->vertexOffsets()) worst = std::max(worst, o.Length());
+        // What is drawn is the deformed mesh, in world space, at the transform's pose.
+        std::vector<Vector3> local = skinner->DeformedVertices();
+        ASSERT_EQ(renderer->deformedVertices.size(), local.size());
+        for (std::size_t v = 0; v < local.size(); ++v)
+            EXPECT_LT(
+                Distance(renderer->deformedVertices[v], crop->transform().TransformPoint(local[v])),
+                1e-5f);
     }
     EXPECT_GT(worst, 0.01f) << "the landing squashes the mesh";
     skinner->SetEnabled(false);
+    scene.Step(Scene::kFixedDeltaTime);
+    EXPECT_TRUE(renderer->deformedVertices.empty()) << "drawn in its rest shape";
     ASSERT_EQ(skinner->vertexOffsets().size(), 3u);
     for (const Vector3& o : skinner->vertexOffsets()) EXPECT_EQ(o, Vector3{});
     EXPECT_EQ(skinner->DeformedVertices(), skinner->restVertices);
