@@ -48,9 +48,27 @@ after(async () => {
 //   withoutLocalStorage  the page finds localStorage switched off, as some browsers allow
 //   damageJournalOnce    the next document loaded after sessionStorage['damage-journal'] is set
 //                        finds the localStorage copy of the save folder damaged
-async function openGame(device = PHONE, { withoutLocalStorage = false, damageJournalOnce = false } = {}) {
+//   phoneAudioPolicy     audio as a phone's browser has it: every AudioContext starts
+//                        suspended and resumes only while the player is touching the page
+//                        (headless chromium lets every context run at once)
+async function openGame(device = PHONE,
+                        { withoutLocalStorage = false, damageJournalOnce = false, phoneAudioPolicy = false } = {}) {
   const context = await browser.newContext(device);
-  await context.addInitScript(({ withoutLocalStorage, damageJournalOnce }) => {
+  await context.addInitScript(({ withoutLocalStorage, damageJournalOnce, phoneAudioPolicy }) => {
+    if (phoneAudioPolicy) {
+      const Native = window.AudioContext;
+      window.AudioContext = class extends Native {
+        constructor(options) {
+          super(options);
+          super.suspend();
+        }
+        resume() {
+          if (!navigator.userActivation.isActive)
+            return Promise.reject(new DOMException('no touch yet', 'NotAllowedError'));
+          return super.resume();
+        }
+      };
+    }
     window.__vibrations = [];
     if (navigator.vibrate) {
       navigator.vibrate = (pattern) => {
@@ -69,7 +87,7 @@ async function openGame(device = PHONE, { withoutLocalStorage = false, damageJou
       sessionStorage.removeItem('damage-journal');
       localStorage.setItem('grillfield.journal', '{"files": {"Quendale.tarvo": "not base64 !"}}');
     }
-  }, { withoutLocalStorage, damageJournalOnce });
+  }, { withoutLocalStorage, damageJournalOnce, phoneAudioPolicy });
   const page = await context.newPage();
   const log = [];
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
@@ -303,7 +321,7 @@ describe('the web build on a phone', () => {
   });
 
   test('sound is let out at the first touch', async () => {
-    const game = await openGame();
+    const game = await openGame(PHONE, { phoneAudioPolicy: true });
     try {
       const states = () => game.page.evaluate(() =>
         (Module.grillfieldAudioContexts || []).map((c) => c.state));

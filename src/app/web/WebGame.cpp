@@ -15,6 +15,8 @@
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/backend/gl/OpenAlAudio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -43,7 +45,9 @@ const char* CellTypeName(CellType type) {
 }  // namespace
 
 WebGame::WebGame() : saves_(Application::PersistentDataPath()) {}
-WebGame::~WebGame() = default;
+WebGame::~WebGame() {
+    if (sound_) Audio::SetBackend(nullptr);
+}
 
 bool WebGame::Start(const std::string& contentFile, const std::string& canvasSelector) {
     canvas_ = canvasSelector;
@@ -57,6 +61,15 @@ bool WebGame::Start(const std::string& contentFile, const std::string& canvasSel
     graphics_ = std::make_unique<WebGraphics>();
     const std::string contentDir = contentFile.substr(0, contentFile.find_last_of('/'));
     if (!graphics_->Init(canvas_, contentDir)) return false;
+    // The browser holds the sound back until the first touch (web/grillfield-pre.js lets it
+    // out); until then what plays is silent, and the game is the same.
+    std::string error;
+    sound_ = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
+    if (sound_) {
+        Audio::SetBackend(sound_);
+    } else {
+        Log::Error("Playing without sound: " + error);
+    }
 
     saves_.MarkStored();
     FitCanvas();

@@ -20,6 +20,7 @@
 namespace gf {
 
 class WebGraphics;
+class AudioBackend;
 
 class WebGame {
   public:
@@ -48,6 +49,7 @@ class WebGame {
     WebInput input_;
     PersistentFolder saves_;
     std::unique_ptr<WebGraphics> graphics_;
+    std::shared_ptr<AudioBackend> sound_;
     std::string canvas_;
     double lastFrameMs_ = -1;
     double cssWidth_ = 0, cssHeight_ = 0;

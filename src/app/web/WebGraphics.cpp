@@ -1,16 +1,15 @@
 #include "app/web/WebGraphics.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/backend/gl/GlRenderer.h"
 #include "platform/log.h"
 
 namespace gf {
 
 struct WebGraphics::State {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    gl::GlRenderer renderer;
 };
 
 WebGraphics::WebGraphics() : s_(std::make_unique<State>()) {}
@@ -18,7 +17,7 @@ WebGraphics::~WebGraphics() {
     if (s_->context) emscripten_webgl_destroy_context(s_->context);
 }
 
-bool WebGraphics::Init(const std::string& canvasSelector, const std::string& /*contentDir*/) {
+bool WebGraphics::Init(const std::string& canvasSelector, const std::string& contentDir) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -36,14 +35,15 @@ bool WebGraphics::Init(const std::string& canvasSelector, const std::string& /*c
         return false;
     }
     emscripten_webgl_make_context_current(s_->context);
+    if (!s_->renderer.Init(contentDir)) {
+        Log::Error("This browser's WebGL 2 cannot draw the game");
+        return false;
+    }
     return true;
 }
 
-void WebGraphics::Draw(Scene& /*scene*/, int width, int height) {
-    Color sky = Camera::main() ? Camera::main()->backgroundColor : Color{0, 0, 0, 1};
-    glViewport(0, 0, width, height);
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+void WebGraphics::Draw(Scene& scene, int width, int height) {
+    if (width > 0 && height > 0) s_->renderer.Render(scene, width, height);
 }
 
 }  // namespace gf
