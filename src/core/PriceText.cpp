@@ -1,11 +1,9 @@
 #include "core/PriceText.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <system_error>
+
+#include "core/FloatText.h"
 
 namespace gf {
 
@@ -16,51 +14,11 @@ std::string NonFinite(float value) {
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
-// The shortest digits that read back as the same float, never in exponent form.
-std::string PlainText(float value) {
-    if (!std::isfinite(value)) return NonFinite(value);
-#if defined(__cpp_lib_to_chars)
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc{}) return "0";
-    return std::string(buf, end);
-#else
-    // The browser build's standard library has no floating-point to_chars. The fewest
-    // significant digits that read back as the same float are found with printf, which rounds
-    // to the nearest, and then written out without an exponent.
-    char buf[64];
-    for (int precision = 0;; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*e", precision, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value || precision >= 8) break;
-    }
-    const std::string text = buf;  // [-]d[.ddd]e(+|-)xx
-    const bool negative = text[0] == '-';
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.') digits += text[i];
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    if (exponent >= 0 && digits.size() <= static_cast<std::size_t>(exponent) + 1) {
-        // A whole number: written exactly, the nearest of the equally short choices.
-        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
-        return buf;
-    }
-    std::string out = negative ? "-" : "";
-    if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {
-        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-        out += digits.substr(0, whole) + "." + digits.substr(whole);
-    }
-    return out;
-#endif
-}
-
 // At most two decimals, a tie away from zero, trailing zeros and a bare "." dropped. Rounds
 // the float's own shortest digits, so 1.005f counts as the tie it reads as.
 std::string TwoDecimals(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    std::string text = PlainText(value);
+    std::string text = FloatText::Plain(value);
     bool negative = !text.empty() && text[0] == '-';
     std::string digits = negative ? text.substr(1) : text;
     std::size_t dot = digits.find('.');
@@ -95,7 +53,7 @@ std::string TwoDecimals(float value) {
 }  // namespace
 
 std::string PriceText::GetText(float price) {
-    std::string text = PlainText(price);
+    std::string text = FloatText::Plain(price);
     if (price >= 1000) text = TwoDecimals(price / 1000) + "k";
     if (price >= 1000000) text = TwoDecimals(price / 1000000) + "M";
     return "$" + text;

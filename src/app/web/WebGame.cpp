@@ -162,8 +162,7 @@ std::string WebGame::State() {
     state["catalogue"] = nlohmann::json::array();
     for (Item* item : scene_.FindObjectsOfType<Item>()) {
         auto* rect = item->GetComponent<RectTransform>();
-        if (!item->ItemObjectTemplate || !rect || !item->gameObject().activeInHierarchy())
-            continue;
+        if (!item->ItemObjectTemplate || !rect || !item->gameObject().activeInHierarchy()) continue;
         Vector2 min, max;
         rect->GetWorldRect(min, max);
         nlohmann::json entry = page({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f});

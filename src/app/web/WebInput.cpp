@@ -56,9 +56,10 @@ int WebInput::FingerFor(long browserId, bool create) {
 }
 
 void WebInput::Release(long browserId) {
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [browserId](const Finger& f) { return f.browserId == browserId; }),
-                   fingers_.end());
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(),
+                       [browserId](const Finger& f) { return f.browserId == browserId; }),
+        fingers_.end());
 }
 
 bool WebInput::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
