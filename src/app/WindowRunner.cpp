@@ -42,7 +42,8 @@ class Session {
         if (!BeginFrame()) return Quit();
         scene_.Step(kScriptFrameTime);
         long long frames = 1;
-        for (const auto& command : options.devCommands) SceneBuilder::RunDevCommand(*root_, command);
+        for (const auto& command : options.devCommands)
+            SceneBuilder::RunDevCommand(*root_, command);
         if (!EndFrame()) return Quit();
         const long long limit = options.frames;
 

@@ -38,7 +38,8 @@ std::string ContentPath(const gf::CommandLine& options, const char* argv0) {
 // The last frame goes to the screenshot before the game quits.
 int Finish(gf::Scene& scene, const gf::CommandLine& options) {
     std::string error;
-    bool shot = !options.screenshot || gf::HeadlessScreenshot::Save(scene, *options.screenshot, error);
+    bool shot =
+        !options.screenshot || gf::HeadlessScreenshot::Save(scene, *options.screenshot, error);
     scene.Quit();
     return shot ? 0 : Refuse(error);
 }

@@ -84,7 +84,9 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& text, float fontSize
             // The atlas is y down; the canvas is y up.
             float left = x + g->xoff * scale, top = origin.y - g->yoff * scale;
             float w = (g->x1 - g->x0) * scale, h = (g->y1 - g->y0) * scale;
-            out.push_back({{left, top - h}, {left + w, top}, {g->x0 * inv, g->y1 * inv},
+            out.push_back({{left, top - h},
+                           {left + w, top},
+                           {g->x0 * inv, g->y1 * inv},
                            {g->x1 * inv, g->y0 * inv}});
         }
         x += g->advance * scale;

@@ -14,6 +14,7 @@
 #include "platform/backend/gl/FontAtlas.h"
 #include "platform/backend/gl/MeshLibrary.h"
 #include "platform/backend/gl/ParticleLook.h"
+#include "platform/backend/gl/SoftMesh.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -338,7 +339,8 @@ GpuMesh& GlRenderer::State::Upload(const MeshData& mesh) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -399,44 +401,14 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
 }
 
 namespace {
-// The vertices of a crop bent by its soft body, or false when it is at rest.
-bool Deform(const SkinnedMeshRenderer& r, const MeshData& mesh, std::vector<MeshVertex>& out,
-            bool& worldSpace) {
-    worldSpace = false;
-    if (!r.deformedVertices.empty() && r.deformedVertices.size() == mesh.vertices.size()) {
-        out = mesh.vertices;
-        for (std::size_t i = 0; i < out.size(); ++i) out[i].position = r.deformedVertices[i];
-        worldSpace = true;
-        return true;
-    }
-    auto* skinner = r.GetComponent<SoftbodySkinner>();
-    if (!skinner || !skinner->isActiveAndEnabled()) return false;
-    const auto& offsets = skinner->vertexOffsets();
-    if (offsets.empty()) return false;
-    out = mesh.vertices;
-    if (offsets.size() == out.size()) {
-        for (std::size_t i = 0; i < out.size(); ++i) out[i].position += offsets[i];
-        return true;
-    }
-    // The skinner followed the particles themselves: spread each particle's offset to the
-    // mesh vertices near it.
-    auto* actor = r.GetComponent<SoftbodyActor>();
-    const std::vector<Vector3>* anchors = !skinner->restVertices.empty() ? &skinner->restVertices
-                                          : actor ? &actor->restPositions
-                                                  : nullptr;
-    if (!anchors || anchors->size() != offsets.size()) return false;
-    for (auto& v : out) {
-        Vector3 sum{};
-        float weights = 0;
-        for (std::size_t k = 0; k < anchors->size(); ++k) {
-            float d = ((*anchors)[k] - v.position).SqrLength();
-            float w = 1.0f / (d * d + 1e-4f);
-            sum += offsets[k] * w;
-            weights += w;
-        }
-        if (weights > 0) v.position += sum / weights;
-    }
-    return true;
+// The lattice a crop's mesh is fitted to: the skinner's rest vertices, else its actor's.
+const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
+    if (auto* skinner = r.GetComponent<SoftbodySkinner>();
+        skinner && !skinner->restVertices.empty())
+        return &skinner->restVertices;
+    if (auto* actor = r.GetComponent<SoftbodyActor>(); actor && !actor->restPositions.empty())
+        return &actor->restPositions;
+    return nullptr;
 }
 
 bool Visible(const Component& c) {
@@ -472,19 +444,28 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
         const auto& materials = renderer->sharedMaterials();
 
         GpuMesh* gpu = &Upload(mesh);
-        bool worldSpace = false;
-        if (skinned && Deform(*skinned, mesh, scratch, worldSpace)) {
-            streamed.data = &mesh;
-            glBindVertexArray(streamed.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, streamed.vbo);
-            glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(scratch.size() * sizeof(MeshVertex)),
-                         scratch.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                         mesh.indices.data(), GL_STREAM_DRAW);
-            if (worldSpace) model = Matrix4{};
-            gpu = &streamed;
+        if (skinned) {
+            if (const auto* lattice = RestLattice(*skinned)) {
+                const Matrix4 local = model;
+                model = model * SoftMesh::Fit(mesh, *lattice);
+                // A dropping crop: its skinner has handed over where the lattice is now.
+                if (!skinned->deformedVertices.empty() &&
+                    SoftMesh::Bend(mesh, model, local, *lattice, skinned->deformedVertices,
+                                   scratch)) {
+                    streamed.data = &mesh;
+                    glBindVertexArray(streamed.vao);
+                    glBindBuffer(GL_ARRAY_BUFFER, streamed.vbo);
+                    glBufferData(GL_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(scratch.size() * sizeof(MeshVertex)),
+                                 scratch.data(), GL_STREAM_DRAW);
+                    glBufferData(
+                        GL_ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                        mesh.indices.data(), GL_STREAM_DRAW);
+                    model = Matrix4{};
+                    gpu = &streamed;
+                }
+            }
         }
 
         // The pulsing outline of a ready crop: material 3, or an Outline component.
@@ -541,8 +522,8 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (auto& k : corners) {
                 Vector3 v = at + right * (k[0] * h) + up * (k[1] * h);
-                particles.insert(particles.end(), {v.x, v.y, v.z, k[0], k[1], p.color.r,
-                                                   p.color.g, p.color.b, p.color.a});
+                particles.insert(particles.end(), {v.x, v.y, v.z, k[0], k[1], p.color.r, p.color.g,
+                                                   p.color.b, p.color.a});
             }
         }
     }
@@ -596,9 +577,9 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
     float n = static_cast<float>(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         float w = font.Measure(lines[k], size);
-        float x = align == TextAlign::Left     ? min.x
-                  : align == TextAlign::Right  ? max.x - w
-                                               : (min.x + max.x - w) * 0.5f;
+        float x = align == TextAlign::Left    ? min.x
+                  : align == TextAlign::Right ? max.x - w
+                                              : (min.x + max.x - w) * 0.5f;
         float baseline = centreY + (n - 1) * 0.5f * lineHeight -
                          static_cast<float>(k) * lineHeight - font.ascent() * size * 0.5f;
         for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline})) {

@@ -13,7 +13,8 @@ namespace {
 // submesh in any order.
 class Builder {
   public:
-    explicit Builder(std::string name, int submeshes) : lists_(static_cast<std::size_t>(submeshes)) {
+    explicit Builder(std::string name, int submeshes)
+        : lists_(static_cast<std::size_t>(submeshes)) {
         mesh_.name = std::move(name);
     }
 
@@ -68,7 +69,8 @@ class Builder {
         std::vector<std::uint32_t> ring;
         for (std::size_t i = 0; i < n; ++i) {
             Vector3 out = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
-            ring.push_back(Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
+            ring.push_back(
+                Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
         }
         for (std::size_t i = 0; i < n; ++i) Triangle(top, c, ring[i], ring[(i + 1) % n]);
         // The walls.
@@ -172,7 +174,8 @@ MeshData Sausage() {
         std::vector<std::uint32_t> ring;
         for (int k = 0; k < around; ++k) {
             float a = 2 * kPi * static_cast<float>(k) / around;
-            Vector3 n{end > 0 ? (s > 0 ? 1.0f : -1.0f) * end / radius : 0, std::sin(a), std::cos(a)};
+            Vector3 n{end > 0 ? (s > 0 ? 1.0f : -1.0f) * end / radius : 0, std::sin(a),
+                      std::cos(a)};
             ring.push_back(b.Vertex({s, radius + r * std::sin(a), bend + r * std::cos(a)}, n));
         }
         grid.push_back(ring);
@@ -209,8 +212,9 @@ MeshData Skewer() {
 
 MeshData Chunk() {
     Builder b("chunk", 3);
-    b.Extrude(Blob(9, 0.3f, 0.27f, 0.12f, 4.0f), 0.0f, 0.2f, 0.06f, kTop,
-              [](std::size_t i) { return i == 2 || i == 3 ? kFat : kSide; }, false);
+    b.Extrude(
+        Blob(9, 0.3f, 0.27f, 0.12f, 4.0f), 0.0f, 0.2f, 0.06f, kTop,
+        [](std::size_t i) { return i == 2 || i == 3 ? kFat : kSide; }, false);
     return b.Finish();
 }
 
@@ -231,9 +235,11 @@ MeshData Cell() {
     b.Box(kWall, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
     // The frame: four bars round the surface.
     b.Box(kFrame, kFrame, {0, rim * 0.5f, (outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
-    b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
+    b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f},
+          {2 * outer, rim, outer - inner});
     b.Box(kFrame, kFrame, {(outer + inner) * 0.5f, rim * 0.5f, 0}, {outer - inner, rim, 2 * inner});
-    b.Box(kFrame, kFrame, {-(outer + inner) * 0.5f, rim * 0.5f, 0}, {outer - inner, rim, 2 * inner});
+    b.Box(kFrame, kFrame, {-(outer + inner) * 0.5f, rim * 0.5f, 0},
+          {outer - inner, rim, 2 * inner});
     b.Quad(kSurface, {-inner, 0.01f, -inner}, {-inner, 0.01f, inner}, {inner, 0.01f, inner},
            {inner, 0.01f, -inner});
     return b.Finish();

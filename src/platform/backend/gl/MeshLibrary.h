@@ -33,8 +33,8 @@ struct MeshData {
 
 class MeshLibrary {
   public:
-    // The mesh of that name (exact, crop cuts are lower case); an unknown name gets a plain box, so a typo in
-    // content shows as a box rather than as nothing.
+    // The mesh of that name (exact, crop cuts are lower case); an unknown name gets a plain box, so
+    // a typo in content shows as a box rather than as nothing.
     static const MeshData& Get(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();

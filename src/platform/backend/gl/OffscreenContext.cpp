@@ -45,9 +45,9 @@ bool OffscreenContext::Create(int width, int height, std::string& error) {
     EGLint configs = 0;
     eglChooseConfig(display, configAttributes, &config, 1, &configs);
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    EGLContext context = configs > 0 ? eglCreateContext(display, config, EGL_NO_CONTEXT,
-                                                        contextAttributes)
-                                     : EGL_NO_CONTEXT;
+    EGLContext context = configs > 0
+                             ? eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes)
+                             : EGL_NO_CONTEXT;
     if (context == EGL_NO_CONTEXT ||
         !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         error = "EGL gave no OpenGL ES 3 context without a surface";

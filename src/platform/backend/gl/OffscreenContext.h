@@ -25,7 +25,7 @@ class OffscreenContext {
   private:
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffers_[2] = {0, 0};   // multisampled target, resolved copy
+    unsigned framebuffers_[2] = {0, 0};      // multisampled target, resolved copy
     unsigned renderbuffers_[3] = {0, 0, 0};  // colour, depth, resolved colour
     int width_ = 0, height_ = 0;
 };

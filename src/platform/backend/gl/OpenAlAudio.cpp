@@ -52,10 +52,9 @@ unsigned OpenAlAudio::Buffer(const std::string& clip) {
     WavFile wav;
     std::string error;
     if (WavFile::Read(soundsDir_ + "/" + clip + ".wav", wav, error)) {
-        ALenum format = wav.channels == 1 ? (wav.bitsPerSample == 8 ? AL_FORMAT_MONO8
-                                                                    : AL_FORMAT_MONO16)
-                                          : (wav.bitsPerSample == 8 ? AL_FORMAT_STEREO8
-                                                                    : AL_FORMAT_STEREO16);
+        ALenum format = wav.channels == 1
+                            ? (wav.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                            : (wav.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
         alGenBuffers(1, &buffer);
         alBufferData(buffer, format, wav.data.data(), static_cast<ALsizei>(wav.data.size()),
                      wav.sampleRate);

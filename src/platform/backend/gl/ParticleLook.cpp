@@ -47,17 +47,23 @@ Look LookOf(const ParticleSystem& ps) {
     const std::string& e = ps.effect;
     bool tinted = !(ps.startColor == Color::White());
     if (Contains(e, "smoke")) {
-        l = {10, 2.2f, true, 0.15f, 0.7f, 0.0f, 0.22f, 0.3f, {0.8f, 0.8f, 0.8f, 0.45f}, false, 0.25f};
+        l = {10,    2.2f, true, 0.15f, 0.7f, 0.0f, 0.22f, 0.3f, {0.8f, 0.8f, 0.8f, 0.45f},
+             false, 0.25f};
     } else if (Contains(e, "glow")) {
-        l = {3, 1.2f, true, 0.0f, 0.0f, 0.0f, 0.9f, 0.25f, {1.0f, 0.85f, 0.3f, 0.35f}, false, 0.05f};
+        l = {3,     1.2f, true, 0.0f, 0.0f, 0.0f, 0.9f, 0.25f, {1.0f, 0.85f, 0.3f, 0.35f},
+             false, 0.05f};
     } else if (Contains(e, "sparkle")) {
-        l = {14, 0.8f, true, 0.3f, 0.9f, 0.0f, 0.08f, 0.0f, {1.0f, 0.97f, 0.7f, 1.0f}, false, 0.45f};
+        l = {14,    0.8f, true, 0.3f, 0.9f, 0.0f, 0.08f, 0.0f, {1.0f, 0.97f, 0.7f, 1.0f},
+             false, 0.45f};
     } else if (Contains(e, "burst")) {
-        l = {28, 0.9f, false, 3.2f, 2.5f, -5.0f, 0.13f, 0.0f, {1.0f, 0.8f, 0.2f, 1.0f}, false, 0.0f};
+        l = {28,    0.9f, false, 3.2f, 2.5f, -5.0f, 0.13f, 0.0f, {1.0f, 0.8f, 0.2f, 1.0f},
+             false, 0.0f};
     } else if (Contains(e, "plant") || Contains(e, "dirt")) {
-        l = {16, 0.7f, false, 1.6f, 2.4f, -9.0f, 0.1f, 0.0f, {0.45f, 0.3f, 0.18f, 1.0f}, false, 0.2f};
+        l = {16,    0.7f, false, 1.6f, 2.4f, -9.0f, 0.1f, 0.0f, {0.45f, 0.3f, 0.18f, 1.0f},
+             false, 0.2f};
     } else if (Contains(e, "harvest") || Contains(e, "sizzle")) {
-        l = {20, 0.8f, false, 2.2f, 3.0f, -7.0f, 0.12f, 0.0f, {1.0f, 0.82f, 0.25f, 1.0f}, false, 0.1f};
+        l = {20,    0.8f, false, 2.2f, 3.0f, -7.0f, 0.12f, 0.0f, {1.0f, 0.82f, 0.25f, 1.0f},
+             false, 0.1f};
     } else if (Contains(e, "area") || Contains(e, "buy") || Contains(e, "unlock") ||
                Contains(e, "confetti")) {
         l = {40, 1.4f, false, 3.0f, 4.5f, -6.0f, 0.12f, 0.0f, {1, 1, 1, 1}, true, 0.6f};
@@ -73,8 +79,10 @@ void ParticleLook::Evaluate(const ParticleSystem& ps, std::uint32_t seed,
                             std::vector<Particle>& out) {
     const Look l = LookOf(ps);
     const float time = ps.time();
-    static const Color kConfetti[] = {{0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.4f, 1},
-                                      {0.3f, 0.55f, 0.95f, 1}, {1.0f, 0.85f, 0.2f, 1},
+    static const Color kConfetti[] = {{0.95f, 0.3f, 0.3f, 1},
+                                      {0.3f, 0.8f, 0.4f, 1},
+                                      {0.3f, 0.55f, 0.95f, 1},
+                                      {1.0f, 0.85f, 0.2f, 1},
                                       {0.9f, 0.45f, 0.9f, 1}};
     for (int k = 0; k < l.count; ++k) {
         auto i = static_cast<std::uint32_t>(k);
