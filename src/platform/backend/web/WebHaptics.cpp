@@ -10,21 +10,24 @@ namespace gf {
 namespace {
 
 // A call the page cannot honour (no API, or not allowed before the first touch) is dropped
-// quietly: haptics are a garnish and must never stop the game.
+// quietly: haptics are a garnish and must never stop the game. The bodies are JavaScript,
+// which the C++ formatter would break.
+// clang-format off
 EM_JS(int, grillfield_vibrate, (const int* pattern, int count), {
-    if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
     var list = [];
     for (var i = 0; i < count; ++i) list.push(HEAP32[(pattern >> 2) + i]);
     try {
-        return navigator.vibrate(list.length == = 1 ? list[0] : list) ? 1 : 0;
+        return navigator.vibrate(list.length === 1 ? list[0] : list) ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
 
 EM_JS(int, grillfield_can_vibrate, (), {
-    return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function' ? 1 : 0;
+    return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
 });
+// clang-format on
 
 void Vibrate(const std::vector<int>& pattern) {
     grillfield_vibrate(pattern.data(), static_cast<int>(pattern.size()));
