@@ -205,7 +205,8 @@ describe('the web build on a phone', () => {
 
       // The field is drawn: the picture is not one flat colour (a cleared screen) but has the
       // many shades of lit cells, crops' places and the catalogue, with no colour covering
-      // nearly all of it.
+      // nearly all of it; and where each cell of the field lies, the picture shows something
+      // other than the background (the most common colour).
       await frames(game, 5);
       const { width, height, pixels } = pngPixels(await page.screenshot());
       const counts = new Map();
@@ -214,9 +215,20 @@ describe('the web build on a phone', () => {
         const key = ((pixels[i * 4] >> 4) << 8) | ((pixels[i * 4 + 1] >> 4) << 4) | (pixels[i * 4 + 2] >> 4);
         counts.set(key, (counts.get(key) || 0) + 1);
       }
-      const largest = Math.max(...counts.values()) / (width * height);
+      const [background, most] = [...counts.entries()].reduce((a, b) => (b[1] > a[1] ? b : a));
       assert.ok(counts.size >= 24, `only ${counts.size} colours on screen`);
-      assert.ok(largest < 0.85, `one colour covers ${(largest * 100).toFixed(1)}% of the screen`);
+      assert.ok(most / (width * height) < 0.85,
+                `one colour covers ${((most / (width * height)) * 100).toFixed(1)}% of the screen`);
+
+      const scale = width / 390;
+      const cells = (await state(game)).cells.filter((c) => c.x > 2 && c.x < 388 && c.y > 2 && c.y < 842);
+      assert.ok(cells.length >= 9, `cells on screen: ${cells.length}`);
+      const onBackground = cells.filter((c) => {
+        const i = (Math.round(c.y * scale) * width + Math.round(c.x * scale)) * 4;
+        const key = ((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4);
+        return key === background;
+      });
+      assert.deepEqual(onBackground, [], 'cells where only the background shows');
     } finally {
       await game.context.close();
     }
