@@ -51,10 +51,23 @@ after(async () => {
 //   phoneAudioPolicy     audio as a phone's browser has it: every AudioContext starts
 //                        suspended and resumes only while the player is touching the page
 //                        (headless chromium lets every context run at once)
-async function openGame(device = PHONE,
-                        { withoutLocalStorage = false, damageJournalOnce = false, phoneAudioPolicy = false } = {}) {
+//   withoutVibration     no navigator.vibrate, as in iOS Safari
+//   withoutWebGL2        the canvas gives no WebGL 2 context
+//   waitForStart         false: return as soon as the page has loaded
+async function openGame(device = PHONE, {
+  withoutLocalStorage = false, damageJournalOnce = false, phoneAudioPolicy = false,
+  withoutVibration = false, withoutWebGL2 = false, waitForStart = true,
+} = {}) {
   const context = await browser.newContext(device);
-  await context.addInitScript(({ withoutLocalStorage, damageJournalOnce, phoneAudioPolicy }) => {
+  await context.addInitScript(({ withoutLocalStorage, damageJournalOnce, phoneAudioPolicy,
+                                 withoutVibration, withoutWebGL2 }) => {
+    if (withoutVibration) delete Navigator.prototype.vibrate;
+    if (withoutWebGL2) {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    }
     if (phoneAudioPolicy) {
       const Native = window.AudioContext;
       window.AudioContext = class extends Native {
@@ -87,13 +100,14 @@ async function openGame(device = PHONE,
       sessionStorage.removeItem('damage-journal');
       localStorage.setItem('grillfield.journal', '{"files": {"Quendale.tarvo": "not base64 !"}}');
     }
-  }, { withoutLocalStorage, damageJournalOnce, phoneAudioPolicy });
+  }, { withoutLocalStorage, damageJournalOnce, phoneAudioPolicy, withoutVibration, withoutWebGL2 });
   const page = await context.newPage();
   const log = [];
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`pageerror: ${error.message}`));
   const game = { context, page, log };
-  await load(game, () => page.goto(`${origin}/`));
+  if (waitForStart) await load(game, () => page.goto(`${origin}/`));
+  else await page.goto(`${origin}/`);
   return game;
 }
 
@@ -343,6 +357,31 @@ describe('the web build on a phone', () => {
       await touchStroke(game, [{ x: 195, y: 200 }]);
       await game.page.waitForFunction(() =>
         Module.grillfieldAudioContexts.every((c) => c.state === 'running'), null, { timeout: 10000 });
+    } finally {
+      await game.context.close();
+    }
+  });
+
+  test('without navigator.vibrate the game plays on, feeling nothing', async () => {
+    const game = await openGame(PHONE, { withoutVibration: true });
+    try {
+      assert.equal(await game.page.evaluate(() => 'vibrate' in navigator), false);
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, await freeRow(game));
+      assert.ok((await state(game)).crops.length >= 2);
+      assert.deepEqual(game.log.filter((line) => line.startsWith('pageerror')), []);
+    } finally {
+      await game.context.close();
+    }
+  });
+
+  test('a browser without WebGL 2 is told the game cannot start there', async () => {
+    const game = await openGame(PHONE, { withoutWebGL2: true, waitForStart: false });
+    try {
+      const status = game.page.locator('#status');
+      await status.filter({ hasText: 'could not start' }).waitFor({ timeout: 60000 });
+      assert.equal(await status.textContent(), 'The game could not start in this browser.');
+      assert.ok(game.log.some((line) => line.includes('no WebGL 2 context')), game.log.join('\n'));
     } finally {
       await game.context.close();
     }
