@@ -16,6 +16,7 @@
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OpenAlAudio.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -135,7 +136,7 @@ int WindowRunner::Run(const GameContent& content, const CommandLine& options,
     if (sound) {
         Audio::SetBackend(sound);
     } else {
-        std::fprintf(stderr, "grillfield: %s, playing without sound\n", error.c_str());
+        Log::Info("Sound is off: " + error + "; the game plays silently");
     }
     int code = 0;
     {

@@ -63,7 +63,9 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
 GameWindow::~GameWindow() {
     if (!window_) return;
     glfwDestroyWindow(window_);
-    glfwTerminate();
+    // No glfwTerminate: it terminates EGL, which unloads Mesa's driver, whose few allocations
+    // kept for the process's life then look like leaks to the leak checker. The process ends
+    // right after anyway.
 }
 
 bool GameWindow::PollEvents() {
