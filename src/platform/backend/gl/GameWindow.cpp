@@ -96,8 +96,8 @@ void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
     glfwGetFramebufferSize(window_, &fw, &fh);
     double scaleX = ww > 0 ? static_cast<double>(fw) / ww : 1;
     double scaleY = wh > 0 ? static_cast<double>(fh) / wh : 1;
-    sx = static_cast<float>(x * scaleX);
-    sy = static_cast<float>(fh - y * scaleY);
+    sx = static_cast<float>(x * scaleX / pointerScale_);
+    sy = static_cast<float>((fh - y * scaleY) / pointerScale_);
 }
 
 void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
