@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OpenAlAudio.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -81,7 +83,15 @@ class Session {
         for (const auto& command : window_.TakeDevCommands())
             SceneBuilder::RunDevCommand(*root_, command);
         window_.FramebufferSize(width_, height_);
-        if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
+        if (width_ > 0 && height_ > 0) {
+            // The canvas scales with the window: the portrait reference size fits inside it,
+            // and the longer side gets the extra room.
+            float scale = std::min(static_cast<float>(width_) / kWidth,
+                                   static_cast<float>(height_) / kHeight);
+            window_.SetPointerScale(scale);
+            Screen::SetSize(std::max(1, static_cast<int>(std::lround(width_ / scale))),
+                            std::max(1, static_cast<int>(std::lround(height_ / scale))));
+        }
         return true;
     }
 
@@ -135,7 +145,7 @@ int WindowRunner::Run(const GameContent& content, const CommandLine& options,
     if (sound) {
         Audio::SetBackend(sound);
     } else {
-        std::fprintf(stderr, "grillfield: %s, playing without sound\n", error.c_str());
+        Log::Info("Sound is off: " + error + "; the game plays silently");
     }
     int code = 0;
     {

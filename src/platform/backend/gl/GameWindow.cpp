@@ -63,7 +63,9 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
 GameWindow::~GameWindow() {
     if (!window_) return;
     glfwDestroyWindow(window_);
-    glfwTerminate();
+    // No glfwTerminate: it terminates EGL, which unloads Mesa's driver, whose few allocations
+    // kept for the process's life then look like leaks to the leak checker. The process ends
+    // right after anyway.
 }
 
 bool GameWindow::PollEvents() {
@@ -94,8 +96,8 @@ void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
     glfwGetFramebufferSize(window_, &fw, &fh);
     double scaleX = ww > 0 ? static_cast<double>(fw) / ww : 1;
     double scaleY = wh > 0 ? static_cast<double>(fh) / wh : 1;
-    sx = static_cast<float>(x * scaleX);
-    sy = static_cast<float>(fh - y * scaleY);
+    sx = static_cast<float>(x * scaleX / pointerScale_);
+    sy = static_cast<float>((fh - y * scaleY) / pointerScale_);
 }
 
 void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {

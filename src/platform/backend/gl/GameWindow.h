@@ -1,7 +1,7 @@
 // The desktop window: GLFW with an OpenGL ES 3 context, the mouse fed to Input as the one
 // finger of a phone, and the keys of the developer panel.
 //
-// Positions reach Input in framebuffer pixels with the origin at the bottom-left (GLFW's are
+// Positions reach Input in screen pixels with the origin at the bottom-left (GLFW's are
 // window units from the top-left), so the UI and the camera see the same points a phone would
 // give. Desktop only; the web build has its own canvas and events.
 #pragma once
@@ -29,6 +29,8 @@ class GameWindow {
     bool PollEvents();
     void SwapBuffers();
     void FramebufferSize(int& width, int& height) const;
+    // Framebuffer pixels per screen pixel: positions reach Input divided by it.
+    void SetPointerScale(float scale) { pointerScale_ = scale > 0 ? scale : 1; }
     // Seconds since the window opened.
     double Time() const;
 
@@ -45,6 +47,7 @@ class GameWindow {
 
     GLFWwindow* window_ = nullptr;
     std::vector<std::string> devCommands_;
+    float pointerScale_ = 1;
 };
 
 }  // namespace gf::gl

@@ -707,7 +707,9 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         s.DrawRenderers(scene, viewProjection);
         s.DrawParticles(scene, view, viewProjection);
     }
-    s.DrawUi(scene, camera, width, height);
+    // The canvas is laid out on the screen's size, which the window keeps at the portrait
+    // reference size scaled to fit; the framebuffer may hold more pixels than that.
+    s.DrawUi(scene, camera, Screen::width(), Screen::height());
     glEnable(GL_DEPTH_TEST);
 }
 

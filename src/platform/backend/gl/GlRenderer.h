@@ -27,7 +27,8 @@ class GlRenderer {
     // Needs a current GLES 3 context. Compiles the shaders and loads the font found under
     // `contentDir`; false (with an error line) when the context cannot do it.
     bool Init(const std::string& contentDir);
-    // One frame of `scene` into the bound framebuffer of width × height pixels.
+    // One frame of `scene` into the bound framebuffer of width × height pixels. The UI is laid
+    // out in Screen's size and stretched over the framebuffer.
     void Render(Scene& scene, int width, int height);
 
   private:

@@ -2,6 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend/gl/WavFile.h"
 #include "platform/log.h"
@@ -11,10 +16,38 @@ namespace gf::gl {
 namespace {
 // More than the game ever plays at once; a sixteenth sound takes the oldest voice.
 constexpr int kVoices = 16;
+
+// OpenAL Soft and ALSA each report a missing device on stderr in lines of their own; while the
+// device is looked for they are kept quiet, and the game says it once in its own log.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 }  // namespace
 
 std::shared_ptr<OpenAlAudio> OpenAlAudio::Open(const std::string& soundsDir, std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         error = "no audio device";
         return nullptr;
