@@ -29,6 +29,9 @@ constexpr double kLayoutWidth = 540, kLayoutHeight = 960;
 // A frame longer than this (a stall, a debugger) is run as this much time, so the fixed steps
 // never have to catch up on seconds at once.
 constexpr double kLongestFrame = 0.25;
+// Phones with three or more device pixels to the CSS pixel are drawn at two: the difference is
+// hard to see, and the fill rate of their GPUs is better spent on a steady frame.
+constexpr double kMostPixelsPerCss = 2;
 
 const char* CellTypeName(CellType type) {
     switch (type) {
@@ -83,15 +86,26 @@ void WebGame::FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
     if (cssWidth < 1 || cssHeight < 1) return;  // not laid out yet
-    if (cssWidth == cssWidth_ && cssHeight == cssHeight_) return;
+    const double pixelRatio =
+        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMostPixelsPerCss);
+    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && pixelRatio == pixelRatio_) return;
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
-    pixelsPerCss_ = std::max(kLayoutWidth / cssWidth, kLayoutHeight / cssHeight);
-    const int width = static_cast<int>(std::lround(cssWidth * pixelsPerCss_));
-    const int height = static_cast<int>(std::lround(cssHeight * pixelsPerCss_));
-    emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+    pixelRatio_ = pixelRatio;
+
+    // The drawing buffer has the screen's own pixels, so text and edges stay sharp. The game
+    // lays itself out in a screen of its own size that the 540×960 reference fits inside,
+    // the longer side getting the extra room; the renderer stretches that over the buffer.
+    bufferWidth_ = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio)));
+    bufferHeight_ = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
+    const double bufferPerGame =
+        std::min(bufferWidth_ / kLayoutWidth, bufferHeight_ / kLayoutHeight);
+    const int width = std::max(1, static_cast<int>(std::lround(bufferWidth_ / bufferPerGame)));
+    const int height = std::max(1, static_cast<int>(std::lround(bufferHeight_ / bufferPerGame)));
+    emscripten_set_canvas_element_size(canvas_.c_str(), bufferWidth_, bufferHeight_);
     Screen::SetSize(width, height);
-    input_.SetViewport(cssHeight, static_cast<double>(height) / cssHeight);
+    gamePerCss_ = static_cast<double>(height) / cssHeight;
+    input_.SetViewport(cssHeight, gamePerCss_);
 }
 
 void WebGame::Frame(double nowMs) {
@@ -101,7 +115,7 @@ void WebGame::Frame(double nowMs) {
     lastFrameMs_ = nowMs;
     dt = std::clamp(dt, 0.0, kLongestFrame);
     scene_.Step(static_cast<float>(dt));
-    graphics_->Draw(scene_, Screen::width(), Screen::height());
+    graphics_->Draw(scene_, bufferWidth_, bufferHeight_);
     saves_.WriteThroughIfChanged();
 }
 
@@ -123,7 +137,7 @@ void WebGame::Quit() {
 
 std::string WebGame::State() {
     // Game pixels (bottom-left origin) to CSS pixels from the canvas's top-left.
-    const double scale = pixelsPerCss_ > 0 ? pixelsPerCss_ : 1;
+    const double scale = gamePerCss_ > 0 ? gamePerCss_ : 1;
     const double height = Screen::height();
     auto page = [&](Vector2 p) {
         return nlohmann::json{{"x", p.x / scale}, {"y", (height - p.y) / scale}};

@@ -5,9 +5,10 @@
 // its own events; whatever changed in the save folder is then written through to the browser's
 // storage before the function returns to the page (see PersistentFolder).
 //
-// The game's screen is never smaller than the 540×960 pixels its layout was made for: on a
-// phone the drawing buffer is that size or a little larger, and the browser scales it to the
-// canvas, so the catalogue and the counters keep their intended size on every screen.
+// The game's screen is never smaller than the 540×960 pixels its layout was made for: the
+// reference fits inside the canvas and the longer side gets the extra room, so the catalogue and
+// the counters keep their intended size on every screen. The drawing buffer has the device's
+// own pixels (up to two to the CSS pixel) and the renderer stretches the game's screen over it.
 #pragma once
 
 #include <memory>
@@ -52,8 +53,9 @@ class WebGame {
     std::shared_ptr<AudioBackend> sound_;
     std::string canvas_;
     double lastFrameMs_ = -1;
-    double cssWidth_ = 0, cssHeight_ = 0;
-    double pixelsPerCss_ = 1;
+    double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
+    int bufferWidth_ = 0, bufferHeight_ = 0;  // the drawing buffer, in device pixels
+    double gamePerCss_ = 1;                   // the game's screen pixels to a CSS pixel
     bool paused_ = false;
     bool quit_ = false;
 };

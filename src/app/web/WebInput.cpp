@@ -33,14 +33,14 @@ void WebInput::Install(const char* canvasSelector) {
     emscripten_set_mouseleave_callback(canvasSelector, this, EM_FALSE, MouseCallback);
 }
 
-void WebInput::SetViewport(double cssHeight, double pixelRatio) {
+void WebInput::SetViewport(double cssHeight, double gamePerCss) {
     cssHeight_ = cssHeight;
-    pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
+    gamePerCss_ = gamePerCss > 0 ? gamePerCss : 1;
 }
 
 Vector2 WebInput::ToScreen(long cssX, long cssY) const {
-    return {static_cast<float>(static_cast<double>(cssX) * pixelRatio_),
-            static_cast<float>((cssHeight_ - static_cast<double>(cssY)) * pixelRatio_)};
+    return {static_cast<float>(static_cast<double>(cssX) * gamePerCss_),
+            static_cast<float>((cssHeight_ - static_cast<double>(cssY)) * gamePerCss_)};
 }
 
 int WebInput::FingerFor(long browserId, bool create) {

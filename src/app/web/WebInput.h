@@ -6,8 +6,8 @@
 // desktop browser the mouse stands for that first finger (and is fed as the mouse too), but
 // only while no real finger is down, so a laptop with a touch screen never gets two finger 0s.
 //
-// Positions arrive in CSS pixels from the canvas's top-left; the game wants drawing-buffer
-// pixels from the bottom-left, so every point is scaled by the device pixel ratio and flipped.
+// Positions arrive in CSS pixels from the canvas's top-left; the game wants its own screen
+// pixels from the bottom-left, so every point is scaled and flipped.
 #pragma once
 
 #include <vector>
@@ -24,8 +24,8 @@ class WebInput {
     // Listens on the canvas (the selector, "#canvas"); the page's size comes from SetViewport.
     void Install(const char* canvasSelector);
 
-    // The canvas's CSS height and the device pixel ratio, refreshed every frame.
-    void SetViewport(double cssHeight, double pixelRatio);
+    // The canvas's CSS height and the game's screen pixels to a CSS pixel, whenever they change.
+    void SetViewport(double cssHeight, double gamePerCss);
 
     bool OnTouch(int eventType, const EmscriptenTouchEvent& event);
     bool OnMouse(int eventType, const EmscriptenMouseEvent& event);
@@ -44,7 +44,7 @@ class WebInput {
     std::vector<Finger> fingers_;
     bool mouseHeld_ = false;
     double cssHeight_ = 0;
-    double pixelRatio_ = 1;
+    double gamePerCss_ = 1;
 };
 
 }  // namespace gf
