@@ -4,38 +4,31 @@
 //   node web/serve.mjs [--dir build/web] [--port 8080] [--host 127.0.0.1]
 //
 // It answers on this machine only unless asked otherwise: `--host 0.0.0.0` lets a phone on the
-// same network open http://THIS-MACHINE:8080/. Only files inside the served folder are given
-// out, read-only, with the types browsers insist on (application/wasm for streaming compile).
+// same network open http://THIS-MACHINE:8080/. Only the game's own three files are given out,
+// read-only, with the types browsers insist on (application/wasm for streaming compile); the
+// rest of the build folder (caches, build files, links into the system's headers) is not.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.json': 'application/json',
-  '.png': 'image/png',
-  '.css': 'text/css; charset=utf-8',
+const GAME_FILES = {
+  'index.html': 'text/html; charset=utf-8',
+  'grillfield.js': 'text/javascript; charset=utf-8',
+  'grillfield.wasm': 'application/wasm',
 };
 
-// The file a request path names inside `root`, or null when it names nothing there (a path
-// that climbs out with "..", a malformed escape, a NUL byte).
-export function resolveInside(root, requestPath) {
-  let decoded;
+// The game file a request path names inside `root`, or null for anything else.
+export function servedFile(root, requestPath) {
+  let name;
   try {
-    decoded = decodeURIComponent(requestPath.split('?')[0].split('#')[0]);
+    name = decodeURIComponent(requestPath.split(/[?#]/)[0]);
   } catch {
-    return null;
+    return null;  // a malformed escape
   }
-  if (decoded.includes('\0')) return null;
-  if (decoded.endsWith('/')) decoded += 'index.html';
-  const file = path.resolve(root, '.' + path.posix.normalize('/' + decoded));
-  const base = path.resolve(root);
-  return file === base || file.startsWith(base + path.sep) ? file : null;
+  if (name === '/') name = '/index.html';
+  name = name.slice(1);
+  return Object.hasOwn(GAME_FILES, name) ? path.join(path.resolve(root), name) : null;
 }
 
 export function startServer({ dir, port = 8080, host = '127.0.0.1' }) {
@@ -45,7 +38,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1' }) {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
-    const file = resolveInside(root, request.url || '/');
+    const file = servedFile(root, request.url || '/');
     let stat = null;
     if (file) stat = await fs.stat(file).catch(() => null);
     if (!stat || !stat.isFile()) {
@@ -53,7 +46,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1' }) {
       return;
     }
     response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Type': GAME_FILES[path.basename(file)],
       'Content-Length': stat.size,
       // A rebuilt game must never be mixed with a cached half of the old one.
       'Cache-Control': 'no-cache',

@@ -1,4 +1,4 @@
-// The build's little web server gives out files inside its folder and nothing else, since
+// The build's little web server gives out the game's files and nothing else, since
 // `--host 0.0.0.0` opens it to the whole network.
 import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -6,24 +6,27 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { resolveInside, startServer } from '../../web/serve.mjs';
+import { servedFile, startServer } from '../../web/serve.mjs';
 
 const root = '/srv/game';
 
-test('request paths resolve inside the served folder or to nothing', () => {
+test('only the game\'s own files are served, whatever the request path', () => {
   for (const [request, file] of [
     ['/', '/srv/game/index.html'],
+    ['/index.html', '/srv/game/index.html'],
     ['/grillfield.wasm', '/srv/game/grillfield.wasm'],
     ['/grillfield.js?v=2#top', '/srv/game/grillfield.js'],
-    ['/sub/', '/srv/game/sub/index.html'],
-    ['/a/../grillfield.js', '/srv/game/grillfield.js'],
-    ['/../etc/passwd', '/srv/game/etc/passwd'],  // ".." cannot climb above the root
-    ['/%2e%2e/%2e%2e/etc/passwd', '/srv/game/etc/passwd'],
-    ['/..%2f..%2fetc%2fpasswd', '/srv/game/etc/passwd'],
+    ['/%67rillfield.js', '/srv/game/grillfield.js'],
+    ['/CMakeCache.txt', null],
+    ['/host-headers/nlohmann/json.hpp', null],
+    ['/../etc/passwd', null],
+    ['/%2e%2e/grillfield.js', null],
+    ['/sub/grillfield.js', null],
     ['/%E0%A4%A', null],  // a malformed escape
-    ['/index.html%00.png', null],
+    ['/grillfield.js%00.png', null],
+    ['/constructor', null],
   ]) {
-    assert.equal(resolveInside(root, request), file, request);
+    assert.equal(servedFile(root, request), file, request);
   }
 });
 
@@ -36,6 +39,7 @@ before(async () => {
   writeFileSync(path.join(dir, 'build', 'grillfield.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
   writeFileSync(path.join(dir, 'build', 'index.html'), '<!doctype html>');
   writeFileSync(path.join(dir, 'secret.txt'), 'not served');
+  writeFileSync(path.join(dir, 'build', 'CMakeCache.txt'), 'not served');
   server = await startServer({ dir: path.join(dir, 'build'), port: 0, host: '127.0.0.1' });
   origin = `http://127.0.0.1:${server.address().port}`;
 });
@@ -54,7 +58,7 @@ test('serves the page and the wasm with the types browsers need, and refuses the
   assert.match(page.headers.get('content-type'), /^text\/html/);
 
   for (const [request, status] of [['/../secret.txt', 404], ['/%2e%2e/secret.txt', 404],
-                                   ['/missing.js', 404]]) {
+                                   ['/CMakeCache.txt', 404], ['/grillfield.js', 404]]) {
     const response = await fetch(`${origin}${request}`);
     assert.equal(response.status, status, request);
     assert.doesNotMatch(await response.text(), /not served/);
