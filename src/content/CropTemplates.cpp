@@ -58,6 +58,11 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         item->_harvestAnimationDuration = s.FloatOr("harvestAnimationDuration", 0.8f, 0);
 
         GameObject* mesh = CreateGameObject("Mesh", &root.transform());
+        // The crop stands on the first cell of its footprint, which runs on along the rows and
+        // columns: the body sits over the middle of all of it.
+        mesh->transform().SetLocalPosition(
+            {static_cast<float>(crop.size.Column - 1) * 0.5f * grid.cellSize, 0,
+             static_cast<float>(crop.size.Row - 1) * 0.5f * grid.cellSize});
         auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
         renderer->mesh = crop.look.mesh;
         // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
