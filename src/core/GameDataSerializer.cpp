@@ -51,6 +51,9 @@ const std::string kCoordComparer = kGeneric + "ObjectEqualityComparer`1[" + OwnA
 constexpr const char* kTypeHolder = "System.UnitySerializationHolder";
 constexpr int32_t kRuntimeTypeUnity = 4;  // UnitySerializationHolder's tag for a class reference
 
+constexpr std::array<const char*, 8> kCropKinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
+                                                   "Sausage", "Steak",      "Stick", "TBone"};
+
 using P = NrbfPrimitive;
 using MT = NrbfMemberType;
 
@@ -765,9 +768,12 @@ class Binder {
             return false;
         if (f[1]->AsInt32() != kRuntimeTypeUnity || !data)
             return Fail(where + ": not a class reference");
-        if (!GameDataSerializer::IsKindName(*data)) return Fail(where + ": not a class name");
-        out = Type::Named(*data);
-        return true;
+        for (const char* kind : kCropKinds)
+            if (*data == kind) {
+                out = Type::Named(*data);
+                return true;
+            }
+        return Fail(where + ": " + *data + " is not a crop kind");
     }
 
     bool Crop(const NrbfValue& v, std::shared_ptr<ItemObjectData>& out, const std::string& where) {
@@ -897,20 +903,6 @@ std::shared_ptr<GameData> Binder::Run() {
 }
 
 }  // namespace
-
-bool GameDataSerializer::IsKindName(std::string_view name) {
-    constexpr std::size_t kLongest = 512;
-    if (name.empty() || name.size() > kLongest || name.front() == '.' || name.back() == '.')
-        return false;
-    char previous = 0;
-    for (char c : name) {
-        const bool word =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word && !(c == '.' && previous != '.')) return false;
-        previous = c;
-    }
-    return true;
-}
 
 std::string GameDataSerializer::Serialize(const GameData& data) {
     return Writer().Run(data);

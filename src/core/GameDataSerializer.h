@@ -24,12 +24,6 @@ class GameDataSerializer {
 
     // The record, or nullptr with `error` set to what was wrong.
     static std::shared_ptr<GameData> Deserialize(std::string_view bytes, std::string& error);
-
-    // Whether a saved crop's kind may carry this class name: a dotted name of letters,
-    // digits and underscores. Any such name loads, also one that names no crop class here
-    // (a kind from a newer build), so that the field can leave that one crop out and keep
-    // the rest; nothing is ever made from the name itself.
-    static bool IsKindName(std::string_view name);
 };
 
 }  // namespace gf

@@ -58,37 +58,6 @@ TEST(GameDataSerializerTest, SharedCellListsStayShared) {
               (*loaded->ItemObjects->Find(Coord(5, 5)))->UsedCells);
 }
 
-// A kind this build does not know (a newer build's, or any other class) still loads: the field
-// leaves that crop out, and the rest of the record is the player's progress.
-TEST(GameDataSerializerTest, CropsOfKindsThisBuildDoesNotKnowLoad) {
-    GameData d;
-    d.money = 77;
-    d.ItemObjects->Add(Coord(0, 0), std::make_shared<ItemObjectData>(
-                                        nullptr, Type::Named("Grillfield.Chicken"), 1, 2, 3));
-    d.ItemObjects->Add(Coord(2, 0),
-                       std::make_shared<ItemObjectData>(
-                           nullptr, Type::Named("System.Diagnostics.Process"), 1, 2, 3));
-    std::string error;
-    auto loaded = GameDataSerializer::Deserialize(GameDataSerializer::Serialize(d), error);
-    ASSERT_NE(loaded, nullptr) << error;
-    EXPECT_EQ(loaded->money, 77);
-    EXPECT_EQ((*loaded->ItemObjects->Find(Coord(0, 0)))->ItemType.FullName(), "Grillfield.Chicken");
-    EXPECT_EQ((*loaded->ItemObjects->Find(Coord(2, 0)))->ItemType.FullName(),
-              "System.Diagnostics.Process");
-}
-
-TEST(GameDataSerializerTest, KindNames) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Patty", true},    {"Grillfield.TBone", true}, {"Meat_2", true},
-        {"", false},        {".Patty", false},          {"Patty.", false},
-        {"A..B", false},    {"Patty Burger", false},    {"../../etc/passwd", false},
-        {"Steak\n", false},
-    };
-    for (auto [name, ok] : cases) EXPECT_EQ(GameDataSerializer::IsKindName(name), ok) << name;
-    EXPECT_TRUE(GameDataSerializer::IsKindName(std::string(512, 'k')));
-    EXPECT_FALSE(GameDataSerializer::IsKindName(std::string(513, 'k')));
-}
-
 struct BadRecordCase {
     const char* name;
     std::string bytes;
@@ -99,11 +68,12 @@ std::vector<BadRecordCase> BadRecords() {
     std::vector<BadRecordCase> cases;
     const std::string fresh = GameDataSerializer::Serialize(GameData());
 
-    GameData oddKind;
-    oddKind.ItemObjects->Add(Coord(0, 0), std::make_shared<ItemObjectData>(
-                                              nullptr, Type::Named("Chicken;Wings"), 1, 1, 1));
-    cases.push_back({"a crop kind that is no class name", GameDataSerializer::Serialize(oddKind),
-                     "not a class name"});
+    GameData process;
+    process.ItemObjects->Add(Coord(0, 0),
+                             std::make_shared<ItemObjectData>(
+                                 nullptr, Type::Named("System.Diagnostics.Process"), 1, 1, 1));
+    cases.push_back({"a class that is no crop kind", GameDataSerializer::Serialize(process),
+                     "not a crop kind"});
 
     GameData badCell;
     badCell.MapCells->Add(Coord(0, 0), std::make_shared<MapCellData>(static_cast<CellType>(7)));

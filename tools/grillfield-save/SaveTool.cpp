@@ -17,6 +17,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char*, 3> kCellTypes = {"Empty", "Filled", "Locked"};
+constexpr std::array<const char*, 8> kCropKinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
+                                                   "Sausage", "Steak",      "Stick", "TBone"};
 constexpr std::array<const char*, 19> kMembers = {"highScore",
                                                   "numberOfSessions",
                                                   "money",
@@ -212,12 +214,10 @@ bool ReadRecord(const Json& j, Reader& r, GameData& d) {
                 }
                 Type kind;
                 if (!f[1]->is_null()) {
-                    if (f[1]->is_string() &&
-                        GameDataSerializer::IsKindName(f[1]->get<std::string>()))
-                        kind = Type::Named(f[1]->get<std::string>());
-                    if (!kind)
-                        return r.Fail(path + ".ItemType",
-                                      "expected a crop kind's class name or null");
+                    for (const char* k : kCropKinds)
+                        if (f[1]->is_string() && f[1]->get<std::string>() == k)
+                            kind = Type::Named(k);
+                    if (!kind) return r.Fail(path + ".ItemType", "expected a crop kind or null");
                 }
                 float growing, elapsed;
                 int32_t earning;

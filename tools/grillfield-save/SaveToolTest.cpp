@@ -124,9 +124,9 @@ TEST(SaveToolTest, BadInputGetsOneLineAndCodeTwoAndWritesNothing) {
          with("MapCells",
               nlohmann::ordered_json::parse(R"([{"Row":0,"Column":0,"CellType":"Lava"}])")),
          ""},
-        {"a crop kind that is no class name",
+        {"unknown crop kind",
          with("ItemObjects", nlohmann::ordered_json::parse(
-                                 R"([{"Row":0,"Column":0,"UsedCells":[],"ItemType":"rm -rf /",
+                                 R"([{"Row":0,"Column":0,"UsedCells":[],"ItemType":"Process",
                                       "GrowingTime":1,"Earning":1,"TimeElapsed":0}])")),
          ""},
         {"a cell twice",
