@@ -1,10 +1,12 @@
-// grillfield: the game. `--headless` runs it without a window for tests, benchmarks and bug
-// reports, at a fixed 1/60 s of game time per frame.
+// grillfield: the game in its window. `--headless` runs it without one for tests, benchmarks
+// and bug reports, at a fixed 1/60 s of game time per frame.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "CommandLine.h"
+#include "HeadlessScreenshot.h"
+#include "WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
@@ -33,6 +35,15 @@ std::string ContentPath(const gf::CommandLine& options, const char* argv0) {
     return GRILLFIELD_CONTENT_DIR "/game.json";
 }
 
+// The last frame goes to the screenshot before the game quits.
+int Finish(gf::Scene& scene, const gf::CommandLine& options) {
+    std::string error;
+    bool shot =
+        !options.screenshot || gf::HeadlessScreenshot::Save(scene, *options.screenshot, error);
+    scene.Quit();
+    return shot ? 0 : Refuse(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,8 +68,7 @@ int main(int argc, char** argv) {
         if (!script) return Refuse(error);
     }
 
-    if (!options.headless)
-        return Refuse("the window build is not available yet; run with --headless");
+    if (!options.headless) return gf::WindowRunner::Run(content, options, script);
 
     // Clearing the save acts on the file before the game reads it, so the run starts fresh.
     for (const auto& command : options.devCommands)
@@ -88,13 +98,9 @@ int main(int argc, char** argv) {
             gf::SceneBuilder::DiscardRun(*root);
             return Refuse(player.error());
         }
-        if (outcome == gf::ScriptPlayer::Outcome::Quit) {
-            scene.Quit();
-            return 0;
-        }
+        if (outcome == gf::ScriptPlayer::Outcome::Quit) return Finish(scene, options);
     }
     long long frames = options.frames >= 0 ? options.frames : (script ? framesRun : 600);
     for (; framesRun < frames; ++framesRun) scene.Step(kFrameTime);
-    scene.Quit();
-    return 0;
+    return Finish(scene, options);
 }

@@ -58,6 +58,11 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         item->_harvestAnimationDuration = s.FloatOr("harvestAnimationDuration", 0.8f, 0);
 
         GameObject* mesh = CreateGameObject("Mesh", &root.transform());
+        // The crop stands on the first cell of its footprint, which runs on along the rows and
+        // columns: the body sits over the middle of all of it.
+        mesh->transform().SetLocalPosition(
+            {static_cast<float>(crop.size.Column - 1) * 0.5f * grid.cellSize, 0,
+             static_cast<float>(crop.size.Row - 1) * 0.5f * grid.cellSize});
         auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
         renderer->mesh = crop.look.mesh;
         // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
@@ -78,6 +83,10 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         actor->particleRadius = std::min(body.y * 0.5f, 0.12f);
         auto* skinner = mesh->AddComponent<SoftbodySkinner>();
         skinner->restVertices = actor->restPositions;
+        // A crop rests until it is dropped in: one brought back from the save is never dropped,
+        // and would otherwise stay in the solver for the whole session.
+        actor->SetEnabled(false);
+        skinner->SetEnabled(false);
         auto* soft = mesh->AddComponent<ItemSoftbody>();
         soft->_initialHeight = s.FloatOr("dropHeight", 2.5f, 0);
         soft->_sleepingDelay = s.FloatOr("sleepingDelay", 1.5f, 0);

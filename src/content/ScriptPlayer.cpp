@@ -23,6 +23,10 @@ bool ScriptPlayer::Step() {
     if (limit_ >= 0 && frames_ >= limit_) return false;
     scene_.Step(frameTime_);
     ++frames_;
+    if (afterFrame && !afterFrame()) {
+        limit_ = frames_;
+        return false;
+    }
     return true;
 }
 

@@ -32,6 +32,10 @@ class ScriptPlayer {
     Outcome Play(const PlayScript& script, long long frameLimit);
 
     long long framesRun() const { return frames_; }
+
+    // Runs after every frame (the window build draws and shows it there); returning false
+    // ends the play as the frame limit does.
+    std::function<bool()> afterFrame;
     const std::string& error() const { return error_; }
 
   private:

@@ -97,6 +97,60 @@ TEST(FarmPlayTest, PattyPlantedInOneRunGrowsOnAndPaysInTheNext) {
     EXPECT_EQ(CellState(save, 0, 0), "Empty");
 }
 
+// The other economy: a kind is bought once, with the first tap on its entry, and then planted
+// for free, also after a restart.
+TEST(FarmPlayTest, InTheOtherEconomyAKindIsBoughtOnceAndPlantedFree) {
+    GameFolder game([](json& content) {
+        content["alternativeEconomy"] = true;
+        Crop(content, "Sausage")["price"] = 6;
+    });
+    RunResult r = game.Play("select Sausage\nselect Sausage\ndrag-cells 0,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["money"], 9);
+    EXPECT_EQ(save["UnlockedItems"], json::array({"Sausage"}));
+    EXPECT_EQ(save["ItemObjects"].size(), 1u) << save["ItemObjects"];
+    EXPECT_EQ(CellState(save, 0, 1), "Filled");
+
+    // Owned: one tap selects it, and the planting costs nothing.
+    r = game.Play("select Sausage\ndrag-cells 1,0 2,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    save = game.Save();
+    EXPECT_EQ(save["money"], 9);
+    EXPECT_EQ(save["ItemObjects"].size(), 3u) << save["ItemObjects"];
+    EXPECT_FALSE(CropAt(save, 2, 0).is_null());
+}
+
+// At double game speed a Patty's 6 s are 12 s of game time; a restart keeps those 12, so the
+// crop ripens after 12 s of game time in all, whichever run they fall in.
+TEST(FarmPlayTest, AtDoubleSpeedACropKeepsItsGrowingTimeAcrossARestart) {
+    GameFolder game([](json& content) { content["settings"]["TimeController"]["timeScale"] = 2; });
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nwait 4\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    json crop = CropAt(save, 0, 0);
+    ASSERT_FALSE(crop.is_null()) << save["ItemObjects"];
+    EXPECT_EQ(crop["GrowingTime"], 12.0);
+    EXPECT_GE(crop["TimeElapsed"].get<double>(), 3.9);
+    EXPECT_LE(crop["TimeElapsed"].get<double>(), 4.3);
+
+    r = game.Play("wait 9\npress-cell 0,0\nwait 3\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    save = game.Save();
+    EXPECT_EQ(save["money"], 19);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+}
+
+// Quitting while the money icons of a harvest are still flying keeps the earning.
+TEST(FarmPlayTest, AHarvestJustBeforeQuittingIsPaid) {
+    GameFolder game;
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["money"], 19);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+}
+
 // Buying plots and the top-up that keeps an empty field playable. The shipped farm sells
 // East, South and Far in that order; the prices and Patty's price change per case.
 struct EconomyCase {

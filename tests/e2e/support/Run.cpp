@@ -21,7 +21,7 @@ std::string ReadAll(const std::string& path) {
 }
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& args) {
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     TempFolder scratch;
     std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
     pid_t pid = fork();
@@ -31,6 +31,7 @@ RunResult RunProgram(const std::vector<std::string>& args) {
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        for (const auto& entry : env) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

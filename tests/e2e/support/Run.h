@@ -12,7 +12,9 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunProgram(const std::vector<std::string>& args);
+// `env` entries ("NAME=value") are added to (or replace in) the program's environment.
+RunResult RunProgram(const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
 // A fresh folder under the system's temporary folder, removed when the object goes.
 class TempFolder {

@@ -1,0 +1,27 @@
+#include "HeadlessScreenshot.h"
+
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/OffscreenContext.h"
+#include "platform/backend/gl/Screenshot.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
+    const int width = Screen::width(), height = Screen::height();
+    gl::OffscreenContext context;
+    if (!context.Create(width, height, error)) {
+        error = "no offscreen OpenGL ES 3 for the screenshot: " + error;
+        return false;
+    }
+    gl::GlRenderer renderer;
+    if (!renderer.Init(gl::FindContentDir())) {
+        error = "the offscreen OpenGL ES 3 context cannot draw the game";
+        return false;
+    }
+    renderer.Render(scene, width, height);
+    context.Resolve();
+    return gl::Screenshot::Save(width, height, path, error);
+}
+
+}  // namespace gf

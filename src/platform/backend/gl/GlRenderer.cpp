@@ -1,0 +1,716 @@
+#include "platform/backend/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gl/FontAtlas.h"
+#include "platform/backend/gl/MeshLibrary.h"
+#include "platform/backend/gl/ParticleLook.h"
+#include "platform/backend/gl/SoftMesh.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/ui.h"
+
+#ifndef GRILLFIELD_CONTENT_DIR
+#define GRILLFIELD_CONTENT_DIR "content"
+#endif
+
+namespace gf::gl {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform float uInflate;
+out vec3 vNormal;
+out vec3 vLocal;
+void main() {
+    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    world.xyz += n * uInflate;
+    vNormal = n;
+    vLocal = aPosition;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Patterns: 0 plain, 1 grill bars, 2 meat top (grill marks grow with the cooking).
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vLocal;
+uniform vec4 uColor;
+uniform int uPattern;
+uniform float uMarks;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+out vec4 fragColor;
+void main() {
+    vec3 base = uColor.rgb;
+    if (uPattern == 1) {
+        float bar = step(0.5, fract(vLocal.x * 9.0));
+        base *= mix(0.55, 1.25, bar);
+    } else if (uPattern == 2) {
+        float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
+        base *= 1.0 - 0.55 * uMarks * mark;
+    }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = base * (0.38 + 0.22 * sky + 0.62 * diffuse);
+    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float a = 1.0 - smoothstep(0.55, 1.0, d);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas).
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    float a;
+    if (vShape.w > 0.5) {
+        a = texture(uFont, vUv).r;
+    } else {
+        vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
+        float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+        a = clamp(0.5 - dist, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("A shader did not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("A shader program did not link: ") + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+Matrix4 Transposed(const Matrix4& m) {
+    Matrix4 t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) t.at(r, c) = m.at(c, r);
+    return t;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Surfaces content names without giving them a colour get these.
+Color DefaultColor(const std::string& surface) {
+    static const std::map<std::string, Color> colors = {
+        {"CellFrame", {0.23f, 0.22f, 0.24f, 1}}, {"CellSide", {0.42f, 0.29f, 0.2f, 1}},
+        {"Grill", {0.2f, 0.2f, 0.22f, 1}},       {"Locked", {0.5f, 0.46f, 0.4f, 1}},
+        {"Ground", {0.36f, 0.56f, 0.27f, 1}},    {"CropTop", {0.85f, 0.35f, 0.38f, 1}},
+        {"CropSide", {0.7f, 0.28f, 0.3f, 1}},    {"CropFat", {0.96f, 0.9f, 0.82f, 1}},
+    };
+    auto it = colors.find(surface);
+    return it != colors.end() ? it->second : Color::White();
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    const MeshData* data = nullptr;
+};
+
+struct UiVertex {
+    float x, y, u, v, r, g, b, a, hw, hh, radius, text;
+};
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
+    GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
+          uPattern = -1, uMarks = -1, uUnlit = -1, uLight = -1;
+    GLint pViewProjection = -1, uScreen = -1, uFont = -1;
+    std::unordered_map<const MeshData*, GpuMesh> meshes;
+    GpuMesh streamed;  // for meshes bent by a soft body, uploaded each draw
+    GLuint particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, fontTexture = 0;
+    FontAtlas font;
+    std::vector<UiVertex> ui;
+    std::vector<float> particles;
+    std::vector<MeshVertex> scratch;
+
+    GpuMesh& Upload(const MeshData& mesh);
+    void DrawMesh(GpuMesh& gpu, const Matrix4& model, const std::vector<MaterialRef>& materials,
+                  float inflate, const Color* flat);
+    void DrawRenderers(Scene& scene, const Matrix4& viewProjection);
+    void DrawParticles(Scene& scene, const Matrix4& view, const Matrix4& viewProjection);
+    void DrawUi(Scene& scene, Camera* camera, int width, int height);
+    void Rect(Vector2 min, Vector2 max, Color c, float radius);
+    void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
+               Color c);
+};
+
+GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
+
+GlRenderer::~GlRenderer() {
+    // The context may already be gone at exit; GL objects go with it.
+}
+
+std::string FindContentDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "content";
+        if (std::filesystem::exists(beside / "fonts", ec)) return beside.string();
+    }
+    return GRILLFIELD_CONTENT_DIR;
+}
+
+bool GlRenderer::Init(const std::string& contentDir) {
+    State& s = *s_;
+    s.meshProgram = Link(kMeshVertex, kMeshFragment);
+    s.particleProgram = Link(kParticleVertex, kParticleFragment);
+    s.uiProgram = Link(kUiVertex, kUiFragment);
+    if (!s.meshProgram || !s.particleProgram || !s.uiProgram) return false;
+    s.uModel = glGetUniformLocation(s.meshProgram, "uModel");
+    s.uNormalMatrix = glGetUniformLocation(s.meshProgram, "uNormalMatrix");
+    s.uViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
+    s.uInflate = glGetUniformLocation(s.meshProgram, "uInflate");
+    s.uColor = glGetUniformLocation(s.meshProgram, "uColor");
+    s.uPattern = glGetUniformLocation(s.meshProgram, "uPattern");
+    s.uMarks = glGetUniformLocation(s.meshProgram, "uMarks");
+    s.uUnlit = glGetUniformLocation(s.meshProgram, "uUnlit");
+    s.uLight = glGetUniformLocation(s.meshProgram, "uLightDirection");
+    s.pViewProjection = glGetUniformLocation(s.particleProgram, "uViewProjection");
+    s.uScreen = glGetUniformLocation(s.uiProgram, "uScreen");
+    s.uFont = glGetUniformLocation(s.uiProgram, "uFont");
+
+    // The streamed mesh, the particles and the UI share one layout habit: a VAO over one
+    // dynamic buffer, refilled each frame.
+    glGenVertexArrays(1, &s.streamed.vao);
+    glGenBuffers(1, &s.streamed.vbo);
+    glGenBuffers(1, &s.streamed.ibo);
+    glBindVertexArray(s.streamed.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.streamed.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.streamed.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(sizeof(Vector3)));
+
+    glGenVertexArrays(1, &s.particleVao);
+    glGenBuffers(1, &s.particleVbo);
+    glBindVertexArray(s.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+    const GLsizei pStride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pStride, reinterpret_cast<void*>(3 * 4));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pStride, reinterpret_cast<void*>(5 * 4));
+
+    glGenVertexArrays(1, &s.uiVao);
+    glGenBuffers(1, &s.uiVbo);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    const GLsizei uStride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(2 * 4));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(4 * 4));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(8 * 4));
+    glBindVertexArray(0);
+
+    // Without the font the game still plays; labels are just not drawn.
+    s.font.Load(contentDir + "/fonts/DejaVuSans-Bold.ttf");
+    glGenTextures(1, &s.fontTexture);
+    glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> blank(1, 0);
+    const auto& pixels = s.font.loaded() ? s.font.pixels() : blank;
+    int size = s.font.loaded() ? FontAtlas::kSize : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+GpuMesh& GlRenderer::State::Upload(const MeshData& mesh) {
+    auto it = meshes.find(&mesh);
+    if (it != meshes.end()) return it->second;
+    GpuMesh g;
+    g.data = &mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(sizeof(Vector3)));
+    glBindVertexArray(0);
+    return meshes.emplace(&mesh, g).first->second;
+}
+
+// `flat` set: every submesh in that colour, unlit (the outline hull).
+void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
+                                 const std::vector<MaterialRef>& materials, float inflate,
+                                 const Color* flat) {
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
+    Matrix4 normalMatrix = Transposed(model.Inverse());
+    glUniformMatrix4fv(uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
+    glUniform1f(uInflate, inflate);
+    glBindVertexArray(gpu.vao);
+    // The top's cooked colour also browns the sides, a little less.
+    Color topColor = DefaultColor("CropTop");
+    float blend = 0;
+    for (std::size_t i = 0; i < gpu.data->submeshes.size(); ++i) {
+        const Submesh& sub = gpu.data->submeshes[i];
+        if (sub.count == 0) continue;
+        const Material* m = i < materials.size() ? materials[i].get() : nullptr;
+        Color c = Color::White();
+        int pattern = 0;
+        float marks = 0;
+        if (flat) {
+            c = *flat;
+        } else if (m) {
+            c = m->HasColor(Material::kMainColor) ? m->color() : DefaultColor(m->name);
+            if (m->HasColor("_CookedColor") && m->HasFloat("_Blend")) {
+                blend = std::clamp(m->GetFloat("_Blend"), 0.0f, 1.0f);
+                c = Lerp(c, m->GetColor("_CookedColor"), blend);
+            }
+            if (m->name == "Grill") pattern = 1;
+            if (m->name == "CropTop") {
+                pattern = 2;
+                marks = blend;
+                topColor = c;
+            }
+            if (m->name == "CropSide" && !m->HasColor(Material::kMainColor))
+                c = Color{topColor.r * 0.78f, topColor.g * 0.78f, topColor.b * 0.78f, topColor.a};
+        }
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform1i(uPattern, pattern);
+        glUniform1f(uMarks, marks);
+        glUniform1f(uUnlit, flat ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.first) * 4));
+    }
+}
+
+namespace {
+// The lattice a crop's mesh is fitted to: the skinner's rest vertices, else its actor's.
+const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
+    if (auto* skinner = r.GetComponent<SoftbodySkinner>();
+        skinner && !skinner->restVertices.empty())
+        return &skinner->restVertices;
+    if (auto* actor = r.GetComponent<SoftbodyActor>(); actor && !actor->restPositions.empty())
+        return &actor->restPositions;
+    return nullptr;
+}
+
+bool Visible(const Component& c) {
+    return c.isActiveAndEnabled() && !c.gameObject().IsMarkedForDestruction();
+}
+}  // namespace
+
+void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection) {
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m);
+    Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
+    glUniform3f(uLight, light.x, light.y, light.z);
+
+    struct Outlined {
+        GpuMesh* gpu;
+        Matrix4 model;
+        const std::vector<MaterialRef>* materials;
+        Color color;
+        float width;
+    };
+    std::vector<Outlined> outlined;
+    // The streamed buffer holds one mesh at a time, so bent meshes are drawn at once.
+    for (Component* c : scene.components()) {
+        auto* renderer = dynamic_cast<Renderer*>(c);
+        if (!renderer || !Visible(*renderer)) continue;
+        const std::string* meshName = nullptr;
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer);
+        if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) meshName = &m->mesh;
+        if (skinned) meshName = &skinned->mesh;
+        if (!meshName || meshName->empty()) continue;
+        const MeshData& mesh = MeshLibrary::Get(*meshName);
+        Matrix4 model = renderer->transform().LocalToWorld();
+        const auto& materials = renderer->sharedMaterials();
+
+        GpuMesh* gpu = &Upload(mesh);
+        if (skinned) {
+            if (const auto* lattice = RestLattice(*skinned)) {
+                const Matrix4 local = model;
+                model = model * SoftMesh::Fit(mesh, *lattice);
+                // A dropping crop: its skinner has handed over where the lattice is now.
+                if (!skinned->deformedVertices.empty() &&
+                    SoftMesh::Bend(mesh, model, local, *lattice, skinned->deformedVertices,
+                                   scratch)) {
+                    streamed.data = &mesh;
+                    glBindVertexArray(streamed.vao);
+                    glBindBuffer(GL_ARRAY_BUFFER, streamed.vbo);
+                    glBufferData(GL_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(scratch.size() * sizeof(MeshVertex)),
+                                 scratch.data(), GL_STREAM_DRAW);
+                    glBufferData(
+                        GL_ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                        mesh.indices.data(), GL_STREAM_DRAW);
+                    model = Matrix4{};
+                    gpu = &streamed;
+                }
+            }
+        }
+
+        // The pulsing outline of a ready crop: material 3, or an Outline component.
+        Color outlineColor{};
+        float outlineWidth = 0;
+        if (materials.size() > 3 && materials[3] && materials[3]->HasFloat("_OutlineWidth")) {
+            outlineWidth = materials[3]->GetFloat("_OutlineWidth");
+            outlineColor = materials[3]->HasColor("_OutlineColor")
+                               ? materials[3]->GetColor("_OutlineColor")
+                               : materials[3]->color();
+        }
+        if (auto* o = renderer->gameObject().GetComponentInParent<Outline>();
+            o && o->isActiveAndEnabled()) {
+            outlineWidth = std::max(outlineWidth, o->width);
+            outlineColor = o->color;
+        }
+        if (outlineWidth > 0.01f && gpu != &streamed) {
+            outlined.push_back({gpu, model, &materials, outlineColor, outlineWidth});
+        } else if (outlineWidth > 0.01f) {
+            // A bent mesh cannot wait for the outline pass: its hull is drawn now.
+            glDepthMask(GL_FALSE);
+            DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
+            glDepthMask(GL_TRUE);
+        }
+        DrawMesh(*gpu, model, materials, 0, nullptr);
+    }
+    // Hulls behind their meshes: drawn without writing depth, then the mesh again on top.
+    for (auto& o : outlined) {
+        glDepthMask(GL_FALSE);
+        DrawMesh(*o.gpu, o.model, *o.materials, o.width * 0.012f, &o.color);
+        glDepthMask(GL_TRUE);
+        DrawMesh(*o.gpu, o.model, *o.materials, 0, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
+                                      const Matrix4& viewProjection) {
+    particles.clear();
+    Vector3 right{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
+    Vector3 up{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
+    std::vector<Particle> live;
+    for (Component* c : scene.components()) {
+        auto* ps = dynamic_cast<ParticleSystem*>(c);
+        if (!ps || !Visible(*ps) || !ps->IsPlaying()) continue;
+        if (ps->GetComponentInParent<Canvas>()) continue;  // UI effects are drawn with the UI
+        live.clear();
+        ParticleLook::Evaluate(*ps, static_cast<std::uint32_t>(ps->creationIndex()), live);
+        Vector3 origin = ps->transform().position();
+        float scale = std::max(0.05f, std::fabs(ps->transform().lossyScale().x));
+        for (const Particle& p : live) {
+            Vector3 at = origin + p.offset * scale;
+            float h = p.size * scale * 0.5f;
+            const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (auto& k : corners) {
+                Vector3 v = at + right * (k[0] * h) + up * (k[1] * h);
+                particles.insert(particles.end(), {v.x, v.y, v.z, k[0], k[1], p.color.r, p.color.g,
+                                                   p.color.b, p.color.a});
+            }
+        }
+    }
+    if (particles.empty()) return;
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(pViewProjection, 1, GL_FALSE, viewProjection.m);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(float)),
+                 particles.data(), GL_STREAM_DRAW);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particles.size() / 9));
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius) {
+    if (max.x < min.x) std::swap(min.x, max.x);
+    if (max.y < min.y) std::swap(min.y, max.y);
+    float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
+    if (hw <= 0 || hh <= 0 || c.a <= 0) return;
+    radius = std::min(radius, std::min(hw, hh));
+    auto V = [&](float x, float y, float u, float v) {
+        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0});
+    };
+    V(min.x, min.y, -hw, -hh);
+    V(max.x, min.y, hw, -hh);
+    V(max.x, max.y, hw, hh);
+    V(min.x, min.y, -hw, -hh);
+    V(max.x, max.y, hw, hh);
+    V(min.x, max.y, -hw, hh);
+}
+
+void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, Vector2 max,
+                              TextAlign align, Color c) {
+    if (!font.loaded() || text.empty() || size <= 0 || c.a <= 0) return;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    // A label too wide for its box shrinks to fit rather than spilling over its neighbours.
+    float widest = 0;
+    for (auto& l : lines) widest = std::max(widest, font.Measure(l, size));
+    float boxWidth = max.x - min.x;
+    if (boxWidth > 1 && widest > boxWidth) size *= boxWidth / widest;
+    float lineHeight = size * 1.15f;
+    float centreY = (min.y + max.y) * 0.5f;
+    float n = static_cast<float>(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        float w = font.Measure(lines[k], size);
+        float x = align == TextAlign::Left    ? min.x
+                  : align == TextAlign::Right ? max.x - w
+                                              : (min.x + max.x - w) * 0.5f;
+        float baseline = centreY + (n - 1) * 0.5f * lineHeight -
+                         static_cast<float>(k) * lineHeight - font.ascent() * size * 0.5f;
+        for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline})) {
+            auto V = [&](float px, float py, float u, float v) {
+                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1});
+            };
+            V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+            V(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+            V(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+            V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+            V(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+            V(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+        }
+    }
+}
+
+namespace {
+// Sprites have no pictures yet: their names choose a shape.
+float CornerRadius(const std::string& sprite, float hw, float hh) {
+    if (sprite.empty()) return 0;
+    std::string s = Lower(sprite);
+    for (const char* round : {"circle", "coin", "round", "dot", "ring"})
+        if (s.find(round) != std::string::npos) return std::min(hw, hh);
+    return std::min(14.0f, 0.3f * std::min(hw, hh));
+}
+}  // namespace
+
+void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height) {
+    ui.clear();
+    // Labels that hang in the world (a crop's earning) first, under the screen UI.
+    if (camera) {
+        for (Component* c : scene.components()) {
+            auto* text = dynamic_cast<Text*>(c);
+            if (!text || !Visible(*text) || text->GetComponent<RectTransform>()) continue;
+            Vector3 p = camera->WorldToScreenPoint(text->transform().position());
+            if (p.z <= 0) continue;
+            float size = text->fontSize * std::fabs(text->transform().lossyScale().y);
+            Label(text->text, size, {p.x - 400, p.y - size}, {p.x + 400, p.y + size},
+                  TextAlign::Center, text->color);
+        }
+    }
+    std::vector<Canvas*> canvases;
+    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->Canvases();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Particle> live;
+    for (Canvas* canvas : canvases) {
+        if (!Visible(*canvas)) continue;
+        // Depth first, parents under children, earlier siblings under later ones.
+        std::vector<const Transform*> stack{&canvas->transform()};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject& go = t->gameObject();
+            if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
+            auto* rect = go.GetComponent<RectTransform>();
+            Vector2 min{}, max{};
+            if (rect) rect->GetWorldRect(min, max);
+            for (const auto& comp : go.components()) {
+                if (!comp->enabled()) continue;
+                if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
+                    Vector2 hi = max;
+                    if (image->type == ImageType::Filled) {
+                        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                        hi.x = min.x + (max.x - min.x) * fill;
+                    }
+                    float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
+                    Rect(min, hi, image->color,
+                         CornerRadius(image->sprite, std::fabs(hw), std::fabs(hh)));
+                } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
+                    float size = text->fontSize * std::fabs(t->lossyScale().y);
+                    Label(text->text, size, min, max, text->alignment, text->color);
+                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
+                           ps && ps->IsPlaying()) {
+                    live.clear();
+                    ParticleLook::Evaluate(*ps, static_cast<std::uint32_t>(ps->creationIndex()),
+                                           live);
+                    Vector3 at = t->position();
+                    // On a canvas a unit is a pixel; effects are authored in metres.
+                    const float pixels = 90.0f * std::fabs(t->lossyScale().x);
+                    for (const Particle& p : live) {
+                        Vector2 centre{at.x + p.offset.x * pixels, at.y + p.offset.y * pixels};
+                        float h = p.size * pixels * 0.5f;
+                        Rect(centre - Vector2{h, h}, centre + Vector2{h, h}, p.color, h);
+                    }
+                }
+            }
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    if (ui.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(uiProgram);
+    glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glUniform1i(uFont, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui.size()));
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Render(Scene& scene, int width, int height) {
+    State& s = *s_;
+    if (!s.meshProgram) return;
+    Camera* camera = Camera::main();
+    Color clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (camera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        Matrix4 view = camera->worldToCameraMatrix();
+        Matrix4 viewProjection = camera->projectionMatrix() * view;
+        s.DrawRenderers(scene, viewProjection);
+        s.DrawParticles(scene, view, viewProjection);
+    }
+    // The canvas is laid out on the screen's size, which the window keeps at the portrait
+    // reference size scaled to fit; the framebuffer may hold more pixels than that.
+    s.DrawUi(scene, camera, Screen::width(), Screen::height());
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace gf::gl

@@ -1,0 +1,43 @@
+// Draws a scene with OpenGL ES 3.0 into whatever framebuffer is bound: the lit field through
+// the main camera, the crops with their cooking blend, outlines and wobble, the particle
+// effects, then every canvas on top.
+//
+// It only reads the scene (render.h and ui.h are the game's requests); nothing here changes
+// game state, so a window run and a headless run of the same script stay the same game.
+// Only the GLES 3.0 subset that WebGL 2 also has is used: keep it that way, the web build
+// shares this file. Context creation lives elsewhere (GameWindow for GLFW, Screenshot for EGL).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace gf {
+class Scene;
+}
+
+namespace gf::gl {
+
+class GlRenderer {
+  public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GLES 3 context. Compiles the shaders and loads the font found under
+    // `contentDir`; false (with an error line) when the context cannot do it.
+    bool Init(const std::string& contentDir);
+    // One frame of `scene` into the bound framebuffer of width × height pixels. The UI is laid
+    // out in Screen's size and stretched over the framebuffer.
+    void Render(Scene& scene, int width, int height);
+
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// The folder holding fonts/ and sounds/: beside the binary when installed, else the source
+// tree's content folder.
+std::string FindContentDir();
+
+}  // namespace gf::gl

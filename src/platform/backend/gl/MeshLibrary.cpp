@@ -1,0 +1,289 @@
+#include "platform/backend/gl/MeshLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace gf::gl {
+
+namespace {
+
+// Collects triangles per submesh and joins them at the end, so a shape can add to any
+// submesh in any order.
+class Builder {
+  public:
+    explicit Builder(std::string name, int submeshes)
+        : lists_(static_cast<std::size_t>(submeshes)) {
+        mesh_.name = std::move(name);
+    }
+
+    std::uint32_t Vertex(Vector3 p, Vector3 n) {
+        mesh_.vertices.push_back({p, n.Normalized()});
+        return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
+    }
+    void Triangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        auto& l = lists_[static_cast<std::size_t>(sub)];
+        l.insert(l.end(), {a, b, c});
+    }
+    // A flat quad a-b-c-d (in order around its edge).
+    void Quad(int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        Vector3 n = Cross(b - a, c - a).Normalized();
+        auto ia = Vertex(a, n), ib = Vertex(b, n), ic = Vertex(c, n), id = Vertex(d, n);
+        Triangle(sub, ia, ib, ic);
+        Triangle(sub, ia, ic, id);
+    }
+
+    // An axis-aligned box: the top face in `top`, the other five in `side`.
+    void Box(int top, int side, Vector3 c, Vector3 size) {
+        Vector3 h = size * 0.5f;
+        auto P = [&](float sx, float sy, float sz) {
+            return Vector3{c.x + sx * h.x, c.y + sy * h.y, c.z + sz * h.z};
+        };
+        Quad(top, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));
+        Quad(side, P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1));
+        Quad(side, P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1));
+        Quad(side, P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1));
+        Quad(side, P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1));
+        Quad(side, P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1));
+    }
+
+    // A slab whose outline is `profile` (x, z, going round once), from y0 to y1, its top
+    // domed by `dome` at the centre. sideOf(i) picks the submesh of edge i (fat rims).
+    void Extrude(const std::vector<Vector2>& profile, float y0, float y1, float dome, int top,
+                 const std::function<int(std::size_t)>& sideOf, bool smoothSides = true) {
+        std::size_t n = profile.size();
+        Vector2 centre{};
+        for (auto p : profile) centre = centre + p;
+        centre = centre / static_cast<float>(n);
+        auto edgeNormal = [&](std::size_t i) {
+            Vector2 a = profile[i], b = profile[(i + 1) % n];
+            Vector3 e{b.x - a.x, 0, b.y - a.y};
+            Vector3 out{e.z, 0, -e.x};
+            Vector3 mid{(a.x + b.x) * 0.5f - centre.x, 0, (a.y + b.y) * 0.5f - centre.y};
+            if (Dot(out, mid) < 0) out = -out;
+            return out.Normalized();
+        };
+        // The top: a fan from the raised centre.
+        auto c = Vertex({centre.x, y1 + dome, centre.y}, {0, 1, 0});
+        std::vector<std::uint32_t> ring;
+        for (std::size_t i = 0; i < n; ++i) {
+            Vector3 out = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
+            ring.push_back(
+                Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
+        }
+        for (std::size_t i = 0; i < n; ++i) Triangle(top, c, ring[i], ring[(i + 1) % n]);
+        // The walls.
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t j = (i + 1) % n;
+            Vector3 ni = edgeNormal(i), nj = ni;
+            if (smoothSides) {
+                ni = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
+                nj = (edgeNormal(i) + edgeNormal(j)).Normalized();
+            }
+            Vector2 a = profile[i], b = profile[j];
+            auto a0 = Vertex({a.x, y0, a.y}, ni), a1 = Vertex({a.x, y1, a.y}, ni);
+            auto b0 = Vertex({b.x, y0, b.y}, nj), b1 = Vertex({b.x, y1, b.y}, nj);
+            int sub = sideOf(i);
+            Triangle(sub, a0, b0, b1);
+            Triangle(sub, a0, b1, a1);
+        }
+    }
+
+    MeshData Finish() {
+        for (auto& l : lists_) {
+            Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
+                      static_cast<std::uint32_t>(l.size())};
+            mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
+            mesh_.submeshes.push_back(s);
+        }
+        return std::move(mesh_);
+    }
+
+  private:
+    MeshData mesh_;
+    std::vector<std::vector<std::uint32_t>> lists_;
+};
+
+constexpr int kTop = 0, kSide = 1, kFat = 2;
+
+// A rounded outline: radii rx, rz with a few gentle bumps so no two cuts look machined.
+std::vector<Vector2> Blob(int segments, float rx, float rz, float bumps, float seed,
+                          Vector2 offset = {}) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float r = 1 + bumps * (std::sin(3 * a + seed) * 0.6f + std::sin(5 * a + 2 * seed) * 0.4f);
+        out.push_back({offset.x + std::cos(a) * rx * r, offset.y + std::sin(a) * rz * r});
+    }
+    return out;
+}
+
+std::function<int(std::size_t)> AllSide() {
+    return [](std::size_t) { return kSide; };
+}
+
+MeshData Steak(bool withBone) {
+    Builder b(withBone ? "tbone" : "steak", 3);
+    const int n = 28;
+    auto profile = Blob(n, 0.42f, 0.3f, 0.06f, withBone ? 2.0f : 0.7f);
+    // A rim of fat along the far side.
+    auto fatEdge = [](std::size_t i) { return i >= 5 && i <= 11; };
+    for (std::size_t i = 5; i <= 12; ++i) profile[i] = profile[i] * 1.06f;
+    b.Extrude(profile, 0.0f, 0.12f, 0.025f, kTop,
+              [&](std::size_t i) { return fatEdge(i) ? kFat : kSide; });
+    if (withBone) {
+        b.Box(kFat, kFat, {0.02f, 0.125f, 0.0f}, {0.06f, 0.03f, 0.56f});
+        b.Box(kFat, kFat, {-0.1f, 0.125f, -0.05f}, {0.22f, 0.03f, 0.05f});
+    }
+    return b.Finish();
+}
+
+MeshData Ribs() {
+    Builder b("ribs", 3);
+    std::vector<Vector2> slab;
+    // A rounded rectangle 0.8 × 0.5.
+    const float hx = 0.36f, hz = 0.22f, r = 0.06f;
+    const Vector2 corners[4] = {{hx, hz}, {-hx, hz}, {-hx, -hz}, {hx, -hz}};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k <= 4; ++k) {
+            float a = kPi * 0.5f * (static_cast<float>(c) + static_cast<float>(k) / 4.0f);
+            slab.push_back({corners[c].x + (c == 0 || c == 3 ? -r : r) + std::cos(a) * r,
+                            corners[c].y + (c < 2 ? -r : r) + std::sin(a) * r});
+        }
+    b.Extrude(slab, 0.0f, 0.11f, 0.02f, kTop, AllSide());
+    for (int i = 0; i < 5; ++i) {
+        float x = -0.28f + 0.14f * static_cast<float>(i);
+        b.Box(kFat, kFat, {x, 0.1f, 0.04f}, {0.045f, 0.04f, 0.58f});
+    }
+    return b.Finish();
+}
+
+MeshData Sausage() {
+    Builder b("sausage", 3);
+    const int rings = 18, around = 16;
+    const float length = 0.82f, radius = 0.13f;
+    std::vector<std::vector<std::uint32_t>> grid;
+    for (int i = 0; i <= rings; ++i) {
+        float s = -length * 0.5f + length * static_cast<float>(i) / rings;
+        float end = std::fabs(s) - (length * 0.5f - radius);
+        float r = end > 0 ? radius * std::sqrt(std::max(0.0f, 1 - (end / radius) * (end / radius)))
+                          : radius;
+        r = std::max(r, 0.01f);
+        float bend = 0.06f * std::cos(s / length * kPi);  // a slight curve, as sausages have
+        std::vector<std::uint32_t> ring;
+        for (int k = 0; k < around; ++k) {
+            float a = 2 * kPi * static_cast<float>(k) / around;
+            Vector3 n{end > 0 ? (s > 0 ? 1.0f : -1.0f) * end / radius : 0, std::sin(a),
+                      std::cos(a)};
+            ring.push_back(b.Vertex({s, radius + r * std::sin(a), bend + r * std::cos(a)}, n));
+        }
+        grid.push_back(ring);
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int k = 0; k < around; ++k) {
+            int k2 = (k + 1) % around;
+            float a = 2 * kPi * (static_cast<float>(k) + 0.5f) / around;
+            int sub = std::sin(a) > -0.3f ? kTop : kSide;
+            auto ii = static_cast<std::size_t>(i), kk = static_cast<std::size_t>(k),
+                 kk2 = static_cast<std::size_t>(k2);
+            b.Triangle(sub, grid[ii][kk], grid[ii + 1][kk], grid[ii + 1][kk2]);
+            b.Triangle(sub, grid[ii][kk], grid[ii + 1][kk2], grid[ii][kk2]);
+        }
+    return b.Finish();
+}
+
+MeshData Patty() {
+    Builder b("patty", 3);
+    b.Extrude(Blob(32, 0.4f, 0.4f, 0.015f, 1.3f), 0.0f, 0.1f, 0.02f, kTop, AllSide());
+    return b.Finish();
+}
+
+MeshData Skewer() {
+    Builder b("skewer", 3);
+    b.Box(kFat, kFat, {0, 0.12f, 0}, {0.92f, 0.03f, 0.03f});
+    for (int i = 0; i < 4; ++i) {
+        float x = -0.3f + 0.2f * static_cast<float>(i);
+        float s = i % 2 ? 0.17f : 0.15f;
+        b.Box(kTop, kSide, {x, 0.12f, 0.0f}, {s, s * 1.1f, s});
+    }
+    return b.Finish();
+}
+
+MeshData Chunk() {
+    Builder b("chunk", 3);
+    b.Extrude(
+        Blob(9, 0.3f, 0.27f, 0.12f, 4.0f), 0.0f, 0.2f, 0.06f, kTop,
+        [](std::size_t i) { return i == 2 || i == 3 ? kFat : kSide; }, false);
+    return b.Finish();
+}
+
+MeshData MeatCube() {
+    Builder b("cube", 3);
+    const float h = 0.24f;
+    // Lean, a streak of fat, lean again: the sides of a diced cut.
+    b.Box(kSide, kSide, {0, 0.09f, 0}, {2 * h, 0.18f, 2 * h});
+    b.Box(kFat, kFat, {0, 0.21f, 0}, {2 * h, 0.06f, 2 * h});
+    b.Box(kTop, kSide, {0, 0.33f, 0}, {2 * h, 0.18f, 2 * h});
+    return b.Finish();
+}
+
+MeshData Cell() {
+    Builder b("Cell", 3);
+    constexpr int kFrame = 0, kWall = 1, kSurface = 2;
+    const float outer = 0.5f, inner = 0.42f, rim = 0.04f, depth = 0.16f;
+    b.Box(kWall, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
+    // The frame: four bars round the surface.
+    b.Box(kFrame, kFrame, {0, rim * 0.5f, (outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
+    b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f},
+          {2 * outer, rim, outer - inner});
+    b.Box(kFrame, kFrame, {(outer + inner) * 0.5f, rim * 0.5f, 0}, {outer - inner, rim, 2 * inner});
+    b.Box(kFrame, kFrame, {-(outer + inner) * 0.5f, rim * 0.5f, 0},
+          {outer - inner, rim, 2 * inner});
+    b.Quad(kSurface, {-inner, 0.01f, -inner}, {-inner, 0.01f, inner}, {inner, 0.01f, inner},
+           {inner, 0.01f, -inner});
+    return b.Finish();
+}
+
+MeshData Ground() {
+    Builder b("Ground", 1);
+    b.Quad(0, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+    return b.Finish();
+}
+
+MeshData PlainBox(std::string name) {
+    Builder b(std::move(name), 1);
+    b.Box(0, 0, {0, 0, 0}, {1, 1, 1});
+    return b.Finish();
+}
+
+const std::map<std::string, MeshData>& Library() {
+    static const std::map<std::string, MeshData> meshes = [] {
+        std::map<std::string, MeshData> m;
+        for (MeshData d : {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(),
+                           MeatCube(), Cell(), Ground(), PlainBox("Cube")})
+            m.emplace(d.name, std::move(d));
+        return m;
+    }();
+    return meshes;
+}
+
+}  // namespace
+
+const MeshData& MeshLibrary::Get(const std::string& name) {
+    const auto& lib = Library();
+    auto it = lib.find(name);
+    return it != lib.end() ? it->second : lib.at("Cube");
+}
+
+bool MeshLibrary::Has(const std::string& name) {
+    return Library().count(name) != 0;
+}
+
+std::vector<std::string> MeshLibrary::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, mesh] : Library()) out.push_back(name);
+    return out;
+}
+
+}  // namespace gf::gl

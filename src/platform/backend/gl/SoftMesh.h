@@ -1,0 +1,31 @@
+// A crop's mesh on its soft body: the mesh is fitted to the body's rest lattice (turned to lie
+// along the body's long side, then stretched to cover it), and while the body wobbles each mesh
+// vertex follows the lattice points near it.
+//
+// The lattice is what the game sizes (the cut's footprint on the field); the meshes in
+// MeshLibrary are all about one unit across, so this is where a 1×3 skewer gets its length.
+// Pure geometry, no GL.
+#pragma once
+
+#include <vector>
+
+#include "platform/backend/gl/MeshLibrary.h"
+#include "platform/math.h"
+
+namespace gf::gl {
+
+class SoftMesh {
+  public:
+    // Mesh space to the body's local space. An empty lattice leaves the mesh as it is.
+    static Matrix4 Fit(const MeshData& mesh, const std::vector<Vector3>& restLattice);
+
+    // The mesh in world space, bent: `meshToWorld` places the rest shape, `restLattice` is in
+    // the body's local space, `bentLattice` the same points where the body has them now, in
+    // world space (localToWorld maps the one onto the other when the body is at rest).
+    // False, leaving `out` alone, when the two lattices do not match.
+    static bool Bend(const MeshData& mesh, const Matrix4& meshToWorld, const Matrix4& localToWorld,
+                     const std::vector<Vector3>& restLattice,
+                     const std::vector<Vector3>& bentLattice, std::vector<MeshVertex>& out);
+};
+
+}  // namespace gf::gl

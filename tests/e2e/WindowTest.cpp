@@ -1,0 +1,128 @@
+// The window build on a virtual display: it opens, plays a script through its own frames and
+// sound, and quits cleanly; without a display it points to --headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/Recording.h"
+#include "support/Run.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+using e2e::Recording;
+using e2e::RunProgram;
+using e2e::TempFolder;
+
+const std::string kGame = GRILLFIELD_BINARY;
+
+std::string ShippedContent() {
+    std::ifstream in(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+nlohmann::json SavedGame(const std::string& dataDir) {
+    auto r = RunProgram({GRILLFIELD_SAVE_TOOL, "dump", dataDir + "/Quendale.tarvo"});
+    if (r.exitCode != 0) return {};
+    return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { xvfb_ = new e2e::Xvfb(); }
+    static void TearDownTestSuite() {
+        delete xvfb_;
+        xvfb_ = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(xvfb_->display().empty()) << xvfb_->error(); }
+
+    // The game in a window on the virtual display, with these extra environment entries.
+    e2e::RunResult Play(const std::string& script, std::vector<std::string> env,
+                        std::vector<std::string> extra = {}) {
+        folder_.Write("play.txt", script);
+        env.push_back("DISPLAY=" + xvfb_->display());
+        env.push_back("WAYLAND_DISPLAY");
+        std::vector<std::string> args = {kGame, "--data-dir", folder_.File("data"), "--script",
+                                         folder_.File("play.txt")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProgram(args, env);
+    }
+
+    static e2e::Xvfb* xvfb_;
+    TempFolder folder_;
+};
+e2e::Xvfb* WindowTest::xvfb_ = nullptr;
+
+TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
+    auto r = Play("select Patty\npress-cell 0,0\nwait 0.5\nquit\n", {"ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_TRUE(save.is_object()) << "no readable save after the window closed";
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
+    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Patty");
+    EXPECT_EQ(save["money"], 10);  // 15 to start with, 5 for the patty
+}
+
+TEST_F(WindowTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently) {
+    // A driver list naming nothing OpenAL Soft knows leaves it without a device.
+    auto r = Play("select Patty\npress-cell 0,0\nwait 0.2\nquit\n", {"ALSOFT_DRIVERS=nothing"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.err);
+    std::vector<std::string> aboutSound;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("ound") != std::string::npos || line.find("AL") != std::string::npos)
+            aboutSound.push_back(line);
+    ASSERT_EQ(aboutSound.size(), 1u) << r.err;
+    EXPECT_EQ(aboutSound[0].rfind("info: ", 0), 0u) << aboutSound[0];
+    EXPECT_EQ(SavedGame(folder_.File("data"))["ItemObjects"].size(), 1u);
+}
+
+TEST_F(WindowTest, PlantingAndHarvestingAreHeardInTheRecording) {
+    // A patty that cooks in a second keeps the run short.
+    auto content = nlohmann::json::parse(ShippedContent());
+    ASSERT_EQ(content["crops"][0]["name"], "Patty");
+    content["crops"][0]["growingTime"] = 1;
+    folder_.Write("game.json", content.dump());
+    const std::string recording = folder_.File("heard.wav");
+    folder_.Write("alsoft.conf",
+                  "[general]\nchannels = mono\nfrequency = 22050\n"
+                  "sample-type = int16\n[wave]\nfile = " +
+                      recording + "\n");
+    auto r =
+        Play("select Patty\npress-cell 0,0\nwait 2\nharvest-tool\npress-cell 0,0\nwait 1\nquit\n",
+             {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + folder_.File("alsoft.conf")},
+             {"--content", folder_.File("game.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SavedGame(folder_.File("data"))["ItemObjects"].size(), 0u) << "not harvested";
+
+    Recording heard = Recording::Load(recording);
+    Recording dirt = Recording::Load(GRILLFIELD_SOURCE_DIR "/content/sounds/dirt.wav");
+    Recording pop = Recording::Load(GRILLFIELD_SOURCE_DIR "/content/sounds/pop.wav");
+    ASSERT_EQ(heard.rate(), 22050) << "no recording at " << recording;
+    ASSERT_EQ(dirt.rate(), 22050);
+    ASSERT_EQ(pop.rate(), 22050);
+
+    std::vector<double> onsets = heard.Onsets(0.02f, 0.5);
+    ASSERT_EQ(onsets.size(), 2u) << "sounds heard: " << onsets.size();
+    // Planting thuds first; the harvest pops after the two seconds of cooking.
+    EXPECT_GT(heard.Match(dirt, onsets[0], 0.02), 0.9);
+    EXPECT_GT(heard.Match(pop, onsets[1], 0.02), 0.9);
+    EXPECT_LT(heard.Match(pop, onsets[0], 0.02), 0.5);
+    EXPECT_GT(onsets[1] - onsets[0], 1.9);
+}
+
+TEST(WindowlessTest, WithoutADisplayItPointsToHeadlessAndExitsWithTwo) {
+    TempFolder data;
+    auto r = RunProgram({kGame, "--data-dir", data.path()}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
