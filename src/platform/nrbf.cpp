@@ -7,9 +7,8 @@
 namespace gf {
 
 float NrbfValue::AsSingle() const {
-    uint32_t u = static_cast<uint32_t>(bits);
     float f;
-    std::memcpy(&f, &u, sizeof f);
+    std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
@@ -209,7 +208,12 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
         uint64_t bits = 0;
         for (int i = 0; i < size; ++i) bits |= uint64_t{p_[i]} << (8 * i);
         p_ += size;
-        v.bits = bits;
+        if (size < 8) {
+            v.bits = static_cast<uint32_t>(bits);
+        } else {
+            v.bits = static_cast<uint32_t>(doc_.wide.size());
+            doc_.wide.push_back(bits);
+        }
         return true;
     }
     if (p == NrbfPrimitive::Char) {
@@ -235,7 +239,7 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
     if (p == NrbfPrimitive::Decimal) {
         std::string text;
         if (!String(text)) return false;
-        v.bits = doc_.decimals.size();
+        v.bits = static_cast<uint32_t>(doc_.decimals.size());
         doc_.decimals.push_back(std::move(text));
         return true;
     }
@@ -424,7 +428,7 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
             }
         obj.kind = NrbfObject::Kind::Array;
         obj.shape = static_cast<NrbfArrayShape>(shape);
-        obj.rank = rank;
+        obj.rank = static_cast<uint8_t>(rank);
         length = static_cast<int32_t>(total);
         NrbfMemberType element;
         if (!MemberType(element) || !AdditionalInfo(element)) return false;
@@ -779,6 +783,11 @@ void NrbfWriter::MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits) {
 
 void NrbfWriter::MessageEnd() {
     PutType(out_, NrbfRecordType::MessageEnd);
+}
+
+uint64_t NrbfDocument::Bits(const NrbfValue& v) const {
+    if (v.kind != NrbfValue::Kind::Primitive) return 0;
+    return PrimitiveSize(v.primitive) == 8 ? wide[v.bits] : v.bits;
 }
 
 std::string NrbfStripAssemblies(std::string_view name) {

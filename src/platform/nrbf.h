@@ -116,7 +116,8 @@ struct NrbfClass {
     std::vector<NrbfMemberType> memberTypes;
 };
 
-// One member or array element.
+// One member or array element, in eight bytes: a primitive of eight bytes keeps its value in
+// NrbfDocument::wide (NrbfDocument::Bits reads any primitive whole).
 struct NrbfValue {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
@@ -124,32 +125,44 @@ struct NrbfValue {
     union {
         int32_t count = 1;  // Null: how many consecutive nulls this entry stands for
         int32_t objectId;   // Object: the id of the object (inline or referenced)
+        // Primitive: the raw little-endian value of up to four bytes (Char: its code point);
+        // Decimal: the index of its text; eight-byte primitives: the index of their value.
+        uint32_t bits;
     };
-    uint64_t bits = 0;  // Primitive: the raw little-endian value (Decimal: index of its text)
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsObject() const { return kind == Kind::Object; }
     bool IsPrimitive(NrbfPrimitive p) const { return kind == Kind::Primitive && primitive == p; }
-    int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
+    // For Int32, Boolean and Single values.
+    int32_t AsInt32() const { return static_cast<int32_t>(bits); }
     bool AsBoolean() const { return bits != 0; }
     float AsSingle() const;
 };
 
+// 24 bytes: the members that only some kinds have share their room.
 struct NrbfObject {
     enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray, StringArray, Array };
     Kind kind = Kind::Class;
     NrbfPrimitive elementPrimitive = NrbfPrimitive::None;  // PrimitiveArray
     NrbfArrayShape shape = NrbfArrayShape::Single;         // Array
+    uint8_t rank = 1;                                      // Array
     int32_t id = 0;
-    int32_t classIndex = -1;        // Class: index into NrbfDocument::classes
-    int32_t elementTypeIndex = -1;  // Array (BinaryArray): index into NrbfDocument::elementTypes
-    uint32_t firstValue = 0;        // members (Class) or elements (arrays) in NrbfDocument::values
-    uint32_t valueCount = 0;        // entries, a null run counting once
-    int32_t length = 0;             // arrays: number of elements
-    int32_t rank = 1;               // Array
-    // String: its UTF-8 bytes; PrimitiveArray: its raw little-endian elements (NrbfDocument::Data).
-    uint32_t dataOffset = 0;
-    uint32_t dataSize = 0;
+    union {
+        int32_t classIndex = -1;   // Class: index into NrbfDocument::classes
+        int32_t elementTypeIndex;  // Array: index into NrbfDocument::elementTypes
+    };
+    int32_t length = 0;  // arrays: number of elements
+    // Class and arrays of objects, strings, Char or Decimal: the members or elements, in
+    // NrbfDocument::values. String and the other primitive arrays: the UTF-8 text or the raw
+    // little-endian elements, as a place in the stream (NrbfDocument::Data).
+    union {
+        uint32_t firstValue = 0;
+        uint32_t dataOffset;
+    };
+    union {
+        uint32_t valueCount = 0;  // entries, a null run counting once
+        uint32_t dataSize;
+    };
 };
 
 // The document refers to the bytes it was read from for the text of strings and the elements of
@@ -161,6 +174,7 @@ struct NrbfDocument {
     std::vector<NrbfObject> objects;
     std::vector<NrbfValue> values;
     std::vector<std::string> decimals;                   // text of Decimal values
+    std::vector<uint64_t> wide;                          // values of eight-byte primitives
     std::vector<NrbfMemberType> elementTypes;            // of the BinaryArray objects
     std::unordered_map<int32_t, std::string> libraries;  // library id -> name
     // Object id -> index in objects, built once all objects are read: a table over the ids'
@@ -177,6 +191,8 @@ struct NrbfDocument {
         return classes[static_cast<size_t>(o.classIndex)];
     }
     const NrbfValue* Values(const NrbfObject& o) const { return values.data() + o.firstValue; }
+    // The raw little-endian value of a primitive (Decimal: the index of its text).
+    uint64_t Bits(const NrbfValue& v) const;
     std::string_view Data(const NrbfObject& o) const {
         return source.substr(o.dataOffset, o.dataSize);
     }

@@ -53,6 +53,43 @@ TEST(NrbfTest, ReadsWhatTheWriterWrote) {
     EXPECT_EQ(v[5].count, 396);
 }
 
+TEST(NrbfTest, PrimitivesOfEveryWidthKeepTheirWholeValue) {
+    const std::vector<std::pair<P, uint64_t>> values = {
+        {P::Boolean, 1},
+        {P::Byte, 0xab},
+        {P::Int16, 0xbeef},
+        {P::Int32, 0x87654321},
+        {P::Single, 0x3fc00000},
+        {P::Int64, 0x0123456789abcdefULL},
+        {P::Double, 0xc004000000000000ULL},
+        {P::UInt64, 0xfedcba9876543210ULL},
+        {P::Char, 0xe4},
+    };
+    std::string out;
+    NrbfWriter w(out);
+    w.Header(1);
+    w.ArraySingleObject(1, static_cast<int32_t>(values.size()));
+    for (const auto& [type, bits] : values) {
+        if (type == P::Char) {
+            w.MemberPrimitiveTyped(type, 0);  // the type alone: a Char is its UTF-8 bytes
+            out += "\xc3\xa4";
+        } else {
+            w.MemberPrimitiveTyped(type, bits);
+        }
+    }
+    w.MessageEnd();
+    NrbfDocument doc;
+    ASSERT_EQ(NrbfReader::Read(out, doc), "");
+    const NrbfObject* root = doc.Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->valueCount, values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const NrbfValue& v = doc.Values(*root)[i];
+        EXPECT_TRUE(v.IsPrimitive(values[i].first)) << i;
+        EXPECT_EQ(doc.Bits(v), values[i].second) << i;
+    }
+}
+
 TEST(NrbfTest, NullRunsUseTheRecordDotNetPicksForTheCount) {
     struct Case {
         int32_t count;
