@@ -12,6 +12,10 @@ float NrbfValue::AsSingle() const {
     return f;
 }
 
+// A large record holds many thousands of each: keep them small.
+static_assert(sizeof(NrbfValue) == 8);
+static_assert(sizeof(NrbfObject) == 24);
+
 namespace {
 constexpr uint32_t kNoObject = UINT32_MAX;
 }  // namespace
