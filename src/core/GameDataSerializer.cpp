@@ -1,7 +1,10 @@
 #include "core/GameDataSerializer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -525,9 +528,14 @@ void Writer::WriteTypeHolder(const std::string& fullName, int32_t id) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading: the document is checked against the one shape a GameData graph has. The shape is
-// a fixed number of levels deep, so plain code walks it without recursion; an object met again
-// (a list shared by two crops) is bound once and shared, as .NET shares it.
+// Reading: the reader hands over one finished object at a time, each after the objects written
+// inside it. Each is checked against the shape its class has in a GameData graph and kept as a
+// small entry: the value types (Coord, CellType, the key/value pairs), which .NET writes in
+// place, go to the object that holds them; every other object is kept by id, and once the
+// stream is read the record is joined up from the root, each reference checked for the kind its
+// member expects. No kind holds an object of its own kind or of one above it, so the graph has
+// no cycle and a fixed depth: plain code joins it without recursion. An object met again (a
+// list shared by two crops) is bound once and shared, as .NET shares it.
 
 struct Field {
     const char* name;
@@ -545,18 +553,65 @@ struct Path {
     const char* part;
 };
 
-class Binder {
-  public:
-    Binder(const NrbfDocument& doc, std::string& error)
-        : doc_(doc),
-          error_(error),
-          stripped_(doc.classes.size()),
-          orders_(doc.classes.size()),
-          bound_(doc.objects.size()) {
-        for (size_t i = 0; i < doc.classes.size(); ++i)
-            stripped_[i] = NrbfStripAssemblies(doc.classes[i].name);
-    }
+// The kinds of object a GameData graph has; the value types last.
+enum class K : uint8_t {
+    GameData,
+    String,
+    StringIntDict,
+    CellDict,
+    CropDict,
+    Comparer,
+    Pairs,
+    Cell,
+    Crop,
+    Holder,
+    StringList,
+    IntList,
+    CoordList,
+    StringItems,
+    IntItems,
+    CoordItems,
+    Coord,
+    CellType,
+    StringIntPair,
+    CellPair,
+    CropPair,
+};
+bool IsValueType(K k) {
+    return k >= K::Coord;
+}
 
+// An object kept by id until the record is joined up. What a..e hold depends on the kind (see
+// Loader::Keep); `bound` is 1 + the object's place among the bound objects of its kind, or 0.
+struct Entry {
+    int32_t id = 0;
+    K kind = K::String;
+    int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+    uint32_t bound = 0;
+};
+
+// An object written inside the object being read: a value type with its values, or a kept
+// object (its id only).
+struct Nested {
+    int32_t id = 0;
+    K kind = K::String;
+    int32_t a = 0, b = 0, c = 0;
+};
+
+// One element of a KeyValuePairs array. Pairs of a string and an Int32: `a` is the key's string
+// id and `value` the number; pairs keyed by a Coord: `a`, `b` its row and column and `value` the
+// id of the value object (0: null).
+struct Pair {
+    K kind;
+    int32_t a, b, value;
+};
+
+class Loader : public NrbfSink {
+  public:
+    Loader(const NrbfDocument& tables, std::string& error) : doc_(tables), error_(error) {}
+
+    std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) override;
+    // Once the whole stream is read: the record from the root.
     std::shared_ptr<GameData> Run();
 
   private:
@@ -565,43 +620,20 @@ class Binder {
         return false;
     }
 
-    // Callers check the object's class first: the class decides which vector it belongs to.
-    template <class T>
-    bool Recall(const NrbfObject* o, const std::vector<std::shared_ptr<T>>& kind,
-                std::shared_ptr<T>& out) {
-        const uint32_t b = bound_[static_cast<size_t>(o - doc_.objects.data())];
-        if (b == 0) return false;
-        out = kind[b - 1];
-        return true;
+    const std::string& Stripped(int32_t classIndex) {
+        while (stripped_.size() <= static_cast<size_t>(classIndex))
+            stripped_.push_back(NrbfStripAssemblies(doc_.classes[stripped_.size()].name));
+        return stripped_[static_cast<size_t>(classIndex)];
     }
-    template <class T>
-    void Remember(const NrbfObject* o, std::vector<std::shared_ptr<T>>& kind,
-                  const std::shared_ptr<T>& value) {
-        kind.push_back(value);
-        bound_[static_cast<size_t>(o - doc_.objects.data())] = static_cast<uint32_t>(kind.size());
-    }
-
-    // The object a value refers to, or nullptr for null; fails on anything else.
-    bool Ref(const NrbfValue& v, const NrbfObject*& out, const Path& where) {
-        out = nullptr;
-        if (v.IsNull()) return v.count == 1 || Fail(where.Text() + ": a run of nulls");
-        if (!v.IsObject()) return Fail(where.Text() + ": a primitive where an object belongs");
-        out = doc_.Find(v.objectId);
-        if (!out) return Fail(where.Text() + ": a reference to a missing object");
-        return true;
-    }
-
-    // A class object named `name` (assembly qualifiers of generic arguments ignored). Game
-    // classes must come from a library record, whatever its name.
-    bool IsClass(const NrbfObject* o, std::string_view name, bool gameClass) {
-        if (!o || o->kind != NrbfObject::Kind::Class) return false;
-        if (gameClass && doc_.ClassOf(*o).libraryId == 0) return false;
-        return stripped_[static_cast<size_t>(o->classIndex)] == name;
-    }
+    bool Classify(const NrbfObject& o, K& kind);
+    bool Keep(const NrbfObject& o, const NrbfValue* values, const Nested* children, K kind,
+              Entry& entry, Nested& self);
 
     // For each of `fields`, the index of the class member of that name (the last one, should
     // a name repeat), or -1; worked out once per class and field list.
     const std::vector<int>& Order(int32_t classIndex, const Field* fields, size_t n) {
+        if (orders_.size() <= static_cast<size_t>(classIndex))
+            orders_.resize(static_cast<size_t>(classIndex) + 1);
         auto& known = orders_[static_cast<size_t>(classIndex)];
         for (const auto& [list, order] : known)
             if (list == fields) return order;
@@ -615,15 +647,16 @@ class Binder {
     }
 
     // Looks the members up by name; the class must have exactly these members, the primitive
-    // ones holding their primitive type and the others a reference or null.
+    // ones holding their primitive type and the others a reference or null. `child[i]` is the
+    // object written in member i, if one was.
     template <size_t N>
-    bool Fields(const NrbfObject& o, const Field (&fields)[N], const NrbfValue* (&out)[N],
+    bool Fields(const NrbfObject& o, const NrbfValue* values, const Nested* children,
+                const Field (&fields)[N], const NrbfValue** out, const Nested** child,
                 const Path& where) {
         const NrbfClass& c = doc_.ClassOf(o);
         if (c.memberNames.size() != N || o.valueCount != N)
             return Fail(where.Text() + ": " + std::to_string(c.memberNames.size()) +
                         " members where " + std::to_string(N) + " belong");
-        const NrbfValue* values = doc_.Values(o);
         const std::vector<int>& order = Order(o.classIndex, fields, N);
         for (size_t i = 0; i < N; ++i) {
             if (order[i] < 0) return Fail(where.Text() + ": no member " + fields[i].name);
@@ -633,252 +666,127 @@ class Binder {
                                                      : v.IsPrimitive(fields[i].primitive);
             if (!ok)
                 return Fail(where.Text() + "." + fields[i].name + ": a value of the wrong type");
+            child[i] = nullptr;
+            if (v.inlined) {
+                size_t before = 0;
+                for (int m = 0; m < order[i]; ++m) before += values[m].inlined ? 1 : 0;
+                child[i] = &children[before];
+            }
         }
         return true;
     }
 
-    bool String(const NrbfValue& v, std::optional<std::string>& out, const Path& where) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
-        if (!o) {
+    // A member that holds a kept object of `kind`: its id, 0 for null. An object written in
+    // place must be of that kind; one referred to is checked when the record is joined up.
+    bool Id(const NrbfValue& v, const Nested* child, K kind, int32_t& id, const Path& where) {
+        id = 0;
+        if (v.IsNull()) return true;
+        if (v.objectId == 0) return Fail(where.Text() + ": a reference to a missing object");
+        if (child && child->kind != kind) return Fail(where.Text() + ": an object of another kind");
+        id = v.objectId;
+        return true;
+    }
+    // A member that holds a value type, which is written in place.
+    bool Value(const Nested* child, K kind, const Nested*& out, const char* name,
+               const Path& where) {
+        out = child;
+        if (!child || child->kind != kind) return Fail(where.Text() + ": not a " + name);
+        return true;
+    }
+
+    // --- joining up ---
+    // The kept object `id` refers to (nullptr for 0); fails when it is missing or of another
+    // kind than `kind`, with "`where`: `wrong`".
+    bool Find(int32_t id, K kind, Entry*& out, const Path& where, const std::string& wrong) {
+        out = nullptr;
+        if (id == 0) return true;
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(id, uint32_t{0}));
+        if (it == index_.end() || it->first != id)
+            return Fail(where.Text() + ": a reference to a missing object");
+        out = &entries_[it->second];
+        if (out->kind != kind) return Fail(where.Text() + ": " + wrong);
+        return true;
+    }
+    template <class T>
+    bool Recall(const Entry* e, const std::vector<std::shared_ptr<T>>& kind,
+                std::shared_ptr<T>& out) {
+        if (e->bound == 0) return false;
+        out = kind[e->bound - 1];
+        return true;
+    }
+    template <class T>
+    void Remember(Entry* e, std::vector<std::shared_ptr<T>>& kind, const std::shared_ptr<T>& value) {
+        kind.push_back(value);
+        e->bound = static_cast<uint32_t>(kind.size());
+    }
+
+    bool String(int32_t id, std::optional<std::string>& out, const Path& where) {
+        Entry* e;
+        if (!Find(id, K::String, e, where, "not a string")) return false;
+        if (!e) {
             out.reset();
             return true;
         }
-        if (o->kind != NrbfObject::Kind::String) return Fail(where.Text() + ": not a string");
-        out = std::string(doc_.Data(*o));
+        out = std::string(doc_.source.substr(static_cast<uint32_t>(e->a), static_cast<uint32_t>(e->b)));
         return true;
     }
 
-    bool Coordinate(const NrbfValue& v, Coord& out, const Path& where) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
-        if (!IsClass(o, "Coord", true)) return Fail(where.Text() + ": not a Coord");
-        static const Field fields[] = {{"Row", P::Int32}, {"Column", P::Int32}};
-        const NrbfValue* f[2];
-        if (!Fields(*o, fields, f, where)) return false;
-        out = Coord(f[0]->AsInt32(), f[1]->AsInt32());
-        return true;
-    }
-
-    // The `_items` array of a list: its length and its element entries.
-    bool Items(const NrbfValue& v, NrbfObject::Kind kind, const NrbfObject*& out,
-               const Path& where) {
-        if (!Ref(v, out, where)) return false;
-        if (!out || out->kind != kind) return Fail(where.Text() + "._items: not the list's array");
-        return true;
-    }
-
-    template <class T, class ReadItems>
-    bool List(const NrbfValue& v, const std::string& name, std::shared_ptr<NetList<T>>& out,
-              std::vector<std::shared_ptr<NetList<T>>>& memo, const Path& where,
-              ReadItems readItems) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
+    template <class Dict, class OnPair>
+    bool Dictionary(int32_t id, K kind, K pairKind, int32_t keyType, const char* name,
+                    std::shared_ptr<Dict>& out, const Path& where, OnPair onPair) {
+        Entry* o;
         out.reset();
+        if (!Find(id, kind, o, where, std::string("not a ") + name)) return false;
         if (!o) return true;
-        if (!IsClass(o, name, false)) return Fail(where.Text() + ": not a " + name);
-        if (Recall(o, memo, out)) return true;
-        static const Field fields[] = {
-            {"_items", P::None}, {"_size", P::Int32}, {"_version", P::Int32}};
-        const NrbfValue* f[3];
-        if (!Fields(*o, fields, f, where)) return false;
-        int32_t size = f[1]->AsInt32();
-        std::vector<T> slots;
-        int32_t capacity = 0;
-        if (!readItems(*f[0], size, slots, capacity)) return false;
-        if (size < 0 || size > capacity)
-            return Fail(where.Text() + ": a size outside the list's array");
-        if constexpr (!NetList<T>::kKeepsTail) slots.resize(static_cast<size_t>(size));
-        out = std::make_shared<NetList<T>>(
-            NetList<T>::FromSaved(std::move(slots), capacity, size, f[2]->AsInt32()));
-        Remember(o, memo, out);
-        return true;
-    }
-
-    bool IntList(const NrbfValue& v, std::shared_ptr<NetList<int32_t>>& out, const Path& where) {
-        return List<int32_t>(
-            v, kIntListStripped, out, intLists_, where,
-            [&](const NrbfValue& items, int32_t, std::vector<int32_t>& slots, int32_t& capacity) {
-                const NrbfObject* a;
-                if (!Items(items, NrbfObject::Kind::PrimitiveArray, a, where)) return false;
-                if (a->elementPrimitive != P::Int32)
-                    return Fail(where.Text() + "._items: not Int32");
-                capacity = a->length;
-                slots.resize(static_cast<size_t>(capacity));
-                const auto* raw = reinterpret_cast<const unsigned char*>(doc_.Data(*a).data());
-                for (size_t i = 0; i < slots.size(); ++i) {
-                    const unsigned char* b = raw + 4 * i;
-                    slots[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 |
-                                                    uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
-                }
-                return true;
-            });
-    }
-
-    bool StringList(const NrbfValue& v, std::shared_ptr<NetList<std::string>>& out,
-                    const Path& where) {
-        return List<std::string>(v, kStringListStripped, out, stringLists_, where,
-                                 [&](const NrbfValue& items, int32_t size,
-                                     std::vector<std::string>& slots, int32_t& capacity) {
-                                     const NrbfObject* a;
-                                     if (!Items(items, NrbfObject::Kind::StringArray, a, where))
-                                         return false;
-                                     capacity = a->length;
-                                     const NrbfValue* e = doc_.Values(*a);
-                                     int64_t index = 0;
-                                     for (uint32_t i = 0; i < a->valueCount; ++i) {
-                                         if (e[i].IsNull()) {
-                                             // A null name cannot be a crop kind; it reads as an
-                                             // empty name.
-                                             for (int32_t n = 0; n < e[i].count && index < size;
-                                                  ++n, ++index)
-                                                 slots.emplace_back();
-                                             index += 0;
-                                             if (index >= size) break;
-                                             continue;
-                                         }
-                                         if (index >= size) break;
-                                         std::optional<std::string> s;
-                                         if (!String(e[i], s, Path{&where, "._items"}))
-                                             return false;
-                                         slots.push_back(std::move(*s));
-                                         ++index;
-                                     }
-                                     return true;
-                                 });
-    }
-
-    bool CoordList(const NrbfValue& v, std::shared_ptr<NetList<Coord>>& out, const Path& where) {
-        return List<Coord>(
-            v, kCoordListStripped, out, coordLists_, where,
-            [&](const NrbfValue& items, int32_t, std::vector<Coord>& slots, int32_t& capacity) {
-                const NrbfObject* a;
-                if (!Items(items, NrbfObject::Kind::Array, a, where)) return false;
-                if (a->rank != 1 || a->shape != NrbfArrayShape::Single ||
-                    doc_.ElementType(*a).binary != NrbfBinaryType::Class ||
-                    NrbfStripAssemblies(doc_.ElementType(*a).className) != "Coord")
-                    return Fail(where.Text() + "._items: not an array of Coord");
-                capacity = a->length;
-                slots.reserve(a->valueCount);
-                const NrbfValue* e = doc_.Values(*a);
-                for (uint32_t i = 0; i < a->valueCount; ++i) {
-                    Coord c;
-                    if (!Coordinate(e[i], c, Path{&where, "._items"})) return false;
-                    slots.push_back(c);
-                }
-                if (slots.size() != static_cast<size_t>(capacity))
-                    return Fail(where.Text() + "._items: missing elements");
-                return true;
-            });
-    }
-
-    // The shared part of the three dictionaries: the checks of .NET's own OnDeserialization.
-    // `pair` is called for each key/value pair object in file order.
-    template <class Dict, class Pair>
-    bool Dictionary(const NrbfValue& v, const std::string& name, const std::string& pairName,
-                    const std::string& keyType, std::shared_ptr<Dict>& out, const Path& where,
-                    Pair pair) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
-        out.reset();
-        if (!o) return true;
-        if (!IsClass(o, name, false)) return Fail(where.Text() + ": not a " + name);
-        const NrbfClass& c = doc_.ClassOf(*o);
-        const NrbfValue* f[4] = {};
-        if (c.memberNames.size() == 3) {
-            static const Field fields[] = {
-                {"Version", P::Int32}, {"Comparer", P::None}, {"HashSize", P::Int32}};
-            const NrbfValue* g[3];
-            if (!Fields(*o, fields, g, where)) return false;
-            std::copy(g, g + 3, f);
-        } else {
-            static const Field fields[] = {{"Version", P::Int32},
-                                           {"Comparer", P::None},
-                                           {"HashSize", P::Int32},
-                                           {"KeyValuePairs", P::None}};
-            if (!Fields(*o, fields, f, where)) return false;
-        }
-        const NrbfObject* comparer;
-        if (!Ref(*f[1], comparer, Path{&where, ".Comparer"})) return false;
-        bool knownComparer = false;
-        for (const char* kind : {"GenericEqualityComparer`1", "ObjectEqualityComparer`1",
-                                 "EqualityComparer`1+DefaultComparer"})
-            knownComparer |= IsClass(comparer, kGeneric + kind + "[[" + keyType + "]]", false);
-        if (!knownComparer || doc_.ClassOf(*comparer).memberNames.size() != 0)
-            return Fail(where.Text() + ".Comparer: not the key type's default comparer");
-        const int32_t hashSize = f[2]->AsInt32();
+        Entry* comparer;
+        const Path comparerPath{&where, ".Comparer"};
+        const char* notDefault = "not the key type's default comparer";
+        if (!Find(o->b, K::Comparer, comparer, comparerPath, notDefault)) return false;
+        if (!comparer || comparer->a != keyType)
+            return Fail(comparerPath.Text() + ": " + notDefault);
+        const int32_t hashSize = o->c;
         if (hashSize < 0) return Fail(where.Text() + ".HashSize: negative");
         auto dict = std::make_shared<Dict>();
         dict->BeginRestore(hashSize);
         if (hashSize != 0) {
-            const NrbfObject* pairs;
-            if (!f[3] || !Ref(*f[3], pairs, Path{&where, ".KeyValuePairs"}))
-                return Fail(where.Text() + ": no KeyValuePairs");
-            if (!pairs ||
-                (pairs->kind != NrbfObject::Kind::Array &&
-                 pairs->kind != NrbfObject::Kind::ObjectArray) ||
-                pairs->rank != 1)
-                return Fail(where.Text() + ".KeyValuePairs: not an array of pairs");
-            const NrbfValue* e = doc_.Values(*pairs);
-            static const Field fields[] = {{"key", P::None}, {"value", P::None}};
-            static const Field intFields[] = {{"key", P::None}, {"value", P::Int32}};
-            const bool intValues = pairName == kStringIntPairStripped;
-            for (uint32_t i = 0; i < pairs->valueCount; ++i) {
-                const NrbfObject* p;
-                if (!Ref(e[i], p, Path{&where, ".KeyValuePairs"})) return false;
-                if (!IsClass(p, pairName, false))
-                    return Fail(where.Text() + ".KeyValuePairs: not a pair");
-                const NrbfValue* kv[2];
-                if (!Fields(*p, intValues ? intFields : fields, kv, Path{&where, ".KeyValuePairs"}))
-                    return false;
-                if (!pair(*dict, *kv[0], *kv[1])) return false;
+            if (o->e == 0) return Fail(where.Text() + ": no KeyValuePairs");
+            Entry* pairs;
+            const Path pairsPath{&where, ".KeyValuePairs"};
+            if (!Find(o->d, K::Pairs, pairs, pairsPath, "not an array of pairs")) return false;
+            if (!pairs || pairs->c != 1)
+                return Fail(pairsPath.Text() + ": not an array of pairs");
+            for (const Pair& p : pairs_[static_cast<size_t>(pairs->a)]) {
+                if (p.kind != pairKind) return Fail(pairsPath.Text() + ": not a pair");
+                if (!onPair(*dict, p)) return false;
             }
         }
-        dict->EndRestore(f[0]->AsInt32());
+        dict->EndRestore(o->a);
         out = std::move(dict);
         return true;
     }
 
-    bool Cell(const NrbfValue& v, std::shared_ptr<MapCellData>& out, const Path& where) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
+    bool Cell(int32_t id, std::shared_ptr<MapCellData>& out, const Path& where) {
+        Entry* o;
         out.reset();
-        if (!o) return true;
-        if (!IsClass(o, "MapCellData", true)) return Fail(where.Text() + ": not a MapCellData");
-        if (Recall(o, cells_, out)) return true;
-        static const Field fields[] = {{"CellType", P::None}};
-        const NrbfValue* f[1];
-        if (!Fields(*o, fields, f, where)) return false;
-        const NrbfObject* e;
-        if (!Ref(*f[0], e, Path{&where, ".CellType"})) return false;
-        if (!IsClass(e, "CellType", true)) return Fail(where.Text() + ".CellType: not a CellType");
-        static const Field enumFields[] = {{"value__", P::Int32}};
-        const NrbfValue* ev[1];
-        if (!Fields(*e, enumFields, ev, Path{&where, ".CellType"})) return false;
-        int32_t value = ev[0]->AsInt32();
+        if (!Find(id, K::Cell, o, where, "not a MapCellData")) return false;
+        if (!o || Recall(o, cells_, out)) return true;
         // A state the grid does not know would reach its code unchecked.
-        if (value < 0 || value > 2) return Fail(where.Text() + ".CellType: unknown value");
-        out = std::make_shared<MapCellData>(static_cast<gf::CellType>(value));
+        if (o->a < 0 || o->a > 2) return Fail(where.Text() + ".CellType: unknown value");
+        out = std::make_shared<MapCellData>(static_cast<gf::CellType>(o->a));
         Remember(o, cells_, out);
         return true;
     }
 
-    bool Kind(const NrbfValue& v, Type& out, const Path& where) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
+    bool Kind(int32_t id, Type& out, const Path& where) {
+        Entry* o;
         out = Type();
+        if (!Find(id, K::Holder, o, where, "not a class reference")) return false;
         if (!o) return true;
-        if (!IsClass(o, kTypeHolder, false) || doc_.ClassOf(*o).libraryId != 0)
-            return Fail(where.Text() + ": not a class reference");
-        static const Field fields[] = {
-            {"Data", P::None}, {"UnityType", P::Int32}, {"AssemblyName", P::None}};
-        const NrbfValue* f[3];
-        if (!Fields(*o, fields, f, where)) return false;
         std::optional<std::string> data, assembly;
-        if (!String(*f[0], data, Path{&where, ".Data"}) ||
-            !String(*f[2], assembly, Path{&where, ".AssemblyName"}))
+        if (!String(o->a, data, Path{&where, ".Data"}) ||
+            !String(o->c, assembly, Path{&where, ".AssemblyName"}))
             return false;
-        if (f[1]->AsInt32() != kRuntimeTypeUnity || !data)
+        if (o->b != kRuntimeTypeUnity || !data)
             return Fail(where.Text() + ": not a class reference");
         for (const char* kind : kCropKinds)
             if (*data == kind) {
@@ -888,131 +796,504 @@ class Binder {
         return Fail(where.Text() + ": " + *data + " is not a crop kind");
     }
 
-    bool Crop(const NrbfValue& v, std::shared_ptr<ItemObjectData>& out, const Path& where) {
-        const NrbfObject* o;
-        if (!Ref(v, o, where)) return false;
+    static float AsSingle(int32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+
+    bool Crop(int32_t id, std::shared_ptr<ItemObjectData>& out, const Path& where) {
+        Entry* o;
         out.reset();
-        if (!o) return true;
-        if (!IsClass(o, "ItemObjectData", true))
-            return Fail(where.Text() + ": not an ItemObjectData");
-        if (Recall(o, crops_, out)) return true;
-        static const Field fields[] = {{"UsedCells", P::None},
-                                       {"ItemType", P::None},
-                                       {"GrowingTime", P::Single},
-                                       {"Earning", P::Int32},
-                                       {"TimeElapsed", P::Single}};
-        const NrbfValue* f[5];
-        if (!Fields(*o, fields, f, where)) return false;
+        if (!Find(id, K::Crop, o, where, "not an ItemObjectData")) return false;
+        if (!o || Recall(o, crops_, out)) return true;
         std::shared_ptr<NetList<Coord>> cells;
         Type kind;
-        if (!CoordList(*f[0], cells, Path{&where, ".UsedCells"}) ||
-            !Kind(*f[1], kind, Path{&where, ".ItemType"}))
+        if (!CoordList(o->a, cells, Path{&where, ".UsedCells"}) ||
+            !Kind(o->b, kind, Path{&where, ".ItemType"}))
             return false;
-        out = std::make_shared<ItemObjectData>(std::move(cells), kind, f[2]->AsSingle(),
-                                               f[3]->AsInt32(), f[4]->AsSingle());
+        out = std::make_shared<ItemObjectData>(std::move(cells), kind, AsSingle(o->c), o->d,
+                                               AsSingle(o->e));
         Remember(o, crops_, out);
         return true;
+    }
+
+    // The `_items` array of a list.
+    bool Items(int32_t id, K kind, Entry*& out, const Path& where) {
+        const Path items{&where, "._items"};
+        if (!Find(id, kind, out, items, "not the list's array")) return false;
+        if (!out) return Fail(items.Text() + ": not the list's array");
+        return true;
+    }
+
+    template <class T, class ReadItems>
+    bool List(int32_t id, K kind, const char* name, std::shared_ptr<NetList<T>>& out,
+              std::vector<std::shared_ptr<NetList<T>>>& memo, const Path& where,
+              ReadItems readItems) {
+        Entry* o;
+        out.reset();
+        if (!Find(id, kind, o, where, std::string("not a ") + name)) return false;
+        if (!o || Recall(o, memo, out)) return true;
+        const int32_t size = o->b;
+        std::vector<T> slots;
+        int32_t capacity = 0;
+        if (!readItems(o->a, size, slots, capacity)) return false;
+        if (size < 0 || size > capacity)
+            return Fail(where.Text() + ": a size outside the list's array");
+        if constexpr (!NetList<T>::kKeepsTail) slots.resize(static_cast<size_t>(size));
+        out = std::make_shared<NetList<T>>(
+            NetList<T>::FromSaved(std::move(slots), capacity, size, o->c));
+        Remember(o, memo, out);
+        return true;
+    }
+
+    bool IntList(int32_t id, std::shared_ptr<NetList<int32_t>>& out, const Path& where) {
+        return List<int32_t>(
+            id, K::IntList, "List of Int32", out, intLists_, where,
+            [&](int32_t items, int32_t, std::vector<int32_t>& slots, int32_t& capacity) {
+                Entry* a;
+                if (!Items(items, K::IntItems, a, where)) return false;
+                capacity = a->b;
+                slots.resize(static_cast<size_t>(capacity));
+                const auto* raw = reinterpret_cast<const unsigned char*>(doc_.source.data()) +
+                                  static_cast<uint32_t>(a->a);
+                for (size_t i = 0; i < slots.size(); ++i) {
+                    const unsigned char* b = raw + 4 * i;
+                    slots[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 |
+                                                    uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+                }
+                return true;
+            });
+    }
+
+    bool StringList(int32_t id, std::shared_ptr<NetList<std::string>>& out, const Path& where) {
+        return List<std::string>(
+            id, K::StringList, "List of String", out, stringLists_, where,
+            [&](int32_t items, int32_t size, std::vector<std::string>& slots, int32_t& capacity) {
+                Entry* a;
+                if (!Items(items, K::StringItems, a, where)) return false;
+                capacity = a->b;
+                int64_t index = 0;
+                for (const NrbfValue& e : stringItems_[static_cast<size_t>(a->a)]) {
+                    if (index >= size) break;
+                    if (e.IsNull()) {
+                        // A null name cannot be a crop kind; it reads as an empty name.
+                        for (int32_t n = 0; n < e.count && index < size; ++n, ++index)
+                            slots.emplace_back();
+                        continue;
+                    }
+                    if (!e.IsObject())
+                        return Fail(where.Text() + "._items: a primitive where an object belongs");
+                    std::optional<std::string> s;
+                    if (!String(e.objectId, s, Path{&where, "._items"})) return false;
+                    if (!s) return Fail(where.Text() + "._items: a reference to a missing object");
+                    slots.push_back(std::move(*s));
+                    ++index;
+                }
+                return true;
+            });
+    }
+
+    bool CoordList(int32_t id, std::shared_ptr<NetList<Coord>>& out, const Path& where) {
+        return List<Coord>(
+            id, K::CoordList, "List of Coord", out, coordLists_, where,
+            [&](int32_t items, int32_t, std::vector<Coord>& slots, int32_t& capacity) {
+                Entry* a;
+                if (!Items(items, K::CoordItems, a, where)) return false;
+                capacity = a->b;
+                slots = coordItems_[static_cast<size_t>(a->a)];
+                if (slots.size() != static_cast<size_t>(capacity))
+                    return Fail(where.Text() + "._items: missing elements");
+                return true;
+            });
     }
 
     const NrbfDocument& doc_;
     std::string& error_;
     std::vector<std::string> stripped_;  // each class's name without assembly qualifiers
     std::vector<std::vector<std::pair<const Field*, std::vector<int>>>> orders_;
-    // An object met again (a list shared by two crops) is bound once: bound_ holds, for each
-    // object of the document, 1 + its place in the vector of its class below, or 0.
-    std::vector<uint32_t> bound_;
+
+    std::deque<Entry> entries_;
+    std::vector<Nested> nested_;  // objects written in objects still being read, in order
+    std::deque<std::vector<NrbfValue>> stringItems_;
+    std::deque<std::vector<Coord>> coordItems_;
+    std::deque<std::vector<Pair>> pairs_;
+    // The GameData: its primitive members as they are, its others as ids.
+    bool haveRoot_ = false;
+    int32_t rootId_ = 0;
+    int32_t root_[19] = {};
+
+    // Built once the stream is read: (id, place in entries_), sorted by id.
+    std::vector<std::pair<int32_t, uint32_t>> index_;
     std::vector<std::shared_ptr<NetList<int32_t>>> intLists_;
     std::vector<std::shared_ptr<NetList<std::string>>> stringLists_;
     std::vector<std::shared_ptr<NetList<Coord>>> coordLists_;
     std::vector<std::shared_ptr<MapCellData>> cells_;
     std::vector<std::shared_ptr<ItemObjectData>> crops_;
 
+    const std::string kStringIntDictStripped = NrbfStripAssemblies(kStringIntDict);
+    const std::string kCellDictStripped = NrbfStripAssemblies(kCellDict);
+    const std::string kCropDictStripped = NrbfStripAssemblies(kCropDict);
+    const std::string kStringIntPairStripped = NrbfStripAssemblies(kStringIntPair);
+    const std::string kCellPairStripped = NrbfStripAssemblies(kCellPair);
+    const std::string kCropPairStripped = NrbfStripAssemblies(kCropPair);
     const std::string kIntListStripped = NrbfStripAssemblies(kIntList);
     const std::string kStringListStripped = NrbfStripAssemblies(kStringList);
     const std::string kCoordListStripped = NrbfStripAssemblies(kCoordList);
-    const std::string kStringIntPairStripped = NrbfStripAssemblies(kStringIntPair);
 };
 
-std::shared_ptr<GameData> Binder::Run() {
-    const NrbfObject* root = doc_.Root();
-    if (!IsClass(root, "GameData", true)) {
+bool Loader::Classify(const NrbfObject& o, K& kind) {
+    switch (o.kind) {
+        case NrbfObject::Kind::String:
+            kind = K::String;
+            return true;
+        case NrbfObject::Kind::PrimitiveArray:
+            kind = K::IntItems;
+            return o.elementPrimitive == P::Int32 || Fail("an array of a primitive type other than Int32");
+        case NrbfObject::Kind::StringArray:
+            kind = K::StringItems;
+            return true;
+        case NrbfObject::Kind::ObjectArray:
+            kind = K::Pairs;
+            return true;
+        case NrbfObject::Kind::Array: {
+            const NrbfMemberType& t = doc_.ElementType(o);
+            if (t.binary == NrbfBinaryType::Primitive)
+                return Fail("an array of a primitive type where none belongs");
+            kind = t.binary == NrbfBinaryType::Class && NrbfStripAssemblies(t.className) == "Coord"
+                       ? K::CoordItems
+                       : K::Pairs;
+            return true;
+        }
+        case NrbfObject::Kind::Class:
+            break;
+    }
+    const std::string& name = Stripped(o.classIndex);
+    const bool game = doc_.ClassOf(o).libraryId != 0;
+    struct Named {
+        const std::string& name;
+        bool game;
+        K kind;
+    };
+    static const std::string kGameData = "GameData", kCoord = "Coord", kCell = "MapCellData",
+                             kCellType = "CellType", kCrop = "ItemObjectData";
+    const Named known[] = {{kGameData, true, K::GameData},
+                           {kCoord, true, K::Coord},
+                           {kCell, true, K::Cell},
+                           {kCellType, true, K::CellType},
+                           {kCrop, true, K::Crop},
+                           {kStringIntDictStripped, false, K::StringIntDict},
+                           {kCellDictStripped, false, K::CellDict},
+                           {kCropDictStripped, false, K::CropDict},
+                           {kStringIntPairStripped, false, K::StringIntPair},
+                           {kCellPairStripped, false, K::CellPair},
+                           {kCropPairStripped, false, K::CropPair},
+                           {kIntListStripped, false, K::IntList},
+                           {kStringListStripped, false, K::StringList},
+                           {kCoordListStripped, false, K::CoordList}};
+    for (const Named& n : known)
+        if (name == n.name && (game || !n.game)) {
+            kind = n.kind;
+            return true;
+        }
+    if (name == kTypeHolder && !game) {
+        kind = K::Holder;
+        return true;
+    }
+    for (const char* comparer : {"GenericEqualityComparer`1", "ObjectEqualityComparer`1",
+                                 "EqualityComparer`1+DefaultComparer"})
+        for (const char* key : {"System.String", "Coord"})
+            if (name == kGeneric + comparer + "[[" + key + "]]") {
+                if (!doc_.ClassOf(o).memberNames.empty())
+                    return Fail(name + ": not the key type's default comparer");
+                kind = K::Comparer;
+                return true;
+            }
+    return Fail("an object of class " + doc_.ClassOf(o).name + ", which a saved game does not have");
+}
+
+std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
+    K kind;
+    if (!Classify(o, kind)) return error_;
+    // The objects written in this one are the last ones kept for their holder, in order.
+    size_t inlined = 0;
+    for (uint32_t i = 0; values && i < o.valueCount; ++i) inlined += values[i].inlined ? 1 : 0;
+    if (inlined > nested_.size()) return "an object out of place";
+    const size_t first = nested_.size() - inlined;
+    Entry entry;
+    entry.id = o.id;
+    entry.kind = kind;
+    Nested self;
+    self.id = o.id;
+    self.kind = kind;
+    if (!Keep(o, values, nested_.data() + first, kind, entry, self)) return error_;
+    nested_.resize(first);
+    if (IsValueType(kind)) {
+        if (!nested) return "a value type outside the object that holds it";
+    } else {
+        entries_.push_back(entry);
+    }
+    if (nested) nested_.push_back(self);
+    return {};
+}
+
+bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* children, K kind,
+                  Entry& entry, Nested& self) {
+    switch (kind) {
+        case K::String:
+            entry.a = static_cast<int32_t>(o.dataOffset);
+            entry.b = static_cast<int32_t>(o.dataSize);
+            return true;
+        case K::IntItems:
+            entry.a = static_cast<int32_t>(o.dataOffset);
+            entry.b = o.length;
+            return true;
+        case K::StringItems:
+            entry.a = static_cast<int32_t>(stringItems_.size());
+            entry.b = o.length;
+            stringItems_.emplace_back(values, values + o.valueCount);
+            return true;
+        case K::CoordItems: {
+            if (o.rank != 1 || o.shape != NrbfArrayShape::Single)
+                return Fail("an array of Coord of another shape");
+            std::vector<Coord> coords;
+            coords.reserve(o.valueCount);
+            for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
+                if (!values[i].inlined) return Fail("an array of Coord: missing elements");
+                const Nested& c = children[child++];
+                if (c.kind != K::Coord) return Fail("an array of Coord: not a Coord");
+                coords.emplace_back(c.a, c.b);
+            }
+            entry.a = static_cast<int32_t>(coordItems_.size());
+            entry.b = o.length;
+            coordItems_.push_back(std::move(coords));
+            return true;
+        }
+        case K::Pairs: {
+            std::vector<Pair> pairs;
+            pairs.reserve(o.valueCount);
+            for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
+                if (!values[i].inlined) return Fail("KeyValuePairs: not a pair");
+                const Nested& c = children[child++];
+                if (c.kind != K::StringIntPair && c.kind != K::CellPair && c.kind != K::CropPair)
+                    return Fail("KeyValuePairs: not a pair");
+                pairs.push_back({c.kind, c.a, c.b, c.c});
+            }
+            entry.a = static_cast<int32_t>(pairs_.size());
+            entry.c = o.kind == NrbfObject::Kind::ObjectArray ? 1 : o.rank;
+            pairs_.push_back(std::move(pairs));
+            return true;
+        }
+        case K::Comparer:
+            entry.a = Stripped(o.classIndex).find("[[Coord]]") != std::string::npos ? 1 : 0;
+            return true;
+        default:
+            break;
+    }
+    // A class with members.
+    const NrbfValue* f[19];
+    const Nested* c[19];
+    auto fields = [&](const auto& list, const Path& where) {
+        return Fields(o, values, children, list, f, c, where);
+    };
+    switch (kind) {
+        case K::GameData: {
+            static const Field list[] = {{"highScore", P::Int32},
+                                         {"numberOfSessions", P::Int32},
+                                         {"money", P::Int32},
+                                         {"playerName", P::None},
+                                         {"adsDisabled", P::Boolean},
+                                         {"version", P::None},
+                                         {"level", P::Int32},
+                                         {"stage", P::Int32},
+                                         {"audioMuted", P::Boolean},
+                                         {"hapticMuted", P::Boolean},
+                                         {"AttemptCount", P::Int32},
+                                         {"UpgradeData", P::None},
+                                         {"MapCells", P::None},
+                                         {"ItemObjects", P::None},
+                                         {"HasBonusTutorialShown", P::Boolean},
+                                         {"UnlockedItems", P::None},
+                                         {"levelStartEventLevels", P::None},
+                                         {"levelEndEventLevels", P::None},
+                                         {"levelFailEventLevels", P::None}};
+            if (haveRoot_) return Fail("a second GameData");
+            if (!fields(list, "GameData")) return false;
+            const K kinds[19] = {K::GameData,      K::GameData,   K::GameData,   K::String,
+                                 K::GameData,      K::String,     K::GameData,   K::GameData,
+                                 K::GameData,      K::GameData,   K::GameData,   K::StringIntDict,
+                                 K::CellDict,      K::CropDict,   K::GameData,   K::StringList,
+                                 K::IntList,       K::IntList,    K::IntList};
+            for (int i = 0; i < 19; ++i) {
+                if (list[i].primitive != P::None) {
+                    root_[i] = f[i]->AsInt32();
+                } else if (const std::string where = std::string("GameData.") + list[i].name;
+                           !Id(*f[i], c[i], kinds[i], root_[i], where.c_str())) {
+                    return false;
+                }
+            }
+            haveRoot_ = true;
+            rootId_ = o.id;
+            return true;
+        }
+        case K::StringIntDict:
+        case K::CellDict:
+        case K::CropDict: {
+            const char* where = "a dictionary";
+            if (doc_.ClassOf(o).memberNames.size() == 3) {
+                static const Field list[] = {
+                    {"Version", P::Int32}, {"Comparer", P::None}, {"HashSize", P::Int32}};
+                if (!fields(list, where)) return false;
+            } else {
+                static const Field list[] = {{"Version", P::Int32},
+                                             {"Comparer", P::None},
+                                             {"HashSize", P::Int32},
+                                             {"KeyValuePairs", P::None}};
+                if (!fields(list, where)) return false;
+                if (!Id(*f[3], c[3], K::Pairs, entry.d, "a dictionary's KeyValuePairs"))
+                    return false;
+                entry.e = 1;
+            }
+            entry.a = f[0]->AsInt32();
+            entry.c = f[2]->AsInt32();
+            return Id(*f[1], c[1], K::Comparer, entry.b, "a dictionary's Comparer");
+        }
+        case K::StringIntPair: {
+            static const Field list[] = {{"key", P::None}, {"value", P::Int32}};
+            if (!fields(list, "a pair")) return false;
+            self.c = f[1]->AsInt32();
+            return Id(*f[0], c[0], K::String, self.a, "a pair's key");
+        }
+        case K::CellPair:
+        case K::CropPair: {
+            static const Field list[] = {{"key", P::None}, {"value", P::None}};
+            if (!fields(list, "a pair")) return false;
+            const Nested* key;
+            if (!Value(c[0], K::Coord, key, "Coord", "a pair's key")) return false;
+            self.a = key->a;
+            self.b = key->b;
+            return Id(*f[1], c[1], kind == K::CellPair ? K::Cell : K::Crop, self.c,
+                      "a pair's value");
+        }
+        case K::Coord: {
+            static const Field list[] = {{"Row", P::Int32}, {"Column", P::Int32}};
+            if (!fields(list, "Coord")) return false;
+            self.a = f[0]->AsInt32();
+            self.b = f[1]->AsInt32();
+            return true;
+        }
+        case K::CellType: {
+            static const Field list[] = {{"value__", P::Int32}};
+            if (!fields(list, "CellType")) return false;
+            self.a = f[0]->AsInt32();
+            return true;
+        }
+        case K::Cell: {
+            static const Field list[] = {{"CellType", P::None}};
+            if (!fields(list, "MapCellData")) return false;
+            const Nested* type;
+            if (!Value(c[0], K::CellType, type, "CellType", "MapCellData.CellType")) return false;
+            entry.a = type->a;
+            return true;
+        }
+        case K::Crop: {
+            static const Field list[] = {{"UsedCells", P::None},
+                                         {"ItemType", P::None},
+                                         {"GrowingTime", P::Single},
+                                         {"Earning", P::Int32},
+                                         {"TimeElapsed", P::Single}};
+            if (!fields(list, "ItemObjectData")) return false;
+            entry.c = f[2]->AsInt32();
+            entry.d = f[3]->AsInt32();
+            entry.e = f[4]->AsInt32();
+            return Id(*f[0], c[0], K::CoordList, entry.a, "ItemObjectData.UsedCells") &&
+                   Id(*f[1], c[1], K::Holder, entry.b, "ItemObjectData.ItemType");
+        }
+        case K::Holder: {
+            static const Field list[] = {
+                {"Data", P::None}, {"UnityType", P::Int32}, {"AssemblyName", P::None}};
+            if (!fields(list, "a class reference")) return false;
+            entry.b = f[1]->AsInt32();
+            return Id(*f[0], c[0], K::String, entry.a, "a class reference's Data") &&
+                   Id(*f[2], c[2], K::String, entry.c, "a class reference's AssemblyName");
+        }
+        case K::StringList:
+        case K::IntList:
+        case K::CoordList: {
+            static const Field list[] = {
+                {"_items", P::None}, {"_size", P::Int32}, {"_version", P::Int32}};
+            if (!fields(list, "a list")) return false;
+            entry.b = f[1]->AsInt32();
+            entry.c = f[2]->AsInt32();
+            const K items = kind == K::StringList ? K::StringItems
+                            : kind == K::IntList  ? K::IntItems
+                                                  : K::CoordItems;
+            return Id(*f[0], c[0], items, entry.a, "a list's _items");
+        }
+        default:
+            return Fail("an object out of place");
+    }
+}
+
+std::shared_ptr<GameData> Loader::Run() {
+    index_.reserve(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) index_.emplace_back(entries_[i].id, i);
+    std::sort(index_.begin(), index_.end());
+    for (size_t i = 1; i < index_.size(); ++i)
+        if (index_[i].first == index_[i - 1].first) {
+            Fail("object id " + std::to_string(index_[i].first) + " defined twice");
+            return nullptr;
+        }
+    if (!haveRoot_ || rootId_ != doc_.rootId) {
         Fail("the root object is not a GameData");
         return nullptr;
     }
-    static const Field fields[] = {{"highScore", P::Int32},
-                                   {"numberOfSessions", P::Int32},
-                                   {"money", P::Int32},
-                                   {"playerName", P::None},
-                                   {"adsDisabled", P::Boolean},
-                                   {"version", P::None},
-                                   {"level", P::Int32},
-                                   {"stage", P::Int32},
-                                   {"audioMuted", P::Boolean},
-                                   {"hapticMuted", P::Boolean},
-                                   {"AttemptCount", P::Int32},
-                                   {"UpgradeData", P::None},
-                                   {"MapCells", P::None},
-                                   {"ItemObjects", P::None},
-                                   {"HasBonusTutorialShown", P::Boolean},
-                                   {"UnlockedItems", P::None},
-                                   {"levelStartEventLevels", P::None},
-                                   {"levelEndEventLevels", P::None},
-                                   {"levelFailEventLevels", P::None}};
-    const NrbfValue* f[19];
-    if (!Fields(*root, fields, f, "GameData")) return nullptr;
+    const int32_t* f = root_;
     auto d = std::make_shared<GameData>();
-    d->highScore = f[0]->AsInt32();
-    d->numberOfSessions = f[1]->AsInt32();
-    d->money = f[2]->AsInt32();
-    d->adsDisabled = f[4]->AsBoolean();
-    d->level = f[6]->AsInt32();
-    d->stage = f[7]->AsInt32();
-    d->audioMuted = f[8]->AsBoolean();
-    d->hapticMuted = f[9]->AsBoolean();
-    d->AttemptCount = f[10]->AsInt32();
-    d->HasBonusTutorialShown = f[14]->AsBoolean();
-    const std::string stringKey = "System.String";
-    const std::string coordKey = "Coord";
-    bool ok = String(*f[3], d->playerName, "GameData.playerName") &&
-              String(*f[5], d->version, "GameData.version") &&
-              Dictionary(*f[11], NrbfStripAssemblies(kStringIntDict), kStringIntPairStripped,
-                         stringKey, d->UpgradeData, "GameData.UpgradeData",
-                         [&](auto& dict, const NrbfValue& k, const NrbfValue& v) {
+    d->highScore = f[0];
+    d->numberOfSessions = f[1];
+    d->money = f[2];
+    d->adsDisabled = f[4] != 0;
+    d->level = f[6];
+    d->stage = f[7];
+    d->audioMuted = f[8] != 0;
+    d->hapticMuted = f[9] != 0;
+    d->AttemptCount = f[10];
+    d->HasBonusTutorialShown = f[14] != 0;
+    bool ok = String(f[3], d->playerName, "GameData.playerName") &&
+              String(f[5], d->version, "GameData.version") &&
+              Dictionary(f[11], K::StringIntDict, K::StringIntPair, 0, "string dictionary",
+                         d->UpgradeData, "GameData.UpgradeData",
+                         [&](auto& dict, const Pair& p) {
                              std::optional<std::string> key;
-                             if (!String(k, key, "GameData.UpgradeData.key")) return false;
+                             if (!String(p.a, key, "GameData.UpgradeData.key")) return false;
                              if (!key) return Fail("GameData.UpgradeData: a null key");
-                             if (!dict.Add(*key, v.AsInt32()))
+                             if (!dict.Add(*key, p.value))
                                  return Fail("GameData.UpgradeData: a key twice");
                              return true;
                          }) &&
-              Dictionary(*f[12], NrbfStripAssemblies(kCellDict), NrbfStripAssemblies(kCellPair),
-                         coordKey, d->MapCells, "GameData.MapCells",
-                         [&](auto& dict, const NrbfValue& k, const NrbfValue& v) {
-                             Coord key;
+              Dictionary(f[12], K::CellDict, K::CellPair, 1, "cell dictionary", d->MapCells,
+                         "GameData.MapCells",
+                         [&](auto& dict, const Pair& p) {
                              std::shared_ptr<MapCellData> cell;
-                             if (!Coordinate(k, key, "GameData.MapCells.key") ||
-                                 !Cell(v, cell, "GameData.MapCells.value"))
-                                 return false;
-                             if (!dict.Add(key, std::move(cell)))
+                             if (!Cell(p.value, cell, "GameData.MapCells.value")) return false;
+                             if (!dict.Add(Coord(p.a, p.b), std::move(cell)))
                                  return Fail("GameData.MapCells: a key twice");
                              return true;
                          }) &&
-              Dictionary(*f[13], NrbfStripAssemblies(kCropDict), NrbfStripAssemblies(kCropPair),
-                         coordKey, d->ItemObjects, "GameData.ItemObjects",
-                         [&](auto& dict, const NrbfValue& k, const NrbfValue& v) {
-                             Coord key;
+              Dictionary(f[13], K::CropDict, K::CropPair, 1, "crop dictionary", d->ItemObjects,
+                         "GameData.ItemObjects",
+                         [&](auto& dict, const Pair& p) {
                              std::shared_ptr<ItemObjectData> crop;
-                             if (!Coordinate(k, key, "GameData.ItemObjects.key") ||
-                                 !Crop(v, crop, "GameData.ItemObjects.value"))
-                                 return false;
-                             if (!dict.Add(key, std::move(crop)))
+                             if (!Crop(p.value, crop, "GameData.ItemObjects.value")) return false;
+                             if (!dict.Add(Coord(p.a, p.b), std::move(crop)))
                                  return Fail("GameData.ItemObjects: a key twice");
                              return true;
                          }) &&
-              StringList(*f[15], d->UnlockedItems, "GameData.UnlockedItems") &&
-              IntList(*f[16], d->levelStartEventLevels, "GameData.levelStartEventLevels") &&
-              IntList(*f[17], d->levelEndEventLevels, "GameData.levelEndEventLevels") &&
-              IntList(*f[18], d->levelFailEventLevels, "GameData.levelFailEventLevels");
+              StringList(f[15], d->UnlockedItems, "GameData.UnlockedItems") &&
+              IntList(f[16], d->levelStartEventLevels, "GameData.levelStartEventLevels") &&
+              IntList(f[17], d->levelEndEventLevels, "GameData.levelEndEventLevels") &&
+              IntList(f[18], d->levelFailEventLevels, "GameData.levelFailEventLevels");
     if (!ok) return nullptr;
     return d;
 }
@@ -1026,10 +1307,13 @@ std::string GameDataSerializer::Serialize(const GameData& data) {
 std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string_view bytes,
                                                           std::string& error) {
     error.clear();
-    NrbfDocument doc;
-    error = NrbfReader::Read(bytes, doc);
+    NrbfDocument tables;
+    std::string binding;
+    Loader loader(tables, binding);
+    error = NrbfReader::Read(bytes, tables, loader);
     if (!error.empty()) return nullptr;
-    auto data = Binder(doc, error).Run();
+    auto data = loader.Run();
+    error = binding;
     if (!data && error.empty()) error = "not a saved game";
     return data;
 }

@@ -106,18 +106,20 @@ bool IsPrimitive(uint8_t p) {
 
 class Parser {
   public:
-    Parser(std::string_view bytes, NrbfDocument& doc)
+    Parser(std::string_view bytes, NrbfDocument& doc, NrbfSink& sink)
         : begin_(reinterpret_cast<const uint8_t*>(bytes.data())),
           p_(begin_),
           end_(begin_ + bytes.size()),
-          doc_(doc) {}
+          doc_(doc),
+          sink_(sink) {}
 
     std::string Run();
 
   private:
     // One object whose members or elements are still being read.
     struct Frame {
-        uint32_t object = 0;
+        NrbfObject object;
+        bool nested = false;
         int64_t remaining = 0;  // members or elements still to come
         uint32_t member = 0;    // class: the next member
         std::vector<NrbfValue> values;
@@ -137,9 +139,12 @@ class Parser {
         p_ += n;
         return true;
     }
-    bool U8(uint8_t& v) { return Bytes(&v, 1); }
+    bool U8(uint8_t& v) {
+        v = 0;
+        return Bytes(&v, 1);
+    }
     bool I32(int32_t& v) {
-        uint8_t b[4];
+        uint8_t b[4] = {};
         if (!Bytes(b, 4)) return false;
         v = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
                                  uint32_t{b[3]} << 24);
@@ -157,7 +162,9 @@ class Parser {
     bool MemberType(NrbfMemberType& t);
     bool AdditionalInfo(NrbfMemberType& t);
     bool Library();
-    bool DefineObject(int32_t id, NrbfObject obj, uint32_t& index);
+    bool DefineObject(int32_t id, NrbfObject& obj, NrbfValue* slot);
+    // Hands a finished object to the sink; `values` null for a string or raw elements.
+    bool Emit(NrbfObject& obj, const NrbfValue* values, size_t count, bool nested);
     bool ClassInfo(NrbfClass& c, int32_t& id);
     bool ClassRecord(NrbfRecordType type, NrbfValue* slot);
     bool ArrayRecord(NrbfRecordType type, NrbfValue* slot);
@@ -165,18 +172,19 @@ class Parser {
     // Reads one record into `slot` (a member or element) or at the top level (slot null).
     // `nullsAllowed` > 0: an array slot with that many elements left, so a null run may come.
     bool Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used);
-    bool RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length);
-    void Push(uint32_t object, int64_t remaining);
+    bool RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length, bool nested);
+    void Push(const NrbfObject& object, bool nested, int64_t remaining);
 
     const uint8_t* begin_;
     const uint8_t* p_;
     const uint8_t* end_;
     NrbfDocument& doc_;
+    NrbfSink& sink_;
+    std::vector<NrbfValue> scratch_;  // the values of an object read in one go
     std::vector<Frame> frames_;  // frames_[0, depth_): the objects being read, innermost last
     size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
     std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
-    std::vector<int32_t> references_;
     std::string error_;
 };
 
@@ -288,12 +296,25 @@ bool Parser::Library() {
     return true;
 }
 
-bool Parser::DefineObject(int32_t id, NrbfObject obj, uint32_t& index) {
+bool Parser::DefineObject(int32_t id, NrbfObject& obj, NrbfValue* slot) {
     if (id == 0) return Fail("object id 0");
-    obj.id = id;
-    index = static_cast<uint32_t>(doc_.objects.size());
-    doc_.objects.push_back(std::move(obj));  // an id defined twice is caught by IndexIds
+    obj.id = id;  // an id defined twice is the sink's to catch
+    if (slot) {
+        *slot = {};
+        slot->kind = NrbfValue::Kind::Object;
+        slot->inlined = true;
+        slot->objectId = id;
+    }
     return true;
+}
+
+bool Parser::Emit(NrbfObject& obj, const NrbfValue* values, size_t count, bool nested) {
+    if (values) {
+        obj.firstValue = 0;
+        obj.valueCount = static_cast<uint32_t>(count);
+    }
+    std::string refused = sink_.Object(obj, values, nested);
+    return refused.empty() || Fail(std::move(refused));
 }
 
 bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
@@ -307,11 +328,12 @@ bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
     return true;
 }
 
-void Parser::Push(uint32_t object, int64_t remaining) {
+void Parser::Push(const NrbfObject& object, bool nested, int64_t remaining) {
     // Frames are kept when popped, so their value buffers are allocated once per depth.
     if (depth_ == frames_.size()) frames_.emplace_back();
     Frame& f = frames_[depth_++];
     f.object = object;
+    f.nested = nested;
     f.remaining = remaining;
     f.member = 0;
     f.values.clear();
@@ -356,33 +378,27 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     NrbfObject obj;
     obj.kind = NrbfObject::Kind::Class;
     obj.classIndex = classIndex;
-    uint32_t index;
-    if (!DefineObject(id, std::move(obj), index)) return false;
+    if (!DefineObject(id, obj, slot)) return false;
     // Only a record that describes its class can be named by a later ClassWithId.
     if (type != NrbfRecordType::ClassWithId && !classOfObject_.emplace(id, classIndex).second)
         return Fail("object id " + std::to_string(id) + " defined twice");
-    if (slot) {
-        slot->kind = NrbfValue::Kind::Object;
-        slot->objectId = id;
-    }
     const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
     if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
-        Push(index, static_cast<int64_t>(c.memberNames.size()));
+        Push(obj, slot != nullptr, static_cast<int64_t>(c.memberNames.size()));
         return true;
     }
-    // Nothing can nest inside a class of primitives only: its values go straight to the
-    // document, each one read before it is stored.
-    doc_.objects[index].firstValue = static_cast<uint32_t>(doc_.values.size());
+    // Nothing can nest inside a class of primitives only: its values are read in one go, each
+    // one read before it is stored.
+    scratch_.clear();
     for (const NrbfMemberType& t : c.memberTypes) {
         NrbfValue v;
         if (!Primitive(t.primitive, v)) return false;
-        doc_.values.push_back(v);
+        scratch_.push_back(v);
     }
-    doc_.objects[index].valueCount = static_cast<uint32_t>(c.memberTypes.size());
-    return true;
+    return Emit(obj, scratch_.data(), scratch_.size(), slot != nullptr);
 }
 
-bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length) {
+bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length, bool nested) {
     int size = PrimitiveSize(p);
     if (size > 0) {
         if (static_cast<uint64_t>(length) * static_cast<uint64_t>(size) > Left())
@@ -390,20 +406,17 @@ bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length) {
         obj.dataOffset = static_cast<uint32_t>(Offset());
         obj.dataSize = static_cast<uint32_t>(length) * static_cast<uint32_t>(size);
         p_ += obj.dataSize;
-        return true;
+        return Emit(obj, nullptr, 0, nested);
     }
     // Char and Decimal arrays: one value each, and each takes at least one byte.
     if (static_cast<uint64_t>(length) > Left()) return Fail("an array longer than the stream");
-    Frame f;
+    scratch_.clear();
     for (int64_t i = 0; i < length; ++i) {
         NrbfValue v;
         if (!Primitive(p, v)) return false;
-        f.values.push_back(v);
+        scratch_.push_back(v);
     }
-    obj.firstValue = static_cast<uint32_t>(doc_.values.size());
-    obj.valueCount = static_cast<uint32_t>(f.values.size());
-    doc_.values.insert(doc_.values.end(), f.values.begin(), f.values.end());
-    return true;
+    return Emit(obj, scratch_.data(), scratch_.size(), nested);
 }
 
 bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
@@ -456,14 +469,9 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
     obj.length = length;
     const bool raw = obj.kind == NrbfObject::Kind::PrimitiveArray ||
                      (obj.kind == NrbfObject::Kind::Array && elementIsPrimitive);
-    if (raw && !RawElements(obj, obj.elementPrimitive, length)) return false;
-    uint32_t index;
-    if (!DefineObject(id, std::move(obj), index)) return false;
-    if (slot) {
-        slot->kind = NrbfValue::Kind::Object;
-        slot->objectId = id;
-    }
-    if (!raw) Push(index, length);
+    if (!DefineObject(id, obj, slot)) return false;
+    if (raw) return RawElements(obj, obj.elementPrimitive, length, slot != nullptr);
+    Push(obj, slot != nullptr, length);
     return true;
 }
 
@@ -472,13 +480,7 @@ bool Parser::StringRecord(NrbfValue* slot) {
     obj.kind = NrbfObject::Kind::String;
     int32_t id;
     if (!I32(id) || !StringSpan(obj.dataOffset, obj.dataSize)) return false;
-    uint32_t index;
-    if (!DefineObject(id, std::move(obj), index)) return false;
-    if (slot) {
-        slot->kind = NrbfValue::Kind::Object;
-        slot->objectId = id;
-    }
-    return true;
+    return DefineObject(id, obj, slot) && Emit(obj, nullptr, 0, slot != nullptr);
 }
 
 bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
@@ -525,9 +527,9 @@ bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
             case NrbfRecordType::MemberReference: {
                 int32_t ref;
                 if (!I32(ref)) return false;
+                *slot = {};
                 slot->kind = NrbfValue::Kind::Object;
                 slot->objectId = ref;
-                references_.push_back(ref);
                 return true;
             }
             case NrbfRecordType::ObjectNull:
@@ -577,14 +579,12 @@ std::string Parser::Run() {
         }
         Frame& top = frames_[depth_ - 1];
         if (top.remaining == 0) {
-            NrbfObject& obj = doc_.objects[top.object];
-            obj.firstValue = static_cast<uint32_t>(doc_.values.size());
-            obj.valueCount = static_cast<uint32_t>(top.values.size());
-            doc_.values.insert(doc_.values.end(), top.values.begin(), top.values.end());
             --depth_;
+            if (!Emit(top.object, top.values.data(), top.values.size(), top.nested))
+                return error_;
             continue;
         }
-        const NrbfObject& obj = doc_.objects[top.object];
+        const NrbfObject& obj = top.object;
         top.values.emplace_back();
         // A record may push a frame of its own and move this one: use indices after it.
         const size_t depth = depth_ - 1;
@@ -608,23 +608,47 @@ std::string Parser::Run() {
         }
     }
     if (!error_.empty()) return error_;
-    if (int32_t duplicate; !doc_.IndexIds(duplicate))
-        return "object id " + std::to_string(duplicate) + " defined twice";
-    for (int32_t ref : references_)
-        if (ref != 0 && !doc_.Find(ref))
-            return "a reference to object " + std::to_string(ref) + ", which the stream lacks";
     for (const NrbfClass& c : doc_.classes)
         for (const NrbfMemberType& t : c.memberTypes)
             if (t.binary == NrbfBinaryType::Class && !doc_.libraries.count(t.libraryId))
                 return "class " + c.name + " names an unknown library for a member";
-    if (!doc_.Find(rootId)) return "the root object is missing";
     return {};
 }
 
+// Keeps every object in the document's table.
+class DocumentSink : public NrbfSink {
+  public:
+    explicit DocumentSink(NrbfDocument& doc) : doc_(doc) {}
+    std::string Object(const NrbfObject& o, const NrbfValue* values, bool) override {
+        doc_.objects.push_back(o);
+        if (values) {
+            doc_.objects.back().firstValue = static_cast<uint32_t>(doc_.values.size());
+            doc_.values.insert(doc_.values.end(), values, values + o.valueCount);
+        }
+        return {};
+    }
+
+  private:
+    NrbfDocument& doc_;
+};
+
 }  // namespace
 
+std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink) {
+    return Parser(bytes, tables, sink).Run();
+}
+
 std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& out) {
-    return Parser(bytes, out).Run();
+    DocumentSink sink(out);
+    if (std::string error = Read(bytes, out, sink); !error.empty()) return error;
+    if (int32_t duplicate; !out.IndexIds(duplicate))
+        return "object id " + std::to_string(duplicate) + " defined twice";
+    for (const NrbfValue& v : out.values)
+        if (v.IsObject() && !out.Find(v.objectId))
+            return "a reference to object " + std::to_string(v.objectId) +
+                   ", which the stream lacks";
+    if (!out.Find(out.rootId)) return "the root object is missing";
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------

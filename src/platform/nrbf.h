@@ -1,8 +1,9 @@
 // MS-NRBF, the .NET Remoting Binary Format: the byte format of .NET's BinaryFormatter.
 //
-// NrbfReader turns a stream into an NrbfDocument: a flat table of objects whose members and
-// elements are primitive values, nulls or object ids. It knows nothing of any class; a caller
-// binds the document to its own types and checks each record's class, members and kinds.
+// NrbfReader reads a stream object by object and hands each finished object to an NrbfSink:
+// its members and elements are primitive values, nulls or object ids. It knows nothing of any
+// class; a sink binds the objects to its own types and checks each record's class, members and
+// kinds. NrbfDocument keeps every object in a flat table, for callers that want the whole graph.
 // NrbfWriter emits records; a caller decides the order and ids (BinaryFormatter's order is
 // the caller's business, see core/GameDataSerializer.cpp).
 //
@@ -122,6 +123,7 @@ struct NrbfValue {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
     NrbfPrimitive primitive = NrbfPrimitive::None;
+    bool inlined = false;  // Object: the record was written right here, not referenced
     union {
         int32_t count = 1;  // Null: how many consecutive nulls this entry stands for
         int32_t objectId;   // Object: the id of the object (inline or referenced)
@@ -203,12 +205,27 @@ struct NrbfDocument {
     std::string_view LibraryOf(const NrbfClass& c) const;
 };
 
+// Receives the objects of a stream as each one is finished: an object nested in another (written
+// in its member or element) comes before the object that holds it, and in the order of its slot.
+class NrbfSink {
+  public:
+    virtual ~NrbfSink() = default;
+    // `o.valueCount` entries at `values`, alive for this call only. `nested`: the record sat in
+    // a member or element of an object still being read (and is one of its `inlined` values).
+    // Returns "" to go on, else why the stream is refused.
+    virtual std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) = 0;
+};
+
 class NrbfReader {
   public:
     // Reads one stream from `bytes` (trailing bytes after MessageEnd are ignored, as .NET
     // does) into `out`, which then refers to `bytes`. Returns "" on success, else what was
     // wrong and where.
     static std::string Read(std::string_view bytes, NrbfDocument& out);
+    // The same stream handed to `sink` object by object. `tables` gets everything but the
+    // objects and their values (and no id index): the classes, libraries and side values the
+    // objects refer to. Ids, references and the root are the sink's to check.
+    static std::string Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink);
 };
 
 // Appends records to a byte string. Strings are written as length-prefixed UTF-8.
