@@ -700,10 +700,17 @@ class Loader : public NrbfSink {
     bool Find(int32_t id, K kind, Entry*& out, const Path& where, const std::string& wrong) {
         out = nullptr;
         if (id == 0) return true;
-        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(id, uint32_t{0}));
-        if (it == index_.end() || it->first != id)
-            return Fail(where.Text() + ": a reference to a missing object");
-        out = &entries_[it->second];
+        // The objects a dictionary or list refers to mostly follow one another in the stream.
+        if (next_ < entries_.size() && entries_[next_].id == id) {
+            out = &entries_[next_++];
+        } else {
+            auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                       [](const Entry& e, int32_t v) { return e.id < v; });
+            if (it == entries_.end() || it->id != id)
+                return Fail(where.Text() + ": a reference to a missing object");
+            out = &*it;
+            next_ = static_cast<size_t>(it - entries_.begin()) + 1;
+        }
         if (out->kind != kind) return Fail(where.Text() + ": " + wrong);
         return true;
     }
@@ -755,7 +762,8 @@ class Loader : public NrbfSink {
             if (!Find(o->d, K::Pairs, pairs, pairsPath, "not an array of pairs")) return false;
             if (!pairs || pairs->c != 1)
                 return Fail(pairsPath.Text() + ": not an array of pairs");
-            for (const Pair& p : pairs_[static_cast<size_t>(pairs->a)]) {
+            for (int32_t i = 0; i < pairs->b; ++i) {
+                const Pair& p = pairs_[static_cast<size_t>(pairs->a + i)];
                 if (p.kind != pairKind) return Fail(pairsPath.Text() + ": not a pair");
                 if (!onPair(*dict, p)) return false;
             }
@@ -765,15 +773,24 @@ class Loader : public NrbfSink {
         return true;
     }
 
-    bool Cell(int32_t id, std::shared_ptr<MapCellData>& out, const Path& where) {
+    // The cell for `key` of `cells`. A cell met again is the one under the key it came with.
+    template <class Dict>
+    bool Cell(int32_t id, Coord key, const Dict& cells, std::shared_ptr<MapCellData>& out,
+              const Path& where) {
         Entry* o;
         out.reset();
         if (!Find(id, K::Cell, o, where, "not a MapCellData")) return false;
-        if (!o || Recall(o, cells_, out)) return true;
+        if (!o) return true;
+        if (o->bound != 0) {
+            out = *cells.Find(Coord(o->b, o->c));
+            return true;
+        }
         // A state the grid does not know would reach its code unchecked.
         if (o->a < 0 || o->a > 2) return Fail(where.Text() + ".CellType: unknown value");
         out = std::make_shared<MapCellData>(static_cast<gf::CellType>(o->a));
-        Remember(o, cells_, out);
+        o->b = key.Row;
+        o->c = key.Column;
+        o->bound = 1;
         return true;
     }
 
@@ -901,7 +918,8 @@ class Loader : public NrbfSink {
                 Entry* a;
                 if (!Items(items, K::CoordItems, a, where)) return false;
                 capacity = a->b;
-                slots = coordItems_[static_cast<size_t>(a->a)];
+                auto from = coords_.begin() + a->a;
+                slots.assign(from, from + a->c);
                 if (slots.size() != static_cast<size_t>(capacity))
                     return Fail(where.Text() + "._items: missing elements");
                 return true;
@@ -916,19 +934,19 @@ class Loader : public NrbfSink {
     std::deque<Entry> entries_;
     std::vector<Nested> nested_;  // objects written in objects still being read, in order
     std::deque<std::vector<NrbfValue>> stringItems_;
-    std::deque<std::vector<Coord>> coordItems_;
-    std::deque<std::vector<Pair>> pairs_;
+    // The elements of the arrays of Coord and of pairs, one after another (entry: first, count).
+    std::deque<Coord> coords_;
+    std::deque<Pair> pairs_;
     // The GameData: its primitive members as they are, its others as ids.
     bool haveRoot_ = false;
     int32_t rootId_ = 0;
     int32_t root_[19] = {};
 
-    // Built once the stream is read: (id, place in entries_), sorted by id.
-    std::vector<std::pair<int32_t, uint32_t>> index_;
+    size_t next_ = 0;  // the entry after the one found last
+    size_t kept_[static_cast<size_t>(K::CropPair) + 1] = {};  // entries of each kind
     std::vector<std::shared_ptr<NetList<int32_t>>> intLists_;
     std::vector<std::shared_ptr<NetList<std::string>>> stringLists_;
     std::vector<std::shared_ptr<NetList<Coord>>> coordLists_;
-    std::vector<std::shared_ptr<MapCellData>> cells_;
     std::vector<std::shared_ptr<ItemObjectData>> crops_;
 
     const std::string kStringIntDictStripped = NrbfStripAssemblies(kStringIntDict);
@@ -1032,6 +1050,7 @@ std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool ne
         if (!nested) return "a value type outside the object that holds it";
     } else {
         entries_.push_back(entry);
+        ++kept_[static_cast<size_t>(kind)];
     }
     if (nested) nested_.push_back(self);
     return {};
@@ -1056,32 +1075,28 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
         case K::CoordItems: {
             if (o.rank != 1 || o.shape != NrbfArrayShape::Single)
                 return Fail("an array of Coord of another shape");
-            std::vector<Coord> coords;
-            coords.reserve(o.valueCount);
+            entry.a = static_cast<int32_t>(coords_.size());
+            entry.b = o.length;
+            entry.c = static_cast<int32_t>(o.valueCount);
             for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
                 if (!values[i].inlined) return Fail("an array of Coord: missing elements");
                 const Nested& c = children[child++];
                 if (c.kind != K::Coord) return Fail("an array of Coord: not a Coord");
-                coords.emplace_back(c.a, c.b);
+                coords_.emplace_back(c.a, c.b);
             }
-            entry.a = static_cast<int32_t>(coordItems_.size());
-            entry.b = o.length;
-            coordItems_.push_back(std::move(coords));
             return true;
         }
         case K::Pairs: {
-            std::vector<Pair> pairs;
-            pairs.reserve(o.valueCount);
+            entry.a = static_cast<int32_t>(pairs_.size());
+            entry.b = static_cast<int32_t>(o.valueCount);
+            entry.c = o.kind == NrbfObject::Kind::ObjectArray ? 1 : o.rank;
             for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
                 if (!values[i].inlined) return Fail("KeyValuePairs: not a pair");
                 const Nested& c = children[child++];
                 if (c.kind != K::StringIntPair && c.kind != K::CellPair && c.kind != K::CropPair)
                     return Fail("KeyValuePairs: not a pair");
-                pairs.push_back({c.kind, c.a, c.b, c.c});
+                pairs_.push_back({c.kind, c.a, c.b, c.c});
             }
-            entry.a = static_cast<int32_t>(pairs_.size());
-            entry.c = o.kind == NrbfObject::Kind::ObjectArray ? 1 : o.rank;
-            pairs_.push_back(std::move(pairs));
             return true;
         }
         case K::Comparer:
@@ -1236,14 +1251,18 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
 }
 
 std::shared_ptr<GameData> Loader::Run() {
-    index_.reserve(entries_.size());
-    for (uint32_t i = 0; i < entries_.size(); ++i) index_.emplace_back(entries_[i].id, i);
-    std::sort(index_.begin(), index_.end());
-    for (size_t i = 1; i < index_.size(); ++i)
-        if (index_[i].first == index_[i - 1].first) {
-            Fail("object id " + std::to_string(index_[i].first) + " defined twice");
+    // Nothing is written in an object still being read any more.
+    std::vector<Nested>().swap(nested_);
+    // Sorted by id, the entries are their own index (nothing refers to an entry by place).
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& x, const Entry& y) { return x.id < y.id; });
+    for (size_t i = 1; i < entries_.size(); ++i)
+        if (entries_[i].id == entries_[i - 1].id) {
+            Fail("object id " + std::to_string(entries_[i].id) + " defined twice");
             return nullptr;
         }
+    crops_.reserve(kept_[static_cast<size_t>(K::Crop)]);
+    coordLists_.reserve(kept_[static_cast<size_t>(K::CoordList)]);
     if (!haveRoot_ || rootId_ != doc_.rootId) {
         Fail("the root object is not a GameData");
         return nullptr;
@@ -1276,9 +1295,11 @@ std::shared_ptr<GameData> Loader::Run() {
                          "GameData.MapCells",
                          [&](auto& dict, const Pair& p) {
                              std::shared_ptr<MapCellData> cell;
-                             if (!Cell(p.value, cell, "GameData.MapCells.value")) return false;
-                             if (!dict.Add(Coord(p.a, p.b), std::move(cell)))
-                                 return Fail("GameData.MapCells: a key twice");
+                             const Coord key(p.a, p.b);
+                             if (dict.Contains(key)) return Fail("GameData.MapCells: a key twice");
+                             if (!Cell(p.value, key, dict, cell, "GameData.MapCells.value"))
+                                 return false;
+                             dict.Add(key, std::move(cell));
                              return true;
                          }) &&
               Dictionary(f[13], K::CropDict, K::CropPair, 1, "crop dictionary", d->ItemObjects,
