@@ -581,14 +581,16 @@ bool IsValueType(K k) {
     return k >= K::Coord;
 }
 
-// An object kept by id until the record is joined up. What a..e hold depends on the kind (see
-// Loader::Keep); `bound` is 1 + the object's place among the bound objects of its kind, or 0.
+// An object kept by id until the record is joined up, in 24 bytes. What `flag` and a..d hold
+// depends on the kind (see Loader::Keep); for crops and lists `d` is 1 + the object's place
+// among the bound objects of its kind once it is bound, for cells `flag` says it is bound.
 struct Entry {
     int32_t id = 0;
     K kind = K::String;
-    int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
-    uint32_t bound = 0;
+    uint8_t flag = 0;
+    int32_t a = 0, b = 0, c = 0, d = 0;
 };
+static_assert(sizeof(Entry) == 24);
 
 // An object written inside the object being read: a value type with its values, or a kept
 // object (its id only).
@@ -602,7 +604,6 @@ struct Nested {
 // id and `value` the number; pairs keyed by a Coord: `a`, `b` its row and column and `value` the
 // id of the value object (0: null).
 struct Pair {
-    K kind;
     int32_t a, b, value;
 };
 
@@ -717,14 +718,14 @@ class Loader : public NrbfSink {
     template <class T>
     bool Recall(const Entry* e, const std::vector<std::shared_ptr<T>>& kind,
                 std::shared_ptr<T>& out) {
-        if (e->bound == 0) return false;
-        out = kind[e->bound - 1];
+        if (e->d == 0) return false;
+        out = kind[static_cast<size_t>(e->d - 1)];
         return true;
     }
     template <class T>
     void Remember(Entry* e, std::vector<std::shared_ptr<T>>& kind, const std::shared_ptr<T>& value) {
         kind.push_back(value);
-        e->bound = static_cast<uint32_t>(kind.size());
+        e->d = static_cast<int32_t>(kind.size());
     }
 
     bool String(int32_t id, std::optional<std::string>& out, const Path& where) {
@@ -756,15 +757,16 @@ class Loader : public NrbfSink {
         auto dict = std::make_shared<Dict>();
         dict->BeginRestore(hashSize);
         if (hashSize != 0) {
-            if (o->e == 0) return Fail(where.Text() + ": no KeyValuePairs");
+            if (o->flag == 0) return Fail(where.Text() + ": no KeyValuePairs");
             Entry* pairs;
             const Path pairsPath{&where, ".KeyValuePairs"};
             if (!Find(o->d, K::Pairs, pairs, pairsPath, "not an array of pairs")) return false;
             if (!pairs || pairs->c != 1)
                 return Fail(pairsPath.Text() + ": not an array of pairs");
+            if (pairs->b > 0 && pairs->d != static_cast<int32_t>(pairKind))
+                return Fail(pairsPath.Text() + ": not a pair");
             for (int32_t i = 0; i < pairs->b; ++i) {
                 const Pair& p = pairs_[static_cast<size_t>(pairs->a + i)];
-                if (p.kind != pairKind) return Fail(pairsPath.Text() + ": not a pair");
                 if (!onPair(*dict, p)) return false;
             }
         }
@@ -781,7 +783,7 @@ class Loader : public NrbfSink {
         out.reset();
         if (!Find(id, K::Cell, o, where, "not a MapCellData")) return false;
         if (!o) return true;
-        if (o->bound != 0) {
+        if (o->flag != 0) {
             out = *cells.Find(Coord(o->b, o->c));
             return true;
         }
@@ -790,7 +792,7 @@ class Loader : public NrbfSink {
         out = std::make_shared<MapCellData>(static_cast<gf::CellType>(o->a));
         o->b = key.Row;
         o->c = key.Column;
-        o->bound = 1;
+        o->flag = 1;
         return true;
     }
 
@@ -829,8 +831,9 @@ class Loader : public NrbfSink {
         if (!CoordList(o->a, cells, Path{&where, ".UsedCells"}) ||
             !Kind(o->b, kind, Path{&where, ".ItemType"}))
             return false;
-        out = std::make_shared<ItemObjectData>(std::move(cells), kind, AsSingle(o->c), o->d,
-                                               AsSingle(o->e));
+        const auto& v = cropValues_[static_cast<size_t>(o->c)];
+        out = std::make_shared<ItemObjectData>(std::move(cells), kind, AsSingle(v[0]), v[1],
+                                               AsSingle(v[2]));
         Remember(o, crops_, out);
         return true;
     }
@@ -937,6 +940,7 @@ class Loader : public NrbfSink {
     // The elements of the arrays of Coord and of pairs, one after another (entry: first, count).
     std::deque<Coord> coords_;
     std::deque<Pair> pairs_;
+    std::deque<std::array<int32_t, 3>> cropValues_;  // GrowingTime, Earning, TimeElapsed
     // The GameData: its primitive members as they are, its others as ids.
     bool haveRoot_ = false;
     int32_t rootId_ = 0;
@@ -1090,12 +1094,16 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             entry.a = static_cast<int32_t>(pairs_.size());
             entry.b = static_cast<int32_t>(o.valueCount);
             entry.c = o.kind == NrbfObject::Kind::ObjectArray ? 1 : o.rank;
+            // Every pair of one array is of the same kind (the first one's).
             for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
                 if (!values[i].inlined) return Fail("KeyValuePairs: not a pair");
                 const Nested& c = children[child++];
+                if (i == 0) entry.d = static_cast<int32_t>(c.kind);
                 if (c.kind != K::StringIntPair && c.kind != K::CellPair && c.kind != K::CropPair)
                     return Fail("KeyValuePairs: not a pair");
-                pairs_.push_back({c.kind, c.a, c.b, c.c});
+                if (static_cast<int32_t>(c.kind) != entry.d)
+                    return Fail("KeyValuePairs: pairs of two kinds");
+                pairs_.push_back({c.a, c.b, c.c});
             }
             return true;
         }
@@ -1167,7 +1175,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                 if (!fields(list, where)) return false;
                 if (!Id(*f[3], c[3], K::Pairs, entry.d, "a dictionary's KeyValuePairs"))
                     return false;
-                entry.e = 1;
+                entry.flag = 1;
             }
             entry.a = f[0]->AsInt32();
             entry.c = f[2]->AsInt32();
@@ -1218,9 +1226,8 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                                          {"Earning", P::Int32},
                                          {"TimeElapsed", P::Single}};
             if (!fields(list, "ItemObjectData")) return false;
-            entry.c = f[2]->AsInt32();
-            entry.d = f[3]->AsInt32();
-            entry.e = f[4]->AsInt32();
+            entry.c = static_cast<int32_t>(cropValues_.size());
+            cropValues_.push_back({f[2]->AsInt32(), f[3]->AsInt32(), f[4]->AsInt32()});
             return Id(*f[0], c[0], K::CoordList, entry.a, "ItemObjectData.UsedCells") &&
                    Id(*f[1], c[1], K::Holder, entry.b, "ItemObjectData.ItemType");
         }

@@ -451,8 +451,10 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
         if (!MemberType(element) || !AdditionalInfo(element)) return false;
         obj.elementPrimitive = element.primitive;
         elementIsPrimitive = element.binary == NrbfBinaryType::Primitive;
-        obj.elementTypeIndex = static_cast<int32_t>(doc_.elementTypes.size());
-        doc_.elementTypes.push_back(std::move(element));
+        // Arrays in a row mostly share their element type: such a run keeps one copy.
+        if (doc_.elementTypes.empty() || !(doc_.elementTypes.back() == element))
+            doc_.elementTypes.push_back(std::move(element));
+        obj.elementTypeIndex = static_cast<int32_t>(doc_.elementTypes.size()) - 1;
     } else {
         if (!Count(length, "array length")) return false;
         if (type == NrbfRecordType::ArraySinglePrimitive) {
