@@ -735,7 +735,7 @@ class Loader : public NrbfSink {
             out.reset();
             return true;
         }
-        out = std::string(doc_.source.substr(static_cast<uint32_t>(e->a), static_cast<uint32_t>(e->b)));
+        out = text_.substr(static_cast<uint32_t>(e->a), static_cast<uint32_t>(e->b));
         return true;
     }
 
@@ -875,7 +875,7 @@ class Loader : public NrbfSink {
                 if (!Items(items, K::IntItems, a, where)) return false;
                 capacity = a->b;
                 slots.resize(static_cast<size_t>(capacity));
-                const auto* raw = reinterpret_cast<const unsigned char*>(doc_.source.data()) +
+                const auto* raw = reinterpret_cast<const unsigned char*>(text_.data()) +
                                   static_cast<uint32_t>(a->a);
                 for (size_t i = 0; i < slots.size(); ++i) {
                     const unsigned char* b = raw + 4 * i;
@@ -935,6 +935,9 @@ class Loader : public NrbfSink {
     std::vector<std::vector<std::pair<const Field*, std::vector<int>>>> orders_;
 
     std::deque<Entry> entries_;
+    // The text of the strings and the elements of the Int32 arrays, one after another, so the
+    // stream's bytes can go once it is read.
+    std::string text_;
     std::vector<Nested> nested_;  // objects written in objects still being read, in order
     std::deque<std::vector<NrbfValue>> stringItems_;
     // The elements of the arrays of Coord and of pairs, one after another (entry: first, count).
@@ -1064,12 +1067,14 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                   Entry& entry, Nested& self) {
     switch (kind) {
         case K::String:
-            entry.a = static_cast<int32_t>(o.dataOffset);
+            entry.a = static_cast<int32_t>(text_.size());
             entry.b = static_cast<int32_t>(o.dataSize);
+            text_ += doc_.Data(o);
             return true;
         case K::IntItems:
-            entry.a = static_cast<int32_t>(o.dataOffset);
+            entry.a = static_cast<int32_t>(text_.size());
             entry.b = o.length;
+            text_ += doc_.Data(o);
             return true;
         case K::StringItems:
             entry.a = static_cast<int32_t>(stringItems_.size());
@@ -1332,18 +1337,33 @@ std::string GameDataSerializer::Serialize(const GameData& data) {
     return Writer().Run(data);
 }
 
-std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string_view bytes,
-                                                          std::string& error) {
+namespace {
+// `owned`, when given, holds `bytes` and is let go once the stream is read.
+std::shared_ptr<GameData> Load(std::string_view bytes, std::string* owned, std::string& error) {
     error.clear();
     NrbfDocument tables;
     std::string binding;
     Loader loader(tables, binding);
     error = NrbfReader::Read(bytes, tables, loader);
+    tables.source = {};
+    if (owned) std::string().swap(*owned);
     if (!error.empty()) return nullptr;
     auto data = loader.Run();
     error = binding;
     if (!data && error.empty()) error = "not a saved game";
     return data;
+}
+}  // namespace
+
+std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string_view bytes,
+                                                          std::string& error) {
+    return Load(bytes, nullptr, error);
+}
+
+std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string&& bytes,
+                                                          std::string& error) {
+    std::string owned = std::move(bytes);
+    return Load(owned, &owned, error);
 }
 
 }  // namespace gf

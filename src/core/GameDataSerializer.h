@@ -24,6 +24,9 @@ class GameDataSerializer {
 
     // The record, or nullptr with `error` set to what was wrong.
     static std::shared_ptr<GameData> Deserialize(std::string_view bytes, std::string& error);
+    // The same, taking the bytes and letting them go as soon as the stream is read, before the
+    // record is built.
+    static std::shared_ptr<GameData> Deserialize(std::string&& bytes, std::string& error);
 };
 
 }  // namespace gf

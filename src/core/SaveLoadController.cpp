@@ -125,7 +125,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
         Log::Exception(error);
         return nullptr;
     }
-    std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(bytes, error);
+    std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(std::move(bytes), error);
     if (!data) {
         Log::Exception("Cannot load the game from " + path + ": " + error);
         return nullptr;
