@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameDataSerializer.h"
+#include "platform/nrbf.h"
 #include "support/SaveRecords.h"
 
 namespace gf {
@@ -92,6 +93,29 @@ std::vector<BadRecordCase> BadRecords() {
     // UnlockedItems' array replaced by the list itself: a cycle of the wrong kind.
     const std::string itemsRef = Ref(13);
     cases.push_back({"a list that holds itself", Replace(fresh, itemsRef, Ref(7)), "_items"});
+
+    // Before the stream's end: a Coord on its own, and a string under the root's id.
+    const std::string end = fresh.substr(0, fresh.size() - 1);
+    std::string coord;
+    NrbfWriter w(coord);
+    NrbfClass c;
+    c.name = "Coord";
+    c.libraryId = 2;
+    c.memberNames = {"Row", "Column"};
+    c.memberTypes = {NrbfMemberType::Of(NrbfPrimitive::Int32),
+                     NrbfMemberType::Of(NrbfPrimitive::Int32)};
+    w.ClassWithMembersAndTypes(99, c);
+    w.Int32(1);
+    w.Int32(2);
+    cases.push_back({"a value type outside its holder", end + coord + "\x0b",
+                     "outside the object that holds it"});
+    std::string twice;
+    NrbfWriter(twice).ObjectString(1, "again");
+    cases.push_back({"an id defined twice", end + twice + "\x0b", "object id 1 defined twice"});
+
+    cases.push_back({"a class a saved game does not have",
+                     Replace(fresh, "Generic.List`1", "Generic.Lisz`1"),
+                     "which a saved game does not have"});
 
     // The string dictionary's comparer swapped for the list of unlocked names.
     cases.push_back({"a comparer of the wrong kind", Replace(fresh, Ref(11), Ref(7)), "Comparer"});

@@ -53,6 +53,59 @@ TEST(NrbfTest, ReadsWhatTheWriterWrote) {
     EXPECT_EQ(v[5].count, 396);
 }
 
+// Records what a sink is handed, and refuses the object with id `refuse`.
+struct RecordingSink : NrbfSink {
+    struct Seen {
+        int32_t id;
+        bool nested;
+        std::vector<NrbfValue> values;
+    };
+    std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) override {
+        seen.push_back({o.id, nested, {}});
+        if (values) seen.back().values.assign(values, values + o.valueCount);
+        return o.id == refuse ? "not wanted" : "";
+    }
+    std::vector<Seen> seen;
+    int32_t refuse = 0;
+};
+
+TEST(NrbfTest, ASinkGetsNestedObjectsBeforeTheirHolder) {
+    std::string out;
+    NrbfWriter w(out);
+    w.Header(1);
+    w.ArraySingleObject(1, 3);
+    w.ObjectString(2, "a");
+    w.Reference(2);
+    w.Reference(3);
+    w.ObjectString(3, "b");
+    w.MessageEnd();
+
+    NrbfDocument tables;
+    RecordingSink sink;
+    ASSERT_EQ(NrbfReader::Read(out, tables, sink), "");
+    ASSERT_EQ(sink.seen.size(), 3u);
+    EXPECT_EQ(sink.seen[0].id, 2);
+    EXPECT_TRUE(sink.seen[0].nested);
+    EXPECT_EQ(sink.seen[1].id, 1);
+    EXPECT_FALSE(sink.seen[1].nested);
+    ASSERT_EQ(sink.seen[1].values.size(), 3u);
+    EXPECT_TRUE(sink.seen[1].values[0].inlined);
+    EXPECT_FALSE(sink.seen[1].values[1].inlined);
+    EXPECT_EQ(sink.seen[1].values[1].objectId, 2);
+    EXPECT_FALSE(sink.seen[1].values[2].inlined);
+    EXPECT_EQ(sink.seen[2].id, 3);
+    EXPECT_FALSE(sink.seen[2].nested);
+    EXPECT_EQ(tables.objects.size(), 0u);
+
+    // A sink that refuses an object stops the read there, with its reason.
+    RecordingSink refusing;
+    refusing.refuse = 2;
+    NrbfDocument again;
+    const std::string error = NrbfReader::Read(out, again, refusing);
+    EXPECT_EQ(error.rfind("not wanted at byte ", 0), 0u) << error;
+    EXPECT_EQ(refusing.seen.size(), 1u);
+}
+
 TEST(NrbfTest, PrimitivesOfEveryWidthKeepTheirWholeValue) {
     const std::vector<std::pair<P, uint64_t>> values = {
         {P::Boolean, 1},
