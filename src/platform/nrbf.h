@@ -11,8 +11,9 @@
 // - No recursion: nested records are read with an explicit stack.
 // - Nothing is allocated from a count in the stream unless the bytes left can hold it (an
 //   array's elements are appended as they are read; runs of nulls stay one entry).
-// - Every record is decoded once; an id defined twice, a reference to nothing, a reference
-//   cycle, an unknown record type or a truncated stream is an error.
+// - Every record is decoded once; an unknown record type or a truncated stream is an error.
+//   An id defined twice or a reference to nothing is one for an NrbfDocument; a sink checks
+//   ids and references against its own types (and so rules out cycles).
 // - Errors come back as a message; nothing throws.
 #pragma once
 
