@@ -627,6 +627,7 @@ class Loader : public NrbfSink {
         return stripped_[static_cast<size_t>(classIndex)];
     }
     bool Classify(const NrbfObject& o, K& kind);
+    bool ClassifyClass(const NrbfObject& o, K& kind);
     bool Keep(const NrbfObject& o, const NrbfValue* values, const Nested* children, K kind,
               Entry& entry, Nested& self);
 
@@ -702,16 +703,13 @@ class Loader : public NrbfSink {
         out = nullptr;
         if (id == 0) return true;
         // The objects a dictionary or list refers to mostly follow one another in the stream.
-        if (next_ < entries_.size() && entries_[next_].id == id) {
-            out = &entries_[next_++];
-        } else {
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                                       [](const Entry& e, int32_t v) { return e.id < v; });
-            if (it == entries_.end() || it->id != id)
+        if (next_ >= ids_.size() || ids_[next_] != id) {
+            auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+            if (it == ids_.end() || *it != id)
                 return Fail(where.Text() + ": a reference to a missing object");
-            out = &*it;
-            next_ = static_cast<size_t>(it - entries_.begin()) + 1;
+            next_ = static_cast<size_t>(it - ids_.begin());
         }
+        out = &entries_[next_++];
         if (out->kind != kind) return Fail(where.Text() + ": " + wrong);
         return true;
     }
@@ -723,7 +721,8 @@ class Loader : public NrbfSink {
         return true;
     }
     template <class T>
-    void Remember(Entry* e, std::vector<std::shared_ptr<T>>& kind, const std::shared_ptr<T>& value) {
+    void Remember(Entry* e, std::vector<std::shared_ptr<T>>& kind,
+                  const std::shared_ptr<T>& value) {
         kind.push_back(value);
         e->d = static_cast<int32_t>(kind.size());
     }
@@ -761,8 +760,7 @@ class Loader : public NrbfSink {
             Entry* pairs;
             const Path pairsPath{&where, ".KeyValuePairs"};
             if (!Find(o->d, K::Pairs, pairs, pairsPath, "not an array of pairs")) return false;
-            if (!pairs || pairs->c != 1)
-                return Fail(pairsPath.Text() + ": not an array of pairs");
+            if (!pairs || pairs->c != 1) return Fail(pairsPath.Text() + ": not an array of pairs");
             if (pairs->b > 0 && pairs->d != static_cast<int32_t>(pairKind))
                 return Fail(pairsPath.Text() + ": not a pair");
             for (int32_t i = 0; i < pairs->b; ++i) {
@@ -932,6 +930,10 @@ class Loader : public NrbfSink {
     const NrbfDocument& doc_;
     std::string& error_;
     std::vector<std::string> stripped_;  // each class's name without assembly qualifiers
+    static constexpr uint8_t kUnclassified = 0xff;
+    std::vector<uint8_t> classKinds_;  // each class's kind, or kUnclassified
+    int32_t lastElementType_ = -1;     // the element type of the last array met, and its kind
+    K lastArrayKind_ = K::Pairs;
     std::vector<std::vector<std::pair<const Field*, std::vector<int>>>> orders_;
 
     std::deque<Entry> entries_;
@@ -949,7 +951,8 @@ class Loader : public NrbfSink {
     int32_t rootId_ = 0;
     int32_t root_[19] = {};
 
-    size_t next_ = 0;  // the entry after the one found last
+    std::vector<int32_t> ids_;                                // the sorted entries' ids
+    size_t next_ = 0;                                         // the entry after the one found last
     size_t kept_[static_cast<size_t>(K::CropPair) + 1] = {};  // entries of each kind
     std::vector<std::shared_ptr<NetList<int32_t>>> intLists_;
     std::vector<std::shared_ptr<NetList<std::string>>> stringLists_;
@@ -974,7 +977,8 @@ bool Loader::Classify(const NrbfObject& o, K& kind) {
             return true;
         case NrbfObject::Kind::PrimitiveArray:
             kind = K::IntItems;
-            return o.elementPrimitive == P::Int32 || Fail("an array of a primitive type other than Int32");
+            return o.elementPrimitive == P::Int32 ||
+                   Fail("an array of a primitive type other than Int32");
         case NrbfObject::Kind::StringArray:
             kind = K::StringItems;
             return true;
@@ -985,14 +989,31 @@ bool Loader::Classify(const NrbfObject& o, K& kind) {
             const NrbfMemberType& t = doc_.ElementType(o);
             if (t.binary == NrbfBinaryType::Primitive)
                 return Fail("an array of a primitive type where none belongs");
-            kind = t.binary == NrbfBinaryType::Class && NrbfStripAssemblies(t.className) == "Coord"
-                       ? K::CoordItems
-                       : K::Pairs;
+            if (o.elementTypeIndex != lastElementType_) {
+                lastElementType_ = o.elementTypeIndex;
+                lastArrayKind_ =
+                    t.binary == NrbfBinaryType::Class && NrbfStripAssemblies(t.className) == "Coord"
+                        ? K::CoordItems
+                        : K::Pairs;
+            }
+            kind = lastArrayKind_;
             return true;
         }
         case NrbfObject::Kind::Class:
             break;
     }
+    // Worked out once per class.
+    const auto at = static_cast<size_t>(o.classIndex);
+    if (classKinds_.size() <= at) classKinds_.resize(at + 1, kUnclassified);
+    if (classKinds_[at] == kUnclassified) {
+        if (!ClassifyClass(o, kind)) return false;
+        classKinds_[at] = static_cast<uint8_t>(kind);
+    }
+    kind = static_cast<K>(classKinds_[at]);
+    return true;
+}
+
+bool Loader::ClassifyClass(const NrbfObject& o, K& kind) {
     const std::string& name = Stripped(o.classIndex);
     const bool game = doc_.ClassOf(o).libraryId != 0;
     struct Named {
@@ -1034,7 +1055,8 @@ bool Loader::Classify(const NrbfObject& o, K& kind) {
                 kind = K::Comparer;
                 return true;
             }
-    return Fail("an object of class " + doc_.ClassOf(o).name + ", which a saved game does not have");
+    return Fail("an object of class " + doc_.ClassOf(o).name +
+                ", which a saved game does not have");
 }
 
 std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
@@ -1147,11 +1169,11 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                                          {"levelFailEventLevels", P::None}};
             if (haveRoot_) return Fail("a second GameData");
             if (!fields(list, "GameData")) return false;
-            const K kinds[19] = {K::GameData,      K::GameData,   K::GameData,   K::String,
-                                 K::GameData,      K::String,     K::GameData,   K::GameData,
-                                 K::GameData,      K::GameData,   K::GameData,   K::StringIntDict,
-                                 K::CellDict,      K::CropDict,   K::GameData,   K::StringList,
-                                 K::IntList,       K::IntList,    K::IntList};
+            const K kinds[19] = {K::GameData, K::GameData, K::GameData, K::String,
+                                 K::GameData, K::String,   K::GameData, K::GameData,
+                                 K::GameData, K::GameData, K::GameData, K::StringIntDict,
+                                 K::CellDict, K::CropDict, K::GameData, K::StringList,
+                                 K::IntList,  K::IntList,  K::IntList};
             for (int i = 0; i < 19; ++i) {
                 if (list[i].primitive != P::None) {
                     root_[i] = f[i]->AsInt32();
@@ -1265,14 +1287,18 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
 std::shared_ptr<GameData> Loader::Run() {
     // Nothing is written in an object still being read any more.
     std::vector<Nested>().swap(nested_);
-    // Sorted by id, the entries are their own index (nothing refers to an entry by place).
+    // Sorted by id in place, the entries are found through a plain list of their ids (nothing
+    // refers to an entry by place).
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& x, const Entry& y) { return x.id < y.id; });
-    for (size_t i = 1; i < entries_.size(); ++i)
-        if (entries_[i].id == entries_[i - 1].id) {
-            Fail("object id " + std::to_string(entries_[i].id) + " defined twice");
+    ids_.reserve(entries_.size());
+    for (const Entry& e : entries_) {
+        if (!ids_.empty() && ids_.back() == e.id) {
+            Fail("object id " + std::to_string(e.id) + " defined twice");
             return nullptr;
         }
+        ids_.push_back(e.id);
+    }
     crops_.reserve(kept_[static_cast<size_t>(K::Crop)]);
     coordLists_.reserve(kept_[static_cast<size_t>(K::CoordList)]);
     if (!haveRoot_ || rootId_ != doc_.rootId) {
@@ -1360,8 +1386,7 @@ std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string_view bytes
     return Load(bytes, nullptr, error);
 }
 
-std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string&& bytes,
-                                                          std::string& error) {
+std::shared_ptr<GameData> GameDataSerializer::Deserialize(std::string&& bytes, std::string& error) {
     std::string owned = std::move(bytes);
     return Load(owned, &owned, error);
 }

@@ -181,7 +181,7 @@ class Parser {
     NrbfDocument& doc_;
     NrbfSink& sink_;
     std::vector<NrbfValue> scratch_;  // the values of an object read in one go
-    std::vector<Frame> frames_;  // frames_[0, depth_): the objects being read, innermost last
+    std::vector<Frame> frames_;       // frames_[0, depth_): the objects being read, innermost last
     size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
     std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
@@ -582,8 +582,7 @@ std::string Parser::Run() {
         Frame& top = frames_[depth_ - 1];
         if (top.remaining == 0) {
             --depth_;
-            if (!Emit(top.object, top.values.data(), top.values.size(), top.nested))
-                return error_;
+            if (!Emit(top.object, top.values.data(), top.values.size(), top.nested)) return error_;
             continue;
         }
         const NrbfObject& obj = top.object;
