@@ -36,7 +36,9 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // No multisampled window: the renderer multisamples into its own target where the GPU
+    // makes that cheap, and a second window for a software rasteriser would cost start time.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     // EGL first: the same context kind as the screenshots. GLX's GLES profile as a fallback.
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);

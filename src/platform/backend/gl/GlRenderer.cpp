@@ -37,13 +37,19 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform float uInflate;
-out vec3 vNormal;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+out float vLight;
 out vec3 vLocal;
 void main() {
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
     world.xyz += n * uInflate;
-    vNormal = n;
+    // Lit per vertex: the meshes are small and flat-sided, and a software rasteriser pays
+    // for every instruction of the fragment shader.
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = mix(0.38 + 0.22 * sky + 0.62 * diffuse, 1.0, uUnlit);
     vLocal = aPosition;
     gl_Position = uViewProjection * world;
 }
@@ -52,13 +58,11 @@ void main() {
 // Patterns: 0 plain, 1 grill bars, 2 meat top (grill marks grow with the cooking).
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
+in float vLight;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform int uPattern;
 uniform float uMarks;
-uniform float uUnlit;
-uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
     vec3 base = uColor.rgb;
@@ -69,11 +73,7 @@ void main() {
         float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
         base *= 1.0 - 0.55 * uMarks * mark;
     }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = base * (0.38 + 0.22 * sky + 0.62 * diffuse);
-    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+    fragColor = vec4(base * vLight, uColor.a);
 }
 )";
 
@@ -225,11 +225,26 @@ struct GlRenderer::State {
     std::vector<UiVertex> ui;
     std::vector<float> particles;
     std::vector<MeshVertex> scratch;
+    struct Draw {
+        GpuMesh* gpu;
+        Matrix4 model;
+        const std::vector<MaterialRef>* materials;
+        Color outlineColor;
+        float outlineWidth;
+        float depth;  // from the camera to the object's far side
+    };
+    std::vector<Draw> draws;
+    // The multisampled target frames are drawn into before they are resolved into the bound
+    // framebuffer; unused (samples 0) on a software rasteriser.
+    int samples = 0;
+    GLuint msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaWidth = 0, msaaHeight = 0;
+    bool BindMultisampled(int width, int height);
 
     GpuMesh& Upload(const MeshData& mesh);
     void DrawMesh(GpuMesh& gpu, const Matrix4& model, const std::vector<MaterialRef>& materials,
                   float inflate, const Color* flat);
-    void DrawRenderers(Scene& scene, const Matrix4& viewProjection);
+    void DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye);
     void DrawParticles(Scene& scene, const Matrix4& view, const Matrix4& viewProjection);
     void DrawUi(Scene& scene, Camera* camera, int width, int height);
     void Rect(Vector2 min, Vector2 max, Color c, float radius);
@@ -241,6 +256,14 @@ GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 
 GlRenderer::~GlRenderer() {
     // The context may already be gone at exit; GL objects go with it.
+}
+
+bool IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    std::string renderer = Lower(name);
+    return renderer.find("llvmpipe") != std::string::npos ||
+           renderer.find("softpipe") != std::string::npos;
 }
 
 std::string FindContentDir() {
@@ -312,6 +335,12 @@ bool GlRenderer::Init(const std::string& contentDir) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(8 * 4));
     glBindVertexArray(0);
+
+    if (!IsSoftwareRasteriser()) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        s.samples = std::min(4, static_cast<int>(most));
+    }
 
     // Without the font the game still plays; labels are just not drawn.
     s.font.Load(contentDir + "/fonts/DejaVuSans-Bold.ttf");
@@ -416,21 +445,13 @@ bool Visible(const Component& c) {
 }
 }  // namespace
 
-void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection) {
+void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye) {
     glUseProgram(meshProgram);
     glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m);
     Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
     glUniform3f(uLight, light.x, light.y, light.z);
 
-    struct Outlined {
-        GpuMesh* gpu;
-        Matrix4 model;
-        const std::vector<MaterialRef>* materials;
-        Color color;
-        float width;
-    };
-    std::vector<Outlined> outlined;
-    // The streamed buffer holds one mesh at a time, so bent meshes are drawn at once.
+    draws.clear();
     for (Component* c : scene.components()) {
         auto* renderer = dynamic_cast<Renderer*>(c);
         if (!renderer || !Visible(*renderer)) continue;
@@ -482,22 +503,36 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
             outlineWidth = std::max(outlineWidth, o->width);
             outlineColor = o->color;
         }
-        if (outlineWidth > 0.01f && gpu != &streamed) {
-            outlined.push_back({gpu, model, &materials, outlineColor, outlineWidth});
-        } else if (outlineWidth > 0.01f) {
-            // A bent mesh cannot wait for the outline pass: its hull is drawn now.
-            glDepthMask(GL_FALSE);
-            DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
-            glDepthMask(GL_TRUE);
+        if (gpu == &streamed) {
+            // The streamed buffer holds one mesh at a time: a bent mesh is drawn at once.
+            if (outlineWidth > 0.01f) {
+                glDepthMask(GL_FALSE);
+                DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
+                glDepthMask(GL_TRUE);
+            }
+            DrawMesh(*gpu, model, materials, 0, nullptr);
+            continue;
         }
-        DrawMesh(*gpu, model, materials, 0, nullptr);
+        Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        float reach = std::max(
+            {std::fabs(model.at(0, 0)), std::fabs(model.at(1, 1)), std::fabs(model.at(2, 2))});
+        draws.push_back({gpu, model, &materials, outlineColor, outlineWidth,
+                         (at - eye).Length() + reach * 0.7f});
     }
-    // Hulls behind their meshes: drawn without writing depth, then the mesh again on top.
-    for (auto& o : outlined) {
+    // Near to far by each object's far side, so the depth test turns away what lies under
+    // the crops and the cells (the ground goes last) before it is shaded: software
+    // rasterisers pay for every covered pixel.
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    for (const Draw& d : draws)
+        if (d.outlineWidth <= 0.01f) DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
+    // Hulls behind their meshes: drawn without writing depth, then the mesh on top.
+    for (const Draw& d : draws) {
+        if (d.outlineWidth <= 0.01f) continue;
         glDepthMask(GL_FALSE);
-        DrawMesh(*o.gpu, o.model, *o.materials, o.width * 0.012f, &o.color);
+        DrawMesh(*d.gpu, d.model, *d.materials, d.outlineWidth * 0.012f, &d.outlineColor);
         glDepthMask(GL_TRUE);
-        DrawMesh(*o.gpu, o.model, *o.materials, 0, nullptr);
+        DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
     }
     glBindVertexArray(0);
 }
@@ -686,9 +721,40 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     glBindVertexArray(0);
 }
 
+bool GlRenderer::State::BindMultisampled(int width, int height) {
+    if (samples <= 1) return false;
+    if (!msaaFramebuffer) {
+        glGenFramebuffers(1, &msaaFramebuffer);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    if (width != msaaWidth || height != msaaHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        msaaWidth = width;
+        msaaHeight = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("No multisampled framebuffer: drawing without multisampling");
+            samples = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
 void GlRenderer::Render(Scene& scene, int width, int height) {
     State& s = *s_;
     if (!s.meshProgram) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool multisampled = s.BindMultisampled(width, height);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     Camera* camera = Camera::main();
     Color clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     glViewport(0, 0, width, height);
@@ -704,13 +770,20 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         Matrix4 view = camera->worldToCameraMatrix();
         Matrix4 viewProjection = camera->projectionMatrix() * view;
-        s.DrawRenderers(scene, viewProjection);
+        s.DrawRenderers(scene, viewProjection, camera->transform().position());
         s.DrawParticles(scene, view, viewProjection);
     }
     // The canvas is laid out on the screen's size, which the window keeps at the portrait
     // reference size scaled to fit; the framebuffer may hold more pixels than that.
     s.DrawUi(scene, camera, Screen::width(), Screen::height());
     glEnable(GL_DEPTH_TEST);
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
 }
 
 }  // namespace gf::gl
