@@ -15,6 +15,7 @@
 #include "platform/backend/gl/MeshLibrary.h"
 #include "platform/backend/gl/ParticleLook.h"
 #include "platform/backend/gl/SoftMesh.h"
+#include "platform/backend/gl/SpriteLook.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -108,11 +109,14 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aRing;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
+out float vRing;
 void main() {
+    vRing = aRing;
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
@@ -120,12 +124,14 @@ void main() {
 }
 )";
 
-// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas).
+// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas);
+// aRing: above 0, only an outline that thick.
 const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
+in float vRing;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
@@ -135,6 +141,7 @@ void main() {
     } else {
         vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
         float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+        if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
         a = clamp(0.5 - dist, 0.0, 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -208,7 +215,7 @@ struct GpuMesh {
 };
 
 struct UiVertex {
-    float x, y, u, v, r, g, b, a, hw, hh, radius, text;
+    float x, y, u, v, r, g, b, a, hw, hh, radius, text, ring;
 };
 
 }  // namespace
@@ -247,7 +254,7 @@ struct GlRenderer::State {
     void DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye);
     void DrawParticles(Scene& scene, const Matrix4& view, const Matrix4& viewProjection);
     void DrawUi(Scene& scene, Camera* camera, int width, int height);
-    void Rect(Vector2 min, Vector2 max, Color c, float radius);
+    void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
                Color c);
 };
@@ -334,6 +341,8 @@ bool GlRenderer::Init(const std::string& contentDir) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(4 * 4));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(8 * 4));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(12 * 4));
     glBindVertexArray(0);
 
     if (!IsSoftwareRasteriser()) {
@@ -575,14 +584,14 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
     glBindVertexArray(0);
 }
 
-void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius) {
+void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius, float ring) {
     if (max.x < min.x) std::swap(min.x, max.x);
     if (max.y < min.y) std::swap(min.y, max.y);
     float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
     if (hw <= 0 || hh <= 0 || c.a <= 0) return;
     radius = std::min(radius, std::min(hw, hh));
     auto V = [&](float x, float y, float u, float v) {
-        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0});
+        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
     };
     V(min.x, min.y, -hw, -hh);
     V(max.x, min.y, hw, -hh);
@@ -619,7 +628,7 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
                          static_cast<float>(k) * lineHeight - font.ascent() * size * 0.5f;
         for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline})) {
             auto V = [&](float px, float py, float u, float v) {
-                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1});
+                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1, 0});
             };
             V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
             V(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
@@ -630,17 +639,6 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
         }
     }
 }
-
-namespace {
-// Sprites have no pictures yet: their names choose a shape.
-float CornerRadius(const std::string& sprite, float hw, float hh) {
-    if (sprite.empty()) return 0;
-    std::string s = Lower(sprite);
-    for (const char* round : {"circle", "coin", "round", "dot", "ring"})
-        if (s.find(round) != std::string::npos) return std::min(hw, hh);
-    return std::min(14.0f, 0.3f * std::min(hw, hh));
-}
-}  // namespace
 
 void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height) {
     ui.clear();
@@ -661,6 +659,7 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Particle> live;
+    std::vector<SpriteShape> shapes;
     for (Canvas* canvas : canvases) {
         if (!Visible(*canvas)) continue;
         // Depth first, parents under children, earlier siblings under later ones.
@@ -681,9 +680,10 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
                         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
                         hi.x = min.x + (max.x - min.x) * fill;
                     }
-                    float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
-                    Rect(min, hi, image->color,
-                         CornerRadius(image->sprite, std::fabs(hw), std::fabs(hh)));
+                    shapes.clear();
+                    SpriteLook::Shapes(image->sprite, min, hi, image->color, shapes);
+                    for (const SpriteShape& shape : shapes)
+                        Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
                     float size = text->fontSize * std::fabs(t->lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color);
