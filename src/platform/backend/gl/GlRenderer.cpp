@@ -562,6 +562,8 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
         float scale = std::max(0.05f, std::fabs(ps->transform().lossyScale().x));
         for (const Particle& p : live) {
             Vector3 at = origin + p.offset * scale;
+            // Falling bits (dirt thrown up by a planting high above the cell) land on the field.
+            at.y = std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (auto& k : corners) {

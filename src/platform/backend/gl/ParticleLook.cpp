@@ -106,7 +106,6 @@ void ParticleLook::Evaluate(const ParticleSystem& ps, std::uint32_t seed,
         Vector3 start{std::cos(a) * r, 0.05f, std::sin(a) * r};
         Vector3 velocity{std::cos(a) * speed, up, std::sin(a) * speed};
         Vector3 p = start + velocity * age + Vector3{0, 0.5f * l.gravity * age * age, 0};
-        if (p.y < 0 && l.gravity < 0) p.y = 0;
         float life = age / l.lifetime;
         Particle q;
         q.offset = p;
