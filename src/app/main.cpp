@@ -70,17 +70,23 @@ int main(int argc, char** argv) {
 
     if (!options.headless) return gf::WindowRunner::Run(content, options, script);
 
+    // Clearing the save acts on the file before the game reads it, so the run starts fresh.
+    for (const auto& command : options.devCommands)
+        if (command == "clear-save") gf::SceneBuilder::ClearSaveData();
+
     gf::Scene scene;
     gf::GameObject* root = gf::SceneBuilder::Load(scene, content);
     constexpr float kFrameTime = 1.0f / 60.0f;
 
-    // One frame first, so every component has started before a developer command acts.
+    // The game settles over its first frames: the level builds its field, the field offers the
+    // next plot at the end of the frame after, and the saved crops are back a frame later.
+    // The developer commands and the script act on the settled game, as a player's finger would.
+    constexpr long long kStartUpFrames = 3;
     long long framesRun = 0;
-    if (options.frames != 0) {
+    for (; framesRun < kStartUpFrames && framesRun != options.frames; ++framesRun)
         scene.Step(kFrameTime);
-        ++framesRun;
-    }
-    for (const auto& command : options.devCommands) gf::SceneBuilder::RunDevCommand(*root, command);
+    for (const auto& command : options.devCommands)
+        if (command != "clear-save") gf::SceneBuilder::RunDevCommand(*root, command);
 
     if (script) {
         gf::ScriptPlayer player(scene, gf::MakeSceneTargets(scene), kFrameTime, *options.script);
@@ -88,7 +94,8 @@ int main(int argc, char** argv) {
         auto outcome = player.Play(*script, limit);
         framesRun += player.framesRun();
         if (outcome == gf::ScriptPlayer::Outcome::Failed) {
-            // A script that cannot go on is a bad script: nothing of its run is kept.
+            // A script that cannot go on is a bad script: the run ends without its last save.
+            gf::SceneBuilder::DiscardRun(*root);
             return Refuse(player.error());
         }
         if (outcome == gf::ScriptPlayer::Outcome::Quit) return Finish(scene, options);

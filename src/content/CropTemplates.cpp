@@ -83,6 +83,10 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         actor->particleRadius = std::min(body.y * 0.5f, 0.12f);
         auto* skinner = mesh->AddComponent<SoftbodySkinner>();
         skinner->restVertices = actor->restPositions;
+        // A crop rests until it is dropped in: one brought back from the save is never dropped,
+        // and would otherwise stay in the solver for the whole session.
+        actor->SetEnabled(false);
+        skinner->SetEnabled(false);
         auto* soft = mesh->AddComponent<ItemSoftbody>();
         soft->_initialHeight = s.FloatOr("dropHeight", 2.5f, 0);
         soft->_sleepingDelay = s.FloatOr("sleepingDelay", 1.5f, 0);

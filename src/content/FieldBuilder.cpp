@@ -118,12 +118,15 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             group->_isInitiallyLocked = plotContent.initiallyLocked;
             map->_cellGroups.emplace_back(group);
 
-            // The price tag: a buy button that rides on the plot's centre.
-            Button* buy = MakeButton("Unlock " + plotContent.name, tags->transform(),
-                                     RectSpec{{0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 64}, {0, 0}},
-                                     "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1});
-            auto* anchor = buy->gameObject().AddComponent<WorldAnchor>();
-            anchor->worldPoint = PlotCentre(grid, plotContent);
+            // The price tag: a buy button that rides on the plot's centre. The point it rides on
+            // stays active while the button is hidden, so a button shown mid-frame is already
+            // over its plot.
+            GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
+                                       RectSpec{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+            tag->AddComponent<WorldAnchor>()->worldPoint = PlotCentre(grid, plotContent);
+            Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
+                                     RectSpec::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
+                                     Color{0.3f, 0.75f, 0.3f, 1});
             Text* price = MakeText("Price", buy->transform(), RectSpec::Fill(), "", 30);
             auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
             unlock->button = buy;

@@ -227,11 +227,11 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         MakeButton("HapticToggle", hud->transform(), RectSpec::At({0, 1}, {72, 72}, {100, -20}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
-    // The icon is coloured before the switch flips, so it shows the state being left... the
-    // icon reads the state after the toggle instead, like the sound icon.
+    // The screens paint the haptic icon from the state the press is about to leave, so they go
+    // first and the switch flips after: the icon then shows the new state, like the sound icon.
     haptic->onClick.AddListener([ui] {
-        if (auto* h = HapticFeedbackController::Instance()) h->MuteHaptic();
         ui->MuteHaptic();
+        if (auto* h = HapticFeedbackController::Instance()) h->MuteHaptic();
     });
 
     ItemController* catalogue = nullptr;

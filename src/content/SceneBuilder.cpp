@@ -9,6 +9,7 @@
 #include "core/FPSController.h"
 #include "core/GameController.h"
 #include "core/MoneyPerLevel.h"
+#include "core/SaveLoadController.h"
 #include "core/TimeController.h"
 #include "crops/MoneyParticleController.h"
 #include "crops/ObjectStorage.h"
@@ -176,6 +177,15 @@ void SceneBuilder::RunDevCommand(GameObject& root, const std::string& command) {
     } else {
         Log::Error("Unknown developer command " + command);
     }
+}
+
+void SceneBuilder::ClearSaveData() {
+    SaveLoadController::RemoveGameData();
+}
+
+void SceneBuilder::DiscardRun(GameObject& root) {
+    for (GameController* game : root.GetComponentsInChildren<GameController>())
+        game->autoSave = false;
 }
 
 GameObject* SceneBuilder::Load(Scene& scene, const GameContent& content) {

@@ -17,6 +17,10 @@ class SceneBuilder {
     static GameObject* Load(Scene& scene, const GameContent& content);
     // The editor-only commands: "clear-save", "add-money", "burst".
     static void RunDevCommand(GameObject& root, const std::string& command);
+    // Deletes the save file; before Load, the game then starts from a fresh record.
+    static void ClearSaveData();
+    // The scene ends without writing the record: a refused run leaves the save as it found it.
+    static void DiscardRun(GameObject& root);
 };
 
 }  // namespace gf

@@ -59,6 +59,9 @@ class GameController : public Singleton<GameController> {
 
     int GetLevel() const;
     GameData* GetGameData() const { return gameData.get(); }
+    // For a component that keeps the record it took at set-up: it stays valid (the old record)
+    // when CreateNewGameData replaces it.
+    std::shared_ptr<GameData> SharedGameData() const { return gameData; }
     int GetLevelMoney() const;
 
     void IncreaseLevel();

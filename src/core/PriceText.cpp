@@ -1,9 +1,9 @@
 #include "core/PriceText.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
+
+#include "core/FloatText.h"
 
 namespace gf {
 
@@ -14,20 +14,11 @@ std::string NonFinite(float value) {
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
-// The shortest digits that read back as the same float, never in exponent form.
-std::string PlainText(float value) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc{}) return "0";
-    return std::string(buf, end);
-}
-
 // At most two decimals, a tie away from zero, trailing zeros and a bare "." dropped. Rounds
 // the float's own shortest digits, so 1.005f counts as the tie it reads as.
 std::string TwoDecimals(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    std::string text = PlainText(value);
+    std::string text = FloatText::Plain(value);
     bool negative = !text.empty() && text[0] == '-';
     std::string digits = negative ? text.substr(1) : text;
     std::size_t dot = digits.find('.');
@@ -62,7 +53,7 @@ std::string TwoDecimals(float value) {
 }  // namespace
 
 std::string PriceText::GetText(float price) {
-    std::string text = PlainText(price);
+    std::string text = FloatText::Plain(price);
     if (price >= 1000) text = TwoDecimals(price / 1000) + "k";
     if (price >= 1000000) text = TwoDecimals(price / 1000000) + "M";
     return "$" + text;

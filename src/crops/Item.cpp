@@ -23,7 +23,7 @@ void Item::Start() {
     if (_gameController) {
         _moneyToken =
             _gameController->onMoneyChanged.AddListener(life(), [this] { OnMoneyChanged(); });
-        _gameData = _gameController->GetGameData();
+        _gameData = _gameController->SharedGameData();
     }
 
     _initialScale = transform().localScale();

@@ -8,6 +8,8 @@
 // the alternative economy it remembers which kinds were bought.
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "core/Coord.h"
@@ -80,7 +82,7 @@ class Item : public Component {
     Tween _animation;
     bool _isSelected = false;
     Ref<GameController> _gameController;
-    GameData* _gameData = nullptr;
+    std::shared_ptr<GameData> _gameData;
     Ref<Image> _image;
     Ref<TimeController> _timeController;
     std::uint64_t _moneyToken = 0;

@@ -32,7 +32,7 @@ void ItemObject::Awake() {
 void ItemObject::InitializeAndStartGrowing(float growingTime, int earning, Coord startCell,
                                            float timeElapsed) {
     GameController* game = GameController::Instance();
-    _gameData = game ? game->GetGameData() : nullptr;
+    _gameData = game ? game->SharedGameData() : nullptr;
 
     float timeScale = _timeController ? _timeController->TimeScale() : 1.0f;
     _earning = earning;

@@ -93,7 +93,7 @@ class ItemObject : public Component {
     int _earning = 0;
     Coord _startCell;
     std::shared_ptr<NetList<Coord>> _usedCells = std::make_shared<NetList<Coord>>();
-    GameData* _gameData = nullptr;
+    std::shared_ptr<GameData> _gameData;
     float _timeElapsed = 0;
     float _currentMultiplier = 1;
     MaterialRef _materialTop;

@@ -54,7 +54,10 @@ void ItemHolder::RestoreSavedCrops(GameData& data, gf::Map* map) {
     snapshot.reserve(static_cast<std::size_t>(data.ItemObjects->Count()));
     for (const auto& entry : *data.ItemObjects) snapshot.emplace_back(entry.key, entry.value);
 
-    for (const auto& [startCell, saved] : snapshot) {
+    for (const auto& entry : snapshot) {
+        // Named copies, not a structured binding: older clang cannot capture those in a lambda.
+        const Coord& startCell = entry.first;
+        const std::shared_ptr<ItemObjectData>& saved = entry.second;
         // A crop the field cannot take back (a record from another layout or build) is left out
         // and forgotten rather than brought back half-built.
         auto leaveOut = [&](const std::string& why) {

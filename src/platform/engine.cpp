@@ -59,9 +59,35 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // --- Transform --------------------------------------------------------------------------------
 
-Matrix4 Transform::LocalToWorld() const {
-    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+const Matrix4& Transform::LocalToWorld() const {
+    if (!worldKnown_) {
+        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldKnown_ = true;
+        inverseKnown_ = false;
+    }
+    return world_;
+}
+
+const Matrix4& Transform::WorldToLocal() const {
+    const Matrix4& world = LocalToWorld();
+    if (!inverseKnown_) {
+        worldInverse_ = world.Inverse();
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
+}
+
+void Transform::ForgetWorld() {
+    std::vector<const Transform*> pending{this};
+    while (!pending.empty()) {
+        const Transform* t = pending.back();
+        pending.pop_back();
+        t->worldKnown_ = false;
+        t->inverseKnown_ = false;
+        for (const Transform* c : t->children_)
+            if (c->worldKnown_) pending.push_back(c);
+    }
 }
 
 Vector3 Transform::position() const {
@@ -69,7 +95,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -77,7 +103,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -105,13 +131,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    ++GameObject::hierarchyEpoch_;
+    Moved();
+    owner_->ForgetActiveState();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
 }
 
@@ -129,23 +156,23 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 }
 
 bool GameObject::activeInHierarchy() const {
-    if (activeEpoch_ == hierarchyEpoch_) return activeInHierarchy_;
-    // Up to the first ancestor that knows its answer already.
-    bool active = true;
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (&o != this && o.activeEpoch_ == hierarchyEpoch_) {
-            active = o.activeInHierarchy_;
-            break;
-        }
-        if (!o.active_) {
-            active = false;
-            break;
-        }
+    if (!activeKnown_) {
+        const Transform* parent = transform_.parent();
+        activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy());
+        activeKnown_ = true;
     }
-    activeInHierarchy_ = active;
-    activeEpoch_ = hierarchyEpoch_;
-    return active;
+    return activeInHierarchy_;
+}
+
+void GameObject::ForgetActiveState() {
+    std::vector<const GameObject*> pending{this};
+    while (!pending.empty()) {
+        const GameObject* o = pending.back();
+        pending.pop_back();
+        o->activeKnown_ = false;
+        for (const Transform* c : o->transform_.children())
+            if (c->gameObject().activeKnown_) pending.push_back(&c->gameObject());
+    }
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {

@@ -58,13 +58,22 @@ class Transform : public Object {
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -74,8 +83,8 @@ class Transform : public Object {
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
 
-    Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Matrix4& LocalToWorld() const;
+    const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -97,6 +106,18 @@ class Transform : public Object {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+
+    // The world matrix and its inverse are remembered until this transform or an ancestor
+    // moves. A forgotten matrix implies forgotten matrices below it, so forgetting stops at
+    // the first transform that knows nothing.
+    void Moved() {
+        if (worldKnown_) ForgetWorld();
+    }
+    void ForgetWorld();
+    mutable Matrix4 world_;
+    mutable Matrix4 worldInverse_;
+    mutable bool worldKnown_ = false;
+    mutable bool inverseKnown_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +134,7 @@ class GameObject : public Object {
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void SetActive(bool active) {
-        if (active_ != active) ++hierarchyEpoch_;
+        if (active_ != active) ForgetActiveState();
         active_ = active;
     }
 
@@ -152,11 +173,12 @@ class GameObject : public Object {
     bool markedForDestroy_ = false;
     std::uint64_t creationIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    // Any change of an active flag or a parent anywhere moves the epoch on, which clears every
-    // object's remembered answer at once: the frame asks once per component and hierarchy,
-    // and walking up to the root each time is what a big field cannot afford.
-    static inline std::uint64_t hierarchyEpoch_ = 1;
-    mutable std::uint64_t activeEpoch_ = 0;
+    // The frame asks once per component whether its object is active in the hierarchy, and
+    // walking up to the root each time is what a big field cannot afford: the answer is
+    // remembered until an active flag or a parent changes on the way up. As with the world
+    // matrix, an object that has forgotten implies descendants that have forgotten too.
+    void ForgetActiveState();
+    mutable bool activeKnown_ = false;
     mutable bool activeInHierarchy_ = false;
 };
 

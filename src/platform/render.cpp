@@ -98,8 +98,18 @@ void ParticleSystem::Play(bool withChildren) {
         return;
     }
     playing_ = true;
-    time_ = 0;
-    ++playCount_;
+    startTime_ = scene().time();
+    const int play = ++playCount_;
+    if (!loop)
+        InvokeAfter(
+            [this, play] {
+                if (playing_ && playCount_ == play) Finish();
+            },
+            duration);
+}
+
+float ParticleSystem::time() const {
+    return playing_ ? static_cast<float>(scene().time() - startTime_) : stoppedAt_;
 }
 
 void ParticleSystem::Stop(bool withChildren) {
@@ -110,13 +120,8 @@ void ParticleSystem::Stop(bool withChildren) {
     if (playing_) Finish();
 }
 
-void ParticleSystem::Update() {
-    if (!playing_) return;
-    time_ += scene().deltaTime();
-    if (!loop && time_ >= duration) Finish();
-}
-
 void ParticleSystem::Finish() {
+    stoppedAt_ = time();
     playing_ = false;
     if (stopAction == ParticleStopAction::Destroy && !gameObject().IsMarkedForDestruction())
         scene().Destroy(&gameObject());

@@ -119,17 +119,19 @@ class ParticleSystem : public Component {
     void Stop(bool withChildren = true);
     bool IsPlaying() const { return playing_; }
 
-    float time() const { return time_; }          // seconds into the current play
+    float time() const;                           // game seconds into the current play
     int playCount() const { return playCount_; }  // how many times it was started
 
     void Awake() override;
-    void Update() override;
 
   private:
     void Finish();
 
+    // No per-frame work: a field holds thousands of idle or looping effects, so a play
+    // remembers when it began and a one-off play ends by a delayed call.
     bool playing_ = false;
-    float time_ = 0;
+    double startTime_ = 0;
+    float stoppedAt_ = 0;
     int playCount_ = 0;
 };
 

@@ -28,11 +28,26 @@ Quaternion Slerp(Quaternion a, Quaternion b, float t) {
     return q;
 }
 
+void VirtualCamera::Awake() {
+    scene().System<VirtualCameraSystem>().Add(this);
+}
+
+const std::vector<Ref<VirtualCamera>>& VirtualCameraSystem::Cameras() {
+    std::erase_if(cameras_, [](const Ref<VirtualCamera>& c) { return !c; });
+    return cameras_;
+}
+
 VirtualCamera* CameraBlender::FindLiveCamera(const Scene& scene) {
+    auto* system = scene.FindSystem<VirtualCameraSystem>();
+    if (!system) return nullptr;
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* cam : scene.FindObjectsOfType<VirtualCamera>()) {
-        if (!cam->enabled() || cam->gameObject().IsMarkedForDestruction()) continue;
-        if (!best || cam->priority > best->priority) best = cam;
+    for (const Ref<VirtualCamera>& ref : system->Cameras()) {
+        VirtualCamera* cam = ref.get();
+        if (!cam->isActiveAndEnabled() || cam->gameObject().IsMarkedForDestruction()) continue;
+        const bool better = !best || cam->priority > best->priority ||
+                            (cam->priority == best->priority &&
+                             cam->creationIndex() < best->creationIndex());
+        if (better) best = cam;
     }
     return best;
 }

@@ -23,6 +23,21 @@ class VirtualCamera : public Component {
     static constexpr const char* kTypeName = "VirtualCamera";
 
     int priority = 10;
+
+    void Awake() override;
+};
+
+// The scene's virtual cameras, so that the blender's look for the live one each frame does not
+// walk every component of the scene.
+class VirtualCameraSystem : public SceneSystem {
+  public:
+    explicit VirtualCameraSystem(Scene& /*scene*/) {}
+    void Add(VirtualCamera* camera) { cameras_.emplace_back(camera); }
+    // The cameras still alive, in the order they awoke.
+    const std::vector<Ref<VirtualCamera>>& Cameras();
+
+  private:
+    std::vector<Ref<VirtualCamera>> cameras_;
 };
 
 struct CameraBlend {

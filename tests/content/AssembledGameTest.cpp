@@ -10,11 +10,13 @@
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
 #include "crops/ItemObject.h"
+#include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
+#include "platform/softbody.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
 
@@ -106,6 +108,27 @@ TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
     EXPECT_EQ(crop->StartCell(), Coord(0, 0));
 }
 
+// A planted crop drops through the soft-body solver and then sleeps; one brought back from the
+// save rests where it is and never joins the solver at all.
+TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
+    auto simulated = [&] {
+        auto* crop = scene_->FindObjectOfType<ItemObject>();
+        auto* actor = crop ? crop->gameObject().GetComponentInChildren<SoftbodyActor>(true) : nullptr;
+        EXPECT_NE(actor, nullptr);
+        return actor && actor->isActiveAndEnabled();
+    };
+    Play("select Patty\ndrag-cells 0,0\nwait 0.2\n");
+    EXPECT_TRUE(simulated());
+    Play("wait 4\n");
+    EXPECT_FALSE(simulated());
+    Play("quit\n");
+    scene_->Quit();
+    Boot();
+    EXPECT_FALSE(simulated());
+    Play("wait 1\n");
+    EXPECT_FALSE(simulated());
+}
+
 TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
     Record().money = 100;
     GameController::Instance()->AddMoney(0);
@@ -114,6 +137,46 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
     Map* map = scene_->FindObjectOfType<Map>();
     EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
 }
+
+// The sound and haptic switches in the top bar: each press flips the saved switch, and the icon
+// shows the state the press left, also after a restart.
+struct ToggleCase {
+    const char* button;
+    bool GameData::*muted;
+};
+
+class AssembledToggleTest : public AssembledGameTest,
+                            public ::testing::WithParamInterface<ToggleCase> {
+  protected:
+    Color Icon() {
+        for (Button* b : scene_->FindObjectsOfType<Button>())
+            if (b->gameObject().name == GetParam().button) return b->GetComponent<Image>()->color;
+        ADD_FAILURE() << "no button " << GetParam().button;
+        return {};
+    }
+};
+
+TEST_P(AssembledToggleTest, APressFlipsTheSwitchAndItsIcon) {
+    const std::string tap = std::string("tap-ui ") + GetParam().button + "\n";
+    EXPECT_EQ(Icon(), UIController::kIconOnColor);
+    Play(tap);
+    EXPECT_TRUE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOffColor);
+
+    scene_->Quit();
+    Boot();
+    EXPECT_TRUE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOffColor);
+
+    Play(tap);
+    EXPECT_FALSE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOnColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledToggleTest,
+                         ::testing::Values(ToggleCase{"SoundToggle", &GameData::audioMuted},
+                                           ToggleCase{"HapticToggle", &GameData::hapticMuted}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
 }  // namespace gf

@@ -268,5 +268,20 @@ TEST(ItemObjectTest, DestroyedCropStopsWritingItsMaterials) {
     EXPECT_EQ(top->GetFloat("_Blend"), frozen);
 }
 
+// A fresh record made while crops grow: the crops keep the record they took at set-up (the
+// old one stays alive for them) and the new record knows nothing of them.
+TEST(ItemObjectTest, ANewRecordMidGrowthLeavesTheCropOnItsOwnRecord) {
+    CropsWorld w;
+    ItemObject* crop = w.Plant(CropsWorld::CropTemplate<Steak>("Steak"), 1, 4, Coord(3, 3));
+    w.Run(0.5f);
+    w.game->CreateNewGameData();
+    w.Run(0.7f);
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    crop->Harvest();
+    EXPECT_EQ(crop->Status(), ItemStatus::AlreadyHarvested);
+    w.Run(0.1f);
+    EXPECT_EQ(Entry(w, Coord(3, 3)), nullptr);
+}
+
 }  // namespace
 }  // namespace gf

@@ -253,6 +253,51 @@ TEST_F(EngineTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(b->transform().position().x, 2, 1e-4);
 }
 
+// World poses and active states are remembered between questions; every way of changing
+// an ancestor must reach the grandchild that was asked before.
+TEST_F(EngineTest, AnswersAskedBeforeFollowEveryChangeUpTheHierarchy) {
+    GameObject* root = scene.CreateGameObject("Root");
+    GameObject* mid = scene.CreateGameObject("Mid", &root->transform());
+    GameObject* leaf = scene.CreateGameObject("Leaf", &mid->transform());
+    mid->transform().SetLocalPosition({1, 0, 0});
+    leaf->transform().SetLocalPosition({0, 1, 0});
+    GameObject* other = scene.CreateGameObject("Other");
+    other->transform().SetPosition({0, 0, 5});
+    auto leafAt = [&] { return leaf->transform().position(); };
+    EXPECT_NEAR(leafAt().x, 1, 1e-5);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    root->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_NEAR(leafAt().x, 11, 1e-5);
+    root->transform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(leafAt().y, 2, 1e-5);
+    root->transform().SetLocalEulerAngles({0, 0, 90});  // +x turns to +y
+    EXPECT_NEAR(leafAt().y, 2, 1e-4);
+    EXPECT_NEAR(leafAt().x, 10 - 2, 1e-4);
+    EXPECT_NEAR(leaf->transform().InverseTransformPoint(leafAt()).x, 0, 1e-4);
+
+    // A middle link moved under another parent keeps its world pose, and so does the leaf,
+    // then follows its new parent.
+    Vector3 before = leafAt();
+    mid->transform().SetParent(&other->transform());
+    EXPECT_NEAR(leafAt().x, before.x, 1e-4);
+    other->transform().SetPosition({0, 0, 6});
+    EXPECT_NEAR(leafAt().z, before.z + 1, 1e-4);
+
+    root->SetActive(false);
+    EXPECT_TRUE(leaf->activeInHierarchy());  // no longer under the root
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    mid->transform().SetParent(&root->transform());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    leaf->transform().SetParent(nullptr);
+    root->SetActive(false);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+}
+
 TEST_F(EngineTest, EulerAnglesRoundTrip) {
     const Vector3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-90 + 360, 10, 0}, {10, 200, 350}};
     for (Vector3 e : cases) {

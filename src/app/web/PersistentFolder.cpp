@@ -1,0 +1,45 @@
+#include "app/web/PersistentFolder.h"
+
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace gf {
+
+std::string PersistentFolder::Snapshot() const {
+    std::string snapshot;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        snapshot += it->path().string() + ' ' + std::to_string(st.st_ino) + ' ' +
+                    std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtime) + ' ' +
+                    std::to_string(st.st_mode) + '\n';
+    }
+    return snapshot;
+}
+
+void PersistentFolder::MarkStored() {
+    stored_ = Snapshot();
+}
+
+bool PersistentFolder::WriteThroughIfChanged() {
+    std::string now = Snapshot();
+    if (now == stored_) return false;
+    stored_ = std::move(now);
+    EM_ASM({ Module['grillfieldPersist'](); });
+    return true;
+}
+
+void PersistentFolder::WriteThroughBeforeLeaving() {
+    stored_ = Snapshot();
+    EM_ASM({
+        Module['grillfieldJournal']();
+        Module['grillfieldPersist']();
+    });
+}
+
+}  // namespace gf

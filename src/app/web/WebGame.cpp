@@ -1,0 +1,189 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/web/WebGraphics.h"
+#include "content/ContentError.h"
+#include "content/ContentReader.h"
+#include "content/SceneBuilder.h"
+#include "crops/Item.h"
+#include "crops/ItemObject.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/backend/gl/OpenAlAudio.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+namespace {
+
+constexpr double kLayoutWidth = 540, kLayoutHeight = 960;
+// A frame longer than this (a stall, a debugger) is run as this much time, so the fixed steps
+// never have to catch up on seconds at once.
+constexpr double kLongestFrame = 0.25;
+// Phones with three or more device pixels to the CSS pixel are drawn at two: the difference is
+// hard to see, and the fill rate of their GPUs is better spent on a steady frame.
+constexpr double kMostPixelsPerCss = 2;
+
+const char* CellTypeName(CellType type) {
+    switch (type) {
+        case CellType::Empty:
+            return "Empty";
+        case CellType::Filled:
+            return "Filled";
+        case CellType::Locked:
+            return "Locked";
+    }
+    return "?";
+}
+
+}  // namespace
+
+WebGame::WebGame() : saves_(Application::PersistentDataPath()) {}
+WebGame::~WebGame() {
+    if (sound_) Audio::SetBackend(nullptr);
+}
+
+bool WebGame::Start(const std::string& contentFile, const std::string& canvasSelector) {
+    canvas_ = canvasSelector;
+    GameContent content;
+    try {
+        content = ContentReader::ReadFile(contentFile);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+    graphics_ = std::make_unique<WebGraphics>();
+    const std::string contentDir = contentFile.substr(0, contentFile.find_last_of('/'));
+    if (!graphics_->Init(canvas_, contentDir)) return false;
+    // The browser holds the sound back until the first touch (web/grillfield-pre.js lets it
+    // out); until then what plays is silent, and the game is the same.
+    std::string error;
+    sound_ = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
+    if (sound_) {
+        Audio::SetBackend(sound_);
+    } else {
+        Log::Error("Playing without sound: " + error);
+    }
+
+    saves_.MarkStored();
+    FitCanvas();
+    input_.Install(canvas_.c_str());
+    SceneBuilder::Load(scene_, content);
+    saves_.WriteThroughIfChanged();
+    return true;
+}
+
+void WebGame::FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
+    if (cssWidth < 1 || cssHeight < 1) return;  // not laid out yet
+    const double pixelRatio =
+        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMostPixelsPerCss);
+    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && pixelRatio == pixelRatio_) return;
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    pixelRatio_ = pixelRatio;
+
+    // The drawing buffer has the screen's own pixels, so text and edges stay sharp. The game
+    // lays itself out in a screen of its own size that the 540×960 reference fits inside,
+    // the longer side getting the extra room; the renderer stretches that over the buffer.
+    bufferWidth_ = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio)));
+    bufferHeight_ = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
+    const double bufferPerGame =
+        std::min(bufferWidth_ / kLayoutWidth, bufferHeight_ / kLayoutHeight);
+    const int width = std::max(1, static_cast<int>(std::lround(bufferWidth_ / bufferPerGame)));
+    const int height = std::max(1, static_cast<int>(std::lround(bufferHeight_ / bufferPerGame)));
+    emscripten_set_canvas_element_size(canvas_.c_str(), bufferWidth_, bufferHeight_);
+    Screen::SetSize(width, height);
+    gamePerCss_ = static_cast<double>(height) / cssHeight;
+    input_.SetViewport(cssHeight, gamePerCss_);
+}
+
+void WebGame::Frame(double nowMs) {
+    if (quit_) return;
+    FitCanvas();
+    double dt = lastFrameMs_ < 0 ? 1.0 / 60.0 : (nowMs - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = nowMs;
+    dt = std::clamp(dt, 0.0, kLongestFrame);
+    scene_.Step(static_cast<float>(dt));
+    graphics_->Draw(scene_, bufferWidth_, bufferHeight_);
+    saves_.WriteThroughIfChanged();
+}
+
+void WebGame::Pause(bool paused) {
+    if (quit_ || paused == paused_) return;
+    paused_ = paused;
+    scene_.Pause(paused);
+    // The time spent hidden is not a frame of play.
+    lastFrameMs_ = -1;
+    saves_.WriteThroughBeforeLeaving();
+}
+
+void WebGame::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    scene_.Quit();
+    saves_.WriteThroughBeforeLeaving();
+}
+
+std::string WebGame::State() {
+    // Game pixels (bottom-left origin) to CSS pixels from the canvas's top-left.
+    const double scale = gamePerCss_ > 0 ? gamePerCss_ : 1;
+    const double height = Screen::height();
+    auto page = [&](Vector2 p) {
+        return nlohmann::json{{"x", p.x / scale}, {"y", (height - p.y) / scale}};
+    };
+
+    nlohmann::json state;
+    state["frame"] = scene_.frameCount();
+    state["paused"] = paused_;
+    state["quit"] = quit_;
+    state["screen"] = {{"width", Screen::width()}, {"height", Screen::height()}};
+    GameObject* money = scene_.Find("Money");
+    Text* moneyText = money ? money->GetComponent<Text>() : nullptr;
+    state["money"] = moneyText ? nlohmann::json(moneyText->text) : nlohmann::json();
+
+    state["cells"] = nlohmann::json::array();
+    state["crops"] = nlohmann::json::array();
+    Map* map = scene_.FindObjectOfType<Map>();
+    Camera* camera = Camera::main();
+    if (map && camera) {
+        for (const Ref<MapCell>& ref : map->Cells()) {
+            MapCell* cell = ref.get();
+            if (!cell) continue;
+            Vector3 p = camera->WorldToScreenPoint(cell->transform().position());
+            nlohmann::json entry = page({p.x, p.y});
+            entry["row"] = cell->Coord().Row;
+            entry["column"] = cell->Coord().Column;
+            entry["type"] = CellTypeName(cell->CellType());
+            state["cells"].push_back(entry);
+            if (ItemObject* crop = cell->AssignedItemObject())
+                state["crops"].push_back({{"row", cell->Coord().Row},
+                                          {"column", cell->Coord().Column},
+                                          {"kind", crop->gameObject().name}});
+        }
+    }
+
+    state["catalogue"] = nlohmann::json::array();
+    for (Item* item : scene_.FindObjectsOfType<Item>()) {
+        auto* rect = item->GetComponent<RectTransform>();
+        if (!item->ItemObjectTemplate || !rect || !item->gameObject().activeInHierarchy()) continue;
+        Vector2 min, max;
+        rect->GetWorldRect(min, max);
+        nlohmann::json entry = page({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f});
+        entry["kind"] = item->ItemObjectTemplate->name;
+        state["catalogue"].push_back(entry);
+    }
+    return state.dump();
+}
+
+}  // namespace gf

@@ -1,0 +1,63 @@
+// The game in a browser page: the scene, its canvas, and the page's life around it.
+//
+// The page drives it: one Frame() per animation frame, Pause() when the page is hidden or
+// shown again, Quit() when the player leaves. The game saves itself at those moments and after
+// its own events; whatever changed in the save folder is then written through to the browser's
+// storage before the function returns to the page (see PersistentFolder).
+//
+// The game's screen is never smaller than the 540×960 pixels its layout was made for: the
+// reference fits inside the canvas and the longer side gets the extra room, so the catalogue and
+// the counters keep their intended size on every screen. The drawing buffer has the device's
+// own pixels (up to two to the CSS pixel) and the renderer stretches the game's screen over it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/web/PersistentFolder.h"
+#include "app/web/WebInput.h"
+#include "platform/engine.h"
+
+namespace gf {
+
+class WebGraphics;
+class AudioBackend;
+
+class WebGame {
+  public:
+    WebGame();
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // Reads the content and builds the scene on the page's canvas; false (with a line on the
+    // console) when the content is bad or the browser cannot draw it.
+    bool Start(const std::string& contentFile, const std::string& canvasSelector);
+
+    void Frame(double nowMs);
+    void Pause(bool paused);
+    void Quit();
+    bool quit() const { return quit_; }
+
+    // What the page's test hook reads: the money counter, the field's cells with their places
+    // on the page, the crops on them, the catalogue entries. JSON.
+    std::string State();
+
+  private:
+    void FitCanvas();
+
+    Scene scene_;
+    WebInput input_;
+    PersistentFolder saves_;
+    std::unique_ptr<WebGraphics> graphics_;
+    std::shared_ptr<AudioBackend> sound_;
+    std::string canvas_;
+    double lastFrameMs_ = -1;
+    double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
+    int bufferWidth_ = 0, bufferHeight_ = 0;  // the drawing buffer, in device pixels
+    double gamePerCss_ = 1;                   // the game's screen pixels to a CSS pixel
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,66 @@
+// grillfield in the browser: the page (web/index.html) loads grillfield.js, which mounts the
+// save folder, reads it back from the browser's storage and only then calls main().
+//
+// main() builds the game and hands the frame to the browser's animation loop. The page calls
+// back into the game through the exported grillfield_* functions: the visibility change is
+// the application's pause and resume, leaving the page is its quit, and the test hook reads
+// the game's state.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "app/web/WebGame.h"
+#include "platform/backend/web/WebHaptics.h"
+#include "platform/haptics.h"
+
+namespace {
+
+gf::WebGame* g_game = nullptr;
+
+void RunFrame(void* game) {
+    static_cast<gf::WebGame*>(game)->Frame(emscripten_get_now());
+}
+
+EM_JS(void, grillfield_show_failure, (const char* message), {
+    if (Module['grillfieldFailed']) Module['grillfieldFailed'](UTF8ToString(message));
+});
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* grillfield_state() {
+    static std::string state;
+    state = g_game ? g_game->State() : "null";
+    return state.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void grillfield_pause(int paused) {
+    if (g_game) g_game->Pause(paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void grillfield_quit() {
+    if (!g_game || g_game->quit()) return;
+    g_game->Quit();
+    emscripten_cancel_main_loop();
+}
+
+}  // extern "C"
+
+int main() {
+    gf::Haptics::SetBackend(std::make_shared<gf::WebHaptics>());
+    // The game lives as long as the page; it is never destroyed.
+    g_game = new gf::WebGame();
+    if (!g_game->Start("/content/game.json", "#canvas")) {
+        grillfield_show_failure("The game could not start in this browser.");
+        delete g_game;
+        g_game = nullptr;
+        return 1;
+    }
+    EM_ASM({
+        if (Module['grillfieldStarted']) Module['grillfieldStarted']();
+    });
+    emscripten_set_main_loop_arg(RunFrame, g_game, 0, false);
+    return 0;
+}

@@ -1,0 +1,223 @@
+// Runs inside the generated grillfield.js before main(): the save folder and the sound unlock.
+//
+// The save folder (/persistent, the game's persistent data path) is an IndexedDB-backed file
+// system. main() must not run before the stored files are back in memory, or the game would
+// start a fresh farm and save it over the player's; a run dependency holds main until then.
+// Afterwards every change the game makes is written back with Module.grillfieldPersist(),
+// which the app calls after each save. Only one write-back runs at a time: one asked for while
+// another is in flight runs when that one ends, so the last save always reaches the store.
+//
+// Writing to IndexedDB takes several turns of the event loop, and a page that is being left
+// (reload, closing the tab, a phone dropping a hidden tab) does not get them: the save made
+// when the page is hidden or left would be lost. So at those moments the folder is also copied
+// into localStorage, which is written at once (Module.grillfieldJournal()). The copy is removed
+// as soon as a write-back that started after it has reached IndexedDB; one still there at the
+// next start is newer than what IndexedDB holds and replaces the folder before the game runs.
+
+var GRILLFIELD_FOLDER = '/persistent';
+var GRILLFIELD_JOURNAL_KEY = 'grillfield.journal';
+
+function grillfieldStorage() {
+  try {
+    return typeof localStorage !== 'undefined' ? localStorage : null;
+  } catch (e) {
+    return null;  // storage switched off for this site
+  }
+}
+
+// Every file under `folder`, as paths relative to it.
+function grillfieldListFiles(folder, prefix, out) {
+  FS.readdir(folder).forEach(function (name) {
+    if (name === '.' || name === '..') return;
+    var full = folder + '/' + name;
+    var mode = FS.stat(full).mode;
+    if (FS.isDir(mode)) grillfieldListFiles(full, prefix + name + '/', out);
+    else if (FS.isFile(mode)) out.push(prefix + name);
+  });
+  return out;
+}
+
+function grillfieldToBase64(bytes) {
+  var text = '';
+  for (var i = 0; i < bytes.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+function grillfieldFromBase64(text) {
+  var binary = atob(text);
+  var bytes = new Uint8Array(binary.length);
+  for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// Puts the folder back as the journal has it. False (and the folder untouched) when the journal
+// cannot be read: a damaged copy must not wipe what IndexedDB gave back.
+function grillfieldApplyJournal(text) {
+  var journal;
+  try {
+    journal = JSON.parse(text);
+    if (!journal || typeof journal.files !== 'object') throw new Error('no files');
+    var files = {};
+    Object.keys(journal.files).forEach(function (name) {
+      var parts = name.split('/');
+      if (parts.some(function (p) { return p === '' || p === '.' || p === '..'; }))
+        throw new Error('bad file name ' + JSON.stringify(name));
+      files[name] = grillfieldFromBase64(journal.files[name]);
+    });
+  } catch (e) {
+    err('grillfield: the last save kept in local storage is unreadable and was ignored: ' + e);
+    return false;
+  }
+  grillfieldListFiles(GRILLFIELD_FOLDER, '', []).forEach(function (name) {
+    if (!(name in files)) FS.unlink(GRILLFIELD_FOLDER + '/' + name);
+  });
+  Object.keys(files).forEach(function (name) {
+    var parts = name.split('/');
+    var dir = GRILLFIELD_FOLDER;
+    for (var i = 0; i + 1 < parts.length; ++i) {
+      dir += '/' + parts[i];
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    FS.writeFile(GRILLFIELD_FOLDER + '/' + name, files[name]);
+  });
+  return true;
+}
+
+Module['grillfieldPersisted'] = 0;  // write-backs finished, for the page's test hook
+Module['grillfieldPersistFailed'] = 0;
+Module['grillfieldJournalUsed'] = false;
+(function () {
+  var running = false;
+  var again = false;
+  var journalSerial = 0;  // bumped by every copy into localStorage
+  function run() {
+    running = true;
+    again = false;
+    var serial = journalSerial;
+    FS.syncfs(false, function (error) {
+      running = false;
+      if (error) {
+        Module['grillfieldPersistFailed']++;
+        err('grillfield: the game could not be saved to browser storage: ' + error);
+      } else {
+        Module['grillfieldPersisted']++;
+        var storage = grillfieldStorage();
+        if (serial === journalSerial && storage) storage.removeItem(GRILLFIELD_JOURNAL_KEY);
+      }
+      if (again) run();
+    });
+  }
+  Module['grillfieldPersist'] = function () {
+    if (running) {
+      again = true;
+      return;
+    }
+    run();
+  };
+  Module['grillfieldPersistIdle'] = function () {
+    return !running && !again;
+  };
+  Module['grillfieldJournal'] = function () {
+    var storage = grillfieldStorage();
+    if (!storage) return;
+    var files = {};
+    grillfieldListFiles(GRILLFIELD_FOLDER, '', []).forEach(function (name) {
+      files[name] = grillfieldToBase64(FS.readFile(GRILLFIELD_FOLDER + '/' + name));
+    });
+    try {
+      storage.setItem(GRILLFIELD_JOURNAL_KEY, JSON.stringify({files: files}));
+      ++journalSerial;
+    } catch (e) {
+      err('grillfield: the save could not be kept in local storage: ' + e);
+    }
+  };
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir(GRILLFIELD_FOLDER);
+    FS.mount(IDBFS, {}, GRILLFIELD_FOLDER);
+    addRunDependency('grillfield-persistent');
+    FS.syncfs(true, function (error) {
+      if (error) err('grillfield: the saved game could not be read from browser storage: ' + error);
+      Module['grillfieldStorageLoaded'] = !error;
+      var storage = grillfieldStorage();
+      var journal = storage && storage.getItem(GRILLFIELD_JOURNAL_KEY);
+      if (journal !== null && journal !== undefined && grillfieldApplyJournal(journal)) {
+        Module['grillfieldJournalUsed'] = true;
+        // Into IndexedDB with it; the write-back removes the journal once it is there.
+        Module['grillfieldPersist']();
+      } else if (journal) {
+        storage.removeItem(GRILLFIELD_JOURNAL_KEY);
+      }
+      removeRunDependency('grillfield-persistent');
+    });
+  });
+})();
+
+// Browsers start audio suspended until the player touches the page. Every audio context the
+// game's sound makes is remembered and resumed at the first gesture that counts as one
+// (touchstart does not in every browser, touchend and pointerup do).
+(function () {
+  var Base = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
+  if (!Base) return;
+  var contexts = [];
+  function Tracked(options) {
+    var context = new Base(options);
+    contexts.push(context);
+    return context;
+  }
+  Tracked.prototype = Base.prototype;
+  window.AudioContext = Tracked;
+  if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  function resumeAll() {
+    contexts.forEach(function (context) {
+      if (context.state === 'suspended') context.resume();
+    });
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeAll, {capture: true, passive: true});
+  });
+  Module['grillfieldAudioContexts'] = contexts;
+})();
+
+// The page's life is the application's: hidden or shown again is its pause and resume (the
+// game saves there), leaving the page is its quit. A page brought back from the browser's
+// back-forward cache after a quit starts afresh from the saved game.
+(function () {
+  if (typeof document === 'undefined') return;
+  function running() {
+    return Module['calledRun'] && typeof Module['_grillfield_pause'] === 'function';
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (running()) Module['_grillfield_pause'](document.visibilityState === 'hidden' ? 1 : 0);
+  });
+  window.addEventListener('pagehide', function () {
+    if (running()) Module['_grillfield_quit']();
+  });
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) window.location.reload();
+  });
+})();
+
+// What tests (and a curious developer's console) can read: window.grillfield.state() is the
+// game's own report of its counters, field and catalogue; the storage fields say whether the
+// save folder came back and how many write-backs have finished.
+if (typeof window !== 'undefined') {
+  window['grillfield'] = {
+    state: function () {
+      if (!Module['calledRun'] || typeof Module['_grillfield_state'] !== 'function') return null;
+      var state = JSON.parse(UTF8ToString(Module['_grillfield_state']()));
+      if (state) {
+        state['storageLoaded'] = !!Module['grillfieldStorageLoaded'];
+        state['persisted'] = Module['grillfieldPersisted'];
+        state['persistFailed'] = Module['grillfieldPersistFailed'];
+        state['persistIdle'] = Module['grillfieldPersistIdle']();
+        state['journalUsed'] = Module['grillfieldJournalUsed'];
+        var storage = grillfieldStorage();
+        state['journalKept'] = !!(storage && storage.getItem(GRILLFIELD_JOURNAL_KEY));
+      }
+      return state;
+    },
+  };
+}
