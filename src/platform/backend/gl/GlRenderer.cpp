@@ -345,7 +345,10 @@ bool GlRenderer::Init(const std::string& contentDir) {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(12 * 4));
     glBindVertexArray(0);
 
-    if (!IsSoftwareRasteriser()) {
+    // A framebuffer that multisamples already (a browser's antialiased canvas) needs no more.
+    GLint targetSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &targetSamples);
+    if (!IsSoftwareRasteriser() && targetSamples <= 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         s.samples = std::min(4, static_cast<int>(most));
