@@ -56,24 +56,24 @@ void main() {
 }
 )";
 
-// Patterns: 0 plain, 1 grill bars, 2 meat top (grill marks grow with the cooking).
-const char* kMeshFragment = R"(#version 300 es
+// Built once per pattern (PATTERN 0 plain, 1 grill bars, 2 meat top whose grill marks grow
+// with the cooking): a branch on a uniform costs a software rasteriser both sides.
+const char* kMeshFragment = R"(
 precision mediump float;
 in float vLight;
 in vec3 vLocal;
 uniform vec4 uColor;
-uniform int uPattern;
 uniform float uMarks;
 out vec4 fragColor;
 void main() {
     vec3 base = uColor.rgb;
-    if (uPattern == 1) {
-        float bar = step(0.5, fract(vLocal.x * 9.0));
-        base *= mix(0.55, 1.25, bar);
-    } else if (uPattern == 2) {
-        float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
-        base *= 1.0 - 0.55 * uMarks * mark;
-    }
+#if PATTERN == 1
+    float bar = step(0.5, fract(vLocal.x * 9.0));
+    base *= mix(0.55, 1.25, bar);
+#elif PATTERN == 2
+    float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
+    base *= 1.0 - 0.55 * uMarks * mark;
+#endif
     fragColor = vec4(base * vLight, uColor.a);
 }
 )";
@@ -221,9 +221,20 @@ struct UiVertex {
 }  // namespace
 
 struct GlRenderer::State {
+    struct MeshShader {
+        GLuint program = 0;
+        GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
+              uMarks = -1, uUnlit = -1, uLight = -1;
+        std::uint64_t draw = 0;  // the draw whose model matrix it holds
+    };
+    static constexpr int kPatterns = 3;
+    MeshShader meshShaders[kPatterns];
+    int currentShader = -1;
+    std::uint64_t drawCount = 0;
+    // The mesh shader for `pattern`, current and holding this draw's matrices.
+    MeshShader& UseMeshShader(int pattern, const Matrix4& model, const Matrix4& normalMatrix,
+                              float inflate);
     GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
-    GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
-          uPattern = -1, uMarks = -1, uUnlit = -1, uLight = -1;
     GLint pViewProjection = -1, uScreen = -1, uFont = -1;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     GpuMesh streamed;  // for meshes bent by a soft body, uploaded each draw
@@ -285,19 +296,25 @@ std::string FindContentDir() {
 
 bool GlRenderer::Init(const std::string& contentDir) {
     State& s = *s_;
-    s.meshProgram = Link(kMeshVertex, kMeshFragment);
+    for (int pattern = 0; pattern < State::kPatterns; ++pattern) {
+        const std::string fragment =
+            "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + kMeshFragment;
+        State::MeshShader& m = s.meshShaders[pattern];
+        m.program = Link(kMeshVertex, fragment.c_str());
+        if (!m.program) return false;
+        m.uModel = glGetUniformLocation(m.program, "uModel");
+        m.uNormalMatrix = glGetUniformLocation(m.program, "uNormalMatrix");
+        m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
+        m.uInflate = glGetUniformLocation(m.program, "uInflate");
+        m.uColor = glGetUniformLocation(m.program, "uColor");
+        m.uMarks = glGetUniformLocation(m.program, "uMarks");
+        m.uUnlit = glGetUniformLocation(m.program, "uUnlit");
+        m.uLight = glGetUniformLocation(m.program, "uLightDirection");
+    }
+    s.meshProgram = s.meshShaders[0].program;
     s.particleProgram = Link(kParticleVertex, kParticleFragment);
     s.uiProgram = Link(kUiVertex, kUiFragment);
-    if (!s.meshProgram || !s.particleProgram || !s.uiProgram) return false;
-    s.uModel = glGetUniformLocation(s.meshProgram, "uModel");
-    s.uNormalMatrix = glGetUniformLocation(s.meshProgram, "uNormalMatrix");
-    s.uViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
-    s.uInflate = glGetUniformLocation(s.meshProgram, "uInflate");
-    s.uColor = glGetUniformLocation(s.meshProgram, "uColor");
-    s.uPattern = glGetUniformLocation(s.meshProgram, "uPattern");
-    s.uMarks = glGetUniformLocation(s.meshProgram, "uMarks");
-    s.uUnlit = glGetUniformLocation(s.meshProgram, "uUnlit");
-    s.uLight = glGetUniformLocation(s.meshProgram, "uLightDirection");
+    if (!s.particleProgram || !s.uiProgram) return false;
     s.pViewProjection = glGetUniformLocation(s.particleProgram, "uViewProjection");
     s.uScreen = glGetUniformLocation(s.uiProgram, "uScreen");
     s.uFont = glGetUniformLocation(s.uiProgram, "uFont");
@@ -396,14 +413,29 @@ GpuMesh& GlRenderer::State::Upload(const MeshData& mesh) {
     return meshes.emplace(&mesh, g).first->second;
 }
 
+GlRenderer::State::MeshShader& GlRenderer::State::UseMeshShader(int pattern, const Matrix4& model,
+                                                                const Matrix4& normalMatrix,
+                                                                float inflate) {
+    MeshShader& shader = meshShaders[pattern];
+    if (currentShader != pattern) {
+        glUseProgram(shader.program);
+        currentShader = pattern;
+    }
+    if (shader.draw != drawCount) {
+        glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, model.m);
+        glUniformMatrix4fv(shader.uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
+        glUniform1f(shader.uInflate, inflate);
+        shader.draw = drawCount;
+    }
+    return shader;
+}
+
 // `flat` set: every submesh in that colour, unlit (the outline hull).
 void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
                                  const std::vector<MaterialRef>& materials, float inflate,
                                  const Color* flat) {
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-    Matrix4 normalMatrix = Transposed(model.Inverse());
-    glUniformMatrix4fv(uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
-    glUniform1f(uInflate, inflate);
+    const Matrix4 normalMatrix = Transposed(model.Inverse());
+    ++drawCount;
     glBindVertexArray(gpu.vao);
     // The top's cooked colour also browns the sides, a little less.
     Color topColor = DefaultColor("CropTop");
@@ -432,10 +464,12 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
             if (m->name == "CropSide" && !m->HasColor(Material::kMainColor))
                 c = Color{topColor.r * 0.78f, topColor.g * 0.78f, topColor.b * 0.78f, topColor.a};
         }
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
-        glUniform1i(uPattern, pattern);
-        glUniform1f(uMarks, marks);
-        glUniform1f(uUnlit, flat ? 1.0f : 0.0f);
+        // Raw meat shows no grill marks yet: the plain shader draws it for less.
+        if (pattern == 2 && marks < 0.01f) pattern = 0;
+        MeshShader& shader = UseMeshShader(pattern, model, normalMatrix, inflate);
+        glUniform4f(shader.uColor, c.r, c.g, c.b, c.a);
+        glUniform1f(shader.uMarks, marks);
+        glUniform1f(shader.uUnlit, flat ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.first) * 4));
     }
@@ -458,10 +492,15 @@ bool Visible(const Component& c) {
 }  // namespace
 
 void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye) {
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m);
-    Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
-    glUniform3f(uLight, light.x, light.y, light.z);
+    const Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
+    for (MeshShader& shader : meshShaders) {
+        glUseProgram(shader.program);
+        glUniformMatrix4fv(shader.uViewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(shader.uLight, light.x, light.y, light.z);
+        shader.draw = 0;
+    }
+    currentShader = kPatterns - 1;
+    drawCount = 0;
 
     draws.clear();
     for (Component* c : scene.components()) {
