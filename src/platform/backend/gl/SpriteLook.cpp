@@ -102,11 +102,12 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
     } else if (sprite == "EntryLocked" || sprite == "EntryUnlocked") {
         Color card =
             sprite == "EntryLocked" ? Color{0.34f, 0.31f, 0.29f, 1} : Color{0.6f, 0.36f, 0.2f, 1};
-        c.Box(0, 0, 1, 1, Times(Shade(card, 0.7f), tint), soft);
+        // The darker foot is only the strip the face leaves uncovered (and its corners).
+        c.Box(0, 0, 1, 0.3f, Times(Shade(card, 0.7f), tint), soft);
         c.Box(0, 0.04f, 1, 1, Times(card, tint), soft);
     } else if (sprite.rfind("Button", 0) == 0) {
         // A raised button: its darker foot shows below the face.
-        c.Box(0, 0, 1, 1, Shade(tint, 0.7f), soft);
+        c.Box(0, 0, 1, 0.4f, Shade(tint, 0.7f), soft);
         c.Box(0, 0.08f, 1, 1, tint, soft);
     } else if (sprite == "Coin") {
         c.Circle(0.5f, 0.5f, 0.5f, tint);
