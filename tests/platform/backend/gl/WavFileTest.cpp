@@ -20,7 +20,7 @@ void Tag(std::vector<std::uint8_t>& b, const char* four) {
     b.insert(b.end(), four, four + 4);
 }
 
-struct Spec {
+struct WavLayout {
     std::uint16_t format = 1, channels = 1, bits = 16;
     std::uint32_t rate = 22050;
     std::vector<std::uint8_t> samples = {1, 2, 3, 4};
@@ -28,7 +28,7 @@ struct Spec {
     std::uint32_t dataSizeExtra = 0;  // claims more samples than there are
 };
 
-std::vector<std::uint8_t> Wav(const Spec& s) {
+std::vector<std::uint8_t> Wav(const WavLayout& s) {
     std::vector<std::uint8_t> fmt, data, out;
     Tag(fmt, "fmt ");
     Put32(fmt, 16);
@@ -52,26 +52,26 @@ std::vector<std::uint8_t> Wav(const Spec& s) {
 }
 
 TEST(WavFileTest, ReadsPcmFormatAndSamples) {
-    Spec spec;
-    spec.channels = 2;
-    spec.bits = 8;
-    spec.rate = 44100;
+    WavLayout layout;
+    layout.channels = 2;
+    layout.bits = 8;
+    layout.rate = 44100;
     WavFile wav;
     std::string error;
-    ASSERT_TRUE(WavFile::Parse(Wav(spec), wav, error)) << error;
+    ASSERT_TRUE(WavFile::Parse(Wav(layout), wav, error)) << error;
     EXPECT_EQ(wav.channels, 2);
     EXPECT_EQ(wav.bitsPerSample, 8);
     EXPECT_EQ(wav.sampleRate, 44100);
-    EXPECT_EQ(wav.data, spec.samples);
+    EXPECT_EQ(wav.data, layout.samples);
 }
 
 TEST(WavFileTest, RefusesWhatOpenAlCannotPlayOrTheFileDoesNotHold) {
     struct Case {
         const char* what;
-        Spec spec;
+        WavLayout layout;
         const char* error;
     };
-    Spec compressed, wide, many, early, overlong;
+    WavLayout compressed, wide, many, early, overlong;
     compressed.format = 3;
     wide.bits = 24;
     many.channels = 6;
@@ -87,7 +87,7 @@ TEST(WavFileTest, RefusesWhatOpenAlCannotPlayOrTheFileDoesNotHold) {
     for (const Case& c : cases) {
         WavFile wav;
         std::string error;
-        EXPECT_FALSE(WavFile::Parse(Wav(c.spec), wav, error)) << c.what;
+        EXPECT_FALSE(WavFile::Parse(Wav(c.layout), wav, error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
     }
     WavFile wav;
