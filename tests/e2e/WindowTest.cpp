@@ -69,6 +69,54 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
     EXPECT_EQ(save["money"], 10);  // 15 to start with, 5 for the patty
 }
 
+// The mouse is the player's one finger: a real click on the display, through the window's
+// own events, plants on the cell under it.
+TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
+    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
+    const std::string display = "DISPLAY=" + xvfb_->display();
+    e2e::RunningProgram game(
+        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
+        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    // No window manager: the 540×960 window opens at the display's top-left corner, and
+    // cell 0,0 lies at the near left corner of the field there.
+    auto shown = RunProgram(
+        {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
+        {display});
+    auto clicked =
+        RunProgram({"xdotool", "mousemove", "--sync", "64", "595", "click", "1"}, {display});
+    auto r = game.Wait();
+    ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
+    ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
+    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Patty");
+    EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
+    EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
+}
+
+// Resized to twice its size, the window shows the same game twice as big: the same cell is
+// under the same spot of the picture.
+TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
+    folder_.Write("play.txt", "select Patty\nwait 5\nquit\n");
+    const std::string display = "DISPLAY=" + xvfb_->display();
+    e2e::RunningProgram game(
+        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
+        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    auto resized = RunProgram(
+        {"timeout",    "30",         "xdotool", "search", "--sync", "--onlyvisible", "--name",
+         "Grillfield", "windowsize", "--sync",  "%@",     "1080",   "1920",          "sleep",
+         "0.5",        "mousemove",  "--sync",  "128",    "1190",   "click",         "1"},
+        {display});
+    auto r = game.Wait();
+    ASSERT_EQ(resized.exitCode, 0) << resized.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
+    EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
+    EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
+}
+
 TEST_F(WindowTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently) {
     // A driver list naming nothing OpenAL Soft knows leaves it without a device.
     auto r = Play("select Patty\npress-cell 0,0\nwait 0.2\nquit\n", {"ALSOFT_DRIVERS=nothing"});
