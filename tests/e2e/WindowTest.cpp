@@ -72,7 +72,7 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
 // The mouse is the player's one finger: a real click on the display, through the window's
 // own events, plants on the cell under it.
 TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
-    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
+    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
@@ -82,8 +82,11 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     auto shown = RunProgram(
         {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
         {display});
-    auto clicked =
-        RunProgram({"xdotool", "mousemove", "--sync", "64", "595", "click", "1"}, {display});
+    // The window shows before the game has picked its cut: the clicks keep coming for a while,
+    // and those on a cell already planted change nothing.
+    auto clicked = RunProgram(
+        {"xdotool", "mousemove", "64", "595", "click", "--repeat", "8", "--delay", "500", "1"},
+        {display});
     auto r = game.Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
@@ -98,18 +101,21 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // Resized to twice its size, the window shows the same game twice as big: the same cell is
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
-    folder_.Write("play.txt", "select Patty\nwait 5\nquit\n");
+    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
         {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
-    auto resized = RunProgram(
-        {"timeout",    "30",         "xdotool", "search", "--sync", "--onlyvisible", "--name",
-         "Grillfield", "windowsize", "--sync",  "%@",     "1080",   "1920",          "sleep",
-         "0.5",        "mousemove",  "--sync",  "128",    "1190",   "click",         "1"},
+    auto resized =
+        RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                    "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
+                   {display});
+    auto clicked = RunProgram(
+        {"xdotool", "mousemove", "128", "1190", "click", "--repeat", "8", "--delay", "500", "1"},
         {display});
     auto r = game.Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
+    ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
