@@ -84,6 +84,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     GameObject* viewport =
         MakeRect("Catalogue", bar->transform(),
                  RectSpec{{0, 0}, {1, 0}, {0, 0}, {-130, kCatalogueHeight}, {0, 24}});
+    viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
     float contentWidth =
         kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
     GameObject* strip = MakeRect("Entries", viewport->transform(),

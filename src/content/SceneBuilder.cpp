@@ -67,6 +67,9 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     main->tag = Camera::kMainCameraTag;
     auto* camera = main->AddComponent<Camera>();
     camera->fieldOfView = 50;
+    // Framed for the portrait 540×960 layout; a taller phone sees more above and below the
+    // field rather than losing its outer columns.
+    camera->narrowestAspect = 540.0f / 960.0f;
     camera->backgroundColor = Color{0.55f, 0.78f, 0.55f, 1};
     main->transform().SetPosition(overview);
     main->transform().SetEulerAngles(overviewAngles);

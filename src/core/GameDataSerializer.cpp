@@ -174,14 +174,62 @@ class Writer {
     }
     void FreshString(std::string_view s) { w_.ObjectString(FreshId(), s); }
 
-    void Describe(int32_t id, const NrbfClass& c) {
+    // `reuse`, when given, learns the id that every later object of exactly this class may
+    // name in a ClassWithId.
+    void Describe(int32_t id, const NrbfClass& c, int32_t* reuse = nullptr) {
         auto it = described_.find(c.name);
         if (it != described_.end() && it->second.second == c.memberNames) {
             w_.ClassWithId(id, it->second.first);
+            if (reuse) *reuse = it->second.first;
             return;
         }
         w_.ClassWithMembersAndTypes(id, c);
-        if (it == described_.end()) described_.emplace(c.name, std::make_pair(id, c.memberNames));
+        if (it == described_.end()) {
+            described_.emplace(c.name, std::make_pair(id, c.memberNames));
+            if (reuse) *reuse = id;
+        }
+    }
+
+    // A value type's description, for one of many in a row.
+    void DescribeEach(const NrbfClass& c, int32_t& reuse) {
+        const int32_t id = ValueTypeId();
+        if (reuse != 0) {
+            w_.ClassWithId(id, reuse);
+        } else {
+            Describe(id, c, &reuse);
+        }
+    }
+
+    // The classes met once per object of a large record, built once per writer.
+    enum Slot {
+        kCoordSlot,
+        kCellSlot,
+        kCellTypeSlot,
+        kCropWithKindSlot,
+        kCropWithoutKindSlot,
+        kHolderSlot,
+        kStringListSlot,
+        kIntListSlot,
+        kCoordListSlot,
+        kSlotCount
+    };
+    struct CachedClass {
+        NrbfClass c;
+        bool built = false;
+        int32_t metadataId = 0;  // set once the class can be named by id
+    };
+    template <class Build>
+    void Describe(int32_t id, Slot slot, Build build) {
+        CachedClass& k = cache_[slot];
+        if (k.metadataId != 0) {
+            w_.ClassWithId(id, k.metadataId);
+            return;
+        }
+        if (!k.built) {
+            k.c = build();
+            k.built = true;
+        }
+        Describe(id, k.c, &k.metadataId);
     }
 
     void WriteGameData(const GameData& d, int32_t id);
@@ -193,7 +241,7 @@ class Writer {
     void WriteCoord(Coord c);
     template <class T>
     void WriteList(const NetList<T>& list, int32_t id, const std::string& name, const MT& items,
-                   Kind itemsKind, const void* emptyKey);
+                   Kind itemsKind, const void* emptyKey, Slot slot);
     void WriteCell(const MapCellData& cell, int32_t id);
     void WriteCrop(const ItemObjectData& crop, int32_t id);
     void WriteTypeHolder(const std::string& fullName, int32_t id);
@@ -208,6 +256,7 @@ class Writer {
     std::unordered_map<std::string, int32_t> strings_;
     std::unordered_map<std::string, std::pair<int32_t, std::vector<std::string>>> described_;
     std::deque<Pending> queue_;
+    std::array<CachedClass, kSlotCount> cache_;
 };
 
 // Identities of the objects .NET shares between lists and dictionaries: the default key
@@ -216,6 +265,9 @@ const char kStringComparerKey = 0, kCoordComparerKey = 0;
 const char kEmptyStrings = 0, kEmptyInts = 0, kEmptyCoords = 0;
 
 std::string Writer::Run(const GameData& d) {
+    // Every cell and crop, and a crop's cell list and kind, gets an id.
+    ids_.reserve(64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
+                 (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0));
     bool isNew;
     int32_t root = GetId(&d, isNew);
     w_.Header(root);
@@ -253,15 +305,16 @@ std::string Writer::Run(const GameData& d) {
                 break;
             case Kind::StringList:
                 WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id, kStringList,
-                          MT::StringArray(), Kind::StringItems, &kEmptyStrings);
+                          MT::StringArray(), Kind::StringItems, &kEmptyStrings, kStringListSlot);
                 break;
             case Kind::IntList:
                 WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id, kIntList,
-                          MT::ArrayOf(P::Int32), Kind::IntItems, &kEmptyInts);
+                          MT::ArrayOf(P::Int32), Kind::IntItems, &kEmptyInts, kIntListSlot);
                 break;
             case Kind::CoordList:
                 WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id, kCoordList,
-                          MT::Class("Coord[]", library_), Kind::CoordItems, &kEmptyCoords);
+                          MT::Class("Coord[]", library_), Kind::CoordItems, &kEmptyCoords,
+                          kCoordListSlot);
                 break;
             case Kind::StringItems: {
                 // The key is the list (one past its address), or the shared empty array.
@@ -372,8 +425,10 @@ void Writer::WriteDictionary(const Dict& dict, int32_t id, const std::string& na
 }
 
 void Writer::WriteCoord(Coord c) {
-    Describe(ValueTypeId(),
-             MakeClass("Coord", library_, {"Row", "Column"}, {MT::Of(P::Int32), MT::Of(P::Int32)}));
+    Describe(ValueTypeId(), kCoordSlot, [&] {
+        return MakeClass("Coord", library_, {"Row", "Column"},
+                         {MT::Of(P::Int32), MT::Of(P::Int32)});
+    });
     w_.Int32(c.Row);
     w_.Int32(c.Column);
 }
@@ -385,8 +440,9 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
         w_.BinaryArraySingle(id, d.Count(), MT::System(kStringIntPair));
         const NrbfClass pair =
             MakeClass(kStringIntPair, 0, {"key", "value"}, {MT::String(), MT::Of(P::Int32)});
+        int32_t reuse = 0;
         for (const auto& e : d) {
-            Describe(ValueTypeId(), pair);
+            DescribeEach(pair, reuse);
             String(e.key);
             w_.Int32(e.value);
         }
@@ -396,8 +452,9 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
         const NrbfClass pair =
             MakeClass(kCellPair, 0, {"key", "value"},
                       {MT::Class("Coord", library_), MT::Class("MapCellData", library_)});
+        int32_t reuse = 0;
         for (const auto& e : d) {
-            Describe(ValueTypeId(), pair);
+            DescribeEach(pair, reuse);
             WriteCoord(e.key);
             ScheduleOrNull(e.value.get(), Kind::Cell);
         }
@@ -407,8 +464,9 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
         const NrbfClass pair =
             MakeClass(kCropPair, 0, {"key", "value"},
                       {MT::Class("Coord", library_), MT::Class("ItemObjectData", library_)});
+        int32_t reuse = 0;
         for (const auto& e : d) {
-            Describe(ValueTypeId(), pair);
+            DescribeEach(pair, reuse);
             WriteCoord(e.key);
             ScheduleOrNull(e.value.get(), Kind::Crop);
         }
@@ -417,9 +475,11 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
 
 template <class T>
 void Writer::WriteList(const NetList<T>& list, int32_t id, const std::string& name, const MT& items,
-                       Kind itemsKind, const void* emptyKey) {
-    Describe(id, MakeClass(name, 0, {"_items", "_size", "_version"},
-                           {items, MT::Of(P::Int32), MT::Of(P::Int32)}));
+                       Kind itemsKind, const void* emptyKey, Slot slot) {
+    Describe(id, slot, [&] {
+        return MakeClass(name, 0, {"_items", "_size", "_version"},
+                         {items, MT::Of(P::Int32), MT::Of(P::Int32)});
+    });
     // A list that never grew shares .NET's one empty array of its element type.
     const void* key = list.Capacity() == 0
                           ? emptyKey
@@ -430,19 +490,23 @@ void Writer::WriteList(const NetList<T>& list, int32_t id, const std::string& na
 }
 
 void Writer::WriteCell(const MapCellData& cell, int32_t id) {
-    Describe(id,
-             MakeClass("MapCellData", library_, {"CellType"}, {MT::Class("CellType", library_)}));
-    Describe(ValueTypeId(), MakeClass("CellType", library_, {"value__"}, {MT::Of(P::Int32)}));
+    Describe(id, kCellSlot, [&] {
+        return MakeClass("MapCellData", library_, {"CellType"}, {MT::Class("CellType", library_)});
+    });
+    Describe(ValueTypeId(), kCellTypeSlot,
+             [&] { return MakeClass("CellType", library_, {"value__"}, {MT::Of(P::Int32)}); });
     w_.Int32(static_cast<int32_t>(cell.CellType));
 }
 
 void Writer::WriteCrop(const ItemObjectData& crop, int32_t id) {
     // The first crop's description names the holder's class, or System.Type when it holds none.
-    Describe(id, MakeClass("ItemObjectData", library_,
-                           {"UsedCells", "ItemType", "GrowingTime", "Earning", "TimeElapsed"},
-                           {MT::System(kCoordList),
-                            MT::System(crop.ItemType ? kTypeHolder : "System.Type"),
-                            MT::Of(P::Single), MT::Of(P::Int32), MT::Of(P::Single)}));
+    const bool hasKind = static_cast<bool>(crop.ItemType);
+    Describe(id, hasKind ? kCropWithKindSlot : kCropWithoutKindSlot, [&] {
+        return MakeClass("ItemObjectData", library_,
+                         {"UsedCells", "ItemType", "GrowingTime", "Earning", "TimeElapsed"},
+                         {MT::System(kCoordList), MT::System(hasKind ? kTypeHolder : "System.Type"),
+                          MT::Of(P::Single), MT::Of(P::Int32), MT::Of(P::Single)});
+    });
     ScheduleOrNull(crop.UsedCells.get(), Kind::CoordList);
     ScheduleOrNull(crop.ItemType ? &crop.ItemType.FullName() : nullptr, Kind::TypeHolder);
     w_.Single(crop.GrowingTime);
@@ -451,8 +515,10 @@ void Writer::WriteCrop(const ItemObjectData& crop, int32_t id) {
 }
 
 void Writer::WriteTypeHolder(const std::string& fullName, int32_t id) {
-    Describe(id, MakeClass(kTypeHolder, 0, {"Data", "UnityType", "AssemblyName"},
-                           {MT::String(), MT::Of(P::Int32), MT::String()}));
+    Describe(id, kHolderSlot, [] {
+        return MakeClass(kTypeHolder, 0, {"Data", "UnityType", "AssemblyName"},
+                         {MT::String(), MT::Of(P::Int32), MT::String()});
+    });
     FreshString(fullName);
     w_.Int32(kRuntimeTypeUnity);
     FreshString(GameDataSerializer::kLibraryName);
@@ -468,9 +534,28 @@ struct Field {
     P primitive;  // P::None: an object member (a reference or null)
 };
 
+// Where a value sits ("GameData.MapCells.value.CellType"), for messages: the parts are chained
+// on the stack and joined only when something fails.
+struct Path {
+    Path(const char* text) : part(text) {}  // NOLINT(google-explicit-constructor)
+    Path(const Path* parent, const char* text) : parent(parent), part(text) {}
+    std::string Text() const { return parent ? parent->Text() + part : std::string(part); }
+
+    const Path* parent = nullptr;
+    const char* part;
+};
+
 class Binder {
   public:
-    Binder(const NrbfDocument& doc, std::string& error) : doc_(doc), error_(error) {}
+    Binder(const NrbfDocument& doc, std::string& error)
+        : doc_(doc),
+          error_(error),
+          stripped_(doc.classes.size()),
+          orders_(doc.classes.size()),
+          bound_(doc.objects.size()) {
+        for (size_t i = 0; i < doc.classes.size(); ++i)
+            stripped_[i] = NrbfStripAssemblies(doc.classes[i].name);
+    }
 
     std::shared_ptr<GameData> Run();
 
@@ -480,64 +565,94 @@ class Binder {
         return false;
     }
 
+    // Callers check the object's class first: the class decides which vector it belongs to.
+    template <class T>
+    bool Recall(const NrbfObject* o, const std::vector<std::shared_ptr<T>>& kind,
+                std::shared_ptr<T>& out) {
+        const uint32_t b = bound_[static_cast<size_t>(o - doc_.objects.data())];
+        if (b == 0) return false;
+        out = kind[b - 1];
+        return true;
+    }
+    template <class T>
+    void Remember(const NrbfObject* o, std::vector<std::shared_ptr<T>>& kind,
+                  const std::shared_ptr<T>& value) {
+        kind.push_back(value);
+        bound_[static_cast<size_t>(o - doc_.objects.data())] = static_cast<uint32_t>(kind.size());
+    }
+
     // The object a value refers to, or nullptr for null; fails on anything else.
-    bool Ref(const NrbfValue& v, const NrbfObject*& out, const std::string& where) {
+    bool Ref(const NrbfValue& v, const NrbfObject*& out, const Path& where) {
         out = nullptr;
-        if (v.IsNull()) return v.count == 1 || Fail(where + ": a run of nulls");
-        if (!v.IsObject()) return Fail(where + ": a primitive where an object belongs");
+        if (v.IsNull()) return v.count == 1 || Fail(where.Text() + ": a run of nulls");
+        if (!v.IsObject()) return Fail(where.Text() + ": a primitive where an object belongs");
         out = doc_.Find(v.objectId);
-        if (!out) return Fail(where + ": a reference to a missing object");
+        if (!out) return Fail(where.Text() + ": a reference to a missing object");
         return true;
     }
 
     // A class object named `name` (assembly qualifiers of generic arguments ignored). Game
     // classes must come from a library record, whatever its name.
-    bool IsClass(const NrbfObject* o, const std::string& name, bool gameClass) {
+    bool IsClass(const NrbfObject* o, std::string_view name, bool gameClass) {
         if (!o || o->kind != NrbfObject::Kind::Class) return false;
-        const NrbfClass& c = doc_.ClassOf(*o);
-        if (gameClass && c.libraryId == 0) return false;
-        return NrbfStripAssemblies(c.name) == name;
+        if (gameClass && doc_.ClassOf(*o).libraryId == 0) return false;
+        return stripped_[static_cast<size_t>(o->classIndex)] == name;
+    }
+
+    // For each of `fields`, the index of the class member of that name (the last one, should
+    // a name repeat), or -1; worked out once per class and field list.
+    const std::vector<int>& Order(int32_t classIndex, const Field* fields, size_t n) {
+        auto& known = orders_[static_cast<size_t>(classIndex)];
+        for (const auto& [list, order] : known)
+            if (list == fields) return order;
+        const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
+        std::vector<int> order(n, -1);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t m = 0; m < c.memberNames.size(); ++m)
+                if (c.memberNames[m] == fields[i].name) order[i] = static_cast<int>(m);
+        known.emplace_back(fields, std::move(order));
+        return known.back().second;
     }
 
     // Looks the members up by name; the class must have exactly these members, the primitive
     // ones holding their primitive type and the others a reference or null.
     template <size_t N>
     bool Fields(const NrbfObject& o, const Field (&fields)[N], const NrbfValue* (&out)[N],
-                const std::string& where) {
+                const Path& where) {
         const NrbfClass& c = doc_.ClassOf(o);
         if (c.memberNames.size() != N || o.valueCount != N)
-            return Fail(where + ": " + std::to_string(c.memberNames.size()) + " members where " +
-                        std::to_string(N) + " belong");
+            return Fail(where.Text() + ": " + std::to_string(c.memberNames.size()) +
+                        " members where " + std::to_string(N) + " belong");
         const NrbfValue* values = doc_.Values(o);
+        const std::vector<int>& order = Order(o.classIndex, fields, N);
         for (size_t i = 0; i < N; ++i) {
-            out[i] = nullptr;
-            for (size_t m = 0; m < N; ++m)
-                if (c.memberNames[m] == fields[i].name) out[i] = &values[m];
-            if (!out[i]) return Fail(where + ": no member " + fields[i].name);
+            if (order[i] < 0) return Fail(where.Text() + ": no member " + fields[i].name);
+            out[i] = &values[order[i]];
             const NrbfValue& v = *out[i];
             bool ok = fields[i].primitive == P::None ? (v.IsNull() && v.count == 1) || v.IsObject()
                                                      : v.IsPrimitive(fields[i].primitive);
-            if (!ok) return Fail(where + "." + fields[i].name + ": a value of the wrong type");
+            if (!ok)
+                return Fail(where.Text() + "." + fields[i].name + ": a value of the wrong type");
         }
         return true;
     }
 
-    bool String(const NrbfValue& v, std::optional<std::string>& out, const std::string& where) {
+    bool String(const NrbfValue& v, std::optional<std::string>& out, const Path& where) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         if (!o) {
             out.reset();
             return true;
         }
-        if (o->kind != NrbfObject::Kind::String) return Fail(where + ": not a string");
-        out = o->data;
+        if (o->kind != NrbfObject::Kind::String) return Fail(where.Text() + ": not a string");
+        out = std::string(doc_.Data(*o));
         return true;
     }
 
-    bool Coordinate(const NrbfValue& v, Coord& out, const std::string& where) {
+    bool Coordinate(const NrbfValue& v, Coord& out, const Path& where) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
-        if (!IsClass(o, "Coord", true)) return Fail(where + ": not a Coord");
+        if (!IsClass(o, "Coord", true)) return Fail(where.Text() + ": not a Coord");
         static const Field fields[] = {{"Row", P::Int32}, {"Column", P::Int32}};
         const NrbfValue* f[2];
         if (!Fields(*o, fields, f, where)) return false;
@@ -547,25 +662,22 @@ class Binder {
 
     // The `_items` array of a list: its length and its element entries.
     bool Items(const NrbfValue& v, NrbfObject::Kind kind, const NrbfObject*& out,
-               const std::string& where) {
+               const Path& where) {
         if (!Ref(v, out, where)) return false;
-        if (!out || out->kind != kind) return Fail(where + "._items: not the list's array");
+        if (!out || out->kind != kind) return Fail(where.Text() + "._items: not the list's array");
         return true;
     }
 
     template <class T, class ReadItems>
     bool List(const NrbfValue& v, const std::string& name, std::shared_ptr<NetList<T>>& out,
-              std::unordered_map<int32_t, std::shared_ptr<NetList<T>>>& memo,
-              const std::string& where, ReadItems readItems) {
+              std::vector<std::shared_ptr<NetList<T>>>& memo, const Path& where,
+              ReadItems readItems) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         out.reset();
         if (!o) return true;
-        if (auto it = memo.find(o->id); it != memo.end()) {
-            out = it->second;
-            return true;
-        }
-        if (!IsClass(o, name, false)) return Fail(where + ": not a " + name);
+        if (!IsClass(o, name, false)) return Fail(where.Text() + ": not a " + name);
+        if (Recall(o, memo, out)) return true;
         static const Field fields[] = {
             {"_items", P::None}, {"_size", P::Int32}, {"_version", P::Int32}};
         const NrbfValue* f[3];
@@ -574,26 +686,28 @@ class Binder {
         std::vector<T> slots;
         int32_t capacity = 0;
         if (!readItems(*f[0], size, slots, capacity)) return false;
-        if (size < 0 || size > capacity) return Fail(where + ": a size outside the list's array");
+        if (size < 0 || size > capacity)
+            return Fail(where.Text() + ": a size outside the list's array");
         if constexpr (!NetList<T>::kKeepsTail) slots.resize(static_cast<size_t>(size));
         out = std::make_shared<NetList<T>>(
             NetList<T>::FromSaved(std::move(slots), capacity, size, f[2]->AsInt32()));
-        memo.emplace(o->id, out);
+        Remember(o, memo, out);
         return true;
     }
 
-    bool IntList(const NrbfValue& v, std::shared_ptr<NetList<int32_t>>& out,
-                 const std::string& where) {
+    bool IntList(const NrbfValue& v, std::shared_ptr<NetList<int32_t>>& out, const Path& where) {
         return List<int32_t>(
             v, kIntListStripped, out, intLists_, where,
             [&](const NrbfValue& items, int32_t, std::vector<int32_t>& slots, int32_t& capacity) {
                 const NrbfObject* a;
                 if (!Items(items, NrbfObject::Kind::PrimitiveArray, a, where)) return false;
-                if (a->elementPrimitive != P::Int32) return Fail(where + "._items: not Int32");
+                if (a->elementPrimitive != P::Int32)
+                    return Fail(where.Text() + "._items: not Int32");
                 capacity = a->length;
                 slots.resize(static_cast<size_t>(capacity));
+                const auto* raw = reinterpret_cast<const unsigned char*>(doc_.Data(*a).data());
                 for (size_t i = 0; i < slots.size(); ++i) {
-                    const auto* b = reinterpret_cast<const unsigned char*>(a->data.data()) + 4 * i;
+                    const unsigned char* b = raw + 4 * i;
                     slots[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 |
                                                     uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
                 }
@@ -602,7 +716,7 @@ class Binder {
     }
 
     bool StringList(const NrbfValue& v, std::shared_ptr<NetList<std::string>>& out,
-                    const std::string& where) {
+                    const Path& where) {
         return List<std::string>(v, kStringListStripped, out, stringLists_, where,
                                  [&](const NrbfValue& items, int32_t size,
                                      std::vector<std::string>& slots, int32_t& capacity) {
@@ -625,7 +739,8 @@ class Binder {
                                          }
                                          if (index >= size) break;
                                          std::optional<std::string> s;
-                                         if (!String(e[i], s, where + "._items")) return false;
+                                         if (!String(e[i], s, Path{&where, "._items"}))
+                                             return false;
                                          slots.push_back(std::move(*s));
                                          ++index;
                                      }
@@ -633,27 +748,26 @@ class Binder {
                                  });
     }
 
-    bool CoordList(const NrbfValue& v, std::shared_ptr<NetList<Coord>>& out,
-                   const std::string& where) {
+    bool CoordList(const NrbfValue& v, std::shared_ptr<NetList<Coord>>& out, const Path& where) {
         return List<Coord>(
             v, kCoordListStripped, out, coordLists_, where,
             [&](const NrbfValue& items, int32_t, std::vector<Coord>& slots, int32_t& capacity) {
                 const NrbfObject* a;
                 if (!Items(items, NrbfObject::Kind::Array, a, where)) return false;
                 if (a->rank != 1 || a->shape != NrbfArrayShape::Single ||
-                    a->elementType.binary != NrbfBinaryType::Class ||
-                    NrbfStripAssemblies(a->elementType.className) != "Coord")
-                    return Fail(where + "._items: not an array of Coord");
+                    doc_.ElementType(*a).binary != NrbfBinaryType::Class ||
+                    NrbfStripAssemblies(doc_.ElementType(*a).className) != "Coord")
+                    return Fail(where.Text() + "._items: not an array of Coord");
                 capacity = a->length;
                 slots.reserve(a->valueCount);
                 const NrbfValue* e = doc_.Values(*a);
                 for (uint32_t i = 0; i < a->valueCount; ++i) {
                     Coord c;
-                    if (!Coordinate(e[i], c, where + "._items")) return false;
+                    if (!Coordinate(e[i], c, Path{&where, "._items"})) return false;
                     slots.push_back(c);
                 }
                 if (slots.size() != static_cast<size_t>(capacity))
-                    return Fail(where + "._items: missing elements");
+                    return Fail(where.Text() + "._items: missing elements");
                 return true;
             });
     }
@@ -662,13 +776,13 @@ class Binder {
     // `pair` is called for each key/value pair object in file order.
     template <class Dict, class Pair>
     bool Dictionary(const NrbfValue& v, const std::string& name, const std::string& pairName,
-                    const std::string& keyType, std::shared_ptr<Dict>& out,
-                    const std::string& where, Pair pair) {
+                    const std::string& keyType, std::shared_ptr<Dict>& out, const Path& where,
+                    Pair pair) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         out.reset();
         if (!o) return true;
-        if (!IsClass(o, name, false)) return Fail(where + ": not a " + name);
+        if (!IsClass(o, name, false)) return Fail(where.Text() + ": not a " + name);
         const NrbfClass& c = doc_.ClassOf(*o);
         const NrbfValue* f[4] = {};
         if (c.memberNames.size() == 3) {
@@ -685,36 +799,37 @@ class Binder {
             if (!Fields(*o, fields, f, where)) return false;
         }
         const NrbfObject* comparer;
-        if (!Ref(*f[1], comparer, where + ".Comparer")) return false;
+        if (!Ref(*f[1], comparer, Path{&where, ".Comparer"})) return false;
         bool knownComparer = false;
         for (const char* kind : {"GenericEqualityComparer`1", "ObjectEqualityComparer`1",
                                  "EqualityComparer`1+DefaultComparer"})
             knownComparer |= IsClass(comparer, kGeneric + kind + "[[" + keyType + "]]", false);
         if (!knownComparer || doc_.ClassOf(*comparer).memberNames.size() != 0)
-            return Fail(where + ".Comparer: not the key type's default comparer");
+            return Fail(where.Text() + ".Comparer: not the key type's default comparer");
         const int32_t hashSize = f[2]->AsInt32();
-        if (hashSize < 0) return Fail(where + ".HashSize: negative");
+        if (hashSize < 0) return Fail(where.Text() + ".HashSize: negative");
         auto dict = std::make_shared<Dict>();
         dict->BeginRestore(hashSize);
         if (hashSize != 0) {
             const NrbfObject* pairs;
-            if (!f[3] || !Ref(*f[3], pairs, where + ".KeyValuePairs"))
-                return Fail(where + ": no KeyValuePairs");
+            if (!f[3] || !Ref(*f[3], pairs, Path{&where, ".KeyValuePairs"}))
+                return Fail(where.Text() + ": no KeyValuePairs");
             if (!pairs ||
                 (pairs->kind != NrbfObject::Kind::Array &&
                  pairs->kind != NrbfObject::Kind::ObjectArray) ||
                 pairs->rank != 1)
-                return Fail(where + ".KeyValuePairs: not an array of pairs");
+                return Fail(where.Text() + ".KeyValuePairs: not an array of pairs");
             const NrbfValue* e = doc_.Values(*pairs);
             static const Field fields[] = {{"key", P::None}, {"value", P::None}};
             static const Field intFields[] = {{"key", P::None}, {"value", P::Int32}};
+            const bool intValues = pairName == kStringIntPairStripped;
             for (uint32_t i = 0; i < pairs->valueCount; ++i) {
                 const NrbfObject* p;
-                if (!Ref(e[i], p, where + ".KeyValuePairs")) return false;
-                if (!IsClass(p, pairName, false)) return Fail(where + ".KeyValuePairs: not a pair");
+                if (!Ref(e[i], p, Path{&where, ".KeyValuePairs"})) return false;
+                if (!IsClass(p, pairName, false))
+                    return Fail(where.Text() + ".KeyValuePairs: not a pair");
                 const NrbfValue* kv[2];
-                if (!Fields(*p, pairName == kStringIntPairStripped ? intFields : fields, kv,
-                            where + ".KeyValuePairs"))
+                if (!Fields(*p, intValues ? intFields : fields, kv, Path{&where, ".KeyValuePairs"}))
                     return false;
                 if (!pair(*dict, *kv[0], *kv[1])) return false;
             }
@@ -724,68 +839,63 @@ class Binder {
         return true;
     }
 
-    bool Cell(const NrbfValue& v, std::shared_ptr<MapCellData>& out, const std::string& where) {
+    bool Cell(const NrbfValue& v, std::shared_ptr<MapCellData>& out, const Path& where) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         out.reset();
         if (!o) return true;
-        if (auto it = cells_.find(o->id); it != cells_.end()) {
-            out = it->second;
-            return true;
-        }
-        if (!IsClass(o, "MapCellData", true)) return Fail(where + ": not a MapCellData");
+        if (!IsClass(o, "MapCellData", true)) return Fail(where.Text() + ": not a MapCellData");
+        if (Recall(o, cells_, out)) return true;
         static const Field fields[] = {{"CellType", P::None}};
         const NrbfValue* f[1];
         if (!Fields(*o, fields, f, where)) return false;
         const NrbfObject* e;
-        if (!Ref(*f[0], e, where + ".CellType")) return false;
-        if (!IsClass(e, "CellType", true)) return Fail(where + ".CellType: not a CellType");
+        if (!Ref(*f[0], e, Path{&where, ".CellType"})) return false;
+        if (!IsClass(e, "CellType", true)) return Fail(where.Text() + ".CellType: not a CellType");
         static const Field enumFields[] = {{"value__", P::Int32}};
         const NrbfValue* ev[1];
-        if (!Fields(*e, enumFields, ev, where + ".CellType")) return false;
+        if (!Fields(*e, enumFields, ev, Path{&where, ".CellType"})) return false;
         int32_t value = ev[0]->AsInt32();
         // A state the grid does not know would reach its code unchecked.
-        if (value < 0 || value > 2) return Fail(where + ".CellType: unknown value");
+        if (value < 0 || value > 2) return Fail(where.Text() + ".CellType: unknown value");
         out = std::make_shared<MapCellData>(static_cast<gf::CellType>(value));
-        cells_.emplace(o->id, out);
+        Remember(o, cells_, out);
         return true;
     }
 
-    bool Kind(const NrbfValue& v, Type& out, const std::string& where) {
+    bool Kind(const NrbfValue& v, Type& out, const Path& where) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         out = Type();
         if (!o) return true;
         if (!IsClass(o, kTypeHolder, false) || doc_.ClassOf(*o).libraryId != 0)
-            return Fail(where + ": not a class reference");
+            return Fail(where.Text() + ": not a class reference");
         static const Field fields[] = {
             {"Data", P::None}, {"UnityType", P::Int32}, {"AssemblyName", P::None}};
         const NrbfValue* f[3];
         if (!Fields(*o, fields, f, where)) return false;
         std::optional<std::string> data, assembly;
-        if (!String(*f[0], data, where + ".Data") ||
-            !String(*f[2], assembly, where + ".AssemblyName"))
+        if (!String(*f[0], data, Path{&where, ".Data"}) ||
+            !String(*f[2], assembly, Path{&where, ".AssemblyName"}))
             return false;
         if (f[1]->AsInt32() != kRuntimeTypeUnity || !data)
-            return Fail(where + ": not a class reference");
+            return Fail(where.Text() + ": not a class reference");
         for (const char* kind : kCropKinds)
             if (*data == kind) {
                 out = Type::Named(*data);
                 return true;
             }
-        return Fail(where + ": " + *data + " is not a crop kind");
+        return Fail(where.Text() + ": " + *data + " is not a crop kind");
     }
 
-    bool Crop(const NrbfValue& v, std::shared_ptr<ItemObjectData>& out, const std::string& where) {
+    bool Crop(const NrbfValue& v, std::shared_ptr<ItemObjectData>& out, const Path& where) {
         const NrbfObject* o;
         if (!Ref(v, o, where)) return false;
         out.reset();
         if (!o) return true;
-        if (auto it = crops_.find(o->id); it != crops_.end()) {
-            out = it->second;
-            return true;
-        }
-        if (!IsClass(o, "ItemObjectData", true)) return Fail(where + ": not an ItemObjectData");
+        if (!IsClass(o, "ItemObjectData", true))
+            return Fail(where.Text() + ": not an ItemObjectData");
+        if (Recall(o, crops_, out)) return true;
         static const Field fields[] = {{"UsedCells", P::None},
                                        {"ItemType", P::None},
                                        {"GrowingTime", P::Single},
@@ -795,22 +905,27 @@ class Binder {
         if (!Fields(*o, fields, f, where)) return false;
         std::shared_ptr<NetList<Coord>> cells;
         Type kind;
-        if (!CoordList(*f[0], cells, where + ".UsedCells") ||
-            !Kind(*f[1], kind, where + ".ItemType"))
+        if (!CoordList(*f[0], cells, Path{&where, ".UsedCells"}) ||
+            !Kind(*f[1], kind, Path{&where, ".ItemType"}))
             return false;
         out = std::make_shared<ItemObjectData>(std::move(cells), kind, f[2]->AsSingle(),
                                                f[3]->AsInt32(), f[4]->AsSingle());
-        crops_.emplace(o->id, out);
+        Remember(o, crops_, out);
         return true;
     }
 
     const NrbfDocument& doc_;
     std::string& error_;
-    std::unordered_map<int32_t, std::shared_ptr<NetList<int32_t>>> intLists_;
-    std::unordered_map<int32_t, std::shared_ptr<NetList<std::string>>> stringLists_;
-    std::unordered_map<int32_t, std::shared_ptr<NetList<Coord>>> coordLists_;
-    std::unordered_map<int32_t, std::shared_ptr<MapCellData>> cells_;
-    std::unordered_map<int32_t, std::shared_ptr<ItemObjectData>> crops_;
+    std::vector<std::string> stripped_;  // each class's name without assembly qualifiers
+    std::vector<std::vector<std::pair<const Field*, std::vector<int>>>> orders_;
+    // An object met again (a list shared by two crops) is bound once: bound_ holds, for each
+    // object of the document, 1 + its place in the vector of its class below, or 0.
+    std::vector<uint32_t> bound_;
+    std::vector<std::shared_ptr<NetList<int32_t>>> intLists_;
+    std::vector<std::shared_ptr<NetList<std::string>>> stringLists_;
+    std::vector<std::shared_ptr<NetList<Coord>>> coordLists_;
+    std::vector<std::shared_ptr<MapCellData>> cells_;
+    std::vector<std::shared_ptr<ItemObjectData>> crops_;
 
     const std::string kIntListStripped = NrbfStripAssemblies(kIntList);
     const std::string kStringListStripped = NrbfStripAssemblies(kStringList);

@@ -45,6 +45,13 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
+float Camera::verticalFieldOfView() const {
+    const float a = aspect();
+    if (narrowestAspect <= 0 || a >= narrowestAspect || a <= 0) return fieldOfView;
+    const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * narrowestAspect / a;
+    return 2 * std::atan(tanHalf) / kDeg2Rad;
+}
+
 Camera::Basis Camera::Pose() const {
     const Transform& t = transform();
     Quaternion q = t.rotation();
@@ -57,7 +64,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     float x = Dot(d, b.right), y = Dot(d, b.up), z = Dot(d, b.forward);
     // A point in the camera's own plane has no projection; keep it finite and far off-screen.
     float depth = std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z;
-    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
     float ndcX = x / (depth * tanHalf * aspect());
     float ndcY = y / (depth * tanHalf);
     return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth()),
@@ -66,7 +73,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
     Basis b = Pose();
-    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
     float ndcX = 2 * screenPoint.x / static_cast<float>(pixelWidth()) - 1;
     float ndcY = 2 * screenPoint.y / static_cast<float>(pixelHeight()) - 1;
     float z = screenPoint.z;
@@ -94,7 +101,7 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4::Perspective(verticalFieldOfView(), aspect(), nearClipPlane, farClipPlane);
 }
 
 }  // namespace gf

@@ -24,6 +24,10 @@ class Camera : public Component {
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60;  // vertical, degrees
+    // The narrowest width-to-height ratio the authored view is framed for: on a narrower
+    // screen (a tall phone) the vertical view widens so that the sides stay in sight, as they
+    // are at this ratio. 0 keeps the vertical view fixed whatever the screen.
+    float narrowestAspect = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
@@ -35,6 +39,8 @@ class Camera : public Component {
     void Awake() override;
 
     float aspect() const;
+    // The vertical view actually used, in degrees: fieldOfView, widened below narrowestAspect.
+    float verticalFieldOfView() const;
     int pixelWidth() const;
     int pixelHeight() const;
 

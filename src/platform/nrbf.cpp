@@ -1,20 +1,69 @@
 #include "platform/nrbf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace gf {
 
 float NrbfValue::AsSingle() const {
-    uint32_t u = static_cast<uint32_t>(bits);
     float f;
-    std::memcpy(&f, &u, sizeof f);
+    std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
+// A large record holds many thousands of each: keep them small.
+static_assert(sizeof(NrbfValue) == 8);
+static_assert(sizeof(NrbfObject) == 24);
+
+namespace {
+constexpr uint32_t kNoObject = UINT32_MAX;
+}  // namespace
+
 const NrbfObject* NrbfDocument::Find(int32_t id) const {
-    auto it = objectIndex.find(id);
-    return it == objectIndex.end() ? nullptr : &objects[it->second];
+    if (!idTable.empty()) {
+        const int64_t at = int64_t{id} - idBase;
+        if (at < 0 || at >= static_cast<int64_t>(idTable.size())) return nullptr;
+        const uint32_t index = idTable[static_cast<size_t>(at)];
+        return index == kNoObject ? nullptr : &objects[index];
+    }
+    auto it = std::lower_bound(idPairs.begin(), idPairs.end(), std::make_pair(id, uint32_t{0}));
+    return it == idPairs.end() || it->first != id ? nullptr : &objects[it->second];
+}
+
+bool NrbfDocument::IndexIds(int32_t& duplicate) {
+    idTable.clear();
+    idPairs.clear();
+    if (objects.empty()) return true;
+    int64_t low = objects[0].id, high = objects[0].id;
+    for (const NrbfObject& o : objects) {
+        low = std::min<int64_t>(low, o.id);
+        high = std::max<int64_t>(high, o.id);
+    }
+    // A formatter's ids are one counter's values (negated for value types), so the range is
+    // a small multiple of the count; scattered ids from elsewhere get the sorted pairs.
+    if (high - low < 4 * static_cast<int64_t>(objects.size()) + 1024) {
+        idBase = static_cast<int32_t>(low);
+        idTable.assign(static_cast<size_t>(high - low + 1), kNoObject);
+        for (uint32_t i = 0; i < objects.size(); ++i) {
+            uint32_t& slot = idTable[static_cast<size_t>(objects[i].id - low)];
+            if (slot != kNoObject) {
+                duplicate = objects[i].id;
+                return false;
+            }
+            slot = i;
+        }
+        return true;
+    }
+    idPairs.reserve(objects.size());
+    for (uint32_t i = 0; i < objects.size(); ++i) idPairs.emplace_back(objects[i].id, i);
+    std::sort(idPairs.begin(), idPairs.end());
+    for (size_t i = 1; i < idPairs.size(); ++i)
+        if (idPairs[i].first == idPairs[i - 1].first) {
+            duplicate = idPairs[i].first;
+            return false;
+        }
+    return true;
 }
 
 std::string_view NrbfDocument::LibraryOf(const NrbfClass& c) const {
@@ -102,6 +151,8 @@ class Parser {
         return true;
     }
     bool String(std::string& out);
+    // A string left in the stream: where its bytes are.
+    bool StringSpan(uint32_t& offset, uint32_t& size);
     bool Primitive(NrbfPrimitive p, NrbfValue& v);
     bool MemberType(NrbfMemberType& t);
     bool AdditionalInfo(NrbfMemberType& t);
@@ -121,13 +172,22 @@ class Parser {
     const uint8_t* p_;
     const uint8_t* end_;
     NrbfDocument& doc_;
-    std::vector<Frame> stack_;
+    std::vector<Frame> frames_;  // frames_[0, depth_): the objects being read, innermost last
+    size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
+    std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
     std::vector<int32_t> references_;
     std::string error_;
 };
 
 bool Parser::String(std::string& out) {
+    uint32_t offset, size;
+    if (!StringSpan(offset, size)) return false;
+    out.assign(reinterpret_cast<const char*>(begin_ + offset), size);
+    return true;
+}
+
+bool Parser::StringSpan(uint32_t& offset, uint32_t& size) {
     uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
         uint8_t b;
@@ -137,7 +197,8 @@ bool Parser::String(std::string& out) {
         if ((b & 0x80) == 0) break;
     }
     if (length > Left()) return Fail("a string longer than the stream");
-    out.assign(reinterpret_cast<const char*>(p_), length);
+    offset = static_cast<uint32_t>(Offset());
+    size = length;
     p_ += length;
     return true;
 }
@@ -151,7 +212,12 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
         uint64_t bits = 0;
         for (int i = 0; i < size; ++i) bits |= uint64_t{p_[i]} << (8 * i);
         p_ += size;
-        v.bits = bits;
+        if (size < 8) {
+            v.bits = static_cast<uint32_t>(bits);
+        } else {
+            v.bits = static_cast<uint32_t>(doc_.wide.size());
+            doc_.wide.push_back(bits);
+        }
         return true;
     }
     if (p == NrbfPrimitive::Char) {
@@ -177,7 +243,7 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
     if (p == NrbfPrimitive::Decimal) {
         std::string text;
         if (!String(text)) return false;
-        v.bits = doc_.decimals.size();
+        v.bits = static_cast<uint32_t>(doc_.decimals.size());
         doc_.decimals.push_back(std::move(text));
         return true;
     }
@@ -226,9 +292,7 @@ bool Parser::DefineObject(int32_t id, NrbfObject obj, uint32_t& index) {
     if (id == 0) return Fail("object id 0");
     obj.id = id;
     index = static_cast<uint32_t>(doc_.objects.size());
-    if (!doc_.objectIndex.emplace(id, index).second)
-        return Fail("object id " + std::to_string(id) + " defined twice");
-    doc_.objects.push_back(std::move(obj));
+    doc_.objects.push_back(std::move(obj));  // an id defined twice is caught by IndexIds
     return true;
 }
 
@@ -244,14 +308,16 @@ bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
 }
 
 void Parser::Push(uint32_t object, int64_t remaining) {
-    Frame f;
+    // Frames are kept when popped, so their value buffers are allocated once per depth.
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& f = frames_[depth_++];
     f.object = object;
     f.remaining = remaining;
-    stack_.push_back(std::move(f));
+    f.member = 0;
+    f.values.clear();
 }
 
 bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
-    NrbfClass c;
     int32_t id = 0;
     int32_t classIndex;
     if (type == NrbfRecordType::ClassWithId) {
@@ -262,6 +328,7 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
             return Fail("class of object " + std::to_string(metadata) + " not described before");
         classIndex = it->second;
     } else {
+        NrbfClass c;
         if (!ClassInfo(c, id)) return false;
         const bool typed = type == NrbfRecordType::ClassWithMembersAndTypes ||
                            type == NrbfRecordType::SystemClassWithMembersAndTypes;
@@ -279,6 +346,11 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
                 return Fail("class " + c.name + " names an unknown library");
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
+        primitiveOnly_.push_back(typed && std::all_of(c.memberTypes.begin(), c.memberTypes.end(),
+                                                      [](const NrbfMemberType& t) {
+                                                          return t.binary ==
+                                                                 NrbfBinaryType::Primitive;
+                                                      }));
         doc_.classes.push_back(std::move(c));
     }
     NrbfObject obj;
@@ -286,13 +358,27 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     obj.classIndex = classIndex;
     uint32_t index;
     if (!DefineObject(id, std::move(obj), index)) return false;
-    classOfObject_.emplace(id, classIndex);
+    // Only a record that describes its class can be named by a later ClassWithId.
+    if (type != NrbfRecordType::ClassWithId && !classOfObject_.emplace(id, classIndex).second)
+        return Fail("object id " + std::to_string(id) + " defined twice");
     if (slot) {
         slot->kind = NrbfValue::Kind::Object;
         slot->objectId = id;
     }
-    Push(index,
-         static_cast<int64_t>(doc_.classes[static_cast<size_t>(classIndex)].memberNames.size()));
+    const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
+    if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
+        Push(index, static_cast<int64_t>(c.memberNames.size()));
+        return true;
+    }
+    // Nothing can nest inside a class of primitives only: its values go straight to the
+    // document, each one read before it is stored.
+    doc_.objects[index].firstValue = static_cast<uint32_t>(doc_.values.size());
+    for (const NrbfMemberType& t : c.memberTypes) {
+        NrbfValue v;
+        if (!Primitive(t.primitive, v)) return false;
+        doc_.values.push_back(v);
+    }
+    doc_.objects[index].valueCount = static_cast<uint32_t>(c.memberTypes.size());
     return true;
 }
 
@@ -301,8 +387,9 @@ bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length) {
     if (size > 0) {
         if (static_cast<uint64_t>(length) * static_cast<uint64_t>(size) > Left())
             return Fail("an array longer than the stream");
-        obj.data.assign(reinterpret_cast<const char*>(p_), static_cast<size_t>(length) * size);
-        p_ += static_cast<size_t>(length) * size;
+        obj.dataOffset = static_cast<uint32_t>(Offset());
+        obj.dataSize = static_cast<uint32_t>(length) * static_cast<uint32_t>(size);
+        p_ += obj.dataSize;
         return true;
     }
     // Char and Decimal arrays: one value each, and each takes at least one byte.
@@ -323,6 +410,7 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
     NrbfObject obj;
     int32_t id;
     int32_t length = 0;
+    bool elementIsPrimitive = false;
     if (!I32(id)) return false;
     if (type == NrbfRecordType::BinaryArray) {
         uint8_t shape;
@@ -344,9 +432,14 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
             }
         obj.kind = NrbfObject::Kind::Array;
         obj.shape = static_cast<NrbfArrayShape>(shape);
-        obj.rank = rank;
+        obj.rank = static_cast<uint8_t>(rank);
         length = static_cast<int32_t>(total);
-        if (!MemberType(obj.elementType) || !AdditionalInfo(obj.elementType)) return false;
+        NrbfMemberType element;
+        if (!MemberType(element) || !AdditionalInfo(element)) return false;
+        obj.elementPrimitive = element.primitive;
+        elementIsPrimitive = element.binary == NrbfBinaryType::Primitive;
+        obj.elementTypeIndex = static_cast<int32_t>(doc_.elementTypes.size());
+        doc_.elementTypes.push_back(std::move(element));
     } else {
         if (!Count(length, "array length")) return false;
         if (type == NrbfRecordType::ArraySinglePrimitive) {
@@ -361,15 +454,9 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
         }
     }
     obj.length = length;
-    bool raw = obj.kind == NrbfObject::Kind::PrimitiveArray ||
-               (obj.kind == NrbfObject::Kind::Array &&
-                obj.elementType.binary == NrbfBinaryType::Primitive);
-    if (raw) {
-        NrbfPrimitive p = obj.kind == NrbfObject::Kind::PrimitiveArray ? obj.elementPrimitive
-                                                                       : obj.elementType.primitive;
-        obj.elementPrimitive = p;
-        if (!RawElements(obj, p, length)) return false;
-    }
+    const bool raw = obj.kind == NrbfObject::Kind::PrimitiveArray ||
+                     (obj.kind == NrbfObject::Kind::Array && elementIsPrimitive);
+    if (raw && !RawElements(obj, obj.elementPrimitive, length)) return false;
     uint32_t index;
     if (!DefineObject(id, std::move(obj), index)) return false;
     if (slot) {
@@ -384,7 +471,7 @@ bool Parser::StringRecord(NrbfValue* slot) {
     NrbfObject obj;
     obj.kind = NrbfObject::Kind::String;
     int32_t id;
-    if (!I32(id) || !String(obj.data)) return false;
+    if (!I32(id) || !StringSpan(obj.dataOffset, obj.dataSize)) return false;
     uint32_t index;
     if (!DefineObject(id, std::move(obj), index)) return false;
     if (slot) {
@@ -471,6 +558,8 @@ bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
 
 std::string Parser::Run() {
     doc_ = {};
+    if (Left() > UINT32_MAX) return "a stream too large";
+    doc_.source = std::string_view(reinterpret_cast<const char*>(begin_), Left());
     uint8_t type;
     int32_t rootId, headerId, major, minor;
     if (!U8(type)) return error_;
@@ -480,23 +569,28 @@ std::string Parser::Run() {
     doc_.rootId = rootId;
 
     for (;;) {
-        if (stack_.empty()) {
+        if (depth_ == 0) {
             int64_t used;
             if (!Record(nullptr, 0, used)) return error_;
             if (used == 0) break;  // MessageEnd
             continue;
         }
-        Frame& top = stack_.back();
+        Frame& top = frames_[depth_ - 1];
         if (top.remaining == 0) {
             NrbfObject& obj = doc_.objects[top.object];
             obj.firstValue = static_cast<uint32_t>(doc_.values.size());
             obj.valueCount = static_cast<uint32_t>(top.values.size());
             doc_.values.insert(doc_.values.end(), top.values.begin(), top.values.end());
-            stack_.pop_back();
+            --depth_;
             continue;
         }
         const NrbfObject& obj = doc_.objects[top.object];
         top.values.emplace_back();
+        // A record may push a frame of its own and move this one: use indices after it.
+        const size_t depth = depth_ - 1;
+        const size_t slot = top.values.size() - 1;
+        NrbfValue v;
+        int64_t used;
         if (obj.kind == NrbfObject::Kind::Class) {
             const NrbfClass& c = doc_.classes[static_cast<size_t>(obj.classIndex)];
             const NrbfMemberType& t = c.memberTypes[top.member++];
@@ -505,27 +599,19 @@ std::string Parser::Run() {
                 if (!Primitive(t.primitive, top.values.back())) return error_;
                 continue;
             }
-            int64_t used;
-            // The frame may move when the record pushes one of its own; use indices after.
-            size_t depth = stack_.size() - 1;
-            size_t slot = top.values.size() - 1;
-            NrbfValue v;
             if (!Record(&v, 0, used)) return error_;
-            stack_[depth].values[slot] = v;
+            frames_[depth].values[slot] = v;
         } else {
-            size_t depth = stack_.size() - 1;
-            size_t slot = top.values.size() - 1;
-            int64_t allowed = top.remaining;
-            NrbfValue v;
-            int64_t used;
-            if (!Record(&v, allowed, used)) return error_;
-            stack_[depth].values[slot] = v;
-            stack_[depth].remaining -= used;
+            if (!Record(&v, top.remaining, used)) return error_;
+            frames_[depth].values[slot] = v;
+            frames_[depth].remaining -= used;
         }
     }
     if (!error_.empty()) return error_;
+    if (int32_t duplicate; !doc_.IndexIds(duplicate))
+        return "object id " + std::to_string(duplicate) + " defined twice";
     for (int32_t ref : references_)
-        if (ref != 0 && !doc_.objectIndex.count(ref))
+        if (ref != 0 && !doc_.Find(ref))
             return "a reference to object " + std::to_string(ref) + ", which the stream lacks";
     for (const NrbfClass& c : doc_.classes)
         for (const NrbfMemberType& t : c.memberTypes)
@@ -701,6 +787,11 @@ void NrbfWriter::MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits) {
 
 void NrbfWriter::MessageEnd() {
     PutType(out_, NrbfRecordType::MessageEnd);
+}
+
+uint64_t NrbfDocument::Bits(const NrbfValue& v) const {
+    if (v.kind != NrbfValue::Kind::Primitive) return 0;
+    return PrimitiveSize(v.primitive) == 8 ? wide[v.bits] : v.bits;
 }
 
 std::string NrbfStripAssemblies(std::string_view name) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gf {
@@ -115,53 +116,89 @@ struct NrbfClass {
     std::vector<NrbfMemberType> memberTypes;
 };
 
-// One member or array element.
+// One member or array element, in eight bytes: a primitive of eight bytes keeps its value in
+// NrbfDocument::wide (NrbfDocument::Bits reads any primitive whole).
 struct NrbfValue {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
     NrbfPrimitive primitive = NrbfPrimitive::None;
-    int32_t count = 1;     // Null: how many consecutive nulls this entry stands for
-    int32_t objectId = 0;  // Object: the id of the object (inline or referenced)
-    uint64_t bits = 0;     // Primitive: the raw little-endian value (Decimal: index of its text)
+    union {
+        int32_t count = 1;  // Null: how many consecutive nulls this entry stands for
+        int32_t objectId;   // Object: the id of the object (inline or referenced)
+        // Primitive: the raw little-endian value of up to four bytes (Char: its code point);
+        // Decimal: the index of its text; eight-byte primitives: the index of their value.
+        uint32_t bits;
+    };
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsObject() const { return kind == Kind::Object; }
     bool IsPrimitive(NrbfPrimitive p) const { return kind == Kind::Primitive && primitive == p; }
-    int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
+    // For Int32, Boolean and Single values.
+    int32_t AsInt32() const { return static_cast<int32_t>(bits); }
     bool AsBoolean() const { return bits != 0; }
     float AsSingle() const;
 };
 
+// 24 bytes: the members that only some kinds have share their room.
 struct NrbfObject {
     enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray, StringArray, Array };
     Kind kind = Kind::Class;
-    int32_t id = 0;
-    int32_t classIndex = -1;  // Class: index into NrbfDocument::classes
-    uint32_t firstValue = 0;  // members (Class) or elements (arrays) in NrbfDocument::values
-    uint32_t valueCount = 0;  // entries, a null run counting once
-    int32_t length = 0;       // arrays: number of elements
     NrbfPrimitive elementPrimitive = NrbfPrimitive::None;  // PrimitiveArray
-    NrbfMemberType elementType;                            // Array (BinaryArray)
     NrbfArrayShape shape = NrbfArrayShape::Single;         // Array
-    int32_t rank = 1;                                      // Array
-    std::string data;  // String: UTF-8 bytes; PrimitiveArray: raw little-endian elements
+    uint8_t rank = 1;                                      // Array
+    int32_t id = 0;
+    union {
+        int32_t classIndex = -1;   // Class: index into NrbfDocument::classes
+        int32_t elementTypeIndex;  // Array: index into NrbfDocument::elementTypes
+    };
+    int32_t length = 0;  // arrays: number of elements
+    // Class and arrays of objects, strings, Char or Decimal: the members or elements, in
+    // NrbfDocument::values. String and the other primitive arrays: the UTF-8 text or the raw
+    // little-endian elements, as a place in the stream (NrbfDocument::Data).
+    union {
+        uint32_t firstValue = 0;
+        uint32_t dataOffset;
+    };
+    union {
+        uint32_t valueCount = 0;  // entries, a null run counting once
+        uint32_t dataSize;
+    };
 };
 
+// The document refers to the bytes it was read from for the text of strings and the elements of
+// primitive arrays: keep them alive and unchanged while the document is used.
 struct NrbfDocument {
+    std::string_view source;
     int32_t rootId = 0;
     std::vector<NrbfClass> classes;
     std::vector<NrbfObject> objects;
     std::vector<NrbfValue> values;
     std::vector<std::string> decimals;                   // text of Decimal values
+    std::vector<uint64_t> wide;                          // values of eight-byte primitives
+    std::vector<NrbfMemberType> elementTypes;            // of the BinaryArray objects
     std::unordered_map<int32_t, std::string> libraries;  // library id -> name
-    std::unordered_map<int32_t, uint32_t> objectIndex;   // object id -> index in objects
+    // Object id -> index in objects, built once all objects are read: a table over the ids'
+    // range when they are dense (as a formatter numbers them), else pairs sorted by id.
+    int32_t idBase = 0;
+    std::vector<uint32_t> idTable;
+    std::vector<std::pair<int32_t, uint32_t>> idPairs;
 
     const NrbfObject* Find(int32_t id) const;
+    // Builds the id index; false with `duplicate` set when two objects share an id.
+    bool IndexIds(int32_t& duplicate);
     const NrbfObject* Root() const { return Find(rootId); }
     const NrbfClass& ClassOf(const NrbfObject& o) const {
         return classes[static_cast<size_t>(o.classIndex)];
     }
     const NrbfValue* Values(const NrbfObject& o) const { return values.data() + o.firstValue; }
+    // The raw little-endian value of a primitive (Decimal: the index of its text).
+    uint64_t Bits(const NrbfValue& v) const;
+    std::string_view Data(const NrbfObject& o) const {
+        return source.substr(o.dataOffset, o.dataSize);
+    }
+    const NrbfMemberType& ElementType(const NrbfObject& o) const {
+        return elementTypes[static_cast<size_t>(o.elementTypeIndex)];
+    }
     // The library name of a class ("" for a system class).
     std::string_view LibraryOf(const NrbfClass& c) const;
 };
@@ -169,7 +206,8 @@ struct NrbfDocument {
 class NrbfReader {
   public:
     // Reads one stream from `bytes` (trailing bytes after MessageEnd are ignored, as .NET
-    // does). Returns "" on success, else what was wrong and where.
+    // does) into `out`, which then refers to `bytes`. Returns "" on success, else what was
+    // wrong and where.
     static std::string Read(std::string_view bytes, NrbfDocument& out);
 };
 

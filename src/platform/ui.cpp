@@ -130,15 +130,40 @@ bool TakesHits(const GameObject& go, Vector2 point) {
     return button && button->enabled();
 }
 
-// Depth first in drawing order, so the last hit found is the one on top.
+// Depth first in drawing order, so the last hit found is the one on top. A mask the point lies
+// outside of hides the whole subtree below it.
 void TopmostIn(const Transform& t, Vector2 point, GameObject*& top) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
     if (TakesHits(go, point)) top = &go;
+    const RectMask* mask = go.GetComponent<RectMask>();
+    if (mask && mask->enabled()) {
+        const RectTransform* rect = go.GetComponent<RectTransform>();
+        if (rect && !rect->Contains(point)) return;
+    }
     for (const Transform* child : t.children()) TopmostIn(*child, point, top);
 }
 
 }  // namespace
+
+bool VisibleArea(const GameObject& go, Vector2& min, Vector2& max) {
+    constexpr float kEverywhere = 1e30f;
+    min = {-kEverywhere, -kEverywhere};
+    max = {kEverywhere, kEverywhere};
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
+        const GameObject& above = t->gameObject();
+        const RectMask* mask = above.GetComponent<RectMask>();
+        const RectTransform* rect = above.GetComponent<RectTransform>();
+        if (!mask || !mask->enabled() || !rect) continue;
+        Vector2 a, b;
+        rect->GetWorldRect(a, b);
+        const Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const Vector2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+        min = {std::max(min.x, lo.x), std::max(min.y, lo.y)};
+        max = {std::min(max.x, hi.x), std::min(max.y, hi.y)};
+    }
+    return min.x < max.x && min.y < max.y;
+}
 
 GameObject* RaycastUI(Vector2 screenPoint) {
     Scene* scene = Scene::Current();

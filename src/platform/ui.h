@@ -65,6 +65,17 @@ class CanvasSystem : public SceneSystem {
     std::vector<Ref<Canvas>> canvases_;
 };
 
+// Its object's descendants are drawn and take hits only inside its rectangle (a scrolling
+// list's viewport); the object itself is unaffected.
+class RectMask : public Component {
+  public:
+    static constexpr const char* kTypeName = "RectMask";
+};
+
+// The screen rectangle the masks above an object leave it: everything when none does.
+// False when the masks leave nothing at all.
+bool VisibleArea(const GameObject& go, Vector2& min, Vector2& max);
+
 class Graphic : public Component {
   public:
     static constexpr const char* kTypeName = "Graphic";
@@ -118,7 +129,8 @@ class Scrollbar : public Component {
 
 // --- Hit testing ------------------------------------------------------------------------------
 // What takes pointer hits: an active object under an enabled Canvas with a RectTransform that
-// contains the point and either a Graphic with raycastTarget on, or a Button and no Graphic.
+// contains the point and either a Graphic with raycastTarget on, or a Button and no Graphic;
+// under an enabled RectMask, only where the mask's rectangle holds the point too.
 // Canvases with a higher sortingOrder lie on top, and within a canvas later siblings lie on top
 // of earlier ones and children on top of their parents (the order they are drawn in).
 

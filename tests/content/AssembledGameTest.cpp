@@ -80,6 +80,30 @@ TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) 
     }
 }
 
+// Phones are taller than the layout's 9:16 more often than not: the whole width of the field
+// stays on screen, and a wider screen only adds room at the sides.
+TEST_F(AssembledGameTest, EveryColumnIsOnScreenWhateverTheScreensShape) {
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    const std::pair<int, int> screens[] = {{540, 960}, {540, 1169}, {540, 1300}, {720, 960}};
+    for (auto [width, height] : screens) {
+        Screen::SetSize(width, height);
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (int r = 0; r < content_.grid.rows; ++r) {
+            for (int c = 0; c < content_.grid.columns; ++c) {
+                Vector3 p = camera->WorldToScreenPoint(
+                    map->GetMapCellAtCoord(Coord(r, c))->transform().position());
+                EXPECT_GT(p.x, 10) << width << "x" << height << " " << r << "," << c;
+                EXPECT_LT(p.x, width - 10) << width << "x" << height << " " << r << "," << c;
+                EXPECT_GT(p.y, 0) << width << "x" << height << " " << r << "," << c;
+                EXPECT_LT(p.y, height) << width << "x" << height << " " << r << "," << c;
+            }
+        }
+    }
+    Screen::SetSize(540, 960);
+}
+
 TEST_F(AssembledGameTest, DraggingPattyAcrossTheHomePlotPlantsAndPays) {
     Play("select Patty\ndrag-cells 0,0 0,2\n");
     EXPECT_EQ(Record().ItemObjects->Count(), 3);

@@ -26,6 +26,27 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
+// A screen narrower than the framing keeps the horizontal view of the framing: a point on the
+// framing's right edge stays on the screen's right edge.
+TEST_F(CameraTest, NarrowScreensWidenTheVerticalViewToKeepTheSides) {
+    camera->narrowestAspect = 540.0f / 960.0f;
+    const Vector3 eye = camera->transform().position();
+    const Vector3 edge = camera->ScreenToWorldPoint({540, 480, 10});
+    EXPECT_FLOAT_EQ(camera->verticalFieldOfView(), 45);
+    Screen::SetSize(540, 1200);
+    EXPECT_GT(camera->verticalFieldOfView(), 45);
+    EXPECT_NEAR(camera->WorldToScreenPoint(edge).x, 540, 0.05f);
+    EXPECT_NEAR(camera->WorldToScreenPoint(edge).y, 600, 0.05f);
+    ExpectNear(camera->ScreenPointToRay(Vector2{540, 600}).direction, (edge - eye).Normalized(),
+               1e-4f);
+    Screen::SetSize(800, 960);  // wider: the vertical view is the authored one
+    EXPECT_FLOAT_EQ(camera->verticalFieldOfView(), 45);
+    camera->narrowestAspect = 0;
+    Screen::SetSize(540, 1200);
+    EXPECT_FLOAT_EQ(camera->verticalFieldOfView(), 45);
+    Screen::SetSize(540, 960);
+}
+
 TEST_F(CameraTest, WorldToScreenAndScreenToRayAreInverses) {
     const Vector3 points[] = {{0, 0, 0}, {3, 0, 2}, {-2.5f, 1, 4}, {0.5f, -1, -3}};
     const Vector3 eye = camera->transform().position();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "platform/nrbf.h"
 
@@ -42,12 +45,49 @@ TEST(NrbfTest, ReadsWhatTheWriterWrote) {
     EXPECT_EQ(root->length, 600);
     ASSERT_EQ(root->valueCount, 6u);
     const NrbfValue* v = doc.Values(*root);
-    EXPECT_EQ(doc.Find(v[0].objectId)->data, "K\xc3\xa4se");
+    EXPECT_EQ(doc.Data(*doc.Find(v[0].objectId)), "K\xc3\xa4se");
     EXPECT_FLOAT_EQ(v[1].AsSingle(), 1.5f);
     EXPECT_EQ(v[2].objectId, 2);
     EXPECT_EQ(v[3].count, 1);
     EXPECT_EQ(v[4].count, 200);
     EXPECT_EQ(v[5].count, 396);
+}
+
+TEST(NrbfTest, PrimitivesOfEveryWidthKeepTheirWholeValue) {
+    const std::vector<std::pair<P, uint64_t>> values = {
+        {P::Boolean, 1},
+        {P::Byte, 0xab},
+        {P::Int16, 0xbeef},
+        {P::Int32, 0x87654321},
+        {P::Single, 0x3fc00000},
+        {P::Int64, 0x0123456789abcdefULL},
+        {P::Double, 0xc004000000000000ULL},
+        {P::UInt64, 0xfedcba9876543210ULL},
+        {P::Char, 0xe4},
+    };
+    std::string out;
+    NrbfWriter w(out);
+    w.Header(1);
+    w.ArraySingleObject(1, static_cast<int32_t>(values.size()));
+    for (const auto& [type, bits] : values) {
+        if (type == P::Char) {
+            w.MemberPrimitiveTyped(type, 0);  // the type alone: a Char is its UTF-8 bytes
+            out += "\xc3\xa4";
+        } else {
+            w.MemberPrimitiveTyped(type, bits);
+        }
+    }
+    w.MessageEnd();
+    NrbfDocument doc;
+    ASSERT_EQ(NrbfReader::Read(out, doc), "");
+    const NrbfObject* root = doc.Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->valueCount, values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const NrbfValue& v = doc.Values(*root)[i];
+        EXPECT_TRUE(v.IsPrimitive(values[i].first)) << i;
+        EXPECT_EQ(doc.Bits(v), values[i].second) << i;
+    }
 }
 
 TEST(NrbfTest, NullRunsUseTheRecordDotNetPicksForTheCount) {
@@ -100,6 +140,13 @@ std::vector<HostileCase> HostileStreams() {
                          "\x01"
                          "b" +
                          end},
+        {"scattered id twice", Header() + "\x10" + I32(1) + I32(2) + "\x06" + I32(1 << 30) +
+                                   "\x01"
+                                   "a" +
+                                   "\x06" + I32(1 << 30) +
+                                   "\x01"
+                                   "b" +
+                                   end},
         {"reference to nothing", Header() + "\x10" + I32(1) + I32(1) + "\x09" + I32(77) + end},
         {"nulls past the end", Header() + "\x10" + I32(1) + I32(2) + "\x0d\x03" + end},
         {"nulls outside an array", Header() + "\x0d\x03" + end},
@@ -133,6 +180,30 @@ TEST(NrbfTest, HostileStreamsFailWithAMessage) {
     for (const HostileCase& c : HostileStreams()) {
         NrbfDocument doc;
         EXPECT_NE(NrbfReader::Read(c.bytes, doc), "") << c.name;
+    }
+}
+
+TEST(NrbfTest, FindsObjectsWhetherTheIdsAreDenseOrScattered) {
+    const std::vector<std::vector<int32_t>> idSets = {
+        {2, 3, -4, 5},
+        {2, 1 << 30, -(1 << 30), INT32_MAX, INT32_MIN},
+    };
+    for (const auto& ids : idSets) {
+        std::string out;
+        NrbfWriter w(out);
+        w.Header(1);
+        w.ArraySingleObject(1, static_cast<int32_t>(ids.size()));
+        for (int32_t id : ids) w.ObjectString(id, "s" + std::to_string(id));
+        w.MessageEnd();
+        NrbfDocument doc;
+        ASSERT_EQ(NrbfReader::Read(out, doc), "") << ids[1];
+        for (int32_t id : ids) {
+            const NrbfObject* o = doc.Find(id);
+            ASSERT_NE(o, nullptr) << id;
+            EXPECT_EQ(doc.Data(*o), "s" + std::to_string(id));
+        }
+        EXPECT_EQ(doc.Find(7), nullptr);
+        EXPECT_EQ(doc.Find(0), nullptr);
     }
 }
 

@@ -203,6 +203,27 @@ TEST_F(PointerTest, WhatTakesUiHits) {
     EXPECT_FALSE(IsPointerOverUI(3)) << "a finger that is not down is over nothing";
 }
 
+// A scrolled list: the part of an entry outside its viewport is neither hit nor drawn, so a
+// press there reaches what lies under it (here, the field).
+TEST_F(PointerTest, AMaskedViewportHidesWhatLiesOutsideIt) {
+    GameObject* viewport = scene.CreateGameObject("Viewport", &canvas->transform());
+    viewport->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {200, 100}, {100, 100});
+    viewport->AddComponent<RectMask>();
+    GameObject* entry = scene.CreateGameObject("Entry", &viewport->transform());
+    entry->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {150, 100}, {120, 0});
+    entry->AddComponent<Image>();
+    EXPECT_EQ(RaycastUI({250, 150}), entry);    // inside both
+    EXPECT_EQ(RaycastUI({350, 150}), nullptr);  // in the entry, past the viewport's right edge
+    Vector2 lo, hi;
+    ASSERT_TRUE(VisibleArea(*entry, lo, hi));
+    EXPECT_EQ(lo, (Vector2{100, 100}));
+    EXPECT_EQ(hi, (Vector2{300, 200}));
+    viewport->GetComponent<RectMask>()->SetEnabled(false);
+    EXPECT_EQ(RaycastUI({350, 150}), entry);
+    ASSERT_TRUE(VisibleArea(*entry, lo, hi));
+    EXPECT_GT(hi.x, 1e6f);
+}
+
 TEST_F(PointerTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     // A box floating above cell B, on the default layer.
     GameObject* crate = scene.CreateGameObject("Crate");

@@ -241,6 +241,14 @@ struct GlRenderer::State {
     GLuint particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, fontTexture = 0;
     FontAtlas font;
     std::vector<UiVertex> ui;
+    // Runs of UI vertices under the same mask rectangle, drawn each with its own scissor.
+    struct UiRun {
+        std::size_t first = 0;
+        bool masked = false;
+        Vector2 min{}, max{};
+    };
+    std::vector<UiRun> uiRuns;
+    void ClipUi(bool masked, Vector2 min, Vector2 max);
     std::vector<float> particles;
     std::vector<MeshVertex> scratch;
     struct Draw {
@@ -264,7 +272,8 @@ struct GlRenderer::State {
                   float inflate, const Color* flat);
     void DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye);
     void DrawParticles(Scene& scene, const Matrix4& view, const Matrix4& viewProjection);
-    void DrawUi(Scene& scene, Camera* camera, int width, int height);
+    // The canvas is width × height screen pixels over a framebuffer of fbWidth × fbHeight.
+    void DrawUi(Scene& scene, Camera* camera, int width, int height, int fbWidth, int fbHeight);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
                Color c);
@@ -684,8 +693,21 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
     }
 }
 
-void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height) {
+void GlRenderer::State::ClipUi(bool masked, Vector2 min, Vector2 max) {
+    if (!uiRuns.empty()) {
+        UiRun& last = uiRuns.back();
+        bool same = last.masked == masked && (!masked || (last.min == min && last.max == max));
+        if (same) return;
+        if (last.first == ui.size()) uiRuns.pop_back();  // nothing was drawn under it
+    }
+    uiRuns.push_back({ui.size(), masked, min, max});
+}
+
+void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height, int fbWidth,
+                               int fbHeight) {
     ui.clear();
+    uiRuns.clear();
+    ClipUi(false, {}, {});
     // Labels that hang in the world (a crop's earning) first, under the screen UI.
     if (camera) {
         for (Component* c : scene.components()) {
@@ -716,6 +738,11 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
             auto* rect = go.GetComponent<RectTransform>();
             Vector2 min{}, max{};
             if (rect) rect->GetWorldRect(min, max);
+            Vector2 clipMin{}, clipMax{};
+            // A mask that leaves nothing hides the object and everything below it.
+            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
+            ClipUi(masked, clipMin, clipMax);
             for (const auto& comp : go.components()) {
                 if (!comp->enabled()) continue;
                 if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
@@ -761,7 +788,28 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui.size()));
+    const float sx = static_cast<float>(fbWidth) / static_cast<float>(std::max(1, width));
+    const float sy = static_cast<float>(fbHeight) / static_cast<float>(std::max(1, height));
+    for (std::size_t i = 0; i < uiRuns.size(); ++i) {
+        const UiRun& run = uiRuns[i];
+        std::size_t end = i + 1 < uiRuns.size() ? uiRuns[i + 1].first : ui.size();
+        if (end <= run.first) continue;
+        if (run.masked) {
+            glEnable(GL_SCISSOR_TEST);
+            int x0 = static_cast<int>(std::floor(std::max(0.0f, run.min.x) * sx));
+            int y0 = static_cast<int>(std::floor(std::max(0.0f, run.min.y) * sy));
+            int x1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(width), run.max.x) * sx));
+            int y1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(height), run.max.y) * sy));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first),
+                     static_cast<GLsizei>(end - run.first));
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
@@ -819,7 +867,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     }
     // The canvas is laid out on the screen's size, which the window keeps at the portrait
     // reference size scaled to fit; the framebuffer may hold more pixels than that.
-    s.DrawUi(scene, camera, Screen::width(), Screen::height());
+    s.DrawUi(scene, camera, Screen::width(), Screen::height(), width, height);
     glEnable(GL_DEPTH_TEST);
     if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);

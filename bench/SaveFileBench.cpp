@@ -1,0 +1,171 @@
+// Saving and loading a large farm: every cell of a 100x100 field, 2,500 crops of four cells
+// each, 1,000 unlocked names and 1,000 entries in each event list (the "large" record the Mono
+// peer builds too; bench/save-vs-mono.sh prints both side by side).
+//
+// The in-memory pair is the format's own work; the file pair is what the game does (the file
+// pair's save includes the flush to disk). The file load also reports the peak of heap bytes
+// one load holds above what was held before it started (the file's bytes, the reader's work
+// and the record it returns), against the file's size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "core/GameDataSerializer.h"
+#include "core/SaveLoadController.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "support/SaveRecords.h"
+
+// While gCounting is on, every heap block is counted by its usable size, so a load's peak can
+// be read off; the timed loops run with it off, so the counting costs them nothing.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int64_t> gHeld{0};
+std::atomic<int64_t> gPeak{0};
+
+void* Counted(void* p) {
+    if (!p) throw std::bad_alloc();
+    if (!gCounting.load(std::memory_order_relaxed)) return p;
+    const auto size = static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t now = gHeld.fetch_add(size) + size;
+    int64_t peak = gPeak.load();
+    while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void Uncount(void* p) {
+    if (!p) return;
+    if (gCounting.load(std::memory_order_relaxed))
+        gHeld.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return Counted(std::malloc(n ? n : 1));
+}
+void* operator new[](std::size_t n) {
+    return Counted(std::malloc(n ? n : 1));
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return Counted(std::aligned_alloc(
+        static_cast<std::size_t>(a),
+        (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
+}
+void operator delete(void* p) noexcept {
+    Uncount(p);
+}
+void operator delete[](void* p) noexcept {
+    Uncount(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Uncount(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Uncount(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Uncount(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    Uncount(p);
+}
+
+namespace gf {
+namespace {
+
+const GameData& Large() {
+    static const GameData record = MakeSaveRecord("large");
+    return record;
+}
+
+// A data folder of its own for the file benchmarks.
+struct BenchFolder {
+    BenchFolder() {
+        path = (std::filesystem::temp_directory_path() /
+                ("grillfield-bench-" + std::to_string(::getpid())))
+                   .string();
+        std::filesystem::create_directories(path);
+        Application::SetPersistentDataPath(path);
+    }
+    ~BenchFolder() {
+        Application::SetPersistentDataPath("");
+        std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
+void BM_SaveLargeToBytes(benchmark::State& state) {
+    const GameData& record = Large();
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string bytes = GameDataSerializer::Serialize(record);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_SaveLargeToBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeFromBytes(benchmark::State& state) {
+    const std::string bytes = GameDataSerializer::Serialize(Large());
+    std::string error;
+    for (auto _ : state) {
+        auto loaded = GameDataSerializer::Deserialize(bytes, error);
+        if (!loaded) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadLargeFromBytes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeFile(benchmark::State& state) {
+    BenchFolder folder;
+    const GameData& record = Large();
+    ScopedLogCapture log;
+    for (auto _ : state) SaveLoadController::SaveData(record);
+    if (log.Count(LogLevel::Exception) != 0) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_SaveLargeFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeFile(benchmark::State& state) {
+    BenchFolder folder;
+    SaveLoadController::SaveData(Large());
+    const auto fileBytes =
+        static_cast<double>(std::filesystem::file_size(SaveLoadController::SavePath()));
+    // One counted load first: the peak of the heap it holds above what was held before it.
+    gHeld.store(0);
+    gPeak.store(0);
+    gCounting.store(true);
+    std::shared_ptr<GameData> counted = SaveLoadController::LoadData();
+    gCounting.store(false);
+    const int64_t peak = gPeak.load();
+    if (!counted) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    counted.reset();
+    for (auto _ : state) {
+        std::shared_ptr<GameData> loaded = SaveLoadController::LoadData();
+        if (!loaded) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.counters["file_bytes"] = fileBytes;
+    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / fileBytes;
+}
+BENCHMARK(BM_LoadLargeFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gf

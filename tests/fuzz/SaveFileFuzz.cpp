@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the save file reader. Whatever the bytes, the reader must return a
+// record or an error without a crash, a leak or undefined behaviour; and a record it returns
+// must save and load back to the very same bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/GameDataSerializer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    std::shared_ptr<gf::GameData> loaded = gf::GameDataSerializer::Deserialize(bytes, error);
+    if (!loaded) {
+        if (error.empty()) {
+            std::fprintf(stderr, "a failed load without a message\n");
+            std::abort();
+        }
+        return 0;
+    }
+    const std::string saved = gf::GameDataSerializer::Serialize(*loaded);
+    std::shared_ptr<gf::GameData> again = gf::GameDataSerializer::Deserialize(saved, error);
+    if (!again) {
+        std::fprintf(stderr, "a loaded record saves as a file that fails to load: %s\n",
+                     error.c_str());
+        std::abort();
+    }
+    if (gf::GameDataSerializer::Serialize(*again) != saved) {
+        std::fprintf(stderr, "a record changes on its way through a save and a load\n");
+        std::abort();
+    }
+    return 0;
+}
