@@ -99,9 +99,7 @@ class Session {
         if (width_ > 0 && height_ > 0) {
             // The canvas scales with the window: the portrait reference size fits inside it,
             // and the longer side gets the extra room.
-            float scale = std::min(static_cast<float>(width_) / kWidth,
-                                   static_cast<float>(height_) / kHeight);
-            window_.SetPointerScale(scale);
+            const float scale = window_.CanvasScale();
             Screen::SetSize(std::max(1, static_cast<int>(std::lround(width_ / scale))),
                             std::max(1, static_cast<int>(std::lround(height_ / scale))));
         }

@@ -33,6 +33,19 @@ nlohmann::json SavedGame(const std::string& dataDir) {
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
+// Clicks at x, y on the display every few tenths of a second until the game has ended (the
+// window shows before the game has picked its cut; clicks on a cell already planted change
+// nothing). False when xdotool fails.
+bool ClickUntilDone(e2e::RunningProgram& game, const std::string& display, int x, int y) {
+    for (int i = 0; i < 300 && !game.Finished(); ++i) {
+        auto r = RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+                             "1", "sleep", "0.3"},
+                            {display});
+        if (r.exitCode != 0) return false;
+    }
+    return true;
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { xvfb_ = new e2e::Xvfb(); }
@@ -82,14 +95,10 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     auto shown = RunProgram(
         {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
         {display});
-    // The window shows before the game has picked its cut: the clicks keep coming for a while,
-    // and those on a cell already planted change nothing.
-    auto clicked = RunProgram(
-        {"xdotool", "mousemove", "64", "595", "click", "--repeat", "8", "--delay", "500", "1"},
-        {display});
+    const bool clicked = ClickUntilDone(game, display, 64, 595);
     auto r = game.Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
-    ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+    ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
@@ -110,12 +119,10 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
         RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
                     "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
                    {display});
-    auto clicked = RunProgram(
-        {"xdotool", "mousemove", "128", "1190", "click", "--repeat", "8", "--delay", "500", "1"},
-        {display});
+    const bool clicked = ClickUntilDone(game, display, 128, 1190);
     auto r = game.Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
-    ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+    ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();

@@ -45,15 +45,27 @@ RunningProgram::~RunningProgram() {
     Wait();
 }
 
+bool RunningProgram::Finished() {
+    if (pid_ < 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    Collect(status);
+    return true;
+}
+
 RunResult RunningProgram::Wait() {
     if (pid_ < 0) return result_;
     int status = 0;
     waitpid(pid_, &status, 0);
+    Collect(status);
+    return result_;
+}
+
+void RunningProgram::Collect(int status) {
     pid_ = -1;
     result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result_.out = ReadAll(scratch_.File("stdout"));
     result_.err = ReadAll(scratch_.File("stderr"));
-    return result_;
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {

@@ -39,9 +39,13 @@ class RunningProgram {
     ~RunningProgram();  // waits for it if nobody did
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
+    // Whether it has ended (then Wait returns at once).
+    bool Finished();
     RunResult Wait();
 
   private:
+    void Collect(int status);
+
     TempFolder scratch_;
     int pid_ = -1;
     RunResult result_;

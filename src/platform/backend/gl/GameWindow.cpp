@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <utility>
@@ -27,6 +28,8 @@ void OnStopSignal(int) {
 }  // namespace
 
 bool GameWindow::Open(int width, int height, const std::string& title, std::string& error) {
+    layoutWidth_ = std::max(1, width);
+    layoutHeight_ = std::max(1, height);
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = g_lastError;
@@ -92,14 +95,23 @@ std::vector<std::string> GameWindow::TakeDevCommands() {
     return std::exchange(devCommands_, {});
 }
 
+float GameWindow::CanvasScale() const {
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    if (fw <= 0 || fh <= 0) return 1;
+    return std::min(static_cast<float>(fw) / static_cast<float>(layoutWidth_),
+                    static_cast<float>(fh) / static_cast<float>(layoutHeight_));
+}
+
 void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
     double scaleX = ww > 0 ? static_cast<double>(fw) / ww : 1;
     double scaleY = wh > 0 ? static_cast<double>(fh) / wh : 1;
-    sx = static_cast<float>(x * scaleX / pointerScale_);
-    sy = static_cast<float>((fh - y * scaleY) / pointerScale_);
+    const double canvas = CanvasScale();
+    sx = static_cast<float>(x * scaleX / canvas);
+    sy = static_cast<float>((fh - y * scaleY) / canvas);
 }
 
 void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
