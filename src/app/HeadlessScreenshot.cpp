@@ -20,7 +20,6 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string
         return false;
     }
     renderer.Render(scene, width, height);
-    context.Resolve();
     return gl::Screenshot::Save(width, height, path, error);
 }
 

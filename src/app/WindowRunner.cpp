@@ -40,22 +40,35 @@ class Session {
 
     int Play(const GameContent& content, const CommandLine& options,
              const std::optional<PlayScript>& script) {
-        root_ = SceneBuilder::Load(scene_, content);
-        if (!BeginFrame()) return Quit();
-        scene_.Step(kScriptFrameTime);
-        long long frames = 1;
+        // Clearing the save acts on the file before the game reads it, so the run starts fresh.
         for (const auto& command : options.devCommands)
-            SceneBuilder::RunDevCommand(*root_, command);
-        if (!EndFrame()) return Quit();
+            if (command == "clear-save") SceneBuilder::ClearSaveData();
+        root_ = SceneBuilder::Load(scene_, content);
+        // The same settling frames as the headless runner, shown: the developer commands and
+        // the script act on the settled game.
+        constexpr long long kStartUpFrames = 3;
         const long long limit = options.frames;
+        long long frames = 0;
+        for (; frames < kStartUpFrames && frames != limit; ++frames) {
+            if (!BeginFrame()) return Quit();
+            scene_.Step(kScriptFrameTime);
+            if (!EndFrame()) return Quit();
+        }
+        for (const auto& command : options.devCommands)
+            if (command != "clear-save") SceneBuilder::RunDevCommand(*root_, command);
 
         if (script) {
+            if (!BeginFrame()) return Quit();
             ScriptPlayer player(scene_, MakeSceneTargets(scene_), kScriptFrameTime,
                                 *options.script);
             player.afterFrame = [this] { return EndFrame() && BeginFrame(); };
             auto outcome = player.Play(*script, limit >= 0 ? std::max(0LL, limit - frames) : -1);
             frames += player.framesRun();
-            if (outcome == ScriptPlayer::Outcome::Failed) return Refuse(player.error());
+            if (outcome == ScriptPlayer::Outcome::Failed) {
+                // As headless: a refused script ends the run without its last save.
+                SceneBuilder::DiscardRun(*root_);
+                return Refuse(player.error());
+            }
             if (outcome == ScriptPlayer::Outcome::Quit) return Quit();
             if (closed_) return Quit();
         }
@@ -86,9 +99,7 @@ class Session {
         if (width_ > 0 && height_ > 0) {
             // The canvas scales with the window: the portrait reference size fits inside it,
             // and the longer side gets the extra room.
-            float scale = std::min(static_cast<float>(width_) / kWidth,
-                                   static_cast<float>(height_) / kHeight);
-            window_.SetPointerScale(scale);
+            const float scale = window_.CanvasScale();
             Screen::SetSize(std::max(1, static_cast<int>(std::lround(width_ / scale))),
                             std::max(1, static_cast<int>(std::lround(height_ / scale))));
         }

@@ -10,6 +10,7 @@
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
 #include "crops/ItemObject.h"
+#include "crops/Ribs.h"
 #include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
@@ -202,6 +203,54 @@ INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledToggleTest,
                          ::testing::Values(ToggleCase{"SoundToggle", &GameData::audioMuted},
                                            ToggleCase{"HapticToggle", &GameData::hapticMuted}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
+    Record().money = 1000;
+    Play("wait 0.3\nbuy-plot\nwait 0.3\n");
+    // Ribs run down two rows, a skewer along three columns.
+    Play("select Ribs\npress-cell 0,0\nselect Stick\npress-cell 0,1\nwait 4\n");
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    auto middle = [&](std::initializer_list<Coord> cells) {
+        Vector3 sum{};
+        for (Coord c : cells) sum += map->GetMapCellAtCoord(c)->transform().position();
+        return sum / static_cast<float>(cells.size());
+    };
+    std::vector<ItemObject*> crops = scene_->FindObjectsOfType<ItemObject>();
+    ASSERT_EQ(crops.size(), 2u);
+    for (ItemObject* crop : crops) {
+        const bool ribs = crop->gameObject().GetComponent<Ribs>() != nullptr;
+        Vector3 want = ribs ? middle({Coord(0, 0), Coord(1, 0)})
+                            : middle({Coord(0, 1), Coord(0, 2), Coord(0, 3)});
+        Vector3 body = crop->_meshHolder->transform().position();
+        EXPECT_NEAR(body.x, want.x, 0.05f) << (ribs ? "ribs" : "skewer");
+        EXPECT_NEAR(body.z, want.z, 0.05f) << (ribs ? "ribs" : "skewer");
+    }
+}
+
+TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
+    std::string error;
+    auto script = PlayScript::Parse("wait 1\nquit\n", "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+    long long seen = 0, frameAtHook = -1;
+    player.afterFrame = [&] {
+        ++seen;
+        frameAtHook = scene_->frameCount();
+        return seen < 5;
+    };
+    const long long before = scene_->frameCount();
+    EXPECT_EQ(player.Play(*script, -1), ScriptPlayer::Outcome::FrameLimit);
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(player.framesRun(), 5);
+    EXPECT_EQ(frameAtHook, before + 5);  // the hook sees the frame it follows
+}
 
 }  // namespace
 }  // namespace gf

@@ -33,6 +33,19 @@ nlohmann::json SavedGame(const std::string& dataDir) {
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
+// Clicks at x, y on the display every few tenths of a second until the game has ended (the
+// window shows before the game has picked its cut; clicks on a cell already planted change
+// nothing). False when xdotool fails.
+bool ClickUntilDone(e2e::RunningProgram& game, const std::string& display, int x, int y) {
+    for (int i = 0; i < 300 && !game.Finished(); ++i) {
+        auto r = RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+                             "1", "sleep", "0.3"},
+                            {display});
+        if (r.exitCode != 0) return false;
+    }
+    return true;
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { xvfb_ = new e2e::Xvfb(); }
@@ -67,6 +80,54 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
     EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Patty");
     EXPECT_EQ(save["money"], 10);  // 15 to start with, 5 for the patty
+}
+
+// The mouse is the player's one finger: a real click on the display, through the window's
+// own events, plants on the cell under it.
+TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
+    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
+    const std::string display = "DISPLAY=" + xvfb_->display();
+    e2e::RunningProgram game(
+        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
+        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    // No window manager: the 540×960 window opens at the display's top-left corner, and
+    // cell 0,0 lies at the near left corner of the field there.
+    auto shown = RunProgram(
+        {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
+        {display});
+    const bool clicked = ClickUntilDone(game, display, 64, 595);
+    auto r = game.Wait();
+    ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
+    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Patty");
+    EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
+    EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
+}
+
+// Resized to twice its size, the window shows the same game twice as big: the same cell is
+// under the same spot of the picture.
+TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
+    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
+    const std::string display = "DISPLAY=" + xvfb_->display();
+    e2e::RunningProgram game(
+        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
+        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    auto resized =
+        RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                    "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
+                   {display});
+    const bool clicked = ClickUntilDone(game, display, 128, 1190);
+    auto r = game.Wait();
+    ASSERT_EQ(resized.exitCode, 0) << resized.err;
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
+    EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
+    EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
 }
 
 TEST_F(WindowTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently) {

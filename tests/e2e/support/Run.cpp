@@ -21,9 +21,9 @@ std::string ReadAll(const std::string& path) {
 }
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    TempFolder scratch;
-    std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
+RunningProgram::RunningProgram(const std::vector<std::string>& args,
+                               const std::vector<std::string>& env) {
+    std::string outPath = scratch_.File("stdout"), errPath = scratch_.File("stderr");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -35,16 +35,41 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
+    pid_ = pid;
+}
+
+RunningProgram::~RunningProgram() {
+    Wait();
+}
+
+bool RunningProgram::Finished() {
+    if (pid_ < 0) return true;
     int status = 0;
-    waitpid(pid, &status, 0);
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadAll(outPath);
-    r.err = ReadAll(errPath);
-    return r;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    Collect(status);
+    return true;
+}
+
+RunResult RunningProgram::Wait() {
+    if (pid_ < 0) return result_;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    Collect(status);
+    return result_;
+}
+
+void RunningProgram::Collect(int status) {
+    pid_ = -1;
+    result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result_.out = ReadAll(scratch_.File("stdout"));
+    result_.err = ReadAll(scratch_.File("stderr"));
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return RunningProgram(args, env).Wait();
 }
 
 TempFolder::TempFolder() {

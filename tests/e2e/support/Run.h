@@ -12,7 +12,8 @@ struct RunResult {
     std::string err;
 };
 
-// `env` entries ("NAME=value") are added to (or replace in) the program's environment.
+// `env` entries ("NAME=value") are added to (or replace in) the program's environment;
+// a bare "NAME" removes it.
 RunResult RunProgram(const std::vector<std::string>& args,
                      const std::vector<std::string>& env = {});
 
@@ -29,6 +30,25 @@ class TempFolder {
 
   private:
     std::string path_;
+};
+
+// A program started in the background, for a test that acts on it while it runs.
+class RunningProgram {
+  public:
+    RunningProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    ~RunningProgram();  // waits for it if nobody did
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    // Whether it has ended (then Wait returns at once).
+    bool Finished();
+    RunResult Wait();
+
+  private:
+    void Collect(int status);
+
+    TempFolder scratch_;
+    int pid_ = -1;
+    RunResult result_;
 };
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <utility>
@@ -27,6 +28,8 @@ void OnStopSignal(int) {
 }  // namespace
 
 bool GameWindow::Open(int width, int height, const std::string& title, std::string& error) {
+    layoutWidth_ = std::max(1, width);
+    layoutHeight_ = std::max(1, height);
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = g_lastError;
@@ -36,7 +39,9 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // No multisampled window: the renderer multisamples into its own target where the GPU
+    // makes that cheap, and a second window for a software rasteriser would cost start time.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     // EGL first: the same context kind as the screenshots. GLX's GLES profile as a fallback.
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
@@ -90,14 +95,23 @@ std::vector<std::string> GameWindow::TakeDevCommands() {
     return std::exchange(devCommands_, {});
 }
 
+float GameWindow::CanvasScale() const {
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    if (fw <= 0 || fh <= 0) return 1;
+    return std::min(static_cast<float>(fw) / static_cast<float>(layoutWidth_),
+                    static_cast<float>(fh) / static_cast<float>(layoutHeight_));
+}
+
 void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
     double scaleX = ww > 0 ? static_cast<double>(fw) / ww : 1;
     double scaleY = wh > 0 ? static_cast<double>(fh) / wh : 1;
-    sx = static_cast<float>(x * scaleX / pointerScale_);
-    sy = static_cast<float>((fh - y * scaleY) / pointerScale_);
+    const double canvas = CanvasScale();
+    sx = static_cast<float>(x * scaleX / canvas);
+    sy = static_cast<float>((fh - y * scaleY) / canvas);
 }
 
 void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {

@@ -20,8 +20,8 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Opens the window with its context current; false with `error` set to one line (no
-    // display, no GLES 3) otherwise.
+    // Opens the window at the layout's width × height with its context current; false with
+    // `error` set to one line (no display, no GLES 3) otherwise.
     bool Open(int width, int height, const std::string& title, std::string& error);
 
     // Handles the window's events, feeding mouse changes to Input. False once the player
@@ -29,8 +29,10 @@ class GameWindow {
     bool PollEvents();
     void SwapBuffers();
     void FramebufferSize(int& width, int& height) const;
-    // Framebuffer pixels per screen pixel: positions reach Input divided by it.
-    void SetPointerScale(float scale) { pointerScale_ = scale > 0 ? scale : 1; }
+    // Framebuffer pixels per screen pixel: the layout's reference size fits the framebuffer
+    // this many times (the longer side gets the extra room). Pointer positions reach Input
+    // divided by it, as the framebuffer is at the moment of the event.
+    float CanvasScale() const;
     // Seconds since the window opened.
     double Time() const;
 
@@ -47,7 +49,7 @@ class GameWindow {
 
     GLFWwindow* window_ = nullptr;
     std::vector<std::string> devCommands_;
-    float pointerScale_ = 1;
+    int layoutWidth_ = 1, layoutHeight_ = 1;
 };
 
 }  // namespace gf::gl

@@ -15,6 +15,7 @@
 #include "platform/backend/gl/MeshLibrary.h"
 #include "platform/backend/gl/ParticleLook.h"
 #include "platform/backend/gl/SoftMesh.h"
+#include "platform/backend/gl/SpriteLook.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -37,43 +38,43 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform float uInflate;
-out vec3 vNormal;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+out float vLight;
 out vec3 vLocal;
 void main() {
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
     world.xyz += n * uInflate;
-    vNormal = n;
+    // Lit per vertex: the meshes are small and flat-sided, and a software rasteriser pays
+    // for every instruction of the fragment shader.
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = mix(0.38 + 0.22 * sky + 0.62 * diffuse, 1.0, uUnlit);
     vLocal = aPosition;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Patterns: 0 plain, 1 grill bars, 2 meat top (grill marks grow with the cooking).
-const char* kMeshFragment = R"(#version 300 es
+// Built once per pattern (PATTERN 0 plain, 1 grill bars, 2 meat top whose grill marks grow
+// with the cooking): a branch on a uniform costs a software rasteriser both sides.
+const char* kMeshFragment = R"(
 precision mediump float;
-in vec3 vNormal;
+in float vLight;
 in vec3 vLocal;
 uniform vec4 uColor;
-uniform int uPattern;
 uniform float uMarks;
-uniform float uUnlit;
-uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
     vec3 base = uColor.rgb;
-    if (uPattern == 1) {
-        float bar = step(0.5, fract(vLocal.x * 9.0));
-        base *= mix(0.55, 1.25, bar);
-    } else if (uPattern == 2) {
-        float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
-        base *= 1.0 - 0.55 * uMarks * mark;
-    }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = base * (0.38 + 0.22 * sky + 0.62 * diffuse);
-    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+#if PATTERN == 1
+    float bar = step(0.5, fract(vLocal.x * 9.0));
+    base *= mix(0.55, 1.25, bar);
+#elif PATTERN == 2
+    float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
+    base *= 1.0 - 0.55 * uMarks * mark;
+#endif
+    fragColor = vec4(base * vLight, uColor.a);
 }
 )";
 
@@ -108,11 +109,14 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aRing;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
+out float vRing;
 void main() {
+    vRing = aRing;
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
@@ -120,12 +124,14 @@ void main() {
 }
 )";
 
-// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas).
+// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas);
+// aRing: above 0, only an outline that thick.
 const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
+in float vRing;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
@@ -135,6 +141,7 @@ void main() {
     } else {
         vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
         float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+        if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
         a = clamp(0.5 - dist, 0.0, 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -208,31 +215,66 @@ struct GpuMesh {
 };
 
 struct UiVertex {
-    float x, y, u, v, r, g, b, a, hw, hh, radius, text;
+    float x, y, u, v, r, g, b, a, hw, hh, radius, text, ring;
 };
 
 }  // namespace
 
 struct GlRenderer::State {
+    struct MeshShader {
+        GLuint program = 0;
+        GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
+              uMarks = -1, uUnlit = -1, uLight = -1;
+        std::uint64_t draw = 0;  // the draw whose model matrix it holds
+    };
+    static constexpr int kPatterns = 3;
+    MeshShader meshShaders[kPatterns];
+    int currentShader = -1;
+    std::uint64_t drawCount = 0;
+    // The mesh shader for `pattern`, current and holding this draw's matrices.
+    MeshShader& UseMeshShader(int pattern, const Matrix4& model, const Matrix4& normalMatrix,
+                              float inflate);
     GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
-    GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
-          uPattern = -1, uMarks = -1, uUnlit = -1, uLight = -1;
     GLint pViewProjection = -1, uScreen = -1, uFont = -1;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     GpuMesh streamed;  // for meshes bent by a soft body, uploaded each draw
     GLuint particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, fontTexture = 0;
     FontAtlas font;
     std::vector<UiVertex> ui;
+    // Runs of UI vertices under the same mask rectangle, drawn each with its own scissor.
+    struct UiRun {
+        std::size_t first = 0;
+        bool masked = false;
+        Vector2 min{}, max{};
+    };
+    std::vector<UiRun> uiRuns;
+    void ClipUi(bool masked, Vector2 min, Vector2 max);
     std::vector<float> particles;
     std::vector<MeshVertex> scratch;
+    struct Draw {
+        GpuMesh* gpu;
+        Matrix4 model;
+        const std::vector<MaterialRef>* materials;
+        Color outlineColor;
+        float outlineWidth;
+        float depth;  // from the camera to the object's far side
+    };
+    std::vector<Draw> draws;
+    // The multisampled target frames are drawn into before they are resolved into the bound
+    // framebuffer; unused (samples 0) on a software rasteriser.
+    int samples = 0;
+    GLuint msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaWidth = 0, msaaHeight = 0;
+    bool BindMultisampled(int width, int height);
 
     GpuMesh& Upload(const MeshData& mesh);
     void DrawMesh(GpuMesh& gpu, const Matrix4& model, const std::vector<MaterialRef>& materials,
                   float inflate, const Color* flat);
-    void DrawRenderers(Scene& scene, const Matrix4& viewProjection);
+    void DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye);
     void DrawParticles(Scene& scene, const Matrix4& view, const Matrix4& viewProjection);
-    void DrawUi(Scene& scene, Camera* camera, int width, int height);
-    void Rect(Vector2 min, Vector2 max, Color c, float radius);
+    // The canvas is width × height screen pixels over a framebuffer of fbWidth × fbHeight.
+    void DrawUi(Scene& scene, Camera* camera, int width, int height, int fbWidth, int fbHeight);
+    void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
                Color c);
 };
@@ -241,6 +283,14 @@ GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 
 GlRenderer::~GlRenderer() {
     // The context may already be gone at exit; GL objects go with it.
+}
+
+bool IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    std::string renderer = Lower(name);
+    return renderer.find("llvmpipe") != std::string::npos ||
+           renderer.find("softpipe") != std::string::npos;
 }
 
 std::string FindContentDir() {
@@ -255,19 +305,25 @@ std::string FindContentDir() {
 
 bool GlRenderer::Init(const std::string& contentDir) {
     State& s = *s_;
-    s.meshProgram = Link(kMeshVertex, kMeshFragment);
+    for (int pattern = 0; pattern < State::kPatterns; ++pattern) {
+        const std::string fragment =
+            "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + kMeshFragment;
+        State::MeshShader& m = s.meshShaders[pattern];
+        m.program = Link(kMeshVertex, fragment.c_str());
+        if (!m.program) return false;
+        m.uModel = glGetUniformLocation(m.program, "uModel");
+        m.uNormalMatrix = glGetUniformLocation(m.program, "uNormalMatrix");
+        m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
+        m.uInflate = glGetUniformLocation(m.program, "uInflate");
+        m.uColor = glGetUniformLocation(m.program, "uColor");
+        m.uMarks = glGetUniformLocation(m.program, "uMarks");
+        m.uUnlit = glGetUniformLocation(m.program, "uUnlit");
+        m.uLight = glGetUniformLocation(m.program, "uLightDirection");
+    }
+    s.meshProgram = s.meshShaders[0].program;
     s.particleProgram = Link(kParticleVertex, kParticleFragment);
     s.uiProgram = Link(kUiVertex, kUiFragment);
-    if (!s.meshProgram || !s.particleProgram || !s.uiProgram) return false;
-    s.uModel = glGetUniformLocation(s.meshProgram, "uModel");
-    s.uNormalMatrix = glGetUniformLocation(s.meshProgram, "uNormalMatrix");
-    s.uViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
-    s.uInflate = glGetUniformLocation(s.meshProgram, "uInflate");
-    s.uColor = glGetUniformLocation(s.meshProgram, "uColor");
-    s.uPattern = glGetUniformLocation(s.meshProgram, "uPattern");
-    s.uMarks = glGetUniformLocation(s.meshProgram, "uMarks");
-    s.uUnlit = glGetUniformLocation(s.meshProgram, "uUnlit");
-    s.uLight = glGetUniformLocation(s.meshProgram, "uLightDirection");
+    if (!s.particleProgram || !s.uiProgram) return false;
     s.pViewProjection = glGetUniformLocation(s.particleProgram, "uViewProjection");
     s.uScreen = glGetUniformLocation(s.uiProgram, "uScreen");
     s.uFont = glGetUniformLocation(s.uiProgram, "uFont");
@@ -311,7 +367,18 @@ bool GlRenderer::Init(const std::string& contentDir) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(4 * 4));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(8 * 4));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, uStride, reinterpret_cast<void*>(12 * 4));
     glBindVertexArray(0);
+
+    // A framebuffer that multisamples already (a browser's antialiased canvas) needs no more.
+    GLint targetSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &targetSamples);
+    if (!IsSoftwareRasteriser() && targetSamples <= 1) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        s.samples = std::min(4, static_cast<int>(most));
+    }
 
     // Without the font the game still plays; labels are just not drawn.
     s.font.Load(contentDir + "/fonts/DejaVuSans-Bold.ttf");
@@ -355,14 +422,29 @@ GpuMesh& GlRenderer::State::Upload(const MeshData& mesh) {
     return meshes.emplace(&mesh, g).first->second;
 }
 
+GlRenderer::State::MeshShader& GlRenderer::State::UseMeshShader(int pattern, const Matrix4& model,
+                                                                const Matrix4& normalMatrix,
+                                                                float inflate) {
+    MeshShader& shader = meshShaders[pattern];
+    if (currentShader != pattern) {
+        glUseProgram(shader.program);
+        currentShader = pattern;
+    }
+    if (shader.draw != drawCount) {
+        glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, model.m);
+        glUniformMatrix4fv(shader.uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
+        glUniform1f(shader.uInflate, inflate);
+        shader.draw = drawCount;
+    }
+    return shader;
+}
+
 // `flat` set: every submesh in that colour, unlit (the outline hull).
 void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
                                  const std::vector<MaterialRef>& materials, float inflate,
                                  const Color* flat) {
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-    Matrix4 normalMatrix = Transposed(model.Inverse());
-    glUniformMatrix4fv(uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
-    glUniform1f(uInflate, inflate);
+    const Matrix4 normalMatrix = Transposed(model.Inverse());
+    ++drawCount;
     glBindVertexArray(gpu.vao);
     // The top's cooked colour also browns the sides, a little less.
     Color topColor = DefaultColor("CropTop");
@@ -391,10 +473,12 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
             if (m->name == "CropSide" && !m->HasColor(Material::kMainColor))
                 c = Color{topColor.r * 0.78f, topColor.g * 0.78f, topColor.b * 0.78f, topColor.a};
         }
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
-        glUniform1i(uPattern, pattern);
-        glUniform1f(uMarks, marks);
-        glUniform1f(uUnlit, flat ? 1.0f : 0.0f);
+        // Raw meat shows no grill marks yet: the plain shader draws it for less.
+        if (pattern == 2 && marks < 0.01f) pattern = 0;
+        MeshShader& shader = UseMeshShader(pattern, model, normalMatrix, inflate);
+        glUniform4f(shader.uColor, c.r, c.g, c.b, c.a);
+        glUniform1f(shader.uMarks, marks);
+        glUniform1f(shader.uUnlit, flat ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.first) * 4));
     }
@@ -416,21 +500,18 @@ bool Visible(const Component& c) {
 }
 }  // namespace
 
-void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection) {
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m);
-    Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
-    glUniform3f(uLight, light.x, light.y, light.z);
+void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjection, Vector3 eye) {
+    const Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
+    for (MeshShader& shader : meshShaders) {
+        glUseProgram(shader.program);
+        glUniformMatrix4fv(shader.uViewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(shader.uLight, light.x, light.y, light.z);
+        shader.draw = 0;
+    }
+    currentShader = kPatterns - 1;
+    drawCount = 0;
 
-    struct Outlined {
-        GpuMesh* gpu;
-        Matrix4 model;
-        const std::vector<MaterialRef>* materials;
-        Color color;
-        float width;
-    };
-    std::vector<Outlined> outlined;
-    // The streamed buffer holds one mesh at a time, so bent meshes are drawn at once.
+    draws.clear();
     for (Component* c : scene.components()) {
         auto* renderer = dynamic_cast<Renderer*>(c);
         if (!renderer || !Visible(*renderer)) continue;
@@ -482,22 +563,36 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
             outlineWidth = std::max(outlineWidth, o->width);
             outlineColor = o->color;
         }
-        if (outlineWidth > 0.01f && gpu != &streamed) {
-            outlined.push_back({gpu, model, &materials, outlineColor, outlineWidth});
-        } else if (outlineWidth > 0.01f) {
-            // A bent mesh cannot wait for the outline pass: its hull is drawn now.
-            glDepthMask(GL_FALSE);
-            DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
-            glDepthMask(GL_TRUE);
+        if (gpu == &streamed) {
+            // The streamed buffer holds one mesh at a time: a bent mesh is drawn at once.
+            if (outlineWidth > 0.01f) {
+                glDepthMask(GL_FALSE);
+                DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
+                glDepthMask(GL_TRUE);
+            }
+            DrawMesh(*gpu, model, materials, 0, nullptr);
+            continue;
         }
-        DrawMesh(*gpu, model, materials, 0, nullptr);
+        Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        float reach = std::max(
+            {std::fabs(model.at(0, 0)), std::fabs(model.at(1, 1)), std::fabs(model.at(2, 2))});
+        draws.push_back({gpu, model, &materials, outlineColor, outlineWidth,
+                         (at - eye).Length() + reach * 0.7f});
     }
-    // Hulls behind their meshes: drawn without writing depth, then the mesh again on top.
-    for (auto& o : outlined) {
+    // Near to far by each object's far side, so the depth test turns away what lies under
+    // the crops and the cells (the ground goes last) before it is shaded: software
+    // rasterisers pay for every covered pixel.
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    for (const Draw& d : draws)
+        if (d.outlineWidth <= 0.01f) DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
+    // Hulls behind their meshes: drawn without writing depth, then the mesh on top.
+    for (const Draw& d : draws) {
+        if (d.outlineWidth <= 0.01f) continue;
         glDepthMask(GL_FALSE);
-        DrawMesh(*o.gpu, o.model, *o.materials, o.width * 0.012f, &o.color);
+        DrawMesh(*d.gpu, d.model, *d.materials, d.outlineWidth * 0.012f, &d.outlineColor);
         glDepthMask(GL_TRUE);
-        DrawMesh(*o.gpu, o.model, *o.materials, 0, nullptr);
+        DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
     }
     glBindVertexArray(0);
 }
@@ -518,6 +613,8 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
         float scale = std::max(0.05f, std::fabs(ps->transform().lossyScale().x));
         for (const Particle& p : live) {
             Vector3 at = origin + p.offset * scale;
+            // Falling bits (dirt thrown up by a planting high above the cell) land on the field.
+            at.y = std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (auto& k : corners) {
@@ -540,14 +637,14 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
     glBindVertexArray(0);
 }
 
-void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius) {
+void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius, float ring) {
     if (max.x < min.x) std::swap(min.x, max.x);
     if (max.y < min.y) std::swap(min.y, max.y);
     float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
     if (hw <= 0 || hh <= 0 || c.a <= 0) return;
     radius = std::min(radius, std::min(hw, hh));
     auto V = [&](float x, float y, float u, float v) {
-        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0});
+        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
     };
     V(min.x, min.y, -hw, -hh);
     V(max.x, min.y, hw, -hh);
@@ -584,7 +681,7 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
                          static_cast<float>(k) * lineHeight - font.ascent() * size * 0.5f;
         for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline})) {
             auto V = [&](float px, float py, float u, float v) {
-                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1});
+                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1, 0});
             };
             V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
             V(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
@@ -596,19 +693,21 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
     }
 }
 
-namespace {
-// Sprites have no pictures yet: their names choose a shape.
-float CornerRadius(const std::string& sprite, float hw, float hh) {
-    if (sprite.empty()) return 0;
-    std::string s = Lower(sprite);
-    for (const char* round : {"circle", "coin", "round", "dot", "ring"})
-        if (s.find(round) != std::string::npos) return std::min(hw, hh);
-    return std::min(14.0f, 0.3f * std::min(hw, hh));
+void GlRenderer::State::ClipUi(bool masked, Vector2 min, Vector2 max) {
+    if (!uiRuns.empty()) {
+        UiRun& last = uiRuns.back();
+        bool same = last.masked == masked && (!masked || (last.min == min && last.max == max));
+        if (same) return;
+        if (last.first == ui.size()) uiRuns.pop_back();  // nothing was drawn under it
+    }
+    uiRuns.push_back({ui.size(), masked, min, max});
 }
-}  // namespace
 
-void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height) {
+void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height, int fbWidth,
+                               int fbHeight) {
     ui.clear();
+    uiRuns.clear();
+    ClipUi(false, {}, {});
     // Labels that hang in the world (a crop's earning) first, under the screen UI.
     if (camera) {
         for (Component* c : scene.components()) {
@@ -626,6 +725,7 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Particle> live;
+    std::vector<SpriteShape> shapes;
     for (Canvas* canvas : canvases) {
         if (!Visible(*canvas)) continue;
         // Depth first, parents under children, earlier siblings under later ones.
@@ -638,6 +738,11 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
             auto* rect = go.GetComponent<RectTransform>();
             Vector2 min{}, max{};
             if (rect) rect->GetWorldRect(min, max);
+            Vector2 clipMin{}, clipMax{};
+            // A mask that leaves nothing hides the object and everything below it.
+            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
+            ClipUi(masked, clipMin, clipMax);
             for (const auto& comp : go.components()) {
                 if (!comp->enabled()) continue;
                 if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
@@ -646,9 +751,10 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
                         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
                         hi.x = min.x + (max.x - min.x) * fill;
                     }
-                    float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
-                    Rect(min, hi, image->color,
-                         CornerRadius(image->sprite, std::fabs(hw), std::fabs(hh)));
+                    shapes.clear();
+                    SpriteLook::Shapes(image->sprite, min, hi, image->color, shapes);
+                    for (const SpriteShape& shape : shapes)
+                        Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
                     float size = text->fontSize * std::fabs(t->lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color);
@@ -682,13 +788,65 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui.size()));
+    const float sx = static_cast<float>(fbWidth) / static_cast<float>(std::max(1, width));
+    const float sy = static_cast<float>(fbHeight) / static_cast<float>(std::max(1, height));
+    for (std::size_t i = 0; i < uiRuns.size(); ++i) {
+        const UiRun& run = uiRuns[i];
+        std::size_t end = i + 1 < uiRuns.size() ? uiRuns[i + 1].first : ui.size();
+        if (end <= run.first) continue;
+        if (run.masked) {
+            glEnable(GL_SCISSOR_TEST);
+            int x0 = static_cast<int>(std::floor(std::max(0.0f, run.min.x) * sx));
+            int y0 = static_cast<int>(std::floor(std::max(0.0f, run.min.y) * sy));
+            int x1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(width), run.max.x) * sx));
+            int y1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(height), run.max.y) * sy));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first),
+                     static_cast<GLsizei>(end - run.first));
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+bool GlRenderer::State::BindMultisampled(int width, int height) {
+    if (samples <= 1) return false;
+    if (!msaaFramebuffer) {
+        glGenFramebuffers(1, &msaaFramebuffer);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
+    if (width != msaaWidth || height != msaaHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        msaaWidth = width;
+        msaaHeight = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("No multisampled framebuffer: drawing without multisampling");
+            samples = 0;
+            return false;
+        }
+    }
+    return true;
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height) {
     State& s = *s_;
     if (!s.meshProgram) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool multisampled = s.BindMultisampled(width, height);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     Camera* camera = Camera::main();
     Color clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     glViewport(0, 0, width, height);
@@ -704,13 +862,20 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         Matrix4 view = camera->worldToCameraMatrix();
         Matrix4 viewProjection = camera->projectionMatrix() * view;
-        s.DrawRenderers(scene, viewProjection);
+        s.DrawRenderers(scene, viewProjection, camera->transform().position());
         s.DrawParticles(scene, view, viewProjection);
     }
     // The canvas is laid out on the screen's size, which the window keeps at the portrait
     // reference size scaled to fit; the framebuffer may hold more pixels than that.
-    s.DrawUi(scene, camera, Screen::width(), Screen::height());
+    s.DrawUi(scene, camera, Screen::width(), Screen::height(), width, height);
     glEnable(GL_DEPTH_TEST);
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
 }
 
 }  // namespace gf::gl

@@ -36,6 +36,10 @@ class GlRenderer {
     std::unique_ptr<State> s_;
 };
 
+// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe). There
+// multisampling costs more than it is worth, so the window and the offscreen frame skip it.
+bool IsSoftwareRasteriser();
+
 // The folder holding fonts/ and sounds/: beside the binary when installed, else the source
 // tree's content folder.
 std::string FindContentDir();

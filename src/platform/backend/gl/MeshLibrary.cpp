@@ -34,13 +34,13 @@ class Builder {
         Triangle(sub, ia, ic, id);
     }
 
-    // An axis-aligned box: the top face in `top`, the other five in `side`.
+    // An axis-aligned box: the top face in `top` (none when -1), the other five in `side`.
     void Box(int top, int side, Vector3 c, Vector3 size) {
         Vector3 h = size * 0.5f;
         auto P = [&](float sx, float sy, float sz) {
             return Vector3{c.x + sx * h.x, c.y + sy * h.y, c.z + sz * h.z};
         };
-        Quad(top, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));
+        if (top >= 0) Quad(top, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));
         Quad(side, P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1));
         Quad(side, P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1));
         Quad(side, P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1));
@@ -232,7 +232,8 @@ MeshData Cell() {
     Builder b("Cell", 3);
     constexpr int kFrame = 0, kWall = 1, kSurface = 2;
     const float outer = 0.5f, inner = 0.42f, rim = 0.04f, depth = 0.16f;
-    b.Box(kWall, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
+    // The walls only show where the cell is seen without the field around it.
+    b.Box(-1, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
     // The frame: four bars round the surface.
     b.Box(kFrame, kFrame, {0, rim * 0.5f, (outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
     b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f},

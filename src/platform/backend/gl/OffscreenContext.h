@@ -1,6 +1,6 @@
 // A GLES 3 context with no display, window or X server: EGL on Mesa's surfaceless platform,
-// drawing into a framebuffer object of its own. This is how the headless runner takes its
-// screenshots; with Mesa's software renderer it works on any machine.
+// drawing into a framebuffer object of its own (colour and depth, single-sampled). This is how the
+// headless runner takes its screenshots; with Mesa's software renderer it works on any machine.
 //
 // Desktop only (the web build always has its canvas).
 #pragma once
@@ -19,14 +19,12 @@ class OffscreenContext {
     // Makes the context current with a width × height colour and depth framebuffer bound;
     // false with `error` set to one line when the machine cannot give one.
     bool Create(int width, int height, std::string& error);
-    // Binds the single-sampled copy of what was drawn, ready to read back.
-    void Resolve();
 
   private:
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffers_[2] = {0, 0};      // multisampled target, resolved copy
-    unsigned renderbuffers_[3] = {0, 0, 0};  // colour, depth, resolved colour
+    unsigned framebuffer_ = 0;
+    unsigned renderbuffers_[2] = {0, 0};  // colour, depth
     int width_ = 0, height_ = 0;
 };
 

@@ -47,11 +47,11 @@ Look LookOf(const ParticleSystem& ps) {
     const std::string& e = ps.effect;
     bool tinted = !(ps.startColor == Color::White());
     if (Contains(e, "smoke")) {
-        l = {10,    2.2f, true, 0.15f, 0.7f, 0.0f, 0.22f, 0.3f, {0.8f, 0.8f, 0.8f, 0.45f},
-             false, 0.25f};
+        // Few, soft and not too big: a field full of smoking cells is a lot of blending.
+        l = {7,     2.0f, true, 0.12f, 0.7f, 0.0f, 0.2f, 0.16f, {0.85f, 0.85f, 0.85f, 0.5f},
+             false, 0.22f};
     } else if (Contains(e, "glow")) {
-        l = {3,     1.2f, true, 0.0f, 0.0f, 0.0f, 0.9f, 0.25f, {1.0f, 0.85f, 0.3f, 0.35f},
-             false, 0.05f};
+        l = {2, 1.2f, true, 0.0f, 0.0f, 0.0f, 0.7f, 0.15f, {1.0f, 0.85f, 0.3f, 0.4f}, false, 0.05f};
     } else if (Contains(e, "sparkle")) {
         l = {14,    0.8f, true, 0.3f, 0.9f, 0.0f, 0.08f, 0.0f, {1.0f, 0.97f, 0.7f, 1.0f},
              false, 0.45f};
@@ -106,7 +106,6 @@ void ParticleLook::Evaluate(const ParticleSystem& ps, std::uint32_t seed,
         Vector3 start{std::cos(a) * r, 0.05f, std::sin(a) * r};
         Vector3 velocity{std::cos(a) * speed, up, std::sin(a) * speed};
         Vector3 p = start + velocity * age + Vector3{0, 0.5f * l.gravity * age * age, 0};
-        if (p.y < 0 && l.gravity < 0) p.y = 0;
         float life = age / l.lifetime;
         Particle q;
         q.offset = p;

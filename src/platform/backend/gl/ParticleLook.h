@@ -17,7 +17,7 @@ class ParticleSystem;
 namespace gf::gl {
 
 struct Particle {
-    Vector3 offset;  // from the effect's position, in metres
+    Vector3 offset;  // from the effect's position, in metres (falling ones may go below it)
     float size = 0.1f;
     Color color;
 };
