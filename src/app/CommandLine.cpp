@@ -29,7 +29,9 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             return !into.empty();
         };
         std::string v;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseCount(v, out.frames)) return "--frames needs a whole number";

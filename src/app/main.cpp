@@ -49,8 +49,13 @@ int Finish(gf::Scene& scene, const gf::CommandLine& options) {
 int main(int argc, char** argv) {
     gf::CommandLine options;
     if (auto problem = gf::CommandLine::Parse(argc, argv, options)) {
-        std::fprintf(stderr, "grillfield: %s\n%s\n", problem->c_str(), gf::CommandLine::Usage());
+        std::fprintf(stderr, "grillfield: %s (grillfield --help lists the options)\n",
+                     problem->c_str());
         return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n", gf::CommandLine::Usage());
+        return 0;
     }
     if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
 

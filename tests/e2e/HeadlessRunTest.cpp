@@ -54,6 +54,10 @@ TEST(HeadlessRunTest, UnknownOptionIsRefused) {
     auto r = RunProgram({kGame, "--headless", "--turbo"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("unknown option --turbo"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    auto help = RunProgram({kGame, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
 }
 
 }  // namespace
