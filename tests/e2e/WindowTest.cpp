@@ -83,9 +83,11 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
 }
 
 // The mouse is the player's one finger: a real click on the display, through the window's
-// own events, plants on the cell under it.
+// own events, plants on the cell under it. The clicks go on until the game quits, so the run
+// stays shorter than a patty's six seconds: a later click must not harvest what the first
+// one planted.
 TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
-    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
+    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
@@ -110,7 +112,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // Resized to twice its size, the window shows the same game twice as big: the same cell is
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
-    folder_.Write("play.txt", "select Patty\nwait 6\nquit\n");
+    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
