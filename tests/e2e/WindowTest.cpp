@@ -83,11 +83,11 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
 }
 
 // The mouse is the player's one finger: a real click on the display, through the window's
-// own events, plants on the cell under it. The clicks go on until the game quits, so the run
-// stays shorter than a patty's six seconds: a later click must not harvest what the first
-// one planted.
+// own events, plants on the cell under it. The clicks go on until the game quits, so the cut
+// is one that grows for longer than the run (a later click must not harvest what the first
+// one planted) and takes all the starting money (one crop, whichever click lands first).
 TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
-    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
+    folder_.Write("play.txt", "select Meat\nwait 10\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
@@ -103,8 +103,8 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
-    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
-    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Patty");
+    ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump() << "\n" << r.err;
+    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Meat");
     EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
     EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
 }
@@ -112,7 +112,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // Resized to twice its size, the window shows the same game twice as big: the same cell is
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
-    folder_.Write("play.txt", "select Patty\nwait 4\nquit\n");
+    folder_.Write("play.txt", "select Meat\nwait 10\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
