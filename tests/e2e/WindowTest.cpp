@@ -36,8 +36,11 @@ nlohmann::json SavedGame(const std::string& dataDir) {
 // Clicks at x, y on the display every few tenths of a second until the game has ended (the
 // window shows before the game has picked its cut; clicks on a cell already planted change
 // nothing). False when xdotool fails.
-bool ClickUntilDone(e2e::RunningProgram& game, const std::string& display, int x, int y) {
+// Clicks the points in turn, again and again, until the game has quit.
+bool ClickUntilDone(e2e::RunningProgram& game, const std::string& display,
+                    const std::vector<std::pair<int, int>>& points) {
     for (int i = 0; i < 300 && !game.Finished(); ++i) {
+        const auto [x, y] = points[static_cast<std::size_t>(i) % points.size()];
         auto r = RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
                              "1", "sleep", "0.3"},
                             {display});
@@ -82,12 +85,14 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
     EXPECT_EQ(save["money"], 10);  // 15 to start with, 5 for the patty
 }
 
-// The mouse is the player's one finger: a real click on the display, through the window's
-// own events, plants on the cell under it. The clicks go on until the game quits, so the cut
-// is one that grows for longer than the run (a later click must not harvest what the first
-// one planted) and takes all the starting money (one crop, whichever click lands first).
+// The mouse is the player's one finger: real clicks on the display, through the window's own
+// events, pick a cut in the catalogue and plant it on the cell under the pointer. The clicks
+// go on until the game quits, so the cut (the catalogue's second, a sausage) is one that grows
+// for longer than the run (a later click must not harvest what an earlier one planted) and
+// leaves too little money for a second. The mouse does the picking too: a scripted click could
+// be lost under a real button held down at that moment.
 TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
-    folder_.Write("play.txt", "select Meat\nwait 10\nquit\n");
+    folder_.Write("play.txt", "wait 10\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
@@ -97,14 +102,14 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     auto shown = RunProgram(
         {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
         {display});
-    const bool clicked = ClickUntilDone(game, display, 64, 595);
+    const bool clicked = ClickUntilDone(game, display, {{202, 852}, {64, 595}});
     auto r = game.Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump() << "\n" << r.err;
-    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Meat");
+    EXPECT_EQ(save["ItemObjects"][0]["ItemType"], "Sausage");
     EXPECT_EQ(save["ItemObjects"][0]["Row"], 0);
     EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
 }
@@ -112,7 +117,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // Resized to twice its size, the window shows the same game twice as big: the same cell is
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
-    folder_.Write("play.txt", "select Meat\nwait 10\nquit\n");
+    folder_.Write("play.txt", "wait 10\nquit\n");
     const std::string display = "DISPLAY=" + xvfb_->display();
     e2e::RunningProgram game(
         {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
@@ -121,7 +126,7 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
         RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
                     "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
                    {display});
-    const bool clicked = ClickUntilDone(game, display, 128, 1190);
+    const bool clicked = ClickUntilDone(game, display, {{404, 1704}, {128, 1190}});
     auto r = game.Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
     ASSERT_TRUE(clicked);
