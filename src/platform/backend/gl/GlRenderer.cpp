@@ -250,6 +250,15 @@ struct GlRenderer::State {
     // The mesh shader for `pattern`, current and holding this draw's matrices.
     MeshShader& UseMeshShader(int pattern, const Matrix4& model, const Matrix4& normalMatrix,
                               float inflate);
+    bool blending = false;
+    void SetBlend(bool on) {
+        if (on == blending) return;
+        if (on)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blending = on;
+    }
     GLuint meshProgram = 0, particleProgram = 0;
     GLint pViewProjection = -1;
     // The UI's programs by the kind of piece they draw.
@@ -513,6 +522,8 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
         }
         // Raw meat shows no grill marks yet: the plain shader draws it for less.
         if (pattern == 2 && marks < 0.01f) pattern = 0;
+        // Blending reads back every pixel it covers: opaque surfaces go without it.
+        SetBlend(c.a < 1.0f);
         MeshShader& shader = UseMeshShader(pattern, model, normalMatrix, inflate);
         glUniform4f(shader.uColor, c.r, c.g, c.b, c.a);
         glUniform1f(shader.uMarks, marks);
@@ -663,6 +674,7 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
         }
     }
     if (particles.empty()) return;
+    SetBlend(true);
     glUseProgram(particleProgram);
     glUniformMatrix4fv(pViewProjection, 1, GL_FALSE, viewProjection.m);
     glBindVertexArray(particleVao);
@@ -862,6 +874,7 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     }
     if (ui.empty()) return;
     glDisable(GL_DEPTH_TEST);
+    SetBlend(true);
     for (const UiProgram& u : uiPrograms) {
         glUseProgram(u.program);
         glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
@@ -945,6 +958,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
+    s.blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     if (camera) {
