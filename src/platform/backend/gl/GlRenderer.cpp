@@ -84,7 +84,7 @@ layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a particle: not interpolated
 void main() {
     vCorner = aCorner;
     vColor = aColor;
@@ -95,7 +95,7 @@ void main() {
 const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float d = length(vCorner);
@@ -104,7 +104,9 @@ void main() {
 }
 )";
 
-const char* kUiVertex = R"(#version 300 es
+// FLAT is "flat" for the shaders that read more than the colour: a piece's colour and shape
+// are the same at its every corner, and not interpolating them saves work on every pixel.
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -112,9 +114,9 @@ layout(location = 3) in vec4 aShape;
 layout(location = 4) in float aRing;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out float vRing;
+FLAT out vec4 vColor;
+FLAT out vec4 vShape;
+FLAT out float vRing;
 void main() {
     vRing = aRing;
     vUv = aUv;
@@ -131,9 +133,9 @@ void main() {
 const char* kUiShapeFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in float vRing;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in float vRing;
 out vec4 fragColor;
 void main() {
     vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
@@ -156,7 +158,7 @@ void main() {
 const char* kUiTextFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
@@ -369,7 +371,10 @@ bool GlRenderer::Init(const std::string& contentDir) {
     const char* uiFragments[State::kUiKinds] = {kUiFlatFragment, kUiShapeFragment, kUiTextFragment};
     for (int kind = 0; kind < State::kUiKinds; ++kind) {
         State::UiProgram& u = s.uiPrograms[kind];
-        u.program = Link(kUiVertex, uiFragments[kind]);
+        // The flat shader keeps plain inputs, which the rasteriser's fast path expects.
+        const std::string vertex = std::string("#version 300 es\n#define FLAT ") +
+                                   (kind == State::kUiFlat ? "" : "flat") + "\n" + kUiVertex;
+        u.program = Link(vertex.c_str(), uiFragments[kind]);
         if (!u.program) return false;
         u.uScreen = glGetUniformLocation(u.program, "uScreen");
         u.uFont = glGetUniformLocation(u.program, "uFont");
