@@ -14,6 +14,7 @@
 #include "platform/backend/gl/FontAtlas.h"
 #include "platform/backend/gl/MeshLibrary.h"
 #include "platform/backend/gl/ParticleLook.h"
+#include "platform/backend/gl/ShapePieces.h"
 #include "platform/backend/gl/SoftMesh.h"
 #include "platform/backend/gl/SpriteLook.h"
 #include "platform/camera.h"
@@ -287,6 +288,7 @@ struct GlRenderer::State {
         std::size_t first = 0;       // where its vertices start in `ui`
     };
     std::vector<UiRun> uiRuns;
+    std::vector<ShapePiece> pieces;
     bool uiMasked = false;
     Vector2 uiMaskMin{}, uiMaskMax{};
     void ClipUi(bool masked, Vector2 min, Vector2 max);
@@ -699,30 +701,11 @@ void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius, fl
     if (hw <= 0 || hh <= 0 || c.a <= 0) return;
     radius = std::min(radius, std::min(hw, hh));
     const Vector2 centre = (min + max) * 0.5f;
-    auto Piece = [&](UiKind kind, float x0, float y0, float x1, float y1) {
-        if (x1 <= x0 || y1 <= y0) return;
-        UiQuad(kind, {x0, y0}, {x1, y1}, Vector2{x0, y0} - centre, Vector2{x1, y1} - centre, c, hw,
-               hh, radius, ring);
-    };
-    // Pixels a whole unit inside the edge (and inside the corners' rounding) are fully
-    // covered: they take the flat shader, and only the rim and the corners the shape's.
-    constexpr float kEdge = 1.0f;
-    const float r = std::max(radius, kEdge);
-    if (ring > 0 || hw <= r || hh <= r) {
-        Piece(kUiShape, min.x, min.y, max.x, max.y);
-        return;
-    }
-    Piece(kUiFlat, min.x + kEdge, min.y + r, max.x - kEdge, max.y - r);
-    Piece(kUiFlat, min.x + r, min.y + kEdge, max.x - r, min.y + r);
-    Piece(kUiFlat, min.x + r, max.y - r, max.x - r, max.y - kEdge);
-    Piece(kUiShape, min.x, min.y, min.x + r, min.y + r);  // the corners
-    Piece(kUiShape, max.x - r, min.y, max.x, min.y + r);
-    Piece(kUiShape, min.x, max.y - r, min.x + r, max.y);
-    Piece(kUiShape, max.x - r, max.y - r, max.x, max.y);
-    Piece(kUiShape, min.x, min.y + r, min.x + kEdge, max.y - r);  // and the sides
-    Piece(kUiShape, max.x - kEdge, min.y + r, max.x, max.y - r);
-    Piece(kUiShape, min.x + r, min.y, max.x - r, min.y + kEdge);
-    Piece(kUiShape, min.x + r, max.y - kEdge, max.x - r, max.y);
+    pieces.clear();
+    ShapePieces::Split(min, max, radius, ring, pieces);
+    for (const ShapePiece& p : pieces)
+        UiQuad(p.flat ? kUiFlat : kUiShape, p.min, p.max, p.min - centre, p.max - centre, c, hw, hh,
+               radius, ring);
 }
 
 void GlRenderer::State::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
