@@ -11,7 +11,7 @@ void ShapePieces::Split(Vector2 min, Vector2 max, float radius, float ring,
     };
     const float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
     const float r = std::max(radius, kEdge);
-    if (ring > 0 || hw <= r || hh <= r) {
+    if (ring > 0 || hw <= r || hh <= r || 4 * hw * hh < kMinSplitArea) {
         Piece(false, min.x, min.y, max.x, max.y);
         return;
     }

@@ -20,8 +20,11 @@ class ShapePieces {
   public:
     // How far inside the edge coverage is whole, in screen units (the soft step is one wide).
     static constexpr float kEdge = 1.0f;
+    // Below this area (screen units squared) a shape stays whole: its few pixels cost less
+    // than the extra triangles would.
+    static constexpr float kMinSplitArea = 4096.0f;
     // Appends the pieces of the rectangle min..max (min below max) with corners of `radius`
-    // (at most half the smaller side); a ring, or a shape too small to have an inside, is one
+    // (at most half the smaller side); a ring, a small shape, or one with no inside, is one
     // piece that is not flat.
     static void Split(Vector2 min, Vector2 max, float radius, float ring,
                       std::vector<ShapePiece>& out);

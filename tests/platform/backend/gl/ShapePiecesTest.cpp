@@ -18,9 +18,9 @@ struct Case {
 const Case kCases[] = {
     {"panel", {0, 0}, {540, 228}, 14},
     {"card off the pixel grid", {131.6f, 38.7f}, {255.9f, 183.2f}, 14},
-    {"square corners", {10, 10}, {60, 30}, 0},
-    {"tiny corners", {10, 10}, {60, 30}, 0.4f},
-    {"nearly a pill", {0, 0}, {80, 30}, 14.5f},
+    {"square corners", {10, 10}, {110, 60}, 0},
+    {"tiny corners", {10, 10}, {110, 60}, 0.4f},
+    {"nearly a pill", {0, 0}, {200, 30}, 14.5f},
 };
 
 // How much of the pixel centred on p the rounded rectangle covers: one unit of soft step
@@ -75,6 +75,7 @@ TEST(ShapePiecesTest, RingsAndShapesWithNoInsideAreOneSoftPiece) {
         {{0, 0}, {110, 110}, 55, 8.8f},  // a ring: its inside is empty, not flat
         {{0, 0}, {40, 40}, 20, 0},       // a circle
         {{0, 0}, {200, 1.5f}, 0, 0},     // a hairline
+        {{0, 0}, {60, 60}, 10, 0},       // a small icon
     };
     for (const auto& c : cases) {
         std::vector<ShapePiece> pieces;
