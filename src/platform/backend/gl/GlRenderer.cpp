@@ -14,6 +14,7 @@
 #include "platform/backend/gl/FontAtlas.h"
 #include "platform/backend/gl/MeshLibrary.h"
 #include "platform/backend/gl/ParticleLook.h"
+#include "platform/backend/gl/ShapePieces.h"
 #include "platform/backend/gl/SoftMesh.h"
 #include "platform/backend/gl/SpriteLook.h"
 #include "platform/camera.h"
@@ -84,7 +85,7 @@ layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a particle: not interpolated
 void main() {
     vCorner = aCorner;
     vColor = aColor;
@@ -95,7 +96,7 @@ void main() {
 const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float d = length(vCorner);
@@ -104,7 +105,9 @@ void main() {
 }
 )";
 
-const char* kUiVertex = R"(#version 300 es
+// FLAT is "flat" for the shaders that read more than the colour: a piece's colour and shape
+// are the same at its every corner, and not interpolating them saves work on every pixel.
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -112,9 +115,9 @@ layout(location = 3) in vec4 aShape;
 layout(location = 4) in float aRing;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out float vRing;
+FLAT out vec4 vColor;
+FLAT out vec4 vShape;
+FLAT out float vRing;
 void main() {
     vRing = aRing;
     vUv = aUv;
@@ -124,27 +127,43 @@ void main() {
 }
 )";
 
-// aShape: half width, half height, corner radius, and 1 for text (uv into the font atlas);
-// aRing: above 0, only an outline that thick.
-const char* kUiFragment = R"(#version 300 es
+// The UI is drawn by three fragment shaders, each over the pieces it is needed for: a
+// software rasteriser has a fast path for a shader as plain as the flat one, and runs both
+// sides of any branch. aShape: half width, half height, corner radius; aRing: above 0, only
+// an outline that thick; vUv: from the shape's centre, or into the font atlas for text.
+const char* kUiShapeFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in float vRing;
+out vec4 fragColor;
+void main() {
+    vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
+    float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+    if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
+}
+)";
+
+// The inside of a shape, where the edge's soft step is already whole.
+const char* kUiFlatFragment = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
-in vec4 vShape;
-in float vRing;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* kUiTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-    float a;
-    if (vShape.w > 0.5) {
-        a = texture(uFont, vUv).r;
-    } else {
-        vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
-        float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
-        if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
-        a = clamp(0.5 - dist, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
 }
 )";
 
@@ -234,21 +253,48 @@ struct GlRenderer::State {
     // The mesh shader for `pattern`, current and holding this draw's matrices.
     MeshShader& UseMeshShader(int pattern, const Matrix4& model, const Matrix4& normalMatrix,
                               float inflate);
-    GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
-    GLint pViewProjection = -1, uScreen = -1, uFont = -1;
+    bool blending = false;
+    void SetBlend(bool on) {
+        if (on == blending) return;
+        if (on)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blending = on;
+    }
+    GLuint meshProgram = 0, particleProgram = 0;
+    GLint pViewProjection = -1;
+    // The UI's programs by the kind of piece they draw.
+    enum UiKind { kUiFlat, kUiShape, kUiText, kUiKinds };
+    struct UiProgram {
+        GLuint program = 0;
+        GLint uScreen = -1, uFont = -1;
+    };
+    UiProgram uiPrograms[kUiKinds];
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     GpuMesh streamed;  // for meshes bent by a soft body, uploaded each draw
     GLuint particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, fontTexture = 0;
     FontAtlas font;
     std::vector<UiVertex> ui;
-    // Runs of UI vertices under the same mask rectangle, drawn each with its own scissor.
+    // Runs of UI pieces of one kind under one mask rectangle, drawn each with its own program
+    // and scissor. A piece joins an earlier run of its kind when nothing drawn after that run
+    // overlaps it, so the picture is the same with far fewer draws.
     struct UiRun {
-        std::size_t first = 0;
+        UiKind kind = kUiFlat;
         bool masked = false;
         Vector2 min{}, max{};
+        std::vector<UiVertex> vertices;
+        std::vector<Vector2> boxes;  // each piece's corners, min then max
+        std::size_t first = 0;       // where its vertices start in `ui`
     };
     std::vector<UiRun> uiRuns;
+    std::vector<ShapePiece> pieces;
+    bool uiMasked = false;
+    Vector2 uiMaskMin{}, uiMaskMax{};
     void ClipUi(bool masked, Vector2 min, Vector2 max);
+    // Adds one quad, min to max, whose uv runs from uvMin to uvMax.
+    void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
+                float hw, float hh, float radius, float ring);
     std::vector<float> particles;
     std::vector<MeshVertex> scratch;
     struct Draw {
@@ -322,11 +368,19 @@ bool GlRenderer::Init(const std::string& contentDir) {
     }
     s.meshProgram = s.meshShaders[0].program;
     s.particleProgram = Link(kParticleVertex, kParticleFragment);
-    s.uiProgram = Link(kUiVertex, kUiFragment);
-    if (!s.particleProgram || !s.uiProgram) return false;
+    if (!s.particleProgram) return false;
     s.pViewProjection = glGetUniformLocation(s.particleProgram, "uViewProjection");
-    s.uScreen = glGetUniformLocation(s.uiProgram, "uScreen");
-    s.uFont = glGetUniformLocation(s.uiProgram, "uFont");
+    const char* uiFragments[State::kUiKinds] = {kUiFlatFragment, kUiShapeFragment, kUiTextFragment};
+    for (int kind = 0; kind < State::kUiKinds; ++kind) {
+        State::UiProgram& u = s.uiPrograms[kind];
+        // The flat shader keeps plain inputs, which the rasteriser's fast path expects.
+        const std::string vertex = std::string("#version 300 es\n#define FLAT ") +
+                                   (kind == State::kUiFlat ? "" : "flat") + "\n" + kUiVertex;
+        u.program = Link(vertex.c_str(), uiFragments[kind]);
+        if (!u.program) return false;
+        u.uScreen = glGetUniformLocation(u.program, "uScreen");
+        u.uFont = glGetUniformLocation(u.program, "uFont");
+    }
 
     // The streamed mesh, the particles and the UI share one layout habit: a VAO over one
     // dynamic buffer, refilled each frame.
@@ -475,6 +529,8 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
         }
         // Raw meat shows no grill marks yet: the plain shader draws it for less.
         if (pattern == 2 && marks < 0.01f) pattern = 0;
+        // Blending reads back every pixel it covers: opaque surfaces go without it.
+        SetBlend(c.a < 1.0f);
         MeshShader& shader = UseMeshShader(pattern, model, normalMatrix, inflate);
         glUniform4f(shader.uColor, c.r, c.g, c.b, c.a);
         glUniform1f(shader.uMarks, marks);
@@ -625,6 +681,7 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
         }
     }
     if (particles.empty()) return;
+    SetBlend(true);
     glUseProgram(particleProgram);
     glUniformMatrix4fv(pViewProjection, 1, GL_FALSE, viewProjection.m);
     glBindVertexArray(particleVao);
@@ -643,15 +700,50 @@ void GlRenderer::State::Rect(Vector2 min, Vector2 max, Color c, float radius, fl
     float hw = (max.x - min.x) * 0.5f, hh = (max.y - min.y) * 0.5f;
     if (hw <= 0 || hh <= 0 || c.a <= 0) return;
     radius = std::min(radius, std::min(hw, hh));
-    auto V = [&](float x, float y, float u, float v) {
-        ui.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
+    const Vector2 centre = (min + max) * 0.5f;
+    pieces.clear();
+    ShapePieces::Split(min, max, radius, ring, pieces);
+    for (const ShapePiece& p : pieces)
+        UiQuad(p.flat ? kUiFlat : kUiShape, p.min, p.max, p.min - centre, p.max - centre, c, hw, hh,
+               radius, ring);
+}
+
+void GlRenderer::State::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
+                               Color c, float hw, float hh, float radius, float ring) {
+    auto Overlaps = [&](const UiRun& run) {
+        for (std::size_t i = 0; i + 1 < run.boxes.size(); i += 2)
+            if (min.x < run.boxes[i + 1].x && run.boxes[i].x < max.x &&
+                min.y < run.boxes[i + 1].y && run.boxes[i].y < max.y)
+                return true;
+        return false;
     };
-    V(min.x, min.y, -hw, -hh);
-    V(max.x, min.y, hw, -hh);
-    V(max.x, max.y, hw, hh);
-    V(min.x, min.y, -hw, -hh);
-    V(max.x, max.y, hw, hh);
-    V(min.x, max.y, -hw, hh);
+    // Looking back a few runs is enough to gather the UI's few kinds of piece.
+    constexpr std::size_t kLookBack = 8;
+    UiRun* target = nullptr;
+    for (std::size_t back = 0; back < std::min(kLookBack, uiRuns.size()); ++back) {
+        UiRun& run = uiRuns[uiRuns.size() - 1 - back];
+        if (run.kind == kind && run.masked == uiMasked &&
+            (!uiMasked || (run.min == uiMaskMin && run.max == uiMaskMax))) {
+            target = &run;
+            break;
+        }
+        if (Overlaps(run)) break;
+    }
+    if (!target) {
+        uiRuns.push_back({kind, uiMasked, uiMaskMin, uiMaskMax, {}, {}, 0});
+        target = &uiRuns.back();
+    }
+    auto V = [&](float x, float y, float u, float v) {
+        target->vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
+    };
+    V(min.x, min.y, uvMin.x, uvMin.y);
+    V(max.x, min.y, uvMax.x, uvMin.y);
+    V(max.x, max.y, uvMax.x, uvMax.y);
+    V(min.x, min.y, uvMin.x, uvMin.y);
+    V(max.x, max.y, uvMax.x, uvMax.y);
+    V(min.x, max.y, uvMin.x, uvMax.y);
+    target->boxes.push_back(min);
+    target->boxes.push_back(max);
 }
 
 void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, Vector2 max,
@@ -679,28 +771,15 @@ void GlRenderer::State::Label(const std::string& text, float size, Vector2 min, 
                                               : (min.x + max.x - w) * 0.5f;
         float baseline = centreY + (n - 1) * 0.5f * lineHeight -
                          static_cast<float>(k) * lineHeight - font.ascent() * size * 0.5f;
-        for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline})) {
-            auto V = [&](float px, float py, float u, float v) {
-                ui.push_back({px, py, u, v, c.r, c.g, c.b, c.a, 0, 0, 0, 1, 0});
-            };
-            V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-            V(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
-            V(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-            V(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-            V(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-            V(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
-        }
+        for (const GlyphQuad& q : font.Layout(lines[k], size, {x, baseline}))
+            UiQuad(kUiText, q.min, q.max, q.uvMin, q.uvMax, c, 0, 0, 0, 0);
     }
 }
 
 void GlRenderer::State::ClipUi(bool masked, Vector2 min, Vector2 max) {
-    if (!uiRuns.empty()) {
-        UiRun& last = uiRuns.back();
-        bool same = last.masked == masked && (!masked || (last.min == min && last.max == max));
-        if (same) return;
-        if (last.first == ui.size()) uiRuns.pop_back();  // nothing was drawn under it
-    }
-    uiRuns.push_back({ui.size(), masked, min, max});
+    uiMasked = masked;
+    uiMaskMin = masked ? min : Vector2{};
+    uiMaskMax = masked ? max : Vector2{};
 }
 
 void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int height, int fbWidth,
@@ -777,13 +856,21 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
                 stack.push_back(*it);
         }
     }
+    for (UiRun& run : uiRuns) {
+        run.first = ui.size();
+        ui.insert(ui.end(), run.vertices.begin(), run.vertices.end());
+    }
     if (ui.empty()) return;
     glDisable(GL_DEPTH_TEST);
-    glUseProgram(uiProgram);
-    glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
+    SetBlend(true);
+    for (const UiProgram& u : uiPrograms) {
+        glUseProgram(u.program);
+        glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
+        if (u.uFont >= 0) glUniform1i(u.uFont, 0);
+    }
+    int program = kUiKinds - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glUniform1i(uFont, 0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(),
@@ -794,6 +881,10 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
         const UiRun& run = uiRuns[i];
         std::size_t end = i + 1 < uiRuns.size() ? uiRuns[i + 1].first : ui.size();
         if (end <= run.first) continue;
+        if (program != run.kind) {
+            program = run.kind;
+            glUseProgram(uiPrograms[program].program);
+        }
         if (run.masked) {
             glEnable(GL_SCISSOR_TEST);
             int x0 = static_cast<int>(std::floor(std::max(0.0f, run.min.x) * sx));
@@ -855,6 +946,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
+    s.blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     if (camera) {
