@@ -122,12 +122,12 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // stays active while the button is hidden, so a button shown mid-frame is already
             // over its plot.
             GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
-                                       RectSpec{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+                                       RectLayout{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
             tag->AddComponent<WorldAnchor>()->worldPoint = PlotCentre(grid, plotContent);
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
-                                     RectSpec::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
+                                     RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});
-            Text* price = MakeText("Price", buy->transform(), RectSpec::Fill(), "", 30);
+            Text* price = MakeText("Price", buy->transform(), RectLayout::Fill(), "", 30);
             auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
             unlock->button = buy;
             unlock->buttonImage = buy->GetComponent<Image>();

@@ -37,11 +37,11 @@ constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
                 ItemController& controller, const JsonField& settings) {
-    RectSpec rect{{0, 0.5f},
-                  {0, 0.5f},
-                  {0, 0.5f},
-                  {kEntryWidth, 150},
-                  {kEntryGap + index * (kEntryWidth + kEntryGap), 0}};
+    RectLayout rect{{0, 0.5f},
+                    {0, 0.5f},
+                    {0, 0.5f},
+                    {kEntryWidth, 150},
+                    {kEntryGap + index * (kEntryWidth + kEntryGap), 0}};
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
     auto* item = entry.AddComponent<Item>();
@@ -56,16 +56,16 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_scaleAnimationAmount = settings.FloatOr("scaleAnimationAmount", 1.12f, 0);
     item->_scaleAnimationDuration = settings.FloatOr("scaleAnimationDuration", 0.15f, 0);
 
-    MakeImage("Picture", entry.transform(), RectSpec::At({0.5f, 0.55f}, {84, 70}),
+    MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
               "Crop" + crop.name, Color::White())
         ->raycastTarget = false;
-    item->_sizeText = MakeText("Size", entry.transform(), RectSpec::At({0, 1}, {60, 30}, {6, -4}),
+    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
                                "", 20, kCream);
     item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
-                                      RectSpec::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
+                                      RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
-                                RectSpec::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
-    Text* marker = MakeText("New", entry.transform(), RectSpec::At({0.5f, 1}, {80, 30}, {0, 22}),
+                                RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
+    Text* marker = MakeText("New", entry.transform(), RectLayout::At({0.5f, 1}, {80, 30}, {0, 22}),
                             "NEW!", 24, kGold);
     marker->gameObject().SetActive(false);
     item->_newItemTextObject = &marker->gameObject();
@@ -74,27 +74,27 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
     JsonField settings(Settings(content, "Item"), content.file, "settings.Item");
-    Image* bar = MakeImage("CatalogueBar", canvas,
-                           RectSpec{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}},
-                           "Panel", kPanel);
+    Image* bar = MakeImage(
+        "CatalogueBar", canvas,
+        RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}}, "Panel", kPanel);
     auto* controller = bar->gameObject().AddComponent<ItemController>();
     controller->_alternativeEconomy = content.alternativeEconomy;
 
     // The viewport leaves room on the right for the harvest tool.
     GameObject* viewport =
         MakeRect("Catalogue", bar->transform(),
-                 RectSpec{{0, 0}, {1, 0}, {0, 0}, {-130, kCatalogueHeight}, {0, 24}});
+                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, kCatalogueHeight}, {0, 24}});
     viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
     float contentWidth =
         kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
     GameObject* strip = MakeRect("Entries", viewport->transform(),
-                                 RectSpec{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
+                                 RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
     for (std::size_t i = 0; i < content.crops.size(); ++i)
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
                    *controller, settings);
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
-                                  RectSpec{{0, 0}, {1, 0}, {0, 0}, {-130, 10}, {0, 8}});
+                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, 10}, {0, 8}});
     auto* scrollbar = scroll->AddComponent<Scrollbar>();
     scrollbar->SetValue(1);
     controller->_scrollbar = scrollbar;
@@ -104,13 +104,13 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     list->scrollbar = scrollbar;
 
     Button* tool =
-        MakeButton("HarvestTool", bar->transform(), RectSpec::At({1, 0}, {110, 110}, {-10, 50}),
+        MakeButton("HarvestTool", bar->transform(), RectLayout::At({1, 0}, {110, 110}, {-10, 50}),
                    "HarvestTool", Color::White());
     Image* ring =
-        MakeImage("Outline", tool->transform(), RectSpec::Fill(), "HarvestRing", Color::White());
+        MakeImage("Outline", tool->transform(), RectLayout::Fill(), "HarvestRing", Color::White());
     ring->raycastTarget = false;
-    MakeText("Label", tool->transform(), RectSpec::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS", 20,
-             kCream);
+    MakeText("Label", tool->transform(), RectLayout::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS",
+             20, kCream);
     JsonField toolSettings(Settings(content, "Harvester"), content.file, "settings.Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
@@ -128,19 +128,19 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
     Image* panel =
-        MakeImage("UpgradeMenu", canvas, RectSpec{{0, 1}, {1, 1}, {0.5f, 0}, {-40, height}, {0, 0}},
-                  "Panel", kPanel);
+        MakeImage("UpgradeMenu", canvas,
+                  RectLayout{{0, 1}, {1, 1}, {0.5f, 0}, {-40, height}, {0, 0}}, "Panel", kPanel);
     auto* menu = panel->GetComponent<RectTransform>();
     upgrades->_upgradeMenu = menu;
     upgrades->_closePosition = 10;
     upgrades->_openPosition = -(height + 110);
     upgrades->_animationSpeed = settings.FloatOr("animationSpeed", 2400.0f, 1);
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
-    MakeText("Title", panel->transform(), RectSpec::At({0.5f, 1}, {300, 50}, {0, -14}), "UPGRADES",
-             34, kGold);
-    Button* close =
-        MakeButton("CloseUpgrades", panel->transform(), RectSpec::At({1, 1}, {56, 56}, {-10, -10}),
-                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
+             "UPGRADES", 34, kGold);
+    Button* close = MakeButton("CloseUpgrades", panel->transform(),
+                               RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
+                               Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
     close->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
@@ -152,25 +152,26 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
         const UpgradeContent& u = content.upgrades[i];
         GameObject* row = MakeRect(
             u.type, panel->transform(),
-            RectSpec::At({0.5f, 1}, {440, 96}, {0, -80.0f - 110.0f * static_cast<float>(i)}));
+            RectLayout::At({0.5f, 1}, {440, 96}, {0, -80.0f - 110.0f * static_cast<float>(i)}));
         auto* upgrade = row->AddComponent<ExampleUpgrade>();
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
-        MakeText("Name", row->transform(), RectSpec::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
+        MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
             ->alignment = TextAlign::Left;
-        Image* track = MakeImage("Bar", row->transform(), RectSpec::At({0, 0}, {260, 30}, {0, 10}),
-                                 "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        Image* track =
+            MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 30}, {0, 10}),
+                      "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
         track->raycastTarget = false;
-        Image* fill = MakeImage("Fill", track->transform(), RectSpec::Fill(), "BarFill", kGold);
+        Image* fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
         fill->type = ImageType::Filled;
         fill->raycastTarget = false;
-        Button* buy =
-            MakeButton("Buy" + u.type, row->transform(), RectSpec::At({1, 0.5f}, {150, 80}, {0, 0}),
-                       "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1});
+        Button* buy = MakeButton("Buy" + u.type, row->transform(),
+                                 RectLayout::At({1, 0.5f}, {150, 80}, {0, 0}), "ButtonGreen",
+                                 Color{0.3f, 0.75f, 0.3f, 1});
         Text* buyText = MakeText("BuyText", buy->transform(),
-                                 RectSpec::At({0.5f, 0.65f}, {140, 40}), "BUY", 28);
-        Text* price = MakeText("Price", buy->transform(), RectSpec::At({0.5f, 0.22f}, {140, 30}),
+                                 RectLayout::At({0.5f, 0.65f}, {140, 40}), "BUY", 28);
+        Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
     }
@@ -181,12 +182,13 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     auto* stars = controllers.AddComponent<StarController>();
     stars->_animationDuration = 0.4f;
     for (int i = 0; i < 3; ++i) {
-        GameObject* slot = MakeRect("Star " + std::to_string(i + 1), screen,
-                                    RectSpec::At({0.5f, 0.62f}, {110, 110}, {(i - 1) * 130.0f, 0}));
+        GameObject* slot =
+            MakeRect("Star " + std::to_string(i + 1), screen,
+                     RectLayout::At({0.5f, 0.62f}, {110, 110}, {(i - 1) * 130.0f, 0}));
         auto* star = slot->AddComponent<Star>();
         Image* outline =
-            MakeImage("Outline", slot->transform(), RectSpec::Fill(), "StarOutline", kCream);
-        Image* fill = MakeImage("Fill", slot->transform(), RectSpec::Fill(), "StarFill", kGold);
+            MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);
+        Image* fill = MakeImage("Fill", slot->transform(), RectLayout::Fill(), "StarFill", kGold);
         fill->gameObject().SetActive(false);
         star->_outline = &outline->gameObject();
         star->_fill = &fill->gameObject();
@@ -209,23 +211,23 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Transform& screen = root->transform();
 
     // --- while playing ---
-    GameObject* hud = MakeRect("InGameUI", screen, RectSpec::Fill());
+    GameObject* hud = MakeRect("InGameUI", screen, RectLayout::Fill());
     ui->inGameUIObjects = hud;
     Image* counter = MakeImage("MoneyCounter", hud->transform(),
-                               RectSpec::At({0.5f, 1}, {230, 72}, {0, -20}), "Panel", kPanel);
+                               RectLayout::At({0.5f, 1}, {230, 72}, {0, -20}), "Panel", kPanel);
     Image* coin = MakeImage("Coin", counter->transform(),
-                            RectSpec::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
+                            RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
     ui->moneyText = MakeText("Money", counter->transform(),
-                             RectSpec{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
+                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
 
     Button* sound =
-        MakeButton("SoundToggle", hud->transform(), RectSpec::At({0, 1}, {72, 72}, {16, -20}),
+        MakeButton("SoundToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {16, -20}),
                    "IconSound", Color::White());
     ui->_soundImage = sound->GetComponent<Image>();
     sound->onClick.AddListener([ui] { ui->ToggleSound(); });
     Button* haptic =
-        MakeButton("HapticToggle", hud->transform(), RectSpec::At({0, 1}, {72, 72}, {100, -20}),
+        MakeButton("HapticToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {100, -20}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
     // The screens paint the haptic icon from the state the press is about to leave, so they go
@@ -240,30 +242,30 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
 
     // The bonus hint, shown once a plot is full for the first time.
     Image* hint = MakeImage("BonusHint", hud->transform(),
-                            RectSpec::At({0.5f, 0.5f}, {440, 180}, {0, 140}), "Panel", kPanel);
-    MakeText("Text", hint->transform(), RectSpec::At({0.5f, 0.65f}, {420, 90}),
+                            RectLayout::At({0.5f, 0.5f}, {440, 180}, {0, 140}), "Panel", kPanel);
+    MakeText("Text", hint->transform(), RectLayout::At({0.5f, 0.65f}, {420, 90}),
              "Full plot! Every cut on it\nnow earns a bonus.", 28, kGold);
-    Button* gotIt =
-        MakeButton("CloseBonusHint", hint->transform(), RectSpec::At({0.5f, 0}, {160, 56}, {0, 14}),
-                   "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 24);
+    Button* gotIt = MakeButton("CloseBonusHint", hint->transform(),
+                               RectLayout::At({0.5f, 0}, {160, 56}, {0, 14}), "ButtonGreen",
+                               Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 24);
     gotIt->onClick.AddListener([ui] { ui->SetBonusTutorial(false); });
     hint->gameObject().SetActive(false);
     ui->_bonusTutorial = &hint->gameObject();
 
-    GameObject* tutorials = MakeRect("Tutorials", hud->transform(), RectSpec::Fill());
+    GameObject* tutorials = MakeRect("Tutorials", hud->transform(), RectLayout::Fill());
     ui->tutorialParent = tutorials;
     Text* swirl =
-        MakeText("Swirl", tutorials->transform(), RectSpec::At({0.5f, 0}, {500, 80}, {0, 250}),
+        MakeText("Swirl", tutorials->transform(), RectLayout::At({0.5f, 0}, {500, 80}, {0, 250}),
                  "Pick a cut, then drag across the grill", 28, kCream);
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
     Text* tap =
-        MakeText("TapToPlay", hud->transform(), RectSpec::At({0.5f, 0.5f}, {500, 60}, {0, -60}),
+        MakeText("TapToPlay", hud->transform(), RectLayout::At({0.5f, 0.5f}, {500, 60}, {0, -60}),
                  "Tap to start grilling", 34, kGold);
     ui->tapToPlay = &tap->gameObject();
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =
-        MakeButton("UpgradesButton", hud->transform(), RectSpec::At({1, 1}, {72, 72}, {-16, -20}),
+        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -20}),
                    "IconUpgrade", Color::White());
     BuildUpgradeMenu(hud->transform(), content, *controllers);
     openUpgrades->onClick.AddListener([] {
@@ -271,20 +273,20 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     });
 
     // --- level end ---
-    GameObject* end = MakeRect("LevelEndUI", screen, RectSpec::Fill());
+    GameObject* end = MakeRect("LevelEndUI", screen, RectLayout::Fill());
     ui->levelEndUIObjects = end;
-    Image* win = MakeImage("WinScreen", end->transform(), RectSpec::Fill(), "", kPanel);
-    MakeText("Title", win->transform(), RectSpec::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
+    Image* win = MakeImage("WinScreen", end->transform(), RectLayout::Fill(), "", kPanel);
+    MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
              kGold);
     BuildStars(win->transform(), *controllers);
     Button* next =
-        MakeButton("ContinueButton", win->transform(), RectSpec::At({0.5f, 0.3f}, {260, 90}),
+        MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
                    "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
-    Image* lose = MakeImage("LoseScreen", end->transform(), RectSpec::Fill(), "", kPanel);
-    MakeText("Title", lose->transform(), RectSpec::At({0.5f, 0.7f}, {480, 80}), "BURNT!", 52,
+    Image* lose = MakeImage("LoseScreen", end->transform(), RectLayout::Fill(), "", kPanel);
+    MakeText("Title", lose->transform(), RectLayout::At({0.5f, 0.7f}, {480, 80}), "BURNT!", 52,
              Color{0.95f, 0.4f, 0.3f, 1});
     Button* again =
-        MakeButton("RestartButton", lose->transform(), RectSpec::At({0.5f, 0.3f}, {260, 90}),
+        MakeButton("RestartButton", lose->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
                    "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "TRY AGAIN", 34);
     ui->winScreen = &win->gameObject();
     ui->loseScreen = &lose->gameObject();
@@ -293,7 +295,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     buttons->continueButton = next;
     buttons->restartButton = again;
 
-    Image* fade = MakeImage("Fade", screen, RectSpec::Fill(), "", Color{0, 0, 0, 0});
+    Image* fade = MakeImage("Fade", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0});
     fade->raycastTarget = false;
     ui->levelEndFadeImage = fade;
 

@@ -4,7 +4,7 @@
 
 namespace gf {
 
-GameObject* MakeRect(const std::string& name, Transform& parent, const RectSpec& rect) {
+GameObject* MakeRect(const std::string& name, Transform& parent, const RectLayout& rect) {
     GameObject* object = CreateGameObject(name, &parent);
     object->layer = LayerMask::NameToLayer("UI");
     auto* r = object->AddComponent<RectTransform>();
@@ -12,7 +12,7 @@ GameObject* MakeRect(const std::string& name, Transform& parent, const RectSpec&
     return object;
 }
 
-Image* MakeImage(const std::string& name, Transform& parent, const RectSpec& rect,
+Image* MakeImage(const std::string& name, Transform& parent, const RectLayout& rect,
                  const std::string& sprite, Color color) {
     GameObject* object = MakeRect(name, parent, rect);
     auto* image = object->AddComponent<Image>();
@@ -21,7 +21,7 @@ Image* MakeImage(const std::string& name, Transform& parent, const RectSpec& rec
     return image;
 }
 
-Text* MakeText(const std::string& name, Transform& parent, const RectSpec& rect,
+Text* MakeText(const std::string& name, Transform& parent, const RectLayout& rect,
                const std::string& text, float fontSize, Color color) {
     GameObject* object = MakeRect(name, parent, rect);
     auto* label = object->AddComponent<Text>();
@@ -31,13 +31,13 @@ Text* MakeText(const std::string& name, Transform& parent, const RectSpec& rect,
     return label;
 }
 
-Button* MakeButton(const std::string& name, Transform& parent, const RectSpec& rect,
+Button* MakeButton(const std::string& name, Transform& parent, const RectLayout& rect,
                    const std::string& sprite, Color color, const std::string& label,
                    float fontSize) {
     Image* background = MakeImage(name, parent, rect, sprite, color);
     auto* button = background->gameObject().AddComponent<Button>();
     if (!label.empty())
-        MakeText("Label", background->transform(), RectSpec::Fill(), label, fontSize);
+        MakeText("Label", background->transform(), RectLayout::Fill(), label, fontSize);
     return button;
 }
 

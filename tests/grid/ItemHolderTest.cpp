@@ -41,16 +41,16 @@ std::vector<Coord> UsedCells(const ItemObject& crop) {
 }
 
 // Plot A (open) rows 0-1, plot B (to buy) rows 2-3; four columns.
-FieldSpec Farm(std::shared_ptr<GameData> record = nullptr) {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(1, 3), false, 0},
-                  PlotSpec{Coord(2, 0), Coord(3, 3), true, 50}};
-    spec.kinds = {{"Patty", Coord(1, 1), 10, 10, 20, 2}, {"Steak", Coord(2, 2), 20, 1, 50, 3}};
-    spec.prepare = [record](GameController& game) {
+FieldLayout Farm(std::shared_ptr<GameData> record = nullptr) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 3), false, 0},
+                    PlotLayout{Coord(2, 0), Coord(3, 3), true, 50}};
+    layout.kinds = {{"Patty", Coord(1, 1), 10, 10, 20, 2}, {"Steak", Coord(2, 2), 20, 1, 50, 3}};
+    layout.prepare = [record](GameController& game) {
         game.autoSave = false;
         if (record) *game.GetGameData() = *record;
     };
-    return spec;
+    return layout;
 }
 
 class ItemHolderTest : public ::testing::Test {

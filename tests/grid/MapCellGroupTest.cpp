@@ -28,13 +28,13 @@ class MapCellGroupTest : public ::testing::Test {
 };
 
 // A open, then B and C to buy, side by side in columns 0-1, 2-3, 4-5.
-FieldSpec ThreePlots() {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(1, 1), false, 0},
-                  PlotSpec{Coord(0, 2), Coord(1, 3), true, 40},
-                  PlotSpec{Coord(0, 4), Coord(1, 5), true, 1500}};
-    spec.kinds = {{"Patty", Coord(1, 1), 10, 10, 20}};
-    return spec;
+FieldLayout ThreePlots() {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 1), false, 0},
+                    PlotLayout{Coord(0, 2), Coord(1, 3), true, 40},
+                    PlotLayout{Coord(0, 4), Coord(1, 5), true, 1500}};
+    layout.kinds = {{"Patty", Coord(1, 1), 10, 10, 20}};
+    return layout;
 }
 
 TEST_F(MapCellGroupTest, PlotsAreOfferedStrictlyInTheAuthorsOrder) {
@@ -104,15 +104,15 @@ TEST_F(MapCellGroupTest, TheSavedEntriesDecideWhetherAPlotWasBought) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FieldSpec spec = ThreePlots();
-        spec.prepare = [&](GameController& game) {
+        FieldLayout layout = ThreePlots();
+        layout.prepare = [&](GameController& game) {
             game.autoSave = false;  // each case starts from its own record
             // Plot A is open whatever the record says about it.
             game.GetGameData()->MapCells->Set(Coord(0, 0),
                                               std::make_shared<MapCellData>(CellType::Locked));
             if (c.entry) game.GetGameData()->MapCells->Set(Coord(0, 3), c.entry);
         };
-        FieldScene field(spec);
+        FieldScene field(layout);
         field.Settle();
         EXPECT_TRUE(field.plots[0]->IsUnlocked());
         EXPECT_EQ(field.plots[1]->IsUnlocked(), c.unlocked);
@@ -124,11 +124,11 @@ TEST_F(MapCellGroupTest, TheSavedEntriesDecideWhetherAPlotWasBought) {
 }
 
 TEST_F(MapCellGroupTest, AFilledPlotGivesEveryCropItsBonusAndTheHintShowsOnce) {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(1, 1), false, 0},
-                  PlotSpec{Coord(0, 2), Coord(1, 3), false, 0}};
-    spec.kinds = {{"Patty", Coord(1, 1), 10, 1, 20, 2.5f}};
-    FieldScene field(spec);
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 1), false, 0},
+                    PlotLayout{Coord(0, 2), Coord(1, 3), false, 0}};
+    layout.kinds = {{"Patty", Coord(1, 1), 10, 1, 20, 2.5f}};
+    FieldScene field(layout);
     field.Settle();
     field.SetMoney(1000);
     field.TapKind("Patty");
@@ -165,11 +165,11 @@ TEST_F(MapCellGroupTest, AFilledPlotGivesEveryCropItsBonusAndTheHintShowsOnce) {
 }
 
 TEST_F(MapCellGroupTest, APriceListShorterThanThePlotsIsReportedAndTheRestKeepTheirPrice) {
-    FieldSpec spec = ThreePlots();
-    spec.listPricesFromPlots = false;
-    spec.prices = {0, 40};
+    FieldLayout layout = ThreePlots();
+    layout.listPricesFromPlots = false;
+    layout.prices = {0, 40};
     ScopedLogCapture log;
-    FieldScene field(spec);
+    FieldScene field(layout);
     EXPECT_FALSE(field.map->HasPriceForEveryPlot());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(field.plots[1]->_unlockPrice, 40);

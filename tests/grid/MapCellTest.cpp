@@ -19,15 +19,15 @@ class MapCellTest : public ::testing::Test {
     TempDataFolder dataFolder;
 };
 
-FieldSpec TwoByTwo(std::function<void(GameController&)> prepare = {}) {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(1, 1), false, 0}};
-    spec.kinds = {{"Patty", Coord(1, 1), 10, 10, 20}};
-    spec.prepare = [prepare](GameController& game) {
+FieldLayout TwoByTwo(std::function<void(GameController&)> prepare = {}) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 1), false, 0}};
+    layout.kinds = {{"Patty", Coord(1, 1), 10, 10, 20}};
+    layout.prepare = [prepare](GameController& game) {
         game.autoSave = false;
         if (prepare) prepare(game);
     };
-    return spec;
+    return layout;
 }
 
 MaterialRef Surface(MapCell* cell) {

@@ -23,11 +23,11 @@ std::vector<Coord> UsedCells(const ItemObject& crop) {
 }
 
 // The whole field, unlocked, rows 0..rows-1 and columns 0..columns-1.
-FieldSpec OpenField(int rows, int columns, std::vector<CropKindSpec> kinds) {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(rows - 1, columns - 1), false, 0}};
-    spec.kinds = std::move(kinds);
-    return spec;
+FieldLayout OpenField(int rows, int columns, std::vector<CropKindLayout> kinds) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(rows - 1, columns - 1), false, 0}};
+    layout.kinds = std::move(kinds);
+    return layout;
 }
 
 class MapTest : public ::testing::Test {
@@ -130,11 +130,11 @@ std::set<std::pair<int, int>> Flashing(FieldScene& field, int rows, int columns)
 }
 
 TEST_F(MapTest, AFootprintOverALockedCellOrOffTheGridIsRefusedAndOnlyItsFreeCellsFlash) {
-    FieldSpec spec;
-    spec.plots = {PlotSpec{Coord(0, 0), Coord(4, 1), false, 0},
-                  PlotSpec{Coord(0, 2), Coord(4, 3), true, 100}};
-    spec.kinds = {{"Steak", Coord(2, 2), 10, 10, 20}};
-    FieldScene field(spec);
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(4, 1), false, 0},
+                    PlotLayout{Coord(0, 2), Coord(4, 3), true, 100}};
+    layout.kinds = {{"Steak", Coord(2, 2), 10, 10, 20}};
+    FieldScene field(layout);
     field.Settle();
     field.SetMoney(50);
     field.TapKind("Steak");

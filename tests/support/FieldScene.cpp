@@ -43,7 +43,7 @@ ItemObject* AddCropOfKind(GameObject& root, const std::string& kind) {
     return root.AddComponent<ItemObject>();
 }
 
-TemplateRef CropTemplate(const CropKindSpec& kind) {
+TemplateRef CropTemplate(const CropKindLayout& kind) {
     return MakeTemplate(kind.name, [kind](GameObject& root) {
         ItemObject* crop = AddCropOfKind(root, kind.name);
         crop->_bonusMultiplier = kind.bonusMultiplier;
@@ -58,7 +58,7 @@ TemplateRef CropTemplate(const CropKindSpec& kind) {
 
 }  // namespace
 
-FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
+FieldScene::FieldScene(FieldLayout layout) : scene_(std::make_unique<Scene>()) {
     lockedMaterial = MakeMaterial("Locked", Color(0.3f, 0.3f, 0.3f, 1));
     // One surface asset for every cell, as an imported mesh would have it.
     auto grass = MakeMaterial("Grass");
@@ -92,7 +92,7 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
         catalogue->_harvester = harvester;
 
         std::vector<TemplateRef> cropTemplates;
-        for (const CropKindSpec& kind : spec.kinds) {
+        for (const CropKindLayout& kind : layout.kinds) {
             TemplateRef crop = CropTemplate(kind);
             cropTemplates.push_back(crop);
             GameObject* entry =
@@ -124,23 +124,23 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
         map->_harvester = harvester;
         map->_itemHolder = &plantedParent->transform();
 
-        for (std::size_t p = 0; p < spec.plots.size(); ++p) {
-            const PlotSpec& plotSpec = spec.plots[p];
+        for (std::size_t p = 0; p < layout.plots.size(); ++p) {
+            const PlotLayout& plotLayout = layout.plots[p];
             GameObject* plotObject =
                 s.CreateGameObject("Plot" + std::to_string(p), &field->transform());
             auto* plot = plotObject->AddComponent<MapCellGroup>();
-            plot->_isInitiallyLocked = plotSpec.initiallyLocked;
+            plot->_isInitiallyLocked = plotLayout.initiallyLocked;
             plot->_unlockPrice = -1;
             GameObject* label = s.CreateGameObject("Price", &plotObject->transform());
             plot->_priceText = label->AddComponent<Text>();
             GameObject* button = s.CreateGameObject("Unlock", &plotObject->transform());
             plot->_unlockButton = button->AddComponent<Button>();
             map->_cellGroups.emplace_back(plot);
-            if (spec.listPricesFromPlots) map->prices.push_back(plotSpec.price);
+            if (layout.listPricesFromPlots) map->prices.push_back(plotLayout.price);
             plots.push_back(plot);
 
-            for (int r = plotSpec.from.Row; r <= plotSpec.to.Row; ++r) {
-                for (int c = plotSpec.from.Column; c <= plotSpec.to.Column; ++c) {
+            for (int r = plotLayout.from.Row; r <= plotLayout.to.Row; ++r) {
+                for (int c = plotLayout.from.Column; c <= plotLayout.to.Column; ++c) {
                     GameObject* cellObject =
                         s.CreateGameObject("Cell" + std::to_string(r) + "_" + std::to_string(c),
                                            &plotObject->transform());
@@ -171,7 +171,7 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
                 }
             }
         }
-        if (!spec.listPricesFromPlots) map->prices = spec.prices;
+        if (!layout.listPricesFromPlots) map->prices = layout.prices;
 
         GameObject* holderObject = s.CreateGameObject("ItemHolder", &root.transform());
         holder = holderObject->AddComponent<ItemHolder>();
@@ -179,7 +179,7 @@ FieldScene::FieldScene(FieldSpec spec) : scene_(std::make_unique<Scene>()) {
         holder->_itemObjectTemplates = cropTemplates;
     });
     scene_->Instantiate(*tmpl);
-    if (spec.prepare) spec.prepare(*game);
+    if (layout.prepare) layout.prepare(*game);
 }
 
 FieldScene::~FieldScene() = default;

@@ -28,7 +28,7 @@ class MapCellGroup;
 class Material;
 class UIController;
 
-struct CropKindSpec {
+struct CropKindLayout {
     std::string name;  // the kind's class name, also its template's name
     Coord size{1, 1};
     int price = 10;
@@ -37,16 +37,16 @@ struct CropKindSpec {
     float bonusMultiplier = 2;
 };
 
-struct PlotSpec {
+struct PlotLayout {
     Coord from;  // inclusive corners
     Coord to;
     bool initiallyLocked = false;
     int price = 0;
 };
 
-struct FieldSpec {
-    std::vector<PlotSpec> plots;
-    std::vector<CropKindSpec> kinds;
+struct FieldLayout {
+    std::vector<PlotLayout> plots;
+    std::vector<CropKindLayout> kinds;
     // Left empty: one price per plot, taken from the plots.
     std::vector<int> prices;
     bool listPricesFromPlots = true;
@@ -56,7 +56,7 @@ struct FieldSpec {
 
 class FieldScene {
   public:
-    explicit FieldScene(FieldSpec spec);
+    explicit FieldScene(FieldLayout layout);
     ~FieldScene();
 
     Scene& scene() { return *scene_; }
