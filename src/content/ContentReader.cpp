@@ -7,6 +7,7 @@
 
 #include "content/ContentError.h"
 #include "content/JsonField.h"
+#include "core/CropKinds.h"
 
 namespace gf {
 
@@ -17,13 +18,6 @@ const CropContent* GameContent::FindCrop(const std::string& name) const {
 }
 
 namespace {
-
-// The crop kinds the game has classes for; a catalogue entry must name one of them.
-const std::set<std::string>& KnownKinds() {
-    static const std::set<std::string> kinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
-                                                "Sausage", "Steak",      "Stick", "TBone"};
-    return kinds;
-}
 
 const std::set<std::string>& KnownMeshes() {
     static const std::set<std::string> meshes = {"steak", "tbone",  "ribs",  "sausage",
@@ -103,7 +97,7 @@ CropContent ReadCrop(const JsonField& crop) {
     CropContent out;
     JsonField name = crop["name"];
     out.name = name.String();
-    if (!KnownKinds().count(out.name))
+    if (!IsCropKindName(out.name))
         name.Fail(
             "must be one of Meat, MeatSquare, Patty, Ribs, Sausage, Steak, Stick, TBone, got \"" +
             out.name + "\"");

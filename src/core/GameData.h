@@ -5,6 +5,7 @@
 // null list); a fresh record has all of them, empty.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,8 +20,28 @@
 namespace gf {
 
 class GameData {
-public:
+  public:
     static constexpr const char* kTypeName = "GameData";
+    // The saved members, in declaration order (the order of the save file and of its dump).
+    static constexpr std::array<const char*, 19> kMemberNames = {"highScore",
+                                                                 "numberOfSessions",
+                                                                 "money",
+                                                                 "playerName",
+                                                                 "adsDisabled",
+                                                                 "version",
+                                                                 "level",
+                                                                 "stage",
+                                                                 "audioMuted",
+                                                                 "hapticMuted",
+                                                                 "AttemptCount",
+                                                                 "UpgradeData",
+                                                                 "MapCells",
+                                                                 "ItemObjects",
+                                                                 "HasBonusTutorialShown",
+                                                                 "UnlockedItems",
+                                                                 "levelStartEventLevels",
+                                                                 "levelEndEventLevels",
+                                                                 "levelFailEventLevels"};
 
     enum class EventType : int32_t { Start = 0, End = 1, Fail = 2 };
 

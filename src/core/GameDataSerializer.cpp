@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CropKinds.h"
 #include "platform/nrbf.h"
 
 namespace gf {
@@ -54,31 +55,8 @@ const std::string kCoordComparer = kGeneric + "ObjectEqualityComparer`1[" + OwnA
 constexpr const char* kTypeHolder = "System.UnitySerializationHolder";
 constexpr int32_t kRuntimeTypeUnity = 4;  // UnitySerializationHolder's tag for a class reference
 
-constexpr std::array<const char*, 8> kCropKinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
-                                                   "Sausage", "Steak",      "Stick", "TBone"};
-
 using P = NrbfPrimitive;
 using MT = NrbfMemberType;
-
-constexpr const char* kGameDataMembers[] = {"highScore",
-                                            "numberOfSessions",
-                                            "money",
-                                            "playerName",
-                                            "adsDisabled",
-                                            "version",
-                                            "level",
-                                            "stage",
-                                            "audioMuted",
-                                            "hapticMuted",
-                                            "AttemptCount",
-                                            "UpgradeData",
-                                            "MapCells",
-                                            "ItemObjects",
-                                            "HasBonusTutorialShown",
-                                            "UnlockedItems",
-                                            "levelStartEventLevels",
-                                            "levelEndEventLevels",
-                                            "levelFailEventLevels"};
 
 NrbfClass MakeClass(std::string name, int32_t library, std::vector<std::string> names,
                     std::vector<MT> types) {
@@ -371,8 +349,8 @@ std::string Writer::Run(const GameData& d) {
 }
 
 void Writer::WriteGameData(const GameData& d, int32_t id) {
-    static const std::vector<std::string> names(std::begin(kGameDataMembers),
-                                                std::end(kGameDataMembers));
+    static const std::vector<std::string> names(GameData::kMemberNames.begin(),
+                                                GameData::kMemberNames.end());
     const std::vector<MT> types = {MT::Of(P::Int32),      MT::Of(P::Int32),
                                    MT::Of(P::Int32),      MT::String(),
                                    MT::Of(P::Boolean),    MT::String(),
@@ -805,12 +783,10 @@ class Loader : public NrbfSink {
             return false;
         if (o->b != kRuntimeTypeUnity || !data)
             return Fail(where.Text() + ": not a class reference");
-        for (const char* kind : kCropKinds)
-            if (*data == kind) {
-                out = Type::Named(*data);
-                return true;
-            }
-        return Fail(where.Text() + ": " + *data + " is not a crop kind");
+        if (!IsCropKindName(*data))
+            return Fail(where.Text() + ": " + *data + " is not a crop kind");
+        out = Type::Named(*data);
+        return true;
     }
 
     static float AsSingle(int32_t bits) {

@@ -675,38 +675,18 @@ std::string_view Tween::Id() const {
 // ---- Sequence ----
 
 Sequence& Sequence::Append(Tween tween) {
-    auto r = Resolve(core_, slot_, generation_);
-    auto c = Resolve(tween.core_, tween.slot_, tween.generation_);
-    if (!r) return *this;
-    if (!c || c.core != r.core) {
-        Log::Error("tweens: can't add a dead tween to a sequence");
-        return *this;
-    }
-    if (!r.core->CanAdd(*r.data, slot_, *c.data, tween.slot_)) return *this;
-    auto* body = r.data->sequence();
-    const double at = body->cursor;
-    r.core->Place(*r.data, slot_, *c.data, tween.slot_, at);
-    body->cursor = at + c.data->Length();
-    return *this;
+    return Add(std::move(tween), Placement::AfterAll, 0);
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    auto r = Resolve(core_, slot_, generation_);
-    auto c = Resolve(tween.core_, tween.slot_, tween.generation_);
-    if (!r) return *this;
-    if (!c || c.core != r.core) {
-        Log::Error("tweens: can't add a dead tween to a sequence");
-        return *this;
-    }
-    if (!r.core->CanAdd(*r.data, slot_, *c.data, tween.slot_)) return *this;
-    auto* body = r.data->sequence();
-    const double at = body->lastStart;
-    r.core->Place(*r.data, slot_, *c.data, tween.slot_, at);
-    body->cursor = std::max(body->cursor, at + c.data->Length());
-    return *this;
+    return Add(std::move(tween), Placement::WithLast, 0);
 }
 
 Sequence& Sequence::Insert(float position, Tween tween) {
+    return Add(std::move(tween), Placement::AtTime, position);
+}
+
+Sequence& Sequence::Add(Tween tween, Placement placement, double position) {
     auto r = Resolve(core_, slot_, generation_);
     auto c = Resolve(tween.core_, tween.slot_, tween.generation_);
     if (!r) return *this;
@@ -715,7 +695,14 @@ Sequence& Sequence::Insert(float position, Tween tween) {
         return *this;
     }
     if (!r.core->CanAdd(*r.data, slot_, *c.data, tween.slot_)) return *this;
-    r.core->Place(*r.data, slot_, *c.data, tween.slot_, position);
+    if (placement == Placement::AtTime) {
+        r.core->Place(*r.data, slot_, *c.data, tween.slot_, position);
+        return *this;
+    }
+    auto* body = r.data->sequence();
+    const double at = placement == Placement::AfterAll ? body->cursor : body->lastStart;
+    r.core->Place(*r.data, slot_, *c.data, tween.slot_, at);
+    body->cursor = std::max(body->cursor, at + c.data->Length());
     return *this;
 }
 

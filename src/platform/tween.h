@@ -111,6 +111,10 @@ public:
     Sequence& InsertCallback(float position, std::function<void()> fn);
 
 private:
+    // Where a tween goes: after everything so far, at the start of the last one, or at a time.
+    enum class Placement { AfterAll, WithLast, AtTime };
+    Sequence& Add(Tween tween, Placement placement, double position);
+
     friend class TweenManager;
     using Tween::Tween;
 };

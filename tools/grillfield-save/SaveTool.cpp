@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/CropKinds.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
@@ -17,27 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char*, 3> kCellTypes = {"Empty", "Filled", "Locked"};
-constexpr std::array<const char*, 8> kCropKinds = {"Meat",    "MeatSquare", "Patty", "Ribs",
-                                                   "Sausage", "Steak",      "Stick", "TBone"};
-constexpr std::array<const char*, 19> kMembers = {"highScore",
-                                                  "numberOfSessions",
-                                                  "money",
-                                                  "playerName",
-                                                  "adsDisabled",
-                                                  "version",
-                                                  "level",
-                                                  "stage",
-                                                  "audioMuted",
-                                                  "hapticMuted",
-                                                  "AttemptCount",
-                                                  "UpgradeData",
-                                                  "MapCells",
-                                                  "ItemObjects",
-                                                  "HasBonusTutorialShown",
-                                                  "UnlockedItems",
-                                                  "levelStartEventLevels",
-                                                  "levelEndEventLevels",
-                                                  "levelFailEventLevels"};
+constexpr const auto& kMembers = GameData::kMemberNames;
 
 Json Str(const std::optional<std::string>& s) {
     return s ? Json(*s) : Json(nullptr);
@@ -214,9 +195,8 @@ bool ReadRecord(const Json& j, Reader& r, GameData& d) {
                 }
                 Type kind;
                 if (!f[1]->is_null()) {
-                    for (const char* k : kCropKinds)
-                        if (f[1]->is_string() && f[1]->get<std::string>() == k)
-                            kind = Type::Named(k);
+                    if (f[1]->is_string() && IsCropKindName(f[1]->get<std::string>()))
+                        kind = Type::Named(f[1]->get<std::string>());
                     if (!kind) return r.Fail(path + ".ItemType", "expected a crop kind or null");
                 }
                 float growing, elapsed;
