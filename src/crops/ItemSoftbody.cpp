@@ -44,6 +44,11 @@ void ItemSoftbody::Fall() {
     Transform& t = transform();
     t.SetPosition(t.position() + Vector3::Up() * _initialHeight);
     t.SetEulerAngles(_initialRotation);
+    StartDrop();
+}
+
+void ItemSoftbody::StartDrop() {
+    Transform& t = transform();
     _initialPosition = t.position();
     _initialAngles = t.eulerAngles();
     // Until the first frame's end records the pose, the physics step must restore this one,
@@ -57,14 +62,7 @@ void ItemSoftbody::Fall() {
 
 void ItemSoftbody::Flip() {
     if (_isFlippedBefore) return;
-    Transform& t = transform();
-    _initialPosition = t.position();
-    _initialAngles = t.eulerAngles();
-    _truePosition = _initialPosition;
-    _trueAngles = _initialAngles;
-    _isFlippedBefore = true;
-    SetSoftbody(true);
-    Subscribe();
+    StartDrop();
     if (_softbody)
         _softbody->AddForce(Vector3::Up() * _flipForce, SoftbodyForceMode::VelocityChange);
     Invoke(&ItemSoftbody::Rotate, TimeScale() * 0.2f);

@@ -57,6 +57,8 @@ class ItemSoftbody : public Component {
   private:
     void StartCheckingCollisions();
     void Subscribe();
+    // Takes the current pose as the drop's start and hands the crop to the soft body.
+    void StartDrop();
     void Unsubscribe();
     float TimeScale() const;
 
