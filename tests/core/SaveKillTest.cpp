@@ -18,6 +18,7 @@
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/log.h"
+#include "support/FileBytes.h"
 #include "support/SaveRecords.h"
 #include "support/TempDataFolder.h"
 
@@ -25,13 +26,6 @@ namespace gf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // A rich record with a long player name: the name costs little to encode, so most of a save
 // is spent writing, flushing and renaming the file, which is where a kill can do harm.
@@ -61,7 +55,7 @@ TEST(SaveKillTest, KilledSaverAlwaysLeavesAWholeRecord) {
                                                 .count());
         oneSave = i == 0 ? took : std::min(oneSave, took);
     }
-    ASSERT_EQ(ReadFile(SaveLoadController::SavePath()), firstBytes);
+    ASSERT_EQ(ReadFileBytes(SaveLoadController::SavePath()), firstBytes);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", one save " + std::to_string(oneSave) + " us");
     std::mt19937 random(seed);
@@ -92,7 +86,7 @@ TEST(SaveKillTest, KilledSaverAlwaysLeavesAWholeRecord) {
         ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-        const std::string onDisk = ReadFile(SaveLoadController::SavePath());
+        const std::string onDisk = ReadFileBytes(SaveLoadController::SavePath());
         ASSERT_TRUE(onDisk == firstBytes || onDisk == secondBytes)
             << "a file of " << onDisk.size() << " bytes after the kill";
         ScopedLogCapture log;

@@ -8,6 +8,7 @@
 #include "core/SaveLoadController.h"
 #include "platform/log.h"
 #include "platform/nrbf.h"
+#include "support/FileBytes.h"
 #include "support/SaveRecords.h"
 #include "support/TempDataFolder.h"
 
@@ -15,13 +16,6 @@ namespace gf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -83,11 +77,11 @@ TEST(SaveLoadControllerTest, SavingNothingLogsAndLeavesTheFile) {
     GameData d;
     d.money = 99;
     SaveLoadController::SaveData(d);
-    const std::string before = ReadFile(SaveLoadController::SavePath());
+    const std::string before = ReadFileBytes(SaveLoadController::SavePath());
     ScopedLogCapture log;
     SaveLoadController::SaveData(static_cast<const GameData*>(nullptr));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "There is no Game Data to save!"));
-    EXPECT_EQ(ReadFile(SaveLoadController::SavePath()), before);
+    EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), before);
 }
 
 TEST(SaveLoadControllerTest, FailedSaveLogsAndKeepsThePreviousFile) {
@@ -95,7 +89,7 @@ TEST(SaveLoadControllerTest, FailedSaveLogsAndKeepsThePreviousFile) {
     GameData old;
     old.money = 1234;
     SaveLoadController::SaveData(old);
-    const std::string before = ReadFile(SaveLoadController::SavePath());
+    const std::string before = ReadFileBytes(SaveLoadController::SavePath());
     // A folder where the temporary file must go makes the write fail, even for root.
     fs::create_directory(SaveLoadController::SavePath() + ".tmp");
     GameData next;
@@ -103,7 +97,7 @@ TEST(SaveLoadControllerTest, FailedSaveLogsAndKeepsThePreviousFile) {
     ScopedLogCapture log;
     SaveLoadController::SaveData(next);
     EXPECT_EQ(log.Count(LogLevel::Exception), 1);
-    EXPECT_EQ(ReadFile(SaveLoadController::SavePath()), before);
+    EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), before);
     fs::remove(SaveLoadController::SavePath() + ".tmp");
     auto loaded = SaveLoadController::LoadData();
     ASSERT_NE(loaded, nullptr);
@@ -165,7 +159,7 @@ TEST(SaveLoadControllerTest, UnreadableFilesLoadAsNothingAndStayInPlace) {
         ScopedLogCapture log;
         EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Exception), 1);
-        EXPECT_EQ(ReadFile(SaveLoadController::SavePath()), c.bytes);
+        EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), c.bytes);
     }
 }
 

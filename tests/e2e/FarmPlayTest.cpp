@@ -17,11 +17,6 @@ using e2e::GameFolder;
 using e2e::RunResult;
 using nlohmann::json;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -391,7 +386,7 @@ TEST_P(SpoiledSaveTest, StartsFreshWithTheExceptionLogged) {
     GameFolder game;
     RunResult r = game.Play("select Patty\ndrag-cells 0,0 0,1\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    WriteBytes(game.SavePath(), GetParam().spoil(ReadBytes(game.SavePath())));
+    WriteBytes(game.SavePath(), GetParam().spoil(e2e::ReadFile(game.SavePath())));
 
     r = game.Play("select Patty\ndrag-cells 2,2\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -468,7 +463,7 @@ TEST_P(StuckScriptTest, StopsWithItsLineAndKeepsTheSave) {
     GameFolder game;
     RunResult r = game.Play("select Patty\ndrag-cells 0,0\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string before = ReadBytes(game.SavePath());
+    const std::string before = e2e::ReadFile(game.SavePath());
 
     r = game.Play(GetParam().script);
     EXPECT_EQ(r.exitCode, 2);
@@ -476,7 +471,7 @@ TEST_P(StuckScriptTest, StopsWithItsLineAndKeepsTheSave) {
     EXPECT_EQ(last.rfind("grillfield: " + game.folder().File("play2.txt") + GetParam().where, 0),
               0u)
         << r.err;
-    EXPECT_EQ(ReadBytes(game.SavePath()), before);
+    EXPECT_EQ(e2e::ReadFile(game.SavePath()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,10 +21,7 @@ using e2e::TempFolder;
 const std::string kGame = GRILLFIELD_BINARY;
 
 std::string ShippedContent() {
-    std::ifstream in(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return e2e::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
 }
 
 nlohmann::json SavedGame(const std::string& dataDir) {

@@ -11,18 +11,12 @@
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/log.h"
+#include "support/FileBytes.h"
 #include "support/SaveRecords.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Runs the peer with `args`; returns its stdout, and its exit status in `status`.
 std::string Peer(const std::string& args, int& status) {
@@ -53,7 +47,7 @@ TEST_P(PeerTest, GrillfieldLoadsWhatMonoWrote) {
     const GameData expected = MakeSaveRecord(GetParam());
     EXPECT_EQ(CanonicalSaveText(*loaded), CanonicalSaveText(expected));
     // And Grillfield writes the very bytes the binary formatter wrote.
-    EXPECT_TRUE(ReadFile(SaveLoadController::SavePath()) ==
+    EXPECT_TRUE(ReadFileBytes(SaveLoadController::SavePath()) ==
                 GameDataSerializer::Serialize(expected));
 }
 

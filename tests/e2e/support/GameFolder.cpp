@@ -6,13 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Run.h"
+
 namespace e2e {
 
 nlohmann::json GameFolder::ShippedContent() {
-    std::ifstream in(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return nlohmann::json::parse(s.str());
+    return nlohmann::json::parse(ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json"));
 }
 
 GameFolder::GameFolder() = default;

@@ -12,14 +12,12 @@
 
 namespace e2e {
 
-namespace {
-std::string ReadAll(const std::string& path) {
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
-}  // namespace
 
 RunningProgram::RunningProgram(const std::vector<std::string>& args,
                                const std::vector<std::string>& env) {
@@ -64,8 +62,8 @@ RunResult RunningProgram::Wait() {
 void RunningProgram::Collect(int status) {
     pid_ = -1;
     result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result_.out = ReadAll(scratch_.File("stdout"));
-    result_.err = ReadAll(scratch_.File("stderr"));
+    result_.out = ReadFile(scratch_.File("stdout"));
+    result_.err = ReadFile(scratch_.File("stderr"));
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {

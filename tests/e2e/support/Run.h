@@ -12,6 +12,9 @@ struct RunResult {
     std::string err;
 };
 
+// The whole of a file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // `env` entries ("NAME=value") are added to (or replace in) the program's environment;
 // a bare "NAME" removes it.
 RunResult RunProgram(const std::vector<std::string>& args,
