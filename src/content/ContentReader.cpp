@@ -17,6 +17,12 @@ const CropContent* GameContent::FindCrop(const std::string& name) const {
     return nullptr;
 }
 
+const nlohmann::json& GameContent::Settings(const std::string& component) const {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = settings.find(component);
+    return it == settings.end() ? empty : it->second;
+}
+
 namespace {
 
 const std::set<std::string>& KnownMeshes() {

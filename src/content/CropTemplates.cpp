@@ -108,9 +108,7 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
 }
 
 std::vector<TemplateRef> MakeCropTemplates(const GameContent& content) {
-    nlohmann::json settings = nlohmann::json::object();
-    if (auto it = content.settings.find("ItemObject"); it != content.settings.end())
-        settings = it->second;
+    const nlohmann::json& settings = content.Settings("ItemObject");
     std::vector<TemplateRef> out;
     for (const auto& crop : content.crops)
         out.push_back(MakeCropTemplate(crop, content.grid, settings));

@@ -21,12 +21,6 @@ namespace gf {
 
 namespace {
 
-const nlohmann::json& Settings(const GameContent& content, const std::string& name) {
-    static const nlohmann::json empty = nlohmann::json::object();
-    auto it = content.settings.find(name);
-    return it == content.settings.end() ? empty : it->second;
-}
-
 Vector3 PlotCentre(const GridContent& grid, const PlotContent& plot) {
     Vector3 sum{};
     for (Coord c : plot.cells) sum = sum + CellPosition(grid, c);
@@ -70,7 +64,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
     return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
         const GameContent& c = *shared;
         const GridContent& grid = c.grid;
-        JsonField cellSettings(Settings(c, "MapCell"), c.file, "settings.MapCell");
+        JsonField cellSettings(c.Settings("MapCell"), c.file, "settings.MapCell");
         root.AddComponent<LevelObject>();
 
         GameObject* field = CreateGameObject("Field", &root.transform());

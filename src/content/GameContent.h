@@ -77,6 +77,8 @@ struct GameContent {
     std::map<std::string, nlohmann::json> settings;
 
     const CropContent* FindCrop(const std::string& name) const;
+    // One component's settings; an empty object when the file gives none.
+    const nlohmann::json& Settings(const std::string& component) const;
 };
 
 }  // namespace gf

@@ -26,12 +26,6 @@ constexpr Color kPanel{0.16f, 0.11f, 0.09f, 0.86f};
 constexpr Color kCream{1.0f, 0.95f, 0.85f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 
-const nlohmann::json& Settings(const GameContent& content, const std::string& name) {
-    static const nlohmann::json empty = nlohmann::json::object();
-    auto it = content.settings.find(name);
-    return it == content.settings.end() ? empty : it->second;
-}
-
 constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
@@ -73,7 +67,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
-    JsonField settings(Settings(content, "Item"), content.file, "settings.Item");
+    JsonField settings(content.Settings("Item"), content.file, "settings.Item");
     Image* bar = MakeImage(
         "CatalogueBar", canvas,
         RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}}, "Panel", kPanel);
@@ -111,7 +105,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     ring->raycastTarget = false;
     MakeText("Label", tool->transform(), RectLayout::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS",
              20, kCream);
-    JsonField toolSettings(Settings(content, "Harvester"), content.file, "settings.Harvester");
+    JsonField toolSettings(content.Settings("Harvester"), content.file, "settings.Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
     harvester->_scaleAnimationAmount = toolSettings.FloatOr("scaleAnimationAmount", 1.15f, 0);
@@ -122,7 +116,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
 }
 
 void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject& controllers) {
-    JsonField settings(Settings(content, "UpgradeController"), content.file,
+    JsonField settings(content.Settings("UpgradeController"), content.file,
                        "settings.UpgradeController");
     auto* upgrades = controllers.AddComponent<UpgradeController>();
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
@@ -205,7 +199,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     auto* canvas = root->AddComponent<Canvas>();
     auto* ui = root->AddComponent<UIController>();
-    JsonField uiSettings(Settings(content, "UIController"), content.file, "settings.UIController");
+    JsonField uiSettings(content.Settings("UIController"), content.file, "settings.UIController");
     ui->fadeOnComplete = uiSettings.BoolOr("fadeOnComplete", true);
     ui->tutorialType = TutorialType::Swirl;
     Transform& screen = root->transform();
@@ -300,7 +294,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->levelEndFadeImage = fade;
 
     // --- the money burst flies from the crop to the counter's coin ---
-    JsonField burst(Settings(content, "MoneyParticleController"), content.file,
+    JsonField burst(content.Settings("MoneyParticleController"), content.file,
                     "settings.MoneyParticleController");
     auto* money = root->AddComponent<MoneyParticleController>();
     money->canvas = canvas;

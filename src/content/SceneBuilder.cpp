@@ -31,14 +31,8 @@ namespace gf {
 
 namespace {
 
-const nlohmann::json& Settings(const GameContent& content, const std::string& name) {
-    static const nlohmann::json empty = nlohmann::json::object();
-    auto it = content.settings.find(name);
-    return it == content.settings.end() ? empty : it->second;
-}
-
 JsonField SettingsField(const GameContent& content, const std::string& name) {
-    return JsonField(Settings(content, name), content.file, "settings." + name);
+    return JsonField(content.Settings(name), content.file, "settings." + name);
 }
 
 // The sound pool: a few sources the controller hands out, most recently idle first.
