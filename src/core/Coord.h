@@ -19,14 +19,16 @@ struct Coord {
 
     // Component-wise with 32-bit two's-complement wrap-around (no signed overflow in C++).
     friend constexpr Coord operator+(Coord a, Coord b) {
-        return Coord(static_cast<int32_t>(static_cast<uint32_t>(a.Row) + static_cast<uint32_t>(b.Row)),
-                     static_cast<int32_t>(static_cast<uint32_t>(a.Column) +
-                                          static_cast<uint32_t>(b.Column)));
+        return Coord(
+            static_cast<int32_t>(static_cast<uint32_t>(a.Row) + static_cast<uint32_t>(b.Row)),
+            static_cast<int32_t>(static_cast<uint32_t>(a.Column) +
+                                 static_cast<uint32_t>(b.Column)));
     }
     friend constexpr Coord operator-(Coord a, Coord b) {
-        return Coord(static_cast<int32_t>(static_cast<uint32_t>(a.Row) - static_cast<uint32_t>(b.Row)),
-                     static_cast<int32_t>(static_cast<uint32_t>(a.Column) -
-                                          static_cast<uint32_t>(b.Column)));
+        return Coord(
+            static_cast<int32_t>(static_cast<uint32_t>(a.Row) - static_cast<uint32_t>(b.Row)),
+            static_cast<int32_t>(static_cast<uint32_t>(a.Column) -
+                                 static_cast<uint32_t>(b.Column)));
     }
     friend constexpr bool operator==(Coord a, Coord b) {
         return a.Row == b.Row && a.Column == b.Column;

@@ -17,9 +17,15 @@ GameData::GameData()
 void GameData::AddLevelEvent(int levelIndex, EventType eventType) {
     NetList<int32_t>* list = nullptr;
     switch (eventType) {
-        case EventType::Start: list = levelStartEventLevels.get(); break;
-        case EventType::End: list = levelEndEventLevels.get(); break;
-        case EventType::Fail: list = levelFailEventLevels.get(); break;
+        case EventType::Start:
+            list = levelStartEventLevels.get();
+            break;
+        case EventType::End:
+            list = levelEndEventLevels.get();
+            break;
+        case EventType::Fail:
+            list = levelFailEventLevels.get();
+            break;
     }
     if (list) list->Add(levelIndex);
 }

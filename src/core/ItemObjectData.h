@@ -12,7 +12,7 @@
 namespace gf {
 
 class ItemObjectData {
-public:
+  public:
     static constexpr const char* kTypeName = "ItemObjectData";
 
     ItemObjectData(std::shared_ptr<NetList<Coord>> usedCells, Type itemType, float growingTime,

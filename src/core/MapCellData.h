@@ -7,7 +7,7 @@
 namespace gf {
 
 class MapCellData {
-public:
+  public:
     static constexpr const char* kTypeName = "MapCellData";
 
     explicit MapCellData(gf::CellType cellType);

@@ -39,7 +39,7 @@ class NetDictionary {
         bool used = false;
     };
 
-public:
+  public:
     template <class Value>
     struct EntryRef {
         const K& key;
@@ -48,7 +48,7 @@ public:
 
     template <class SlotPtr, class Value>
     class Iterator {
-    public:
+      public:
         Iterator(SlotPtr slot, SlotPtr end) : slot_(slot), end_(end) { Skip(); }
         EntryRef<Value> operator*() const { return {slot_->key, slot_->value}; }
         Iterator& operator++() {
@@ -59,7 +59,7 @@ public:
         bool operator==(const Iterator& o) const { return slot_ == o.slot_; }
         bool operator!=(const Iterator& o) const { return slot_ != o.slot_; }
 
-    private:
+      private:
         void Skip() {
             while (slot_ != end_ && !slot_->used) ++slot_;
         }
@@ -139,10 +139,8 @@ public:
     }
     void EndRestore(int32_t savedVersion) { version_ = savedVersion; }
 
-private:
-    void BumpVersion() {
-        version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u);
-    }
+  private:
+    void BumpVersion() { version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u); }
 
     int32_t FindSlot(const K& key, size_t hash) const {
         if (buckets_.empty()) return -1;

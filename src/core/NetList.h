@@ -21,7 +21,7 @@ namespace gf {
 
 template <class T>
 class NetList {
-public:
+  public:
     // Strings are references in .NET: slots past the size are cleared, so they are not kept.
     static constexpr bool kKeepsTail = !std::is_same_v<T, std::string>;
 
@@ -93,10 +93,8 @@ public:
         return list;
     }
 
-private:
-    void BumpVersion() {
-        version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u);
-    }
+  private:
+    void BumpVersion() { version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u); }
 
     void Grow(int32_t min) {
         constexpr int32_t kMaxArrayLength = 0x7FEFFFFF;

@@ -9,10 +9,18 @@ namespace gf {
 
 namespace {
 
-float Pow2(float x) { return x * x; }
-float Pow3(float x) { return x * x * x; }
-float Pow4(float x) { return Pow2(x) * Pow2(x); }
-float Pow5(float x) { return Pow4(x) * x; }
+float Pow2(float x) {
+    return x * x;
+}
+float Pow3(float x) {
+    return x * x * x;
+}
+float Pow4(float x) {
+    return Pow2(x) * Pow2(x);
+}
+float Pow5(float x) {
+    return Pow4(x) * x;
+}
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -59,38 +67,54 @@ float EaseValue(Ease ease, float t) {
     constexpr float c4 = 2.0f * kPi / 3.0f;
     constexpr float c5 = 2.0f * kPi / 4.5f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
         case Ease::InOutQuad:
             return t < 0.5f ? 2.0f * t * t : 1.0f - Pow2(-2.0f * t + 2.0f) * 0.5f;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.0f - Pow3(1.0f - t);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0f - Pow3(1.0f - t);
         case Ease::InOutCubic:
             return t < 0.5f ? 4.0f * t * t * t : 1.0f - Pow3(-2.0f * t + 2.0f) * 0.5f;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1.0f - Pow4(1.0f - t);
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1.0f - Pow4(1.0f - t);
         case Ease::InOutQuart:
             return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - Pow4(-2.0f * t + 2.0f) * 0.5f;
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: return 1.0f - Pow5(1.0f - t);
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return 1.0f - Pow5(1.0f - t);
         case Ease::InOutQuint:
-            return t < 0.5f ? 16.0f * t * t * t * t * t
-                            : 1.0f - Pow5(-2.0f * t + 2.0f) * 0.5f;
-        case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+            return t < 0.5f ? 16.0f * t * t * t * t * t : 1.0f - Pow5(-2.0f * t + 2.0f) * 0.5f;
+        case Ease::InExpo:
+            return std::exp2(10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f
                             : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
                             : (std::sqrt(1.0f - Pow2(-2.0f * t + 2.0f)) + 1.0f) * 0.5f;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + c3 * u * u * u + c1 * u * u;
@@ -108,12 +132,16 @@ float EaseValue(Ease ease, float t) {
         case Ease::OutElastic:
             return std::exp2(-10.0f * t) * std::sin((t * 10.0f - 0.75f) * c4) + 1.0f;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) *
-                                std::sin((20.0f * t - 11.125f) * c5)) * 0.5f
-                            : (std::exp2(-20.0f * t + 10.0f) *
-                               std::sin((20.0f * t - 11.125f) * c5)) * 0.5f + 1.0f;
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+            return t < 0.5f
+                       ? -(std::exp2(20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) *
+                             0.5f
+                       : (std::exp2(-20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) *
+                                 0.5f +
+                             1.0f;
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
                             : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;

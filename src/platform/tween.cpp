@@ -29,16 +29,32 @@ struct Track {
     V start{}, end{}, change{};
 };
 
-float Magnitude(float v) { return std::fabs(v); }
-float Magnitude(Vector3 v) { return v.Length(); }
-float Magnitude(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
+float Magnitude(float v) {
+    return std::fabs(v);
+}
+float Magnitude(Vector3 v) {
+    return v.Length();
+}
+float Magnitude(Color c) {
+    return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a);
+}
 
-float Difference(float a, float b) { return a - b; }
-Vector3 Difference(Vector3 a, Vector3 b) { return a - b; }
-Color Difference(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+float Difference(float a, float b) {
+    return a - b;
+}
+Vector3 Difference(Vector3 a, Vector3 b) {
+    return a - b;
+}
+Color Difference(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
 
-float Advance(float base, float change, float k) { return base + change * k; }
-Vector3 Advance(Vector3 base, Vector3 change, float k) { return base + change * k; }
+float Advance(float base, float change, float k) {
+    return base + change * k;
+}
+Vector3 Advance(Vector3 base, Vector3 change, float k) {
+    return base + change * k;
+}
 Color Advance(Color base, Color change, float k) {
     return {base.r + change.r * k, base.g + change.g * k, base.b + change.b * k,
             base.a + change.a * k};
@@ -102,10 +118,12 @@ struct TweenData {
 };
 
 class TweenCore {
-public:
+  public:
     std::weak_ptr<TweenCore> self;
 
-    TweenData& At(std::uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    TweenData& At(std::uint32_t slot) {
+        return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
+    }
 
     TweenData* Resolve(std::uint32_t slot, std::uint32_t generation) {
         if (slot >= slotCount_) return nullptr;
@@ -308,7 +326,7 @@ public:
             t.body);
     }
 
-private:
+  private:
     struct Spot {
         int loop;
         double pos;  // within the loop
@@ -554,7 +572,9 @@ Resolved Resolve(const std::weak_ptr<TweenCore>& weak, std::uint32_t slot, std::
 
 // ---- Tween ----
 
-bool Tween::IsActive() const { return static_cast<bool>(Resolve(core_, slot_, generation_)); }
+bool Tween::IsActive() const {
+    return static_cast<bool>(Resolve(core_, slot_, generation_));
+}
 
 bool Tween::IsPlaying() const {
     auto r = Resolve(core_, slot_, generation_);
@@ -743,7 +763,9 @@ Sequence& Sequence::InsertCallback(float position, std::function<void()> fn) {
 
 // ---- TweenManager ----
 
-TweenManager::TweenManager() : core_(std::make_shared<TweenCore>()) { core_->self = core_; }
+TweenManager::TweenManager() : core_(std::make_shared<TweenCore>()) {
+    core_->self = core_;
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -763,8 +785,7 @@ Tween TweenManager::To(std::function<float()> getter, std::function<void(float)>
 
 Tween TweenManager::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                        Vector3 endValue, float duration) {
-    return core_->MakeValueTween<Vector3>(std::move(getter), std::move(setter), endValue,
-                                          duration);
+    return core_->MakeValueTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter,
@@ -777,14 +798,20 @@ Tween TweenManager::Float(float from, float to, float duration,
     return To([from] { return from; }, std::move(onValue), to, duration);
 }
 
-Sequence TweenManager::CreateSequence() { return core_->MakeSequence(); }
+Sequence TweenManager::CreateSequence() {
+    return core_->MakeSequence();
+}
 
 int TweenManager::Kill(std::string_view id, bool complete) {
     return core_->KillMatching(id, false, complete);
 }
 
-int TweenManager::KillAll(bool complete) { return core_->KillMatching({}, true, complete); }
+int TweenManager::KillAll(bool complete) {
+    return core_->KillMatching({}, true, complete);
+}
 
-int TweenManager::ActiveCount() const { return core_->alive(); }
+int TweenManager::ActiveCount() const {
+    return core_->alive();
+}
 
 }  // namespace gf

@@ -41,7 +41,7 @@ enum class LoopType : std::uint8_t {
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // False once the tween was killed, or completed while auto-kill is on (the default).
@@ -80,9 +80,11 @@ public:
     int CompletedLoops() const;
     std::string_view Id() const;
 
-    bool operator==(const Tween& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
+    bool operator==(const Tween& o) const {
+        return slot_ == o.slot_ && generation_ == o.generation_;
+    }
 
-protected:
+  protected:
     friend class TweenManager;
     friend class Sequence;
     friend class detail::TweenCore;
@@ -100,17 +102,17 @@ protected:
 // sequence, is refused with an error line. Callbacks fire when the playhead passes them going
 // forwards. Incremental loops count as restart loops for a sequence.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
-    Sequence& Append(Tween tween);                      // after everything added so far
-    Sequence& Join(Tween tween);                        // at the start of the last one added
-    Sequence& Insert(float position, Tween tween);      // at a time position
+    Sequence& Append(Tween tween);                  // after everything added so far
+    Sequence& Join(Tween tween);                    // at the start of the last one added
+    Sequence& Insert(float position, Tween tween);  // at a time position
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float position, std::function<void()> fn);
 
-private:
+  private:
     // Where a tween goes: after everything so far, at the start of the last one, or at a time.
     enum class Placement { AfterAll, WithLast, AtTime };
     Sequence& Add(Tween tween, Placement placement, double position);
@@ -120,7 +122,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -134,8 +136,8 @@ public:
 
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
              float duration);
-    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-             Vector3 endValue, float duration);
+    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+             float duration);
     Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
              float duration);
     // A float that lives in the tween itself: from `from` to `to`, each value handed to onValue.
@@ -149,7 +151,7 @@ public:
     // Tweens and sequences alive, those inside sequences included.
     int ActiveCount() const;
 
-private:
+  private:
     std::shared_ptr<detail::TweenCore> core_;
 };
 

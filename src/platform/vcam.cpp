@@ -44,9 +44,9 @@ VirtualCamera* CameraBlender::FindLiveCamera(const Scene& scene) {
     for (const Ref<VirtualCamera>& ref : system->Cameras()) {
         VirtualCamera* cam = ref.get();
         if (!cam->isActiveAndEnabled() || cam->gameObject().IsMarkedForDestruction()) continue;
-        const bool better = !best || cam->priority > best->priority ||
-                            (cam->priority == best->priority &&
-                             cam->creationIndex() < best->creationIndex());
+        const bool better =
+            !best || cam->priority > best->priority ||
+            (cam->priority == best->priority && cam->creationIndex() < best->creationIndex());
         if (better) best = cam;
     }
     return best;

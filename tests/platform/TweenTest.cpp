@@ -1,5 +1,3 @@
-#include "platform/tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace gf {
 namespace {
@@ -92,7 +91,7 @@ TEST(EaseTest, OutBackOvershootsByAboutTenPercent) {
 // ---- Tweens ----
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenManager tweens;
     float x = 0;
 
@@ -126,7 +125,13 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayRunsOut) {
     int writes = 0;
-    tweens.To([this] { return x; }, [&](float v) { x = v; ++writes; }, 10, 1)
+    tweens
+        .To([this] { return x; },
+            [&](float v) {
+                x = v;
+                ++writes;
+            },
+            10, 1)
         .SetEase(Ease::Linear)
         .SetDelay(1);
     tweens.Update(0.5f, 0.5f);
@@ -154,8 +159,8 @@ struct LoopCase {
 
 TEST_F(TweenTest, LoopsEndWhereTheirTypeSays) {
     const LoopCase cases[] = {
-        {1, LoopType::Yoyo, 10},       {2, LoopType::Yoyo, 0},         {3, LoopType::Yoyo, 10},
-        {600, LoopType::Yoyo, 0},      {3, LoopType::Restart, 10},     {2, LoopType::Incremental, 20},
+        {1, LoopType::Yoyo, 10},        {2, LoopType::Yoyo, 0},     {3, LoopType::Yoyo, 10},
+        {600, LoopType::Yoyo, 0},       {3, LoopType::Restart, 10}, {2, LoopType::Incremental, 20},
         {3, LoopType::Incremental, 30},
     };
     for (const LoopCase& c : cases) {
@@ -293,10 +298,8 @@ TEST_F(TweenTest, UnscaledTweensIgnoreGameTime) {
 TEST_F(TweenTest, DeadTargetStopsTheTweenWithoutTouchingAnything) {
     auto life = std::make_shared<Life>();
     int updates = 0, completes = 0;
-    Tween t = MoveX(10, 1)
-                  .SetTarget(life)
-                  .OnUpdate([&] { ++updates; })
-                  .OnComplete([&] { ++completes; });
+    Tween t =
+        MoveX(10, 1).SetTarget(life).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
     tweens.Update(0.5f, 0.5f);
     const float before = x;
     life->alive = false;
@@ -367,9 +370,7 @@ TEST_F(TweenTest, TweenKillingItselfFromItsCallbacksIsSafe) {
 TEST_F(TweenTest, KillWithCompleteFromOwnUpdateFinishesAfterTheCallback) {
     Tween self;
     int completes = 0;
-    self = MoveX(10, 1)
-               .OnUpdate([&] { self.Kill(true); })
-               .OnComplete([&] { ++completes; });
+    self = MoveX(10, 1).OnUpdate([&] { self.Kill(true); }).OnComplete([&] { ++completes; });
     tweens.Update(0.1f, 0.1f);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(completes, 1);
@@ -385,14 +386,13 @@ TEST_F(TweenTest, CallbacksMayKillOthersAndCreateManyNewTweens) {
     std::vector<float> spawned(600, 0);
     Tween earlyTween = tweens.Float(0, 1, 1, [&](float v) { early = v; });
     Tween lateTween;
-    tweens.To([&] { return c; }, [&](Color v) { c = v; }, Color::Red(), 0.1f)
-        .OnComplete([&] {
-            tweens.To([&] { return c; }, [&](Color v) { c = v; }, Color::Black(), 0.1f)
-                .SetEase(Ease::Linear);
-            for (float& f : spawned) tweens.Float(0, 1, 0.05f, [&f](float v) { f = v; });
-            earlyTween.Kill();
-            lateTween.Kill();
-        });
+    tweens.To([&] { return c; }, [&](Color v) { c = v; }, Color::Red(), 0.1f).OnComplete([&] {
+        tweens.To([&] { return c; }, [&](Color v) { c = v; }, Color::Black(), 0.1f)
+            .SetEase(Ease::Linear);
+        for (float& f : spawned) tweens.Float(0, 1, 0.05f, [&f](float v) { f = v; });
+        earlyTween.Kill();
+        lateTween.Kill();
+    });
     lateTween = tweens.Float(0, 1, 1, [&](float v) { late = v; });
     tweens.Update(0.2f, 0.2f);
     EXPECT_EQ(c, Color::Red());
@@ -424,9 +424,8 @@ TEST_F(TweenTest, KillAllFromACallbackStopsEveryoneIncludingTheCaller) {
 
 TEST_F(TweenTest, TweensMadeInACallbackRunFromTheNextUpdate) {
     float y = 0;
-    MoveX(1, 0).OnComplete([&] {
-        tweens.Float(0, 1, 1, [&](float v) { y = v; }).SetEase(Ease::Linear);
-    });
+    MoveX(1, 0).OnComplete(
+        [&] { tweens.Float(0, 1, 1, [&](float v) { y = v; }).SetEase(Ease::Linear); });
     tweens.Update(0.5f, 0.5f);
     EXPECT_EQ(y, 0);
     tweens.Update(0.5f, 0.5f);
@@ -550,8 +549,9 @@ TEST_F(TweenTest, EmptySequenceCompletesOnFirstUpdate) {
 TEST_F(TweenTest, ChildCallbackKillingItsSequenceStopsTheRest) {
     float y = 0;
     Sequence s = tweens.CreateSequence();
-    s.Append(MoveX(1, 0.5f).OnComplete([&] { s.Kill(); }))
-        .Append(tweens.Float(0, 1, 0.5f, [&](float v) { y = v; }));
+    s.Append(MoveX(1, 0.5f).OnComplete([&] {
+         s.Kill();
+     })).Append(tweens.Float(0, 1, 0.5f, [&](float v) { y = v; }));
     tweens.Update(1, 1);
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 0);
