@@ -7,7 +7,8 @@
 
 namespace gf {
 
-bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
+bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, const std::string& contentDir,
+                              std::string& error) {
     const int width = Screen::width(), height = Screen::height();
     gl::OffscreenContext context;
     if (!context.Create(width, height, error)) {
@@ -15,7 +16,7 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(gl::FindContentDir())) {
+    if (!renderer.Init(contentDir)) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

@@ -1,0 +1,44 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/HeadlessScreenshot.h"
+
+namespace gf {
+
+namespace {
+
+int Refuse(const std::string& line) {
+    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSession::Plan plan,
+                        const std::string& contentDir) {
+    // Without a frame count, a script runs to its end and a run without one plays 600 frames.
+    if (options.frames >= 0) {
+        plan.frameLimit = options.frames;
+    } else if (plan.script) {
+        plan.endWithScript = true;
+    } else {
+        plan.frameLimit = 600;
+    }
+    GameSession session(std::move(content), std::move(plan));
+    session.Start();
+    FrameHooks noHost;
+    if (session.Run(noHost) == GameSession::End::Failed) return Refuse(session.error());
+
+    // The last frame goes to the screenshot before the game quits.
+    std::string error;
+    const bool shot =
+        !options.screenshot ||
+        HeadlessScreenshot::Save(session.scene(), *options.screenshot, contentDir, error);
+    session.Quit();
+    return shot ? 0 : Refuse(error);
+}
+
+}  // namespace gf
