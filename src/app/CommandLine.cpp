@@ -16,7 +16,8 @@ bool ParseCount(const std::string& text, long long& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]]\n"
+    return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]\n"
+           "                              [--state-hash]]\n"
            "                  [--data-dir DIR] [--content FILE] [--dev clear-save|add-money|burst]";
 }
 
@@ -33,6 +34,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.help = true;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--state-hash") {
+            out.stateHash = true;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseCount(v, out.frames)) return "--frames needs a whole number";
         } else if (arg == "--script") {

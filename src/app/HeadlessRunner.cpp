@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/HeadlessScreenshot.h"
+#include "content/StateHash.h"
 
 namespace gf {
 
@@ -32,6 +33,10 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
     FrameHooks noHost;
     if (session.Run(noHost) == GameSession::End::Failed) return Refuse(session.error());
 
+    // The end state is the last frame's, before the game quits (and saves).
+    if (options.stateHash)
+        std::printf("state hash: %s\n",
+                    StateHash::Hex(StateHash::Of(session.scene(), session.game())).c_str());
     // The last frame goes to the screenshot before the game quits.
     std::string error;
     const bool shot =
