@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "app/HeadlessScreenshot.h"
+#include "app/UiDump.h"
 #include "content/StateHash.h"
+#include "platform/ui.h"
 
 namespace gf {
 
@@ -28,6 +30,7 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
     } else {
         plan.frameLimit = 600;
     }
+    if (options.width > 0) Screen::SetPixelSize(options.width, options.height);
     GameSession session(std::move(content), std::move(plan));
     session.Start();
     FrameHooks noHost;
@@ -37,13 +40,14 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
     if (options.stateHash)
         std::printf("state hash: %s\n",
                     StateHash::Hex(StateHash::Of(session.scene(), session.game())).c_str());
-    // The last frame goes to the screenshot before the game quits.
+    // The last frame goes to the screenshot and the UI dump before the game quits.
     std::string error;
-    const bool shot =
-        !options.screenshot ||
-        HeadlessScreenshot::Save(session.scene(), *options.screenshot, contentDir, error);
+    bool ok = !options.screenshot ||
+              HeadlessScreenshot::Save(session.scene(), *options.screenshot, contentDir, error);
+    ok = ok &&
+         (!options.uiDump || UiDump::Write(session.scene(), *options.uiDump, contentDir, error));
     session.Quit();
-    return shot ? 0 : Refuse(error);
+    return ok ? 0 : Refuse(error);
 }
 
 }  // namespace gf
