@@ -49,7 +49,6 @@ class GameWindow {
 
     GLFWwindow* window_ = nullptr;
     std::vector<std::string> devCommands_;
-    int layoutWidth_ = 1, layoutHeight_ = 1;
 };
 
 }  // namespace gf::gl
