@@ -1,6 +1,6 @@
 #include "content/CropTemplates.h"
 
-#include "content/JsonField.h"
+#include "content/ComponentSettings.h"
 #include "crops/ItemObject.h"
 #include "crops/ItemSoftbody.h"
 #include "crops/Meat.h"
@@ -43,16 +43,15 @@ Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
 }  // namespace
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
-                             const nlohmann::json& settings) {
-    return MakeTemplate(crop.name, [crop, grid, settings](GameObject& root) {
-        JsonField s(settings, "content/game.json", "settings.ItemObject");
+                             const ComponentSettings& s) {
+    return MakeTemplate(crop.name, [crop, grid, s](GameObject& root) {
         ItemObject* item = AddKind(root, crop.name);
         item->_bonusMultiplier = crop.bonusMultiplier;
-        item->_outlineAnimationDuration = s.FloatOr("outlineAnimationDuration", 0.8f, 0);
-        item->_outlineMin = s.FloatOr("outlineMin", 0.0f, 0);
-        item->_outlineMax = s.FloatOr("outlineMax", 6.0f, 0);
+        item->_outlineAnimationDuration = s.Float("outlineAnimationDuration");
+        item->_outlineMin = s.Float("outlineMin");
+        item->_outlineMax = s.Float("outlineMax");
         item->_outlineColor = crop.look.outline;
-        item->_harvestAnimationDuration = s.FloatOr("harvestAnimationDuration", 0.8f, 0);
+        item->_harvestAnimationDuration = s.Float("harvestAnimationDuration");
 
         GameObject* mesh = CreateGameObject("Mesh", &root.transform());
         // The crop stands on the first cell of its footprint, which runs on along the rows and
@@ -78,8 +77,8 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         actor->SetEnabled(false);
         skinner->SetEnabled(false);
         auto* soft = mesh->AddComponent<ItemSoftbody>();
-        soft->_initialHeight = s.FloatOr("dropHeight", 2.5f, 0);
-        soft->_sleepingDelay = s.FloatOr("sleepingDelay", 1.5f, 0);
+        soft->_initialHeight = s.Float("dropHeight");
+        soft->_sleepingDelay = s.Float("sleepingDelay");
         soft->_rotationAxis = crop.size.Row > crop.size.Column ? RotationAxis::X : RotationAxis::Z;
 
         auto* ring = root.AddComponent<Outline>();
@@ -98,7 +97,7 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
 }
 
 std::vector<TemplateRef> MakeCropTemplates(const GameContent& content) {
-    const nlohmann::json& settings = content.Settings("ItemObject");
+    ComponentSettings settings(content, "ItemObject");
     std::vector<TemplateRef> out;
     for (const auto& crop : content.crops)
         out.push_back(MakeCropTemplate(crop, content.grid, settings));

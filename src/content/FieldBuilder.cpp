@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/JsonField.h"
+#include "content/ComponentSettings.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
 #include "crops/Harvester.h"
@@ -65,7 +65,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
     return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
         const GameContent& c = *shared;
         const GridContent& grid = c.grid;
-        JsonField cellSettings(c.Settings("MapCell"), c.file, "settings.MapCell");
+        ComponentSettings cellSettings(c, "MapCell");
         root.AddComponent<LevelObject>();
 
         GameObject* field = CreateGameObject("Field", &root.transform());
@@ -96,10 +96,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         // Shared surfaces: each cell asks for its own copies when it first changes one.
         auto frame = MakeMaterial("CellFrame", Color{0.45f, 0.3f, 0.2f, 1});
         auto side = MakeMaterial("CellSide", Color{0.4f, 0.27f, 0.17f, 1});
-        auto grill =
-            Surfaces::Grill(cellSettings.ColorOr("unlockedColor", Color{0.2f, 0.2f, 0.22f, 1}));
-        auto locked = MakeMaterial(
-            "Locked", cellSettings.ColorOr("lockedColor", Color{0.55f, 0.55f, 0.5f, 1}));
+        auto grill = Surfaces::Grill(cellSettings.ColorValue("unlockedColor"));
+        auto locked = MakeMaterial("Locked", cellSettings.ColorValue("lockedColor"));
         TemplateRef bonusBurst = MakeParticleTemplate("BonusBurst", 1.2f, "BonusBurst");
 
         GameObject* tags = CreateGameObject("PlotTags", &root.transform());
@@ -142,8 +140,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
                 mapCell->_coord = coord;
                 mapCell->_lockedMaterial = locked;
                 mapCell->_bonusParticleObject = bonusBurst;
-                mapCell->_errorAnimationDuration =
-                    cellSettings.FloatOr("errorAnimationDuration", 0.5f, 0);
+                mapCell->_errorAnimationDuration = cellSettings.Float("errorAnimationDuration");
                 auto* mesh = cell->AddComponent<MeshRenderer>();
                 mesh->mesh = "Cell";
                 mesh->SetSharedMaterials({frame, side, grill});

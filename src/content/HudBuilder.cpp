@@ -1,7 +1,7 @@
 #include "content/HudBuilder.h"
 
 #include "content/CatalogueList.h"
-#include "content/JsonField.h"
+#include "content/ComponentSettings.h"
 #include "content/Widgets.h"
 #include "core/PriceText.h"
 #include "crops/Harvester.h"
@@ -30,7 +30,7 @@ constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
-                ItemController& controller, const JsonField& settings) {
+                ItemController& controller, const ComponentSettings& settings) {
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
@@ -47,8 +47,8 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_earning = crop.earning;
     item->_unlockedBackground = "EntryUnlocked";
     item->_lockedBackground = "EntryLocked";
-    item->_scaleAnimationAmount = settings.FloatOr("scaleAnimationAmount", 1.12f, 0);
-    item->_scaleAnimationDuration = settings.FloatOr("scaleAnimationDuration", 0.15f, 0);
+    item->_scaleAnimationAmount = settings.Float("scaleAnimationAmount");
+    item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
 
     MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
               "Crop" + crop.name, Color::White())
@@ -67,7 +67,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
-    JsonField settings(content.Settings("Item"), content.file, "settings.Item");
+    ComponentSettings settings(content, "Item");
     Image* bar = MakeImage(
         "CatalogueBar", canvas,
         RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}}, "Panel", kPanel);
@@ -105,19 +105,18 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     ring->raycastTarget = false;
     MakeText("Label", tool->transform(), RectLayout::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS",
              20, kCream);
-    JsonField toolSettings(content.Settings("Harvester"), content.file, "settings.Harvester");
+    ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
-    harvester->_scaleAnimationAmount = toolSettings.FloatOr("scaleAnimationAmount", 1.15f, 0);
-    harvester->_scaleAnimationDuration = toolSettings.FloatOr("scaleAnimationDuration", 0.15f, 0);
+    harvester->_scaleAnimationAmount = toolSettings.Float("scaleAnimationAmount");
+    harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
     controller->_harvester = harvester;
     controllerOut = controller;
 }
 
 void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject& controllers) {
-    JsonField settings(content.Settings("UpgradeController"), content.file,
-                       "settings.UpgradeController");
+    ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = controllers.AddComponent<UpgradeController>();
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
@@ -128,7 +127,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
     upgrades->_upgradeMenu = menu;
     upgrades->_closePosition = 10;
     upgrades->_openPosition = -(height + 110);
-    upgrades->_animationSpeed = settings.FloatOr("animationSpeed", 2400.0f, 1);
+    upgrades->_animationSpeed = settings.Float("animationSpeed");
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
              "UPGRADES", 34, kGold);
@@ -199,8 +198,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     auto* canvas = root->AddComponent<Canvas>();
     auto* ui = root->AddComponent<UIController>();
-    JsonField uiSettings(content.Settings("UIController"), content.file, "settings.UIController");
-    ui->fadeOnComplete = uiSettings.BoolOr("fadeOnComplete", true);
+    ui->fadeOnComplete = ComponentSettings(content, "UIController").Bool("fadeOnComplete");
     ui->tutorialType = TutorialType::Swirl;
     Transform& screen = root->transform();
 
@@ -294,8 +292,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->levelEndFadeImage = fade;
 
     // --- the money burst flies from the crop to the counter's coin ---
-    JsonField burst(content.Settings("MoneyParticleController"), content.file,
-                    "settings.MoneyParticleController");
+    ComponentSettings burst(content, "MoneyParticleController");
     auto* money = root->AddComponent<MoneyParticleController>();
     money->canvas = canvas;
     money->moneyHolderTransform = coin->GetComponent<RectTransform>();
@@ -307,13 +304,13 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         image->color = kGold;
         image->raycastTarget = false;
     });
-    money->burstCount = burst.IntOr("burstCount", 6, 1);
-    money->minDesiredLength = burst.FloatOr("minDesiredLength", 40, 0);
-    money->maxDesiredLength = burst.FloatOr("maxDesiredLength", 120, 0);
-    money->speedMin = burst.FloatOr("speedMin", 300, 0);
-    money->speedMax = burst.FloatOr("speedMax", 600, 0);
-    money->scaleMin = burst.FloatOr("scaleMin", 0.6f, 0);
-    money->scaleMax = burst.FloatOr("scaleMax", 1.0f, 0);
+    money->burstCount = burst.Int("burstCount");
+    money->minDesiredLength = burst.Float("minDesiredLength");
+    money->maxDesiredLength = burst.Float("maxDesiredLength");
+    money->speedMin = burst.Float("speedMin");
+    money->speedMax = burst.Float("speedMax");
+    money->scaleMin = burst.Float("scaleMin");
+    money->scaleMax = burst.Float("scaleMax");
 
     // Nothing in the game takes the tap-to-play prompt away: the first touch does.
     if (auto* input = controllers->GetComponent<InputController>()) {

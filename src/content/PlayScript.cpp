@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,12 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
                 if (!ParseCell(a, p)) return fail("'" + a + "' is not a cell R,C");
                 cmd.cells.push_back(p);
             }
+            // Checked before anything is expanded: a short line of far-apart corners would
+            // otherwise ask for millions of cells.
+            long long length = PathLength(cmd.cells);
+            if (length > kLongestDrag)
+                return fail("drag-cells passes " + std::to_string(length) +
+                            " cells; a drag passes at most " + std::to_string(kLongestDrag));
         } else if (verb == "wait") {
             if (!wantArgs(1)) return fail("wait needs a number of seconds");
             char* end = nullptr;
@@ -76,7 +83,7 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             if (*end || !std::isfinite(s) || s < 0 || s > 1e6)
                 return fail("'" + args[0] + "' is not a number of seconds");
             cmd.kind = PlayCommandKind::Wait;
-            cmd.seconds = static_cast<float>(s);
+            cmd.seconds = s;
         } else {
             return fail("unknown command '" + verb + "'");
         }
@@ -86,6 +93,14 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
 }
 
 std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
+    // A directory opens as an empty stream and a FIFO blocks the open: only a regular file
+    // is a script.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && status.type() != std::filesystem::file_type::regular) {
+        error = path + ": is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
@@ -94,6 +109,16 @@ std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string&
     std::ostringstream s;
     s << f.rdbuf();
     return Parse(s.str(), path, error);
+}
+
+long long PlayScript::PathLength(const std::vector<GridPoint>& corners) {
+    if (corners.empty()) return 0;
+    long long length = 1;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        GridPoint a = corners[i - 1], b = corners[i];
+        length += std::max(std::abs(b.row - a.row), std::abs(b.column - a.column));
+    }
+    return length;
 }
 
 std::vector<GridPoint> PlayScript::CellsAlong(const std::vector<GridPoint>& corners) {

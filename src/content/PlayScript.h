@@ -45,7 +45,7 @@ struct PlayCommand {
     int line = 0;
     std::string name;              // select, tap-ui
     std::vector<GridPoint> cells;  // drag-cells (the listed corners), press-cell
-    float seconds = 0;             // wait
+    double seconds = 0;            // wait
 };
 
 class PlayScript {
@@ -60,6 +60,11 @@ class PlayScript {
 
     // Every cell on the straight lines between the listed corners, each once, in order.
     static std::vector<GridPoint> CellsAlong(const std::vector<GridPoint>& corners);
+    // How many cells CellsAlong gives, counted without making them.
+    static long long PathLength(const std::vector<GridPoint>& corners);
+
+    // A drag is one frame a cell: this is already minutes of dragging.
+    static constexpr long long kLongestDrag = 10000;
 
   private:
     std::vector<PlayCommand> commands_;

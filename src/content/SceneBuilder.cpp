@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "content/ComponentSettings.h"
 #include "content/CropTemplates.h"
 #include "content/FieldBuilder.h"
 #include "content/HudBuilder.h"
-#include "content/JsonField.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
 #include "core/MoneyPerLevel.h"
@@ -31,10 +31,6 @@ namespace gf {
 
 namespace {
 
-JsonField SettingsField(const GameContent& content, const std::string& name) {
-    return JsonField(content.Settings(name), content.file, "settings." + name);
-}
-
 // The sound pool: a few sources the controller hands out, most recently idle first.
 void BuildSound(GameObject& parent, const GameContent& content) {
     GameObject* sound = CreateGameObject("Sound", &parent.transform());
@@ -42,8 +38,7 @@ void BuildSound(GameObject& parent, const GameContent& content) {
         CreateGameObject("Source " + std::to_string(i + 1), &sound->transform())
             ->AddComponent<AudioSource>();
     auto* controller = sound->AddComponent<SoundController>();
-    JsonField s = SettingsField(content, "SoundController");
-    controller->muteInDebug = s.BoolOr("muteInDebug", true);
+    controller->muteInDebug = ComponentSettings(content, "SoundController").Bool("muteInDebug");
     controller->pop = AudioClip("pop", 0.25f);
     controller->dirt = AudioClip("dirt", 0.35f);
 }
@@ -68,8 +63,7 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     main->transform().SetPosition(overview);
     main->transform().SetEulerAngles(overviewAngles);
     auto* blender = main->AddComponent<CameraBlender>();
-    blender->defaultBlend.time =
-        SettingsField(content, "CameraController").FloatOr("blendTime", 1.2f, 0);
+    blender->defaultBlend.time = ComponentSettings(content, "CameraController").Float("blendTime");
 
     GameObject* views = CreateGameObject("Virtual Cameras", &root.transform());
     GameObject* field = CreateGameObject("Field Camera", &views->transform());
@@ -123,22 +117,21 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
         // Reports a level start the moment the game controller starts one.
         controllers->AddComponent<ProgressionAnalytics>();
         auto* game = controllers->AddComponent<GameController>();
-        JsonField gs = SettingsField(c, "GameController");
-        game->autoSave = gs.BoolOr("autoSave", true);
-        game->autoStart = gs.BoolOr("autoStart", true);
-        game->clearDataForOldVersions = gs.BoolOr("clearDataForOldVersions", false);
+        ComponentSettings gs(c, "GameController");
+        game->autoSave = gs.Bool("autoSave");
+        game->autoStart = gs.Bool("autoStart");
+        game->clearDataForOldVersions = gs.Bool("clearDataForOldVersions");
         auto money = std::make_shared<MoneyPerLevel>();
         money->money = c.moneyPerLevel;
         game->moneyPerLevel = money;
         auto* time = controllers->AddComponent<TimeController>();
-        time->_timeScale = SettingsField(c, "TimeController").FloatOr("timeScale", 1, 0.01);
+        time->_timeScale = ComponentSettings(c, "TimeController").Float("timeScale");
         auto* fps = controllers->AddComponent<FPSController>();
-        fps->targetFPS = SettingsField(c, "FPSController").IntOr("targetFPS", 60, 1);
+        fps->targetFPS = ComponentSettings(c, "FPSController").Int("targetFPS");
         controllers->AddComponent<InputController>();
         auto* haptics = controllers->AddComponent<HapticFeedbackController>();
         haptics->minimumDurationBetweenHaptics =
-            SettingsField(c, "HapticFeedbackController")
-                .FloatOr("minimumDurationBetweenHaptics", 0.05f, 0);
+            ComponentSettings(c, "HapticFeedbackController").Float("minimumDurationBetweenHaptics");
         BuildEffects(*controllers);
 
         auto* levels = controllers->AddComponent<LevelController>();

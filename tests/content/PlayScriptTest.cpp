@@ -32,12 +32,50 @@ TEST(PlayScriptTest, BadLinesAreRefusedWithTheirNumber) {
         {"\n\nselect", "s.txt:3: select needs one name"},
         {"quit now", "s.txt:1: quit takes no arguments"},
         {"drag-cells", "s.txt:1: drag-cells needs at least one cell R,C"},
+        {"drag-cells 0,0 100000,0",
+         "s.txt:1: drag-cells passes 100001 cells; a drag passes at most 10000"},
+        {"drag-cells 0,0 0,5000 0,0 0,5000",
+         "s.txt:1: drag-cells passes 15001 cells; a drag passes at most 10000"},
     };
     for (auto [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(PlayScript::Parse(text, "s.txt", error));
         EXPECT_EQ(error, expected);
     }
+}
+
+// A line of a few kilobytes zig-zagging across a huge field is refused while it is parsed,
+// before a single cell of it is made.
+TEST(PlayScriptTest, AFarFlungDragIsRefusedBeforeItIsExpanded) {
+    std::string line = "drag-cells";
+    std::vector<GridPoint> corners;
+    while (line.size() < 9000) {
+        line += " 0,0 100000,100000";
+        corners.push_back({0, 0});
+        corners.push_back({100000, 100000});
+    }
+    std::string error;
+    EXPECT_FALSE(PlayScript::Parse(line, "s.txt", error));
+    EXPECT_EQ(error,
+              "s.txt:1: drag-cells passes " + std::to_string(PlayScript::PathLength(corners)) +
+                  " cells; a drag passes at most " + std::to_string(PlayScript::kLongestDrag));
+    EXPECT_GT(PlayScript::PathLength(corners), 10'000'000);
+}
+
+TEST(PlayScriptTest, PathLengthCountsTheCellsOfTheDrag) {
+    const std::vector<std::vector<GridPoint>> drags = {
+        {}, {{1, 1}}, {{0, 0}, {0, 3}, {2, 3}}, {{0, 0}, {3, 1}}, {{2, 2}, {2, 2}, {0, 0}}};
+    for (const auto& corners : drags)
+        EXPECT_EQ(PlayScript::PathLength(corners),
+                  static_cast<long long>(PlayScript::CellsAlong(corners).size()));
+}
+
+TEST(PlayScriptTest, OnlyARegularFileIsAScript) {
+    std::string error;
+    EXPECT_FALSE(PlayScript::Load(GRILLFIELD_SOURCE_DIR "/tests", error));
+    EXPECT_EQ(error, GRILLFIELD_SOURCE_DIR "/tests: is not a regular file");
+    EXPECT_FALSE(PlayScript::Load(GRILLFIELD_SOURCE_DIR "/tests/no-such-script.txt", error));
+    EXPECT_EQ(error, GRILLFIELD_SOURCE_DIR "/tests/no-such-script.txt: cannot be read");
 }
 
 TEST(PlayScriptTest, DragPassesThroughEveryCellBetweenTheCorners) {

@@ -37,6 +37,43 @@ TEST(HeadlessRunTest, BadContentStopsWithOneLineNamingTheField) {
                          ": crops[2].size.rows: must be at least 1, got 0\n");
 }
 
+// A fault in a component's settings is refused like any other, before the game starts, even
+// one that only a crop's planting would read.
+TEST(HeadlessRunTest, BadSettingsStopWithOneLineNamingThePath) {
+    struct Case {
+        const char* pointer;
+        const char* value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"/settings/TimeController/timeScale", "\"fast\"",
+         "settings.TimeController.timeScale: must be a number, got a string"},
+        {"/settings/MapCell/lockedColor", "[1, 1]",
+         "settings.MapCell.lockedColor: must be [r, g, b] or [r, g, b, a], got 2 values"},
+        {"/settings/ItemObject/dropHeight", "[]",
+         "settings.ItemObject.dropHeight: must be a number, got an array"},
+        {"/settings/TimeController/timeScale", "1e30",
+         "settings.TimeController.timeScale: must be at most 10, got 1e+30"},
+    };
+    for (const Case& c : cases) {
+        TempFolder data;
+        auto doc = nlohmann::json::parse(ShippedContent());
+        doc[nlohmann::json::json_pointer(c.pointer)] = nlohmann::json::parse(c.value);
+        data.Write("game.json", doc.dump());
+        auto r = RunProgram({kGame, "--headless", "--frames", "1", "--data-dir", data.path(),
+                             "--content", data.File("game.json")});
+        EXPECT_EQ(r.exitCode, 2) << c.pointer;
+        EXPECT_EQ(r.err, "grillfield: " + data.File("game.json") + ": " + c.fault + "\n");
+    }
+}
+
+TEST(HeadlessRunTest, ADirectoryIsNoScript) {
+    TempFolder data;
+    auto r = RunProgram({kGame, "--headless", "--data-dir", data.path(), "--script", data.path()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "grillfield: " + data.path() + ": is not a regular file\n");
+}
+
 TEST(HeadlessRunTest, BadScriptLineStopsWithItsLineNumber) {
     TempFolder data;
     data.Write("play.txt", "wait 1\nplant-everything\n");
