@@ -9,7 +9,7 @@
 namespace gf {
 
 bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
-    const int width = Screen::width(), height = Screen::height();
+    const int width = Screen::pixelWidth(), height = Screen::pixelHeight();
     gl::OffscreenContext context;
     if (!context.Create(width, height, error)) {
         error = "no offscreen OpenGL ES 3 for the screenshot: " + error;

@@ -109,11 +109,9 @@ class Session {
             SceneBuilder::RunDevCommand(*root_, command);
         window_.FramebufferSize(width_, height_);
         if (width_ > 0 && height_ > 0) {
-            // The canvas scales with the window: the portrait reference size fits inside it,
-            // and the longer side gets the extra room.
-            const float scale = window_.CanvasScale();
-            Screen::SetSize(std::max(1, static_cast<int>(std::lround(width_ / scale))),
-                            std::max(1, static_cast<int>(std::lround(height_ / scale))));
+            // The canvas scales with the window: the reference size fits inside it, and the
+            // longer side gets the extra room.
+            Screen::SetPixelSize(width_, height_);
         }
         return true;
     }

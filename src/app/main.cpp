@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessScreenshot.h"
+#include "UiDump.h"
 #include "WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
@@ -15,6 +16,7 @@
 #include "content/ScriptPlayer.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -35,13 +37,14 @@ std::string ContentPath(const gf::CommandLine& options, const char* argv0) {
     return GRILLFIELD_CONTENT_DIR "/game.json";
 }
 
-// The last frame goes to the screenshot before the game quits.
+// The last frame goes to the screenshot and the UI dump before the game quits.
 int Finish(gf::Scene& scene, const gf::CommandLine& options) {
     std::string error;
-    bool shot =
+    bool ok =
         !options.screenshot || gf::HeadlessScreenshot::Save(scene, *options.screenshot, error);
+    ok = ok && (!options.uiDump || gf::UiDump::Write(scene, *options.uiDump, error));
     scene.Quit();
-    return shot ? 0 : Refuse(error);
+    return ok ? 0 : Refuse(error);
 }
 
 }  // namespace
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     for (const auto& command : options.devCommands)
         if (command == "clear-save") gf::SceneBuilder::ClearSaveData();
 
+    if (options.width > 0) gf::Screen::SetPixelSize(options.width, options.height);
     gf::Scene scene;
     gf::GameObject* root = gf::SceneBuilder::Load(scene, content);
     constexpr float kFrameTime = 1.0f / 60.0f;

@@ -15,6 +15,7 @@
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
 #include "platform/tweens.h"
+#include "upgrades/UpgradeEffects.h"
 
 namespace gf {
 
@@ -160,7 +161,8 @@ void ItemObject::AddUsedCells(Coord coord) {
 }
 
 void ItemObject::SetBonus() {
-    _currentMultiplier = _bonusMultiplier;
+    // A bought full-plot bonus stands in for the kind's own.
+    _currentMultiplier = UpgradeEffects::FullPlotMultiplier(_bonusMultiplier);
 }
 
 void ItemObject::Fall() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace gf::gl {
 
@@ -28,8 +29,6 @@ void OnStopSignal(int) {
 }  // namespace
 
 bool GameWindow::Open(int width, int height, const std::string& title, std::string& error) {
-    layoutWidth_ = std::max(1, width);
-    layoutHeight_ = std::max(1, height);
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = g_lastError;
@@ -99,8 +98,7 @@ float GameWindow::CanvasScale() const {
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window_, &fw, &fh);
     if (fw <= 0 || fh <= 0) return 1;
-    return std::min(static_cast<float>(fw) / static_cast<float>(layoutWidth_),
-                    static_cast<float>(fh) / static_cast<float>(layoutHeight_));
+    return static_cast<float>(Screen::PixelsPerUnitFor(fw, fh));
 }
 
 void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {

@@ -48,7 +48,6 @@ class GameWindow {
 
     GLFWwindow* window_ = nullptr;
     std::function<void(int)> functionKey_;
-    int layoutWidth_ = 1, layoutHeight_ = 1;
 };
 
 }  // namespace gf::gl
