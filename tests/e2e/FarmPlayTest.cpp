@@ -352,8 +352,8 @@ class UpgradeTest : public ::testing::TestWithParam<UpgradeCase> {};
 TEST_P(UpgradeTest, ATierBoughtInTheMenuIsKept) {
     const UpgradeCase& c = GetParam();
     GameFolder game;
-    RunResult r =
-        game.Play("tap-ui UpgradesButton\nwait 1\ntap-ui BuyExampleUpgrade\nquit\n", c.options);
+    RunResult r = game.Play("tap-ui UpgradesButton\nwait 1\ntap-ui BuyCookingSpeedUpgrade\nquit\n",
+                            c.options);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* run : {"played", "restarted"}) {
         SCOPED_TRACE(run);
@@ -363,7 +363,7 @@ TEST_P(UpgradeTest, ATierBoughtInTheMenuIsKept) {
         }
         json save = game.Save();
         EXPECT_EQ(save["money"], c.money);
-        EXPECT_EQ(save["UpgradeData"]["ExampleUpgrade"], c.tier) << save["UpgradeData"];
+        EXPECT_EQ(save["UpgradeData"]["CookingSpeedUpgrade"], c.tier) << save["UpgradeData"];
     }
 }
 
