@@ -6,6 +6,7 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
+#include "core/SaveLoadController.h"
 
 namespace gf {
 
@@ -13,6 +14,10 @@ GameSession::GameSession(GameContent content, Plan plan)
     : content_(std::move(content)), plan_(std::move(plan)) {}
 
 GameSession::~GameSession() = default;
+
+std::optional<std::string> GameSession::Claim() {
+    return SaveLoadController::ClaimDataFolder();
+}
 
 void GameSession::Start() {
     for (const auto& command : plan_.devCommands)

@@ -1,5 +1,7 @@
 // One run of the game, the same for the headless runner, the window and the browser:
 //
+//   0. the desktop hosts claim the data folder first, before they open anything: one game to a
+//      folder, from before its save is first read until the process ends;
 //   1. "clear-save" acts on the file before the game reads it, so the run starts fresh;
 //   2. the scene is built from the content;
 //   3. settling frames: the level builds its field, the field offers the next plot at the end of
@@ -52,6 +54,8 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // Step 0: the refusal's one line when another game holds the folder.
+    std::optional<std::string> Claim();
     // Steps 1 and 2.
     void Start();
     // The next frame of the run, or the whole script; false once the run has ended.

@@ -32,6 +32,7 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
     }
     if (options.width > 0) Screen::SetPixelSize(options.width, options.height);
     GameSession session(std::move(content), std::move(plan));
+    if (auto refused = session.Claim()) return Refuse(*refused);
     session.Start();
     FrameHooks noHost;
     if (session.Run(noHost) == GameSession::End::Failed) return Refuse(session.error());

@@ -1,5 +1,6 @@
 #include "HeadlessScreenshot.h"
 
+#include "look/GameLooks.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
 #include "platform/backend/gl/Screenshot.h"
@@ -16,7 +17,7 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, const std::
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(contentDir)) {
+    if (!renderer.Init(contentDir, GameLooks::Instance())) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

@@ -8,8 +8,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/FrameHooks.h"
+#include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend/gl/GameWindow.h"
@@ -24,6 +26,9 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
+// The developer panel's keys: F1 clears the save, F2 adds money, F3 plays the money burst.
+constexpr const char* kDeveloperKeys[] = {"clear-save", "add-money", "burst"};
+
 int Refuse(const std::string& line) {
     std::fprintf(stderr, "grillfield: %s\n", line.c_str());
     return 2;
@@ -34,14 +39,20 @@ int Refuse(const std::string& line) {
 class WindowHooks : public FrameHooks {
   public:
     WindowHooks(gl::GameWindow& window, gl::GlRenderer& renderer, GameSession& session)
-        : window_(window), renderer_(renderer), session_(session) {}
+        : window_(window), renderer_(renderer), session_(session) {
+        window_.OnFunctionKey([this](int n) {
+            if (n >= 1 && n <= static_cast<int>(std::size(kDeveloperKeys)))
+                keyCommands_.emplace_back(kDeveloperKeys[n - 1]);
+        });
+    }
+    ~WindowHooks() override { window_.OnFunctionKey(nullptr); }
 
     bool BeginFrame() override {
         if (closed_ || !window_.PollEvents()) {
             closed_ = true;
             return false;
         }
-        for (const auto& command : window_.TakeDevCommands()) session_.RunDevCommand(command);
+        for (const auto& command : std::exchange(keyCommands_, {})) session_.RunDevCommand(command);
         window_.FramebufferSize(width_, height_);
         if (width_ > 0 && height_ > 0) {
             // The canvas scales with the window: the reference size fits inside it, and the
@@ -84,6 +95,7 @@ class WindowHooks : public FrameHooks {
     gl::GameWindow& window_;
     gl::GlRenderer& renderer_;
     GameSession& session_;
+    std::vector<std::string> keyCommands_;  // asked for by key since the last frame
     int width_ = kWidth, height_ = kHeight;
     bool closed_ = false;
     Clock::time_point lastShown_{};
@@ -93,13 +105,18 @@ class WindowHooks : public FrameHooks {
 }  // namespace
 
 int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::string& contentDir) {
+    // The data folder is claimed before anything opens: a second game never shows a window.
+    auto session = std::make_unique<GameSession>(std::move(content), std::move(plan));
+    if (auto refused = session->Claim()) return Refuse(*refused);
+
     gl::GameWindow window;
     std::string error;
     if (!window.Open(kWidth, kHeight, "Grillfield", error))
         return Refuse("cannot open the window (" + error +
                       "); run with --headless to play without a display");
     gl::GlRenderer renderer;
-    if (!renderer.Init(contentDir)) return Refuse("the window's OpenGL ES 3 cannot draw the game");
+    if (!renderer.Init(contentDir, GameLooks::Instance()))
+        return Refuse("the window's OpenGL ES 3 cannot draw the game");
 
     std::shared_ptr<gl::OpenAlAudio> sound = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
     if (sound) {
@@ -108,17 +125,17 @@ int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::st
         Log::Info("Sound is off: " + error + "; the game plays silently");
     }
     int code = 0;
+    session->Start();
     {
-        // The scene lives inside the session, so it is gone before the sound device closes.
-        GameSession session(std::move(content), std::move(plan));
-        session.Start();
-        WindowHooks hooks(window, renderer, session);
-        if (session.Run(hooks) == GameSession::End::Failed) {
-            code = Refuse(session.error());
+        WindowHooks hooks(window, renderer, *session);
+        if (session->Run(hooks) == GameSession::End::Failed) {
+            code = Refuse(session->error());
         } else {
-            session.Quit();
+            session->Quit();
         }
     }
+    // The scene goes with the session, before the sound device closes.
+    session.reset();
     Audio::SetBackend(nullptr);
     return code;
 }
