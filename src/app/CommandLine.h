@@ -14,6 +14,8 @@ struct CommandLine {
     std::optional<std::string> script;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    int width = 0, height = 0;             // --size WxH, device pixels; 0: the reference size
+    std::optional<std::string> uiDump;     // --ui-dump FILE: the visible UI at the end of the run
     std::optional<std::string> content;    // another content file, for tests
     std::vector<std::string> devCommands;  // clear-save, add-money, burst
     bool help = false;                     // --help: print the usage and stop

@@ -1,5 +1,6 @@
 #include "HeadlessScreenshot.h"
 
+#include "look/GameLooks.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
 #include "platform/backend/gl/Screenshot.h"
@@ -8,14 +9,14 @@
 namespace gf {
 
 bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
-    const int width = Screen::width(), height = Screen::height();
+    const int width = Screen::pixelWidth(), height = Screen::pixelHeight();
     gl::OffscreenContext context;
     if (!context.Create(width, height, error)) {
         error = "no offscreen OpenGL ES 3 for the screenshot: " + error;
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(gl::FindContentDir())) {
+    if (!renderer.Init(gl::FindContentDir(), GameLooks::Instance())) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

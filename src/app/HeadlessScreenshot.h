@@ -1,5 +1,5 @@
 // The headless runner's --screenshot: the scene's current frame drawn offscreen with the
-// window build's own renderer, at the screen size, written as a PNG.
+// window build's own renderer, at the screen's device pixels, written as a PNG.
 #pragma once
 
 #include <string>

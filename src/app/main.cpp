@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessScreenshot.h"
+#include "UiDump.h"
 #include "WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
@@ -13,8 +14,10 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
+#include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -35,13 +38,14 @@ std::string ContentPath(const gf::CommandLine& options, const char* argv0) {
     return GRILLFIELD_CONTENT_DIR "/game.json";
 }
 
-// The last frame goes to the screenshot before the game quits.
+// The last frame goes to the screenshot and the UI dump before the game quits.
 int Finish(gf::Scene& scene, const gf::CommandLine& options) {
     std::string error;
-    bool shot =
+    bool ok =
         !options.screenshot || gf::HeadlessScreenshot::Save(scene, *options.screenshot, error);
+    ok = ok && (!options.uiDump || gf::UiDump::Write(scene, *options.uiDump, error));
     scene.Quit();
-    return shot ? 0 : Refuse(error);
+    return ok ? 0 : Refuse(error);
 }
 
 }  // namespace
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
+    // One game to a data folder, from before its save is first read until the process ends.
+    if (auto refused = gf::SaveLoadController::ClaimDataFolder()) return Refuse(*refused);
 
     gf::GameContent content;
     try {
@@ -79,6 +85,7 @@ int main(int argc, char** argv) {
     for (const auto& command : options.devCommands)
         if (command == "clear-save") gf::SceneBuilder::ClearSaveData();
 
+    if (options.width > 0) gf::Screen::SetPixelSize(options.width, options.height);
     gf::Scene scene;
     gf::GameObject* root = gf::SceneBuilder::Load(scene, content);
     constexpr float kFrameTime = 1.0f / 60.0f;

@@ -14,8 +14,12 @@
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/EarningsUpgrade.h"
 #include "upgrades/ExampleUpgrade.h"
+#include "upgrades/FullPlotBonusUpgrade.h"
 #include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -115,9 +119,18 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     controllerOut = controller;
 }
 
+// The row's upgrade, of the class the content names (the reader lets only those through).
+Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
+    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
+    if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
+    if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
+    return row.AddComponent<ExampleUpgrade>();
+}
+
 void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject& controllers) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = controllers.AddComponent<UpgradeController>();
+    controllers.AddComponent<UpgradeEffects>();
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
     Image* panel =
@@ -137,7 +150,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
     close->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
-        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 30},
+        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
                                                 {0, 0});
         mark.AddComponent<Image>()->color = kCream;
     });
@@ -146,15 +159,14 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
         GameObject* row = MakeRect(
             u.type, panel->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -80.0f - 110.0f * static_cast<float>(i)}));
-        auto* upgrade = row->AddComponent<ExampleUpgrade>();
+        Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
             ->alignment = TextAlign::Left;
-        Image* track =
-            MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 30}, {0, 10}),
-                      "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        Image* track = MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 14}, {0, 4}),
+                                 "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
         track->raycastTarget = false;
         Image* fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
         fill->type = ImageType::Filled;
@@ -167,6 +179,10 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        Text* effect = MakeText("Effect", row->transform(),
+                                RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
+        effect->alignment = TextAlign::Left;
+        ui->SetEffectText(effect);
     }
 }
 

@@ -25,6 +25,17 @@ bool ParseCell(const std::string& word, GridPoint& out) {
     return true;
 }
 
+// A run of at most six digits; -1 for anything else.
+long long WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6) return -1;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& fileName,
@@ -84,6 +95,19 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
                 return fail("'" + args[0] + "' is not a number of seconds");
             cmd.kind = PlayCommandKind::Wait;
             cmd.seconds = s;
+        } else if (verb == "resize") {
+            if (!wantArgs(1)) return fail("resize needs a size WxH");
+            long long w = 0, h = 0;
+            auto x = args[0].find('x');
+            if (x != std::string::npos) {
+                w = WholeNumber(args[0].substr(0, x));
+                h = WholeNumber(args[0].substr(x + 1));
+            }
+            if (w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail("'" + args[0] + "' is not a size WxH in pixels");
+            cmd.kind = PlayCommandKind::Resize;
+            cmd.width = static_cast<int>(w);
+            cmd.height = static_cast<int>(h);
         } else {
             return fail("unknown command '" + verb + "'");
         }

@@ -9,6 +9,7 @@
 //   tap-ui NAME            click the button object of that name
 //   wait SECONDS           run frames for that much game time
 //   pause / resume         the application's pause and resume
+//   resize WxH             the screen changes to that many device pixels (a rotated phone)
 //   quit                   the application quits and the runner exits
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
@@ -37,6 +38,7 @@ enum class PlayCommandKind {
     Wait,
     Pause,
     Resume,
+    Resize,
     Quit
 };
 
@@ -46,6 +48,7 @@ struct PlayCommand {
     std::string name;              // select, tap-ui
     std::vector<GridPoint> cells;  // drag-cells (the listed corners), press-cell
     double seconds = 0;            // wait
+    int width = 0, height = 0;     // resize
 };
 
 class PlayScript {

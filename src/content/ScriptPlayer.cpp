@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace gf {
 
@@ -136,6 +137,11 @@ ScriptPlayer::Outcome ScriptPlayer::Play(const PlayScript& script, long long fra
                 break;
             case PlayCommandKind::Resume:
                 scene_.Pause(false);
+                break;
+            case PlayCommandKind::Resize:
+                // The next frame sees the new screen, as a window's resize event would.
+                Screen::SetPixelSize(command.width, command.height);
+                ok = Step();
                 break;
             case PlayCommandKind::Quit:
                 return Outcome::Quit;

@@ -9,18 +9,21 @@ TEST(PlayScriptTest, ParsesEveryCommand) {
     std::string error;
     auto script = PlayScript::Parse(
         "# a session\nselect Patty\ndrag-cells 0,0 0,3\n\npress-cell 1,2\nharvest-tool\n"
-        "buy-plot\ntap-ui ContinueButton\nwait 2.5\npause\nresume\nquit\n",
+        "buy-plot\ntap-ui ContinueButton\nwait 2.5\npause\nresume\nresize 844x390\nquit\n",
         "s.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, PlayCommandKind::Select);
     EXPECT_EQ(c[0].name, "Patty");
     EXPECT_EQ(c[1].cells, (std::vector<GridPoint>{{0, 0}, {0, 3}}));
     EXPECT_EQ(c[2].line, 5);
     EXPECT_EQ(c[6].kind, PlayCommandKind::Wait);
     EXPECT_FLOAT_EQ(c[6].seconds, 2.5f);
-    EXPECT_EQ(c[9].kind, PlayCommandKind::Quit);
+    EXPECT_EQ(c[9].kind, PlayCommandKind::Resize);
+    EXPECT_EQ(c[9].width, 844);
+    EXPECT_EQ(c[9].height, 390);
+    EXPECT_EQ(c[10].kind, PlayCommandKind::Quit);
 }
 
 TEST(PlayScriptTest, BadLinesAreRefusedWithTheirNumber) {
@@ -32,6 +35,10 @@ TEST(PlayScriptTest, BadLinesAreRefusedWithTheirNumber) {
         {"\n\nselect", "s.txt:3: select needs one name"},
         {"quit now", "s.txt:1: quit takes no arguments"},
         {"drag-cells", "s.txt:1: drag-cells needs at least one cell R,C"},
+        {"resize 390", "s.txt:1: '390' is not a size WxH in pixels"},
+        {"resize 0x844", "s.txt:1: '0x844' is not a size WxH in pixels"},
+        {"resize 390x8a", "s.txt:1: '390x8a' is not a size WxH in pixels"},
+        {"resize", "s.txt:1: resize needs a size WxH"},
         {"drag-cells 0,0 100000,0",
          "s.txt:1: drag-cells passes 100001 cells; a drag passes at most 10000"},
         {"drag-cells 0,0 0,5000 0,0 0,5000",

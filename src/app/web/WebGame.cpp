@@ -25,7 +25,6 @@ namespace gf {
 
 namespace {
 
-constexpr double kLayoutWidth = 540, kLayoutHeight = 960;
 // A frame longer than this (a stall, a debugger) is run as this much time, so the fixed steps
 // never have to catch up on seconds at once.
 constexpr double kLongestFrame = 0.25;
@@ -98,12 +97,9 @@ void WebGame::FitCanvas() {
     // the longer side getting the extra room; the renderer stretches that over the buffer.
     bufferWidth_ = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio)));
     bufferHeight_ = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
-    const double bufferPerGame =
-        std::min(bufferWidth_ / kLayoutWidth, bufferHeight_ / kLayoutHeight);
-    const int width = std::max(1, static_cast<int>(std::lround(bufferWidth_ / bufferPerGame)));
-    const int height = std::max(1, static_cast<int>(std::lround(bufferHeight_ / bufferPerGame)));
     emscripten_set_canvas_element_size(canvas_.c_str(), bufferWidth_, bufferHeight_);
-    Screen::SetSize(width, height);
+    Screen::SetPixelSize(bufferWidth_, bufferHeight_);
+    const int height = Screen::height();
     gamePerCss_ = static_cast<double>(height) / cssHeight;
     input_.SetViewport(cssHeight, gamePerCss_);
 }
