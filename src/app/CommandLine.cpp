@@ -13,10 +13,24 @@ bool ParseCount(const std::string& text, long long& out) {
     out = std::strtoll(text.c_str(), nullptr, 10);
     return true;
 }
+
+// WxH with each side from 1 to 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseCount(text.substr(0, x), w) ||
+        !ParseCount(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]]\n"
+    return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]\n"
+           "                              [--size WxH] [--ui-dump OUT.json] [--state-hash]]\n"
            "                  [--data-dir DIR] [--content FILE] [--dev clear-save|add-money|burst]";
 }
 
@@ -33,6 +47,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.help = true;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--state-hash") {
+            out.stateHash = true;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseCount(v, out.frames)) return "--frames needs a whole number";
         } else if (arg == "--script") {
@@ -44,6 +60,12 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             out.screenshot = v;
+        } else if (arg == "--size") {
+            if (!value(v) || !ParseSize(v, out.width, out.height))
+                return "--size needs WIDTHxHEIGHT in pixels, like 390x844";
+        } else if (arg == "--ui-dump") {
+            if (!value(v)) return "--ui-dump needs a file name";
+            out.uiDump = v;
         } else if (arg == "--content") {
             if (!value(v)) return "--content needs a file";
             out.content = v;
@@ -56,6 +78,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             return "unknown option " + std::string(arg);
         }
     }
+    if (!out.headless && (out.width > 0 || out.uiDump))
+        return "--size and --ui-dump are for --headless runs";
     return std::nullopt;
 }
 

@@ -14,8 +14,11 @@ struct CommandLine {
     std::optional<std::string> script;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    int width = 0, height = 0;             // --size WxH, device pixels; 0: the reference size
+    std::optional<std::string> uiDump;     // --ui-dump FILE: the visible UI at the end of the run
     std::optional<std::string> content;    // another content file, for tests
     std::vector<std::string> devCommands;  // clear-save, add-money, burst
+    bool stateHash = false;                // --state-hash: print the end state's fingerprint
     bool help = false;                     // --help: print the usage and stop
 
     // Fills `out`, or returns the one line that says what is wrong.

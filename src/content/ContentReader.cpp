@@ -5,9 +5,11 @@
 #include <sstream>
 #include <utility>
 
+#include "content/ComponentSettings.h"
 #include "content/ContentError.h"
 #include "content/JsonField.h"
 #include "core/CropKinds.h"
+#include "upgrades/UpgradeKinds.h"
 
 namespace gf {
 
@@ -31,18 +33,27 @@ const std::set<std::string>& KnownMeshes() {
     return meshes;
 }
 
+// Prices and earnings; what a player holds is a 32-bit amount.
+constexpr std::int64_t kMostMoney = 100'000'000;
+
 std::string CellName(Coord c) {
     return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
 }
 
+// Every cell is a scene object with its collider, meshes, materials and effects, so a few
+// bytes of "rows": 1000 would ask for a million of them. A phone shows a field of a few dozen
+// cells; this leaves room for far larger farms and none for a runaway one.
+constexpr std::int32_t kMostRowsOrColumns = 64;
+
 std::vector<Coord> ReadPlotCells(const JsonField& plot) {
+    constexpr std::int32_t kLast = kMostRowsOrColumns - 1;
     std::vector<Coord> cells;
     if (auto rect = plot.Optional("rect")) {
         if (plot.Has("cells")) plot.Fail("give either rect or cells, not both");
-        std::int32_t row = (*rect)["row"].Int(0, 1000);
-        std::int32_t column = (*rect)["column"].Int(0, 1000);
-        std::int32_t rows = (*rect)["rows"].Int(1, 1000);
-        std::int32_t columns = (*rect)["columns"].Int(1, 1000);
+        std::int32_t row = (*rect)["row"].Int(0, kLast);
+        std::int32_t column = (*rect)["column"].Int(0, kLast);
+        std::int32_t rows = (*rect)["rows"].Int(1, kMostRowsOrColumns - row);
+        std::int32_t columns = (*rect)["columns"].Int(1, kMostRowsOrColumns - column);
         for (std::int32_t r = row; r < row + rows; ++r)
             for (std::int32_t c = column; c < column + columns; ++c) cells.emplace_back(r, c);
         return cells;
@@ -51,15 +62,15 @@ std::vector<Coord> ReadPlotCells(const JsonField& plot) {
     if (list.Size() == 0) list.Fail("must hold at least one cell");
     for (const auto& cell : list.Items()) {
         if (cell.Size() != 2) cell.Fail("must be [row, column]");
-        cells.emplace_back(cell.At(0).Int(0, 1000), cell.At(1).Int(0, 1000));
+        cells.emplace_back(cell.At(0).Int(0, kLast), cell.At(1).Int(0, kLast));
     }
     return cells;
 }
 
 GridContent ReadGrid(const JsonField& grid) {
     GridContent out;
-    out.cellSize = grid.FloatOr("cellSize", out.cellSize, 0.1);
-    out.cellGap = grid.FloatOr("cellGap", out.cellGap, 0.0);
+    if (auto size = grid.Optional("cellSize")) out.cellSize = size->Float(0.1, 10);
+    if (auto gap = grid.Optional("cellGap")) out.cellGap = gap->Float(0, out.cellSize * 0.5);
     JsonField plots = grid["plots"];
     if (plots.Size() == 0) plots.Fail("must hold at least one plot");
 
@@ -92,7 +103,7 @@ GridContent ReadGrid(const JsonField& grid) {
                            " is missing");
 
     JsonField prices = grid["prices"];
-    for (const auto& price : prices.Items()) out.prices.push_back(price.Int(0));
+    for (const auto& price : prices.Items()) out.prices.push_back(price.Int(0, kMostMoney));
     if (out.prices.size() < out.plots.size())
         prices.Fail("needs a price for every plot: " + std::to_string(out.plots.size()) +
                     " plots, " + std::to_string(out.prices.size()) + " prices");
@@ -108,11 +119,14 @@ CropContent ReadCrop(const JsonField& crop) {
             "must be one of Meat, MeatSquare, Patty, Ribs, Sausage, Steak, Stick, TBone, got \"" +
             out.name + "\"");
     JsonField size = crop["size"];
-    out.size = Coord(size["rows"].Int(1, 100), size["columns"].Int(1, 100));
-    out.price = crop["price"].Int(0);
-    out.growingTime = crop["growingTime"].Int(0);
-    out.earning = crop["earning"].Int(0);
-    out.bonusMultiplier = crop.FloatOr("bonusMultiplier", out.bonusMultiplier, 1.0);
+    out.size =
+        Coord(size["rows"].Int(1, kMostRowsOrColumns), size["columns"].Int(1, kMostRowsOrColumns));
+    // A day of growing is already more than a session; the earning times the largest bonus
+    // stays far inside the money's 32 bits.
+    out.price = crop["price"].Int(0, kMostMoney);
+    out.growingTime = crop["growingTime"].Int(0, 24 * 60 * 60);
+    out.earning = crop["earning"].Int(0, kMostMoney);
+    if (auto bonus = crop.Optional("bonusMultiplier")) out.bonusMultiplier = bonus->Float(1, 10);
     if (auto look = crop.Optional("look")) {
         JsonField mesh = (*look)["mesh"];
         out.look.mesh = mesh.String();
@@ -190,11 +204,22 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
     if (auto upgrades = root.Optional("upgrades")) {
         for (const auto& upgrade : upgrades->Items()) {
             UpgradeContent u;
-            u.type = upgrade["type"].String();
+            JsonField type = upgrade["type"];
+            u.type = type.String();
+            if (!IsUpgradeKindName(u.type))
+                type.Fail(
+                    "must be one of CookingSpeedUpgrade, EarningsUpgrade, FullPlotBonusUpgrade, "
+                    "ExampleUpgrade, got \"" +
+                    u.type + "\"");
             u.title = upgrade.StringOr("title", u.type);
             JsonField tiers = upgrade["tiers"];
-            for (const auto& tier : tiers.Items())
-                u.tiers.push_back({tier["price"].Int(0), tier["value"].Float()});
+            // Every effect divides or multiplies by its value, which must stay clear of 0.
+            bool effect = u.type != "ExampleUpgrade";
+            for (const auto& tier : tiers.Items()) {
+                JsonField value = tier["value"];
+                u.tiers.push_back(
+                    {tier["price"].Int(0, kMostMoney), effect ? value.Float(0.01) : value.Float()});
+            }
             // A table of one tier has nothing to buy and divides its bar by zero.
             if (u.tiers.size() < 2)
                 tiers.Fail("needs at least two tiers, got " + std::to_string(u.tiers.size()));
@@ -203,11 +228,8 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
     }
 
     if (auto settings = root.Optional("settings")) {
-        if (!settings->raw().is_object()) settings->Fail("must be an object");
-        for (const auto& [name, value] : settings->raw().items()) {
-            if (!value.is_object()) (*settings)[name].Fail("must be an object");
-            content.settings[name] = value;
-        }
+        ComponentSettings::Check(*settings);
+        for (const auto& [name, value] : settings->raw().items()) content.settings[name] = value;
     }
     return content;
 }

@@ -1,6 +1,6 @@
 #include "content/CropTemplates.h"
 
-#include "content/JsonField.h"
+#include "content/ComponentSettings.h"
 #include "crops/ItemObject.h"
 #include "crops/ItemSoftbody.h"
 #include "crops/Meat.h"
@@ -11,6 +11,7 @@
 #include "crops/Steak.h"
 #include "crops/Stick.h"
 #include "crops/TBone.h"
+#include "look/Surfaces.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
 #include "platform/ui.h"
@@ -39,23 +40,18 @@ Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
     return {width, height, depth};
 }
 
-Color Shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
 }  // namespace
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
-                             const nlohmann::json& settings) {
-    return MakeTemplate(crop.name, [crop, grid, settings](GameObject& root) {
-        JsonField s(settings, "content/game.json", "settings.ItemObject");
+                             const ComponentSettings& s) {
+    return MakeTemplate(crop.name, [crop, grid, s](GameObject& root) {
         ItemObject* item = AddKind(root, crop.name);
         item->_bonusMultiplier = crop.bonusMultiplier;
-        item->_outlineAnimationDuration = s.FloatOr("outlineAnimationDuration", 0.8f, 0);
-        item->_outlineMin = s.FloatOr("outlineMin", 0.0f, 0);
-        item->_outlineMax = s.FloatOr("outlineMax", 6.0f, 0);
+        item->_outlineAnimationDuration = s.Float("outlineAnimationDuration");
+        item->_outlineMin = s.Float("outlineMin");
+        item->_outlineMax = s.Float("outlineMax");
         item->_outlineColor = crop.look.outline;
-        item->_harvestAnimationDuration = s.FloatOr("harvestAnimationDuration", 0.8f, 0);
+        item->_harvestAnimationDuration = s.Float("harvestAnimationDuration");
 
         GameObject* mesh = CreateGameObject("Mesh", &root.transform());
         // The crop stands on the first cell of its footprint, which runs on along the rows and
@@ -66,15 +62,8 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
         renderer->mesh = crop.look.mesh;
         // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
-        auto top = MakeMaterial("CropTop", crop.look.raw);
-        top->SetColor("_CookedColor", crop.look.cooked);
-        top->SetFloat("_Blend", 0);
-        auto outline = MakeMaterial("CropOutline", crop.look.outline);
-        outline->SetColor("_OutlineColor", crop.look.outline);
-        outline->SetFloat("_OutlineWidth", 0);
-        renderer->SetSharedMaterials({top, MakeMaterial("CropSide", Shade(crop.look.raw, 0.85f)),
-                                      MakeMaterial("CropFat", Color{0.96f, 0.9f, 0.82f, 1}),
-                                      outline});
+        renderer->SetSharedMaterials(
+            Surfaces::Cut(crop.look.raw, crop.look.cooked, crop.look.outline));
 
         Vector3 body = BodySize(crop, grid);
         auto* actor = mesh->AddComponent<SoftbodyActor>();
@@ -88,8 +77,8 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         actor->SetEnabled(false);
         skinner->SetEnabled(false);
         auto* soft = mesh->AddComponent<ItemSoftbody>();
-        soft->_initialHeight = s.FloatOr("dropHeight", 2.5f, 0);
-        soft->_sleepingDelay = s.FloatOr("sleepingDelay", 1.5f, 0);
+        soft->_initialHeight = s.Float("dropHeight");
+        soft->_sleepingDelay = s.Float("sleepingDelay");
         soft->_rotationAxis = crop.size.Row > crop.size.Column ? RotationAxis::X : RotationAxis::Z;
 
         auto* ring = root.AddComponent<Outline>();
@@ -108,7 +97,7 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
 }
 
 std::vector<TemplateRef> MakeCropTemplates(const GameContent& content) {
-    const nlohmann::json& settings = content.Settings("ItemObject");
+    ComponentSettings settings(content, "ItemObject");
     std::vector<TemplateRef> out;
     for (const auto& crop : content.crops)
         out.push_back(MakeCropTemplate(crop, content.grid, settings));

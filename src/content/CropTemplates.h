@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "content/ComponentSettings.h"
 #include "content/GameContent.h"
 #include "platform/engine.h"
 
 namespace gf {
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
-                             const nlohmann::json& settings);
+                             const ComponentSettings& settings);
 std::vector<TemplateRef> MakeCropTemplates(const GameContent& content);
 
 }  // namespace gf

@@ -1,7 +1,7 @@
 #include "content/HudBuilder.h"
 
 #include "content/CatalogueList.h"
-#include "content/JsonField.h"
+#include "content/ComponentSettings.h"
 #include "content/Widgets.h"
 #include "core/PriceText.h"
 #include "crops/Harvester.h"
@@ -14,8 +14,12 @@
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/EarningsUpgrade.h"
 #include "upgrades/ExampleUpgrade.h"
+#include "upgrades/FullPlotBonusUpgrade.h"
 #include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -30,7 +34,7 @@ constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
-                ItemController& controller, const JsonField& settings) {
+                ItemController& controller, const ComponentSettings& settings, GameScene& game) {
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
@@ -47,8 +51,9 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_earning = crop.earning;
     item->_unlockedBackground = "EntryUnlocked";
     item->_lockedBackground = "EntryLocked";
-    item->_scaleAnimationAmount = settings.FloatOr("scaleAnimationAmount", 1.12f, 0);
-    item->_scaleAnimationDuration = settings.FloatOr("scaleAnimationDuration", 0.15f, 0);
+    item->_scaleAnimationAmount = settings.Float("scaleAnimationAmount");
+    item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
+    game.entries.emplace_back(item);
 
     MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
               "Crop" + crop.name, Color::White())
@@ -66,8 +71,8 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 }
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
-                    const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
-    JsonField settings(content.Settings("Item"), content.file, "settings.Item");
+                    const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    ComponentSettings settings(content, "Item");
     Image* bar = MakeImage(
         "CatalogueBar", canvas,
         RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}}, "Panel", kPanel);
@@ -85,7 +90,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
                                  RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
     for (std::size_t i = 0; i < content.crops.size(); ++i)
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
-                   *controller, settings);
+                   *controller, settings, game);
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
                                   RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, 10}, {0, 8}});
@@ -105,20 +110,30 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     ring->raycastTarget = false;
     MakeText("Label", tool->transform(), RectLayout::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS",
              20, kCream);
-    JsonField toolSettings(content.Settings("Harvester"), content.file, "settings.Harvester");
+    ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
-    harvester->_scaleAnimationAmount = toolSettings.FloatOr("scaleAnimationAmount", 1.15f, 0);
-    harvester->_scaleAnimationDuration = toolSettings.FloatOr("scaleAnimationDuration", 0.15f, 0);
+    harvester->_scaleAnimationAmount = toolSettings.Float("scaleAnimationAmount");
+    harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
     controller->_harvester = harvester;
-    controllerOut = controller;
+    game.catalogue = controller;
+    game.harvester = harvester;
 }
 
-void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject& controllers) {
-    JsonField settings(content.Settings("UpgradeController"), content.file,
-                       "settings.UpgradeController");
-    auto* upgrades = controllers.AddComponent<UpgradeController>();
+// The row's upgrade, of the class the content names (the reader lets only those through).
+Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
+    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
+    if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
+    if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
+    return row.AddComponent<ExampleUpgrade>();
+}
+
+void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+    ComponentSettings settings(content, "UpgradeController");
+    auto* upgrades = game.controllers->AddComponent<UpgradeController>();
+    game.upgrades = upgrades;
+    game.controllers->AddComponent<UpgradeEffects>();
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
     Image* panel =
@@ -128,7 +143,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
     upgrades->_upgradeMenu = menu;
     upgrades->_closePosition = 10;
     upgrades->_openPosition = -(height + 110);
-    upgrades->_animationSpeed = settings.FloatOr("animationSpeed", 2400.0f, 1);
+    upgrades->_animationSpeed = settings.Float("animationSpeed");
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
              "UPGRADES", 34, kGold);
@@ -138,7 +153,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
     close->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
-        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 30},
+        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
                                                 {0, 0});
         mark.AddComponent<Image>()->color = kCream;
     });
@@ -147,15 +162,14 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
         GameObject* row = MakeRect(
             u.type, panel->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -80.0f - 110.0f * static_cast<float>(i)}));
-        auto* upgrade = row->AddComponent<ExampleUpgrade>();
+        Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
             ->alignment = TextAlign::Left;
-        Image* track =
-            MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 30}, {0, 10}),
-                      "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        Image* track = MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 14}, {0, 4}),
+                                 "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
         track->raycastTarget = false;
         Image* fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
         fill->type = ImageType::Filled;
@@ -168,6 +182,10 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject&
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        Text* effect = MakeText("Effect", row->transform(),
+                                RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
+        effect->alignment = TextAlign::Left;
+        ui->SetEffectText(effect);
     }
 }
 
@@ -193,14 +211,13 @@ void BuildStars(Transform& screen, GameObject& controllers) {
 }  // namespace
 
 GameObject* BuildHud(Transform& parent, const GameContent& content,
-                     const std::vector<TemplateRef>& cropTemplates) {
-    GameObject* controllers = Scene::Current()->Find("Controllers");
+                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    GameObject* controllers = game.controllers.get();
     GameObject* root = CreateGameObject("Canvas", &parent);
     root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     auto* canvas = root->AddComponent<Canvas>();
     auto* ui = root->AddComponent<UIController>();
-    JsonField uiSettings(content.Settings("UIController"), content.file, "settings.UIController");
-    ui->fadeOnComplete = uiSettings.BoolOr("fadeOnComplete", true);
+    ui->fadeOnComplete = ComponentSettings(content, "UIController").Bool("fadeOnComplete");
     ui->tutorialType = TutorialType::Swirl;
     Transform& screen = root->transform();
 
@@ -214,6 +231,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->moneyText = MakeText("Money", counter->transform(),
                              RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
+    game.money = ui->moneyText;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {16, -20}),
@@ -226,13 +244,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->hapticImage = haptic->GetComponent<Image>();
     // The screens paint the haptic icon from the state the press is about to leave, so they go
     // first and the switch flips after: the icon then shows the new state, like the sound icon.
-    haptic->onClick.AddListener([ui] {
+    haptic->onClick.AddListener([ui, haptics = game.haptics] {
         ui->MuteHaptic();
-        if (auto* h = HapticFeedbackController::Instance()) h->MuteHaptic();
+        if (haptics) haptics->MuteHaptic();
     });
 
-    ItemController* catalogue = nullptr;
-    BuildCatalogue(hud->transform(), content, cropTemplates, catalogue);
+    BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
     // The bonus hint, shown once a plot is full for the first time.
     Image* hint = MakeImage("BonusHint", hud->transform(),
@@ -261,9 +278,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -20}),
                    "IconUpgrade", Color::White());
-    BuildUpgradeMenu(hud->transform(), content, *controllers);
-    openUpgrades->onClick.AddListener([] {
-        if (auto* u = UpgradeController::Instance()) u->OpenUpgradeMenu();
+    BuildUpgradeMenu(hud->transform(), content, game);
+    openUpgrades->onClick.AddListener([upgrades = game.upgrades] {
+        if (upgrades) upgrades->OpenUpgradeMenu();
     });
 
     // --- level end ---
@@ -294,9 +311,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->levelEndFadeImage = fade;
 
     // --- the money burst flies from the crop to the counter's coin ---
-    JsonField burst(content.Settings("MoneyParticleController"), content.file,
-                    "settings.MoneyParticleController");
+    ComponentSettings burst(content, "MoneyParticleController");
     auto* money = root->AddComponent<MoneyParticleController>();
+    game.moneyBurst = money;
     money->canvas = canvas;
     money->moneyHolderTransform = coin->GetComponent<RectTransform>();
     money->moneyHolderParent = counter->GetComponent<RectTransform>();
@@ -307,16 +324,16 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         image->color = kGold;
         image->raycastTarget = false;
     });
-    money->burstCount = burst.IntOr("burstCount", 6, 1);
-    money->minDesiredLength = burst.FloatOr("minDesiredLength", 40, 0);
-    money->maxDesiredLength = burst.FloatOr("maxDesiredLength", 120, 0);
-    money->speedMin = burst.FloatOr("speedMin", 300, 0);
-    money->speedMax = burst.FloatOr("speedMax", 600, 0);
-    money->scaleMin = burst.FloatOr("scaleMin", 0.6f, 0);
-    money->scaleMax = burst.FloatOr("scaleMax", 1.0f, 0);
+    money->burstCount = burst.Int("burstCount");
+    money->minDesiredLength = burst.Float("minDesiredLength");
+    money->maxDesiredLength = burst.Float("maxDesiredLength");
+    money->speedMin = burst.Float("speedMin");
+    money->speedMax = burst.Float("speedMax");
+    money->scaleMin = burst.Float("scaleMin");
+    money->scaleMax = burst.Float("scaleMax");
 
     // Nothing in the game takes the tap-to-play prompt away: the first touch does.
-    if (auto* input = controllers->GetComponent<InputController>()) {
+    if (InputController* input = game.input.get()) {
         Ref<GameObject> prompt = &tap->gameObject();
         input->onTouchStarted.AddListener([prompt](Vector3) {
             if (prompt) prompt->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,17 @@ bool ParseCell(const std::string& word, GridPoint& out) {
     if (row < 0 || col < 0 || row > 100000 || col > 100000) return false;
     out = {static_cast<int>(row), static_cast<int>(col)};
     return true;
+}
+
+// A run of at most six digits; -1 for anything else.
+long long WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6) return -1;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace
@@ -69,6 +81,12 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
                 if (!ParseCell(a, p)) return fail("'" + a + "' is not a cell R,C");
                 cmd.cells.push_back(p);
             }
+            // Checked before anything is expanded: a short line of far-apart corners would
+            // otherwise ask for millions of cells.
+            long long length = PathLength(cmd.cells);
+            if (length > kLongestDrag)
+                return fail("drag-cells passes " + std::to_string(length) +
+                            " cells; a drag passes at most " + std::to_string(kLongestDrag));
         } else if (verb == "wait") {
             if (!wantArgs(1)) return fail("wait needs a number of seconds");
             char* end = nullptr;
@@ -76,7 +94,20 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             if (*end || !std::isfinite(s) || s < 0 || s > 1e6)
                 return fail("'" + args[0] + "' is not a number of seconds");
             cmd.kind = PlayCommandKind::Wait;
-            cmd.seconds = static_cast<float>(s);
+            cmd.seconds = s;
+        } else if (verb == "resize") {
+            if (!wantArgs(1)) return fail("resize needs a size WxH");
+            long long w = 0, h = 0;
+            auto x = args[0].find('x');
+            if (x != std::string::npos) {
+                w = WholeNumber(args[0].substr(0, x));
+                h = WholeNumber(args[0].substr(x + 1));
+            }
+            if (w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail("'" + args[0] + "' is not a size WxH in pixels");
+            cmd.kind = PlayCommandKind::Resize;
+            cmd.width = static_cast<int>(w);
+            cmd.height = static_cast<int>(h);
         } else {
             return fail("unknown command '" + verb + "'");
         }
@@ -86,6 +117,14 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
 }
 
 std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
+    // A directory opens as an empty stream and a FIFO blocks the open: only a regular file
+    // is a script.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && status.type() != std::filesystem::file_type::regular) {
+        error = path + ": is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
@@ -94,6 +133,16 @@ std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string&
     std::ostringstream s;
     s << f.rdbuf();
     return Parse(s.str(), path, error);
+}
+
+long long PlayScript::PathLength(const std::vector<GridPoint>& corners) {
+    if (corners.empty()) return 0;
+    long long length = 1;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        GridPoint a = corners[i - 1], b = corners[i];
+        length += std::max(std::abs(b.row - a.row), std::abs(b.column - a.column));
+    }
+    return length;
 }
 
 std::vector<GridPoint> PlayScript::CellsAlong(const std::vector<GridPoint>& corners) {

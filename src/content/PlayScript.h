@@ -9,6 +9,7 @@
 //   tap-ui NAME            click the button object of that name
 //   wait SECONDS           run frames for that much game time
 //   pause / resume         the application's pause and resume
+//   resize WxH             the screen changes to that many device pixels (a rotated phone)
 //   quit                   the application quits and the runner exits
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
@@ -37,6 +38,7 @@ enum class PlayCommandKind {
     Wait,
     Pause,
     Resume,
+    Resize,
     Quit
 };
 
@@ -45,7 +47,8 @@ struct PlayCommand {
     int line = 0;
     std::string name;              // select, tap-ui
     std::vector<GridPoint> cells;  // drag-cells (the listed corners), press-cell
-    float seconds = 0;             // wait
+    double seconds = 0;            // wait
+    int width = 0, height = 0;     // resize
 };
 
 class PlayScript {
@@ -60,6 +63,11 @@ class PlayScript {
 
     // Every cell on the straight lines between the listed corners, each once, in order.
     static std::vector<GridPoint> CellsAlong(const std::vector<GridPoint>& corners);
+    // How many cells CellsAlong gives, counted without making them.
+    static long long PathLength(const std::vector<GridPoint>& corners);
+
+    // A drag is one frame a cell: this is already minutes of dragging.
+    static constexpr long long kLongestDrag = 10000;
 
   private:
     std::vector<PlayCommand> commands_;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "content/ComponentSettings.h"
 #include "content/CropTemplates.h"
 #include "content/FieldBuilder.h"
 #include "content/HudBuilder.h"
-#include "content/JsonField.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
 #include "core/MoneyPerLevel.h"
@@ -31,10 +31,6 @@ namespace gf {
 
 namespace {
 
-JsonField SettingsField(const GameContent& content, const std::string& name) {
-    return JsonField(content.Settings(name), content.file, "settings." + name);
-}
-
 // The sound pool: a few sources the controller hands out, most recently idle first.
 void BuildSound(GameObject& parent, const GameContent& content) {
     GameObject* sound = CreateGameObject("Sound", &parent.transform());
@@ -42,8 +38,7 @@ void BuildSound(GameObject& parent, const GameContent& content) {
         CreateGameObject("Source " + std::to_string(i + 1), &sound->transform())
             ->AddComponent<AudioSource>();
     auto* controller = sound->AddComponent<SoundController>();
-    JsonField s = SettingsField(content, "SoundController");
-    controller->muteInDebug = s.BoolOr("muteInDebug", true);
+    controller->muteInDebug = ComponentSettings(content, "SoundController").Bool("muteInDebug");
     controller->pop = AudioClip("pop", 0.25f);
     controller->dirt = AudioClip("dirt", 0.35f);
 }
@@ -68,8 +63,7 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     main->transform().SetPosition(overview);
     main->transform().SetEulerAngles(overviewAngles);
     auto* blender = main->AddComponent<CameraBlender>();
-    blender->defaultBlend.time =
-        SettingsField(content, "CameraController").FloatOr("blendTime", 1.2f, 0);
+    blender->defaultBlend.time = ComponentSettings(content, "CameraController").Float("blendTime");
 
     GameObject* views = CreateGameObject("Virtual Cameras", &root.transform());
     GameObject* field = CreateGameObject("Field Camera", &views->transform());
@@ -98,13 +92,14 @@ void BuildEffects(GameObject& controllers) {
 }
 
 std::vector<std::shared_ptr<const LevelData>> BuildLevels(
-    const GameContent& content, const std::vector<TemplateRef>& cropTemplates) {
+    const GameContent& content, const std::vector<TemplateRef>& cropTemplates,
+    const std::shared_ptr<GameScene>& game) {
     std::vector<std::shared_ptr<const LevelData>> levels;
     for (const LevelContent& level : content.levels) {
         auto data = std::make_shared<LevelData>();
         data->levelName = level.levelName;
         data->isTutorialLevel = level.isTutorialLevel;
-        data->levelObject = MakeLevelTemplate(level, content, cropTemplates);
+        data->levelObject = MakeLevelTemplate(level, content, cropTemplates, game);
         levels.push_back(data);
     }
     return levels;
@@ -112,37 +107,41 @@ std::vector<std::shared_ptr<const LevelData>> BuildLevels(
 
 }  // namespace
 
-TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
+TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
+                                            std::shared_ptr<GameScene> game) {
     // The template outlives this call (levels are rebuilt from it), so it keeps its own copy.
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate("Game", [shared](GameObject& root) {
+    return MakeTemplate("Game", [shared, game](GameObject& root) {
         const GameContent& c = *shared;
         std::vector<TemplateRef> crops = MakeCropTemplates(c);
 
+        game->root = &root;
         GameObject* controllers = CreateGameObject("Controllers", &root.transform());
+        game->controllers = controllers;
         // Reports a level start the moment the game controller starts one.
         controllers->AddComponent<ProgressionAnalytics>();
-        auto* game = controllers->AddComponent<GameController>();
-        JsonField gs = SettingsField(c, "GameController");
-        game->autoSave = gs.BoolOr("autoSave", true);
-        game->autoStart = gs.BoolOr("autoStart", true);
-        game->clearDataForOldVersions = gs.BoolOr("clearDataForOldVersions", false);
+        auto* gameController = controllers->AddComponent<GameController>();
+        game->game = gameController;
+        ComponentSettings gs(c, "GameController");
+        gameController->autoSave = gs.Bool("autoSave");
+        gameController->autoStart = gs.Bool("autoStart");
+        gameController->clearDataForOldVersions = gs.Bool("clearDataForOldVersions");
         auto money = std::make_shared<MoneyPerLevel>();
         money->money = c.moneyPerLevel;
-        game->moneyPerLevel = money;
+        gameController->moneyPerLevel = money;
         auto* time = controllers->AddComponent<TimeController>();
-        time->_timeScale = SettingsField(c, "TimeController").FloatOr("timeScale", 1, 0.01);
+        time->_timeScale = ComponentSettings(c, "TimeController").Float("timeScale");
         auto* fps = controllers->AddComponent<FPSController>();
-        fps->targetFPS = SettingsField(c, "FPSController").IntOr("targetFPS", 60, 1);
-        controllers->AddComponent<InputController>();
+        fps->targetFPS = ComponentSettings(c, "FPSController").Int("targetFPS");
+        game->input = controllers->AddComponent<InputController>();
         auto* haptics = controllers->AddComponent<HapticFeedbackController>();
         haptics->minimumDurationBetweenHaptics =
-            SettingsField(c, "HapticFeedbackController")
-                .FloatOr("minimumDurationBetweenHaptics", 0.05f, 0);
+            ComponentSettings(c, "HapticFeedbackController").Float("minimumDurationBetweenHaptics");
+        game->haptics = haptics;
         BuildEffects(*controllers);
 
         auto* levels = controllers->AddComponent<LevelController>();
-        auto all = BuildLevels(c, crops);
+        auto all = BuildLevels(c, crops, game);
         if (c.levelOrder.empty()) {
             levels->levels = all;
         } else {
@@ -157,20 +156,19 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers);
-        BuildHud(root.transform(), c, crops);
+        BuildHud(root.transform(), c, crops, *game);
     });
 }
 
-void SceneBuilder::RunDevCommand(GameObject& root, const std::string& command) {
-    auto games = root.GetComponentsInChildren<GameController>();
-    GameController* game = games.empty() ? nullptr : games.front();
-    if (!game) return;
+void SceneBuilder::RunDevCommand(const GameScene& game, const std::string& command) {
+    GameController* controller = game.game.get();
+    if (!controller) return;
     if (command == "clear-save") {
-        game->ClearSaveData();
+        controller->ClearSaveData();
     } else if (command == "add-money") {
-        game->AddSomeMoney();
+        controller->AddSomeMoney();
     } else if (command == "burst") {
-        if (auto* burst = MoneyParticleController::Instance()) burst->BurstTest();
+        if (MoneyParticleController* burst = game.moneyBurst.get()) burst->BurstTest();
     } else {
         Log::Error("Unknown developer command " + command);
     }
@@ -180,14 +178,15 @@ void SceneBuilder::ClearSaveData() {
     SaveLoadController::RemoveGameData();
 }
 
-void SceneBuilder::DiscardRun(GameObject& root) {
-    for (GameController* game : root.GetComponentsInChildren<GameController>())
-        game->autoSave = false;
+void SceneBuilder::DiscardRun(const GameScene& game) {
+    if (GameController* controller = game.game.get()) controller->autoSave = false;
 }
 
-GameObject* SceneBuilder::Load(Scene& scene, const GameContent& content) {
-    TemplateRef tmpl = MakeSceneTemplate(content);
-    return scene.Instantiate(*tmpl);
+std::shared_ptr<GameScene> SceneBuilder::Load(Scene& scene, const GameContent& content) {
+    auto game = std::make_shared<GameScene>();
+    TemplateRef tmpl = MakeSceneTemplate(content, game);
+    scene.Instantiate(*tmpl);
+    return game;
 }
 
 }  // namespace gf

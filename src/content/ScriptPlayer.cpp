@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace gf {
 
@@ -121,9 +122,11 @@ ScriptPlayer::Outcome ScriptPlayer::Play(const PlayScript& script, long long fra
                 break;
             }
             case PlayCommandKind::Wait: {
-                // Game time, so a faster game speed needs fewer frames.
-                float elapsed = 0;
-                while (ok && elapsed + 1e-6f < command.seconds) {
+                // Game time, so a faster game speed needs fewer frames. Counted in double: a
+                // float sum stops growing once a frame is less than half its last digit
+                // (past 524,288 s at 60 frames a second) and the wait would never end.
+                double elapsed = 0;
+                while (ok && elapsed + 1e-6 < command.seconds) {
                     ok = Step();
                     elapsed += Time::deltaTime();
                 }
@@ -134,6 +137,11 @@ ScriptPlayer::Outcome ScriptPlayer::Play(const PlayScript& script, long long fra
                 break;
             case PlayCommandKind::Resume:
                 scene_.Pause(false);
+                break;
+            case PlayCommandKind::Resize:
+                // The next frame sees the new screen, as a window's resize event would.
+                Screen::SetPixelSize(command.width, command.height);
+                ok = Step();
                 break;
             case PlayCommandKind::Quit:
                 return Outcome::Quit;

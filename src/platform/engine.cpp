@@ -253,35 +253,48 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
-    // A template that instantiates another while it builds joins the outer build, so the
-    // whole hierarchy exists before the first Awake.
-    const bool outermost = instantiating_.empty();
-    std::vector<Component*> pending;
-    if (outermost) instantiating_.push_back(&pending);
-    GameObject* root = CreateGameObject(tmpl.name, parent);
-    if (tmpl.build) tmpl.build(*root);
-    if (outermost) {
-        instantiating_.pop_back();
-        for (Component* c : pending)
-            if (c->IsAlive() && !c->awoken_) AwakeComponent(c);
-    }
-    return root;
+    return Build(tmpl, parent, nullptr);
 }
 
 GameObject* Scene::Instantiate(const Template& tmpl, Vector3 position, Vector3 eulerAngles,
                                Transform* parent) {
+    Pose pose{position, eulerAngles};
+    return Build(tmpl, parent, &pose);
+}
+
+GameObject* Scene::Build(const Template& tmpl, Transform* parent, const Pose* pose) {
+    // A template that instantiates another while it builds joins the outer build, so the
+    // whole hierarchy exists before the first Awake.
     const bool outermost = instantiating_.empty();
     std::vector<Component*> pending;
-    if (outermost) instantiating_.push_back(&pending);
-    GameObject* root = CreateGameObject(tmpl.name, parent);
-    if (tmpl.build) tmpl.build(*root);
-    root->transform_.SetPosition(position);
-    root->transform_.SetEulerAngles(eulerAngles);
-    if (outermost) {
-        instantiating_.pop_back();
+    GameObject* root = nullptr;
+    {
+        // However the build is left, the outermost one takes its list off the stack: a builder
+        // that throws must not leave a dead list behind for the next object to join.
+        struct Leave {
+            std::vector<std::vector<Component*>*>& stack;
+            bool pop;
+            ~Leave() {
+                if (pop) stack.pop_back();
+            }
+        } leave{instantiating_, outermost};
+        if (outermost) instantiating_.push_back(&pending);
+        root = CreateGameObject(tmpl.name, parent);
+        try {
+            if (tmpl.build) tmpl.build(*root);
+        } catch (...) {
+            // Half a hierarchy never wakes: it goes at the end of the frame, unseen.
+            Destroy(root);
+            throw;
+        }
+        if (pose) {
+            root->transform_.SetPosition(pose->position);
+            root->transform_.SetEulerAngles(pose->eulerAngles);
+        }
+    }
+    if (outermost)
         for (Component* c : pending)
             if (c->IsAlive() && !c->awoken_) AwakeComponent(c);
-    }
     return root;
 }
 
@@ -494,7 +507,7 @@ void Scene::DestroyMarked() {
 namespace {
 
 // The scene's lists are in creation order, so a destroyed entry is found by binary search on
-// its creation index and the sweep never reads the live entries (on a big field, reading them
+// its creation index and the sweep never reads the live entries (in a big scene, reading them
 // all would cost a cache miss each, every frame something is destroyed).
 template <class List, class Doomed, class IndexOf>
 void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf) {
@@ -589,7 +602,10 @@ void Scene::Step(float dt) {
     RunStarts();
 
     phase_ = kPhaseFixed;
-    fixedAccumulator_ += deltaTime_;
+    // A frame never asks for more than kMaximumDeltaTime of physics, however long it took or
+    // however fast the game runs: past that the steps would cost more than the frame had,
+    // and the next frame would owe even more. The game clock itself still runs in full.
+    fixedAccumulator_ += deltaTime_ > 0 ? std::min<double>(deltaTime_, kMaximumDeltaTime) : 0.0;
     const float frameDelta = deltaTime_;
     while (fixedAccumulator_ >= kFixedDeltaTime - 1e-7) {
         fixedAccumulator_ -= kFixedDeltaTime;

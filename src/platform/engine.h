@@ -13,6 +13,7 @@
 //     2. Start for every active component that has not started (one made during a frame starts
 //        at the beginning of the next, before its first fixed step or Update);
 //     3. fixed steps of 0.02 s game time: FixedUpdate, then the systems' fixed step (soft bodies);
+//        a frame hands them at most kMaximumDeltaTime of game time, so they never run away;
 //     4. pointer events (UI first, then OnPointerDown / OnPointerEnter on colliders);
 //     5. Update for all, in creation order;
 //     6. routines waiting on a frame, on seconds or on a condition, then due delayed calls;
@@ -174,7 +175,7 @@ class GameObject : public Object {
     std::uint64_t creationIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // The frame asks once per component whether its object is active in the hierarchy, and
-    // walking up to the root each time is what a big field cannot afford: the answer is
+    // walking up to the root each time is what a big scene cannot afford: the answer is
     // remembered until an active flag or a parent changes on the way up. As with the world
     // matrix, an object that has forgotten implies descendants that have forgotten too.
     void ForgetActiveState();
@@ -254,8 +255,9 @@ class Component : public Object {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A named builder of an object hierarchy. The name matters: a crop kind is known by its
-// template's name. Building must only set authored values; Awake runs after the whole build.
+// A named builder of an object hierarchy. The name matters: game code may know a kind of object
+// by its template's name. Building must only set authored values; Awake runs after the whole
+// build.
 struct Template {
     std::string name;
     std::function<void(GameObject& root)> build;
@@ -285,6 +287,8 @@ class SceneSystem {
 class Scene {
   public:
     static constexpr float kFixedDeltaTime = 0.02f;
+    // The most game time one frame hands the fixed steps (a third of a second: 16 or 17 steps).
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
     Scene();
     ~Scene();
@@ -377,6 +381,11 @@ class Scene {
     void StartRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
     static bool Runnable(const Component* c);
+    struct Pose {
+        Vector3 position;
+        Vector3 eulerAngles;
+    };
+    GameObject* Build(const Template& tmpl, Transform* parent, const Pose* pose);
     void RunHook(std::vector<Component*>& list, bool Component::*skip, void (Component::*hook)());
     void SweepDestroyed(const std::vector<Component*>& doomedComponents,
                         const std::vector<GameObject*>& doomedObjects);

@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/input.h"
@@ -8,8 +9,11 @@
 namespace gf {
 
 namespace {
-int g_width = 540;
-int g_height = 960;
+int g_width = Screen::kReferenceWidth;
+int g_height = Screen::kReferenceHeight;
+int g_pixelWidth = Screen::kReferenceWidth;
+int g_pixelHeight = Screen::kReferenceHeight;
+unsigned g_generation = 0;
 }  // namespace
 
 int Screen::width() {
@@ -19,8 +23,46 @@ int Screen::height() {
     return g_height;
 }
 void Screen::SetSize(int width, int height) {
-    g_width = std::max(1, width);
-    g_height = std::max(1, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == g_width && height == g_height && g_pixelWidth == width && g_pixelHeight == height)
+        return;
+    g_width = g_pixelWidth = width;
+    g_height = g_pixelHeight = height;
+    ++g_generation;
+}
+void Screen::SetPixelSize(int pixelWidth, int pixelHeight) {
+    pixelWidth = std::max(1, pixelWidth);
+    pixelHeight = std::max(1, pixelHeight);
+    const double perUnit = PixelsPerUnitFor(pixelWidth, pixelHeight);
+    const int width = std::max(1, static_cast<int>(std::lround(pixelWidth / perUnit)));
+    const int height = std::max(1, static_cast<int>(std::lround(pixelHeight / perUnit)));
+    if (width == g_width && height == g_height && pixelWidth == g_pixelWidth &&
+        pixelHeight == g_pixelHeight)
+        return;
+    g_width = width;
+    g_height = height;
+    g_pixelWidth = pixelWidth;
+    g_pixelHeight = pixelHeight;
+    ++g_generation;
+}
+double Screen::PixelsPerUnitFor(int pixelWidth, int pixelHeight) {
+    const bool landscape = pixelWidth > pixelHeight;
+    const double w = landscape ? kReferenceHeight : kReferenceWidth;
+    const double h = landscape ? kReferenceWidth : kReferenceHeight;
+    return std::min(std::max(1, pixelWidth) / w, std::max(1, pixelHeight) / h);
+}
+int Screen::pixelWidth() {
+    return g_pixelWidth;
+}
+int Screen::pixelHeight() {
+    return g_pixelHeight;
+}
+float Screen::pixelsPerUnit() {
+    return static_cast<float>(g_pixelHeight) / static_cast<float>(g_height);
+}
+unsigned Screen::generation() {
+    return g_generation;
 }
 
 void RectTransform::ParentRect(Vector2& size, Vector2& parentPivot) const {
@@ -42,12 +84,16 @@ Vector2 RectTransform::size() const {
             ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
+// Where the anchors put the pivot, measured from the parent's pivot.
+Vector2 RectTransform::AnchorReference(Vector2 ps, Vector2 pp) const {
+    return {ps.x * (Lerp(anchorMin.x, anchorMax.x, pivot.x) - pp.x),
+            ps.y * (Lerp(anchorMin.y, anchorMax.y, pivot.y) - pp.y)};
+}
+
 Vector2 RectTransform::anchoredPosition() const {
     Vector2 ps, pp;
     ParentRect(ps, pp);
-    // Where the anchors put the pivot, measured from the parent's pivot.
-    Vector2 ref{ps.x * (Lerp(anchorMin.x, anchorMax.x, pivot.x) - pp.x),
-                ps.y * (Lerp(anchorMin.y, anchorMax.y, pivot.y) - pp.y)};
+    Vector2 ref = AnchorReference(ps, pp);
     Vector3 lp = transform().localPosition();
     return {lp.x - ref.x, lp.y - ref.y};
 }
@@ -55,10 +101,28 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Vector2 ps, pp;
     ParentRect(ps, pp);
-    Vector2 ref{ps.x * (Lerp(anchorMin.x, anchorMax.x, pivot.x) - pp.x),
-                ps.y * (Lerp(anchorMin.y, anchorMax.y, pivot.y) - pp.y)};
+    Vector2 ref = AnchorReference(ps, pp);
     Vector3 lp = transform().localPosition();
     transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+    placedInSize_ = ps;
+    placedInPivot_ = pp;
+}
+
+void RectTransform::FollowParent() {
+    Vector2 ps, pp;
+    ParentRect(ps, pp);
+    if (placedInSize_.x < 0) {
+        // Never placed through its anchors: where it stands now is where it belongs.
+        placedInSize_ = ps;
+        placedInPivot_ = pp;
+        return;
+    }
+    if (ps.x == placedInSize_.x && ps.y == placedInSize_.y && pp.x == placedInPivot_.x &&
+        pp.y == placedInPivot_.y)
+        return;
+    Vector2 before = AnchorReference(placedInSize_, placedInPivot_);
+    Vector3 lp = transform().localPosition();
+    SetAnchoredPosition({lp.x - before.x, lp.y - before.y});
 }
 
 void RectTransform::GetWorldRect(Vector2& min, Vector2& max) const {
@@ -89,7 +153,25 @@ void Canvas::Awake() {
     scene().System<CanvasSystem>().Add(this);
 }
 
-CanvasSystem::CanvasSystem(Scene& /*scene*/) {}
+CanvasSystem::CanvasSystem(Scene& /*scene*/) : screenGeneration_(Screen::generation()) {}
+
+void CanvasSystem::OnFrameBegin(float /*unscaledDelta*/) {
+    if (screenGeneration_ == Screen::generation()) return;
+    screenGeneration_ = Screen::generation();
+    FollowScreen();
+}
+
+void CanvasSystem::FollowScreen() {
+    for (Canvas* canvas : Canvases()) {
+        std::vector<Transform*> stack{&canvas->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (auto* rect = t->gameObject().GetComponent<RectTransform>()) rect->FollowParent();
+            for (Transform* child : t->children()) stack.push_back(child);
+        }
+    }
+}
 
 std::vector<Canvas*> CanvasSystem::Canvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });

@@ -13,11 +13,29 @@
 
 namespace gf {
 
+// The screen the UI is laid out in. Its units are layout pixels: a device screen of any size
+// is given a layout that the 540×960 reference (960×540 on a landscape screen) fits inside,
+// the longer side getting the extra room, so widgets keep their authored sizes and only
+// their places change.
 class Screen {
   public:
+    static constexpr int kReferenceWidth = 540;
+    static constexpr int kReferenceHeight = 960;
+
     static int width();
     static int height();
+    // Sets the layout size directly; the device is taken to have the same pixels.
     static void SetSize(int width, int height);
+    // Sets the device's own pixels; the layout size follows from the reference.
+    static void SetPixelSize(int pixelWidth, int pixelHeight);
+    static int pixelWidth();
+    static int pixelHeight();
+    // Device pixels per layout pixel.
+    static float pixelsPerUnit();
+    // What SetPixelSize would make of a device screen of that size.
+    static double PixelsPerUnitFor(int pixelWidth, int pixelHeight);
+    // Bumped by every change of size, so layouts can tell that they are stale.
+    static unsigned generation();
 };
 
 class RectTransform : public Component {
@@ -40,9 +58,18 @@ class RectTransform : public Component {
     void Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 pivotValue, Vector2 size,
              Vector2 anchoredPos);
 
+    // Puts the rectangle back where its anchors say in a parent that has changed size since
+    // it was last placed, keeping its anchored position (a rotated phone, a browser bar).
+    void FollowParent();
+
   private:
     // The parent rectangle's size and pivot; the screen for the canvas root.
     void ParentRect(Vector2& size, Vector2& parentPivot) const;
+    Vector2 AnchorReference(Vector2 parentSize, Vector2 parentPivot) const;
+
+    // The parent rectangle the local position was last worked out in.
+    Vector2 placedInSize_{-1, -1};
+    Vector2 placedInPivot_{};
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
@@ -54,15 +81,20 @@ class Canvas : public Component {
     void Awake() override;
 };
 
-// The scene's canvases in the order they awoke.
+// The scene's canvases in the order they awoke. At the start of a frame after the screen
+// changed size it lays every canvas out again, parents before children.
 class CanvasSystem : public SceneSystem {
   public:
     explicit CanvasSystem(Scene& scene);
     void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
     std::vector<Canvas*> Canvases();
+    void OnFrameBegin(float unscaledDelta) override;
+    // Every rectangle of every canvas follows its parent now.
+    void FollowScreen();
 
   private:
     std::vector<Ref<Canvas>> canvases_;
+    unsigned screenGeneration_ = 0;
 };
 
 // Its object's descendants are drawn and take hits only inside its rectangle (a scrolling

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/ComponentSettings.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
 
@@ -74,12 +75,73 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: crops[0].price: must be at least 0, got -1"},
         {"order names a stranger", "/levelOrder", R"(["Nowhere"])",
          "content/game.json: levelOrder[0]: names no level: \"Nowhere\""},
+        {"time scale in words", "/settings/TimeController/timeScale", "\"fast\"",
+         "content/game.json: settings.TimeController.timeScale: must be a number, got a string"},
+        {"colour of two values", "/settings/MapCell/lockedColor", "[1, 1]",
+         "content/game.json: settings.MapCell.lockedColor: must be [r, g, b] or [r, g, b, a], "
+         "got 2 values"},
+        {"colour as a number", "/settings/MapCell/unlockedColor", "0.5",
+         "content/game.json: settings.MapCell.unlockedColor: must be an array, got a number"},
+        {"switch as a number", "/settings/GameController/autoSave", "1",
+         "content/game.json: settings.GameController.autoSave: must be true or false, got a "
+         "number"},
+        {"settings of a component as a list", "/settings/ItemObject", "[]",
+         "content/game.json: settings.ItemObject: must be an object"},
+        {"a crop's setting only its planting reads", "/settings/ItemObject/sleepingDelay",
+         "\"soon\"",
+         "content/game.json: settings.ItemObject.sleepingDelay: must be a number, got a string"},
+        {"runaway time scale", "/settings/TimeController/timeScale", "1e9",
+         "content/game.json: settings.TimeController.timeScale: must be at most 10, got 1e+09"},
+        {"standing time", "/settings/TimeController/timeScale", "0",
+         "content/game.json: settings.TimeController.timeScale: must be at least 0.1, got 0"},
+        {"a burst of millions", "/settings/MoneyParticleController/burstCount", "5000000",
+         "content/game.json: settings.MoneyParticleController.burstCount: must be at most 100, "
+         "got 5000000"},
+        {"an endless delay", "/settings/ItemObject/sleepingDelay", "1e7",
+         "content/game.json: settings.ItemObject.sleepingDelay: must be at most 60, got 1e+07"},
+        {"frame rate of thousands", "/settings/FPSController/targetFPS", "5000",
+         "content/game.json: settings.FPSController.targetFPS: must be at most 240, got 5000"},
+        {"a field of a million cells", "/grid/plots/0",
+         R"({"rect": {"row": 0, "column": 0, "rows": 1000, "columns": 1000}})",
+         "content/game.json: grid.plots[0].rect.rows: must be at most 64, got 1000"},
+        {"a rect that runs off the largest field", "/grid/plots/0",
+         R"({"rect": {"row": 0, "column": 60, "rows": 1, "columns": 5}})",
+         "content/game.json: grid.plots[0].rect.columns: must be at most 4, got 5"},
+        {"a far cell", "/grid/plots/0/cells", "[[0, 0], [0, 5000]]",
+         "content/game.json: grid.plots[0].cells[1][1]: must be at most 63, got 5000"},
+        {"a crop larger than any field", "/crops/0/size/columns", "65",
+         "content/game.json: crops[0].size.columns: must be at most 64, got 65"},
+        {"a year of growing", "/crops/0/growingTime", "31536000",
+         "content/game.json: crops[0].growingTime: must be at most 86400, got 31536000"},
+        {"an earning past the money's bits", "/crops/0/earning", "2000000000",
+         "content/game.json: crops[0].earning: must be at most 100000000, got 2000000000"},
+        {"a bonus that multiplies past it", "/crops/0/bonusMultiplier", "1e6",
+         "content/game.json: crops[0].bonusMultiplier: must be at most 10, got 1e+06"},
+        {"cells of a kilometre", "/grid/cellSize", "1000",
+         "content/game.json: grid.cellSize: must be at most 10, got 1000"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = MinimalContent();
         doc[nlohmann::json::json_pointer(c.pointer)] = nlohmann::json::parse(c.value);
         EXPECT_EQ(Refusal(doc), c.expected) << c.what;
     }
+}
+
+// Settings in range are taken as given; what the file leaves out keeps the component's default.
+TEST(ContentReaderTest, SettingsInRangeAreReadBackByTheBuilders) {
+    nlohmann::json doc = MinimalContent();
+    doc["settings"]["TimeController"]["timeScale"] = 2;
+    doc["settings"]["MapCell"]["lockedColor"] = {0.1, 0.2, 0.3};
+    doc["settings"]["MoneyParticleController"]["burstCount"] = 9;
+    GameContent c = ContentReader::ReadText(doc.dump(), "content/game.json");
+    EXPECT_FLOAT_EQ(ComponentSettings(c, "TimeController").Float("timeScale"), 2);
+    Color locked = ComponentSettings(c, "MapCell").ColorValue("lockedColor");
+    EXPECT_FLOAT_EQ(locked.g, 0.2f);
+    EXPECT_FLOAT_EQ(locked.a, 1);
+    EXPECT_EQ(ComponentSettings(c, "MoneyParticleController").Int("burstCount"), 9);
+    // Not given: the default, for a component named and for one not named at all.
+    EXPECT_EQ(ComponentSettings(c, "MoneyParticleController").Float("speedMin"), 300);
+    EXPECT_TRUE(ComponentSettings(c, "GameController").Bool("autoSave"));
 }
 
 TEST(ContentReaderTest, MissingFieldAndBrokenJsonAreNamed) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,70 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
     scene.SetTimeScale(2.0f);
     scene.Step(0.05f);  // 0.1 s of game time plus the 0.01 left over: 5 steps
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.FixedUpdate"), 5);
+}
+
+// However long a frame took and however fast the game runs, one frame takes at most the
+// maximum delta's worth of fixed steps, owes nothing to the next, and the clock runs in full.
+TEST_F(EngineTest, FixedStepsPerFrameAreCappedWhateverTheTimeScale) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        float frame;
+    };
+    const Case cases[] = {
+        {"a fast game at 60 frames a second", 1000.0f, 1.0f / 60.0f},
+        {"a ten-second hitch", 1.0f, 10.0f},
+        {"an endless frame", 1.0f, std::numeric_limits<float>::infinity()},
+        {"a huge time scale", 1e30f, 1.0f / 60.0f},
+    };
+    const long most = static_cast<long>(Scene::kMaximumDeltaTime / Scene::kFixedDeltaTime) + 1;
+    for (const Case& c : cases) {
+        Scene own;
+        own.CreateGameObject("P")->AddComponent<Probe>("p");
+        own.Step(0.001f);  // start
+        trace.clear();
+        own.SetTimeScale(c.timeScale);
+        double before = own.time();
+        own.Step(c.frame);
+        long steps = std::count(trace.begin(), trace.end(), "p.FixedUpdate");
+        EXPECT_GE(steps, most - 1) << c.what;
+        EXPECT_LE(steps, most) << c.what;
+        EXPECT_EQ(own.time() - before, static_cast<double>(c.frame * c.timeScale)) << c.what;
+        // Nothing is carried over: the next ordinary frame takes its ordinary step.
+        own.SetTimeScale(1);
+        trace.clear();
+        own.Step(Scene::kFixedDeltaTime);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.FixedUpdate"), 1) << c.what;
+    }
+}
+
+// A builder that throws leaves the scene as it was before the call: the next object made
+// awakes at once instead of joining a build that has ended, and the half-built hierarchy
+// never wakes, starts or updates before it goes.
+TEST_F(EngineTest, ABuilderThatThrowsLeavesNoBuildBehind) {
+    auto broken = MakeTemplate("Broken", [](GameObject& root) {
+        root.AddComponent<Probe>("half");
+        CreateGameObject("Child", &root.transform())->AddComponent<Probe>("child");
+        throw std::runtime_error("bad setting");
+    });
+    auto outer = MakeTemplate("Outer", [&broken](GameObject& root) {
+        root.AddComponent<Probe>("outer");
+        Instantiate(*broken, &root.transform());
+    });
+    for (const TemplateRef* tmpl : {&broken, &outer}) {
+        Scene own;
+        trace.clear();
+        EXPECT_THROW(own.Instantiate(**tmpl), std::runtime_error);
+        EXPECT_TRUE(trace.empty());
+        own.CreateGameObject("After")->AddComponent<Probe>("after");
+        EXPECT_EQ(trace, std::vector<std::string>{"after.Awake"});
+        own.Step(0.02f);
+        own.Step(0.02f);
+        for (const std::string& line : trace)
+            EXPECT_EQ(line.rfind("after.", 0), 0u) << line << " in " << (*tmpl)->name;
+        EXPECT_EQ(own.Find("Broken"), nullptr);
+        EXPECT_EQ(own.Find("Outer"), nullptr);
+    }
 }
 
 TEST_F(EngineTest, ReparentingKeepsTheWorldPose) {

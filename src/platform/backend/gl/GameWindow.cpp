@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace gf::gl {
 
@@ -28,8 +29,6 @@ void OnStopSignal(int) {
 }  // namespace
 
 bool GameWindow::Open(int width, int height, const std::string& title, std::string& error) {
-    layoutWidth_ = std::max(1, width);
-    layoutHeight_ = std::max(1, height);
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = g_lastError;
@@ -91,16 +90,15 @@ double GameWindow::Time() const {
     return glfwGetTime();
 }
 
-std::vector<std::string> GameWindow::TakeDevCommands() {
-    return std::exchange(devCommands_, {});
+void GameWindow::OnFunctionKey(std::function<void(int n)> handler) {
+    functionKey_ = std::move(handler);
 }
 
 float GameWindow::CanvasScale() const {
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window_, &fw, &fh);
     if (fw <= 0 || fh <= 0) return 1;
-    return std::min(static_cast<float>(fw) / static_cast<float>(layoutWidth_),
-                    static_cast<float>(fh) / static_cast<float>(layoutHeight_));
+    return static_cast<float>(Screen::PixelsPerUnitFor(fw, fh));
 }
 
 void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
@@ -135,9 +133,8 @@ void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
 void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
     auto* self = static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
-    if (key == GLFW_KEY_F1) self->devCommands_.push_back("clear-save");
-    if (key == GLFW_KEY_F2) self->devCommands_.push_back("add-money");
-    if (key == GLFW_KEY_F3) self->devCommands_.push_back("burst");
+    if (key < GLFW_KEY_F1 || key > GLFW_KEY_F25 || !self->functionKey_) return;
+    self->functionKey_(key - GLFW_KEY_F1 + 1);
 }
 
 }  // namespace gf::gl

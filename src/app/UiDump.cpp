@@ -1,0 +1,146 @@
+#include "app/UiDump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/backend/gl/FontAtlas.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+namespace {
+
+// What the renderer would draw of an element: a graphic that is not fully transparent, or a
+// button (a press lands on it whatever it looks like).
+bool Shows(const GameObject& go) {
+    if (go.GetComponent<Button>()) return true;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g || !g->enabled() || g->color.a <= 0) continue;
+        auto* text = dynamic_cast<const Text*>(g);
+        if (text && text->text.empty()) continue;
+        return true;
+    }
+    return false;
+}
+
+// A label's text at its font size: the widest line by the lines' height.
+Vector2 TextSize(const gl::FontAtlas& font, const Text& text, float scale) {
+    const float size = text.fontSize * scale;
+    float widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.text.size(); ++i)
+        if (i == text.text.size() || text.text[i] == '\n') {
+            widest = std::max(widest, font.Measure(text.text.substr(start, i - start), size));
+            ++lines;
+            start = i + 1;
+        }
+    return {widest, size * (1 + 1.15f * static_cast<float>(lines - 1))};
+}
+
+// Whether a press there lands on this element (ui.h's hit-test rule, masks aside).
+bool TakesHits(const GameObject& go) {
+    bool hasGraphic = false;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g) continue;
+        hasGraphic = true;
+        if (g->raycastTarget && g->enabled()) return true;
+    }
+    const Button* button = go.GetComponent<Button>();
+    return !hasGraphic && button && button->enabled();
+}
+
+std::string PathOf(const Transform& t) {
+    std::string path = t.gameObject().name;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        path = p->gameObject().name + "/" + path;
+    return path;
+}
+
+double Round(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
+}  // namespace
+
+bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
+                  std::string& error) {
+    gl::FontAtlas font;
+    if (!font.Load(fontPath)) {
+        error = fontPath + ": the font cannot be read to measure the labels";
+        return false;
+    }
+    const float perUnit = Screen::pixelsPerUnit();
+    const float screenW = static_cast<float>(Screen::width());
+    const float screenH = static_cast<float>(Screen::height());
+
+    std::vector<Canvas*> canvases;
+    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->Canvases();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    nlohmann::json out = nlohmann::json::array();
+    for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        // In drawing order, so later entries lie on top of earlier ones.
+        std::vector<const Transform*> stack{&canvas->transform()};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject& go = t->gameObject();
+            if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+                stack.push_back(*it);
+            auto* rect = go.GetComponent<RectTransform>();
+            if (!rect || !Shows(go)) continue;
+            Vector2 clipMin, clipMax, min, max;
+            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            rect->GetWorldRect(min, max);
+            const Vector2 lo{std::max({std::min(min.x, max.x), clipMin.x}),
+                             std::max({std::min(min.y, max.y), clipMin.y})};
+            const Vector2 hi{std::min({std::max(min.x, max.x), clipMax.x}),
+                             std::min({std::max(min.y, max.y), clipMax.y})};
+            if (lo.x >= hi.x || lo.y >= hi.y) continue;
+            // Wholly off the screen is not seen (a closed menu waiting above the top edge).
+            if (hi.x <= 0 || hi.y <= 0 || lo.x >= screenW || lo.y >= screenH) continue;
+
+            nlohmann::json entry;
+            entry["name"] = go.name;
+            entry["path"] = PathOf(*t);
+            entry["rect"] = {Round(lo.x * perUnit), Round((screenH - hi.y) * perUnit),
+                             Round((hi.x - lo.x) * perUnit), Round((hi.y - lo.y) * perUnit)};
+            entry["hit"] = TakesHits(go);
+            const Button* button = go.GetComponent<Button>();
+            entry["interactive"] = button != nullptr && button->enabled();
+            if (button) entry["pressable"] = button->CanClick();
+            const Text* text = go.GetComponent<Text>();
+            entry["text"] = text ? text->text : "";
+            if (text && text->enabled() && !text->text.empty()) {
+                Vector2 size = TextSize(font, *text, std::fabs(t->lossyScale().y) * perUnit);
+                entry["textSize"] = {Round(size.x), Round(size.y)};
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+    json = out.dump(1);
+    return true;
+}
+
+bool UiDump::Write(Scene& scene, const std::string& path, const std::string& contentDir,
+                   std::string& error) {
+    std::string json;
+    if (!Make(scene, contentDir + "/fonts/DejaVuSans-Bold.ttf", json, error)) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << json << '\n';
+    if (!f.flush()) {
+        error = path + ": the UI dump cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gf
