@@ -14,6 +14,7 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
+#include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
@@ -43,7 +44,8 @@ struct FullFarm {
         ScriptPlayer player(scene, MakeSceneTargets(scene), kFrame, path);
         if (!script || player.Play(*script, -1) != ScriptPlayer::Outcome::Finished)
             error = error.empty() ? player.error() : error;
-        if (!context.Create(kWidth, kHeight, error) || !renderer.Init(gl::FindContentDir()))
+        if (!context.Create(kWidth, kHeight, error) ||
+            !renderer.Init(gl::FindContentDir(), GameLooks::Instance()))
             error = "no offscreen OpenGL ES 3: " + error;
         ready = error.empty();
         if (!ready) std::fprintf(stderr, "RenderBench: %s\n", error.c_str());

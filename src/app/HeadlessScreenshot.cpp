@@ -1,5 +1,6 @@
 #include "HeadlessScreenshot.h"
 
+#include "look/GameLooks.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
 #include "platform/backend/gl/Screenshot.h"
@@ -15,7 +16,7 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(gl::FindContentDir())) {
+    if (!renderer.Init(gl::FindContentDir(), GameLooks::Instance())) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

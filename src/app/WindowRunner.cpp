@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
+#include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend/gl/GameWindow.h"
@@ -27,6 +30,9 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kScriptFrameTime = 1.0f / 60.0f;
 
+// The developer panel's keys: F1 clears the save, F2 adds money, F3 plays the money burst.
+constexpr const char* kDeveloperKeys[] = {"clear-save", "add-money", "burst"};
+
 int Refuse(const std::string& line) {
     std::fprintf(stderr, "grillfield: %s\n", line.c_str());
     return 2;
@@ -36,7 +42,13 @@ int Refuse(const std::string& line) {
 class Session {
   public:
     Session(gl::GameWindow& window, gl::GlRenderer& renderer)
-        : window_(window), renderer_(renderer) {}
+        : window_(window), renderer_(renderer) {
+        window_.OnFunctionKey([this](int n) {
+            if (n >= 1 && n <= static_cast<int>(std::size(kDeveloperKeys)))
+                keyCommands_.emplace_back(kDeveloperKeys[n - 1]);
+        });
+    }
+    ~Session() { window_.OnFunctionKey(nullptr); }
 
     int Play(const GameContent& content, const CommandLine& options,
              const std::optional<PlayScript>& script) {
@@ -93,7 +105,7 @@ class Session {
             closed_ = true;
             return false;
         }
-        for (const auto& command : window_.TakeDevCommands())
+        for (const auto& command : std::exchange(keyCommands_, {}))
             SceneBuilder::RunDevCommand(*root_, command);
         window_.FramebufferSize(width_, height_);
         if (width_ > 0 && height_ > 0) {
@@ -132,6 +144,7 @@ class Session {
     gl::GlRenderer& renderer_;
     Scene scene_;
     GameObject* root_ = nullptr;
+    std::vector<std::string> keyCommands_;  // asked for by key since the last frame
     int width_ = kWidth, height_ = kHeight;
     bool closed_ = false;
     Clock::time_point lastShown_{};
@@ -148,7 +161,8 @@ int WindowRunner::Run(const GameContent& content, const CommandLine& options,
                       "); run with --headless to play without a display");
     gl::GlRenderer renderer;
     const std::string contentDir = gl::FindContentDir();
-    if (!renderer.Init(contentDir)) return Refuse("the window's OpenGL ES 3 cannot draw the game");
+    if (!renderer.Init(contentDir, GameLooks::Instance()))
+        return Refuse("the window's OpenGL ES 3 cannot draw the game");
 
     std::shared_ptr<gl::OpenAlAudio> sound = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
     if (sound) {

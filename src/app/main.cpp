@@ -14,6 +14,7 @@
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
+#include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
+    // One game to a data folder, from before its save is first read until the process ends.
+    if (auto refused = gf::SaveLoadController::ClaimDataFolder()) return Refuse(*refused);
 
     gf::GameContent content;
     try {

@@ -14,6 +14,7 @@
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
 #include "grid/UnlockButton.h"
+#include "look/Surfaces.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -142,7 +143,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         // Shared surfaces: each cell asks for its own copies when it first changes one.
         auto frame = MakeMaterial("CellFrame", Color{0.45f, 0.3f, 0.2f, 1});
         auto side = MakeMaterial("CellSide", Color{0.4f, 0.27f, 0.17f, 1});
-        auto grill = MakeMaterial("Grill", cellSettings.ColorValue("unlockedColor"));
+        auto grill = Surfaces::Grill(cellSettings.ColorValue("unlockedColor"));
         auto locked = MakeMaterial("Locked", cellSettings.ColorValue("lockedColor"));
         TemplateRef bonusBurst = MakeParticleTemplate("BonusBurst", 1.2f, "BonusBurst");
 

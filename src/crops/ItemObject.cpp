@@ -20,9 +20,9 @@
 namespace gf {
 
 namespace {
-constexpr const char* kBlend = "_Blend";
-constexpr const char* kOutlineColor = "_OutlineColor";
-constexpr const char* kOutlineWidth = "_OutlineWidth";
+constexpr const char* kBlend = Material::kBlend;
+constexpr const char* kOutlineColor = Material::kOutlineColor;
+constexpr const char* kOutlineWidth = Material::kOutlineWidth;
 constexpr int kOutlineSweeps = 600;
 }  // namespace
 
