@@ -71,14 +71,6 @@ FieldFraming FrameField(const GridContent& grid) {
 
 namespace {
 
-// The catalogue and its harvest tool live on the screen, which is hidden while a level-end
-// screen shows: the very moment the next farm is built.
-template <class T>
-T* FindOnScreen(Scene& scene) {
-    GameObject* canvas = scene.Find("Canvas");
-    return canvas ? canvas->GetComponentInChildren<T>(true) : nullptr;
-}
-
 // The views are the scene's, made once; a farm of another size moves them over itself.
 void FrameViews(Scene& scene, const GridContent& grid) {
     const FieldFraming frame = FrameField(grid);
@@ -93,10 +85,10 @@ void FrameViews(Scene& scene, const GridContent& grid) {
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
-void AddFarm(GameObject& root, const LevelContent& level, Map& map, Scene& scene) {
+void AddFarm(GameObject& root, const LevelContent& level, Map& map, ItemController* catalogue) {
     auto* farm = root.AddComponent<Farm>();
     farm->_map = &map;
-    farm->_itemController = FindOnScreen<ItemController>(scene);
+    farm->_itemController = catalogue;
     farm->cropNames = level.crops;
     farm->starSeconds = level.starSeconds;
     farm->endless = level.endless;
@@ -105,9 +97,10 @@ void AddFarm(GameObject& root, const LevelContent& level, Map& map, Scene& scene
 }  // namespace
 
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates) {
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game) {
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate(level.levelName, [shared, level, cropTemplates](GameObject& root) {
+    return MakeTemplate(level.levelName, [shared, level, cropTemplates, game](GameObject& root) {
         const GameContent& c = *shared;
         const GridContent& grid = level.grid;
         ComponentSettings cellSettings(c, "MapCell");
@@ -116,11 +109,11 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
         map->prices = grid.prices;
-        Scene& scene = *Scene::Current();
-        map->_itemController = FindOnScreen<ItemController>(scene);
-        map->_harvester = FindOnScreen<Harvester>(scene);
-        FrameViews(scene, grid);
-        AddFarm(root, level, *map, scene);
+        map->_itemController = game->catalogue;
+        map->_harvester = game->harvester;
+        game->map = map;
+        FrameViews(*Scene::Current(), grid);
+        AddFarm(root, level, *map, game->catalogue.get());
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
