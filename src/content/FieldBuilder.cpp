@@ -60,9 +60,10 @@ Vector3 CellPosition(const GridContent& grid, Coord coord) {
 }
 
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates) {
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game) {
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
+    return MakeTemplate(level.levelName, [shared, cropTemplates, game](GameObject& root) {
         const GameContent& c = *shared;
         const GridContent& grid = c.grid;
         ComponentSettings cellSettings(c, "MapCell");
@@ -71,9 +72,9 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
         map->prices = grid.prices;
-        Scene& scene = *Scene::Current();
-        map->_itemController = scene.FindObjectOfType<ItemController>();
-        map->_harvester = scene.FindObjectOfType<Harvester>();
+        map->_itemController = game->catalogue;
+        map->_harvester = game->harvester;
+        game->map = map;
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;

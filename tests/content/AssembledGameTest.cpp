@@ -38,7 +38,7 @@ class AssembledGameTest : public ::testing::Test {
     void Boot() {
         scene_.reset();
         scene_ = std::make_unique<Scene>();
-        SceneBuilder::Load(*scene_, content_);
+        game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
     }
 
@@ -46,7 +46,7 @@ class AssembledGameTest : public ::testing::Test {
         std::string error;
         auto script = PlayScript::Parse(text, "play.txt", error);
         EXPECT_TRUE(script) << error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
         auto outcome = player.Play(*script, -1);
         EXPECT_NE(outcome, ScriptPlayer::Outcome::Failed) << player.error();
         return outcome;
@@ -59,6 +59,7 @@ class AssembledGameTest : public ::testing::Test {
     ScopedNullAudio audio_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
+    std::shared_ptr<GameScene> game_;
 };
 
 TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) {
@@ -241,7 +242,7 @@ TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
     std::string error;
     auto script = PlayScript::Parse("wait 1\nquit\n", "play.txt", error);
     ASSERT_TRUE(script) << error;
-    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
     long long seen = 0, frameAtHook = -1;
     player.afterFrame = [&] {
         ++seen;
