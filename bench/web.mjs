@@ -2,7 +2,7 @@
 // The browser build measured in Debian's chromium (SwiftShader for WebGL), driven through the
 // DevTools protocol as tests/web does (its playwright-core: run `npm ci` in tests/web first).
 //
-//   node bench/web.mjs load [--dir build/web] [--runs 3]
+//   node bench/web.mjs load [--dir build/web] [--runs 3] [--profiles lab,localhost]
 //       Cold loads (a fresh browser profile each: no cache, no service worker, no save), on the
 //       mobile lab profile (150 ms latency, 1.6 Mbit/s down, 750 kbit/s up, CPU 4x slower) and
 //       on plain localhost. Prints, per run and as the median, the time from the navigation to
@@ -38,12 +38,14 @@ const LAB = {
   cpu: 4,
 };
 const LOCAL = { name: 'localhost', network: null, cpu: 1 };
+const PROFILES = { lab: LAB, localhost: LOCAL };
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
                 deviceScaleFactor: 3 };
 
 function parseArguments(argv) {
   const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8,
-                    buffers: ['default', '2', '3'], save: null, context: {} };
+                    buffers: ['default', '2', '3'], save: null, context: {},
+                    profiles: ['lab', 'localhost'] };
   for (let i = 1; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
@@ -51,6 +53,7 @@ function parseArguments(argv) {
     else if (name === '--runs') options.runs = Number(value);
     else if (name === '--seconds') options.seconds = Number(value);
     else if (name === '--buffers') options.buffers = value.split(',');
+    else if (name === '--profiles') options.profiles = value.split(',');
     else if (name === '--context') {
       for (const pair of value.split(',')) {
         const [key, setting] = pair.split('=');
@@ -61,6 +64,8 @@ function parseArguments(argv) {
     else throw new Error(`unknown option ${name}`);
   }
   if (options.mode !== 'load' && options.mode !== 'frames') throw new Error('load or frames?');
+  for (const name of options.profiles)
+    if (!Object.hasOwn(PROFILES, name)) throw new Error(`no profile ${name}: lab or localhost`);
   return options;
 }
 
@@ -231,7 +236,7 @@ const options = (() => {
     return parseArguments(process.argv.slice(2));
   } catch (error) {
     console.error(`bench/web.mjs: ${error.message}`);
-    console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--save FILE] '
+    console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--profiles lab,localhost] [--save FILE] '
                   + '[--seconds S] [--buffers default,2,3] [--context NAME=VALUE,...]');
     process.exit(2);
   }
@@ -246,7 +251,7 @@ const browser = await chromium.launch({
 });
 try {
   if (options.mode === 'load') {
-    for (const profile of [LAB, LOCAL]) {
+    for (const profile of options.profiles.map((name) => PROFILES[name])) {
       const runs = [];
       for (let i = 0; i < options.runs; ++i) {
         runs.push(await coldLoad(browser, origin, sent, profile));
