@@ -115,7 +115,9 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // over its plot.
             GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
                                        RectLayout{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-            tag->AddComponent<WorldAnchor>()->worldPoint = PlotCentre(grid, plotContent);
+            auto* anchor = tag->AddComponent<WorldAnchor>();
+            anchor->worldPoint = PlotCentre(grid, plotContent);
+            anchor->worldWidth = 2.6f * grid.cellSize;
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
                                      RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});

@@ -5,6 +5,7 @@
 #include "content/ComponentSettings.h"
 #include "content/CropTemplates.h"
 #include "content/FieldBuilder.h"
+#include "content/FieldFraming.h"
 #include "content/HudBuilder.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
@@ -25,6 +26,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/vcam.h"
 
 namespace gf {
@@ -82,6 +84,22 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
 
     GameObject* sun = CreateGameObject("Sun", &root.transform());
     sun->transform().SetEulerAngles({50, -30, 0});
+}
+
+// The main camera frames the field, with its rim and a crop's height, into the part of the
+// screen the HUD leaves free.
+void FrameTheField(GameObject& root, const GameContent& content, GameObject& hud) {
+    Transform* main = root.transform().Find("Main Camera");
+    Transform* inGame = hud.transform().Find("InGameUI");
+    Transform* frame = inGame ? inGame->Find("FieldFrame") : nullptr;
+    if (!main || !frame) return;
+    const GridContent& grid = content.grid;
+    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    auto* framing = main->gameObject().AddComponent<FieldFraming>();
+    framing->frame = frame->gameObject().GetComponent<RectTransform>();
+    framing->boundsMin = {-halfWidth, 0, -halfDepth};
+    framing->boundsMax = {halfWidth, 0.5f, halfDepth};
 }
 
 void BuildEffects(GameObject& controllers) {
@@ -150,7 +168,8 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers);
-        BuildHud(root.transform(), c, crops);
+        GameObject* hud = BuildHud(root.transform(), c, crops);
+        FrameTheField(root, c, *hud);
     });
 }
 
