@@ -1,5 +1,6 @@
 #include "HeadlessScreenshot.h"
 
+#include "look/GameLooks.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
 #include "platform/backend/gl/Screenshot.h"
@@ -7,7 +8,8 @@
 
 namespace gf {
 
-bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
+bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, const std::string& contentDir,
+                              std::string& error) {
     const int width = Screen::pixelWidth(), height = Screen::pixelHeight();
     gl::OffscreenContext context;
     if (!context.Create(width, height, error)) {
@@ -15,7 +17,7 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(gl::FindContentDir())) {
+    if (!renderer.Init(contentDir, GameLooks::Instance())) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

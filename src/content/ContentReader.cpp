@@ -9,6 +9,7 @@
 #include "content/ContentError.h"
 #include "content/JsonField.h"
 #include "core/CropKinds.h"
+#include "upgrades/UpgradeKinds.h"
 
 namespace gf {
 
@@ -203,11 +204,22 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
     if (auto upgrades = root.Optional("upgrades")) {
         for (const auto& upgrade : upgrades->Items()) {
             UpgradeContent u;
-            u.type = upgrade["type"].String();
+            JsonField type = upgrade["type"];
+            u.type = type.String();
+            if (!IsUpgradeKindName(u.type))
+                type.Fail(
+                    "must be one of CookingSpeedUpgrade, EarningsUpgrade, FullPlotBonusUpgrade, "
+                    "ExampleUpgrade, got \"" +
+                    u.type + "\"");
             u.title = upgrade.StringOr("title", u.type);
             JsonField tiers = upgrade["tiers"];
-            for (const auto& tier : tiers.Items())
-                u.tiers.push_back({tier["price"].Int(0, kMostMoney), tier["value"].Float()});
+            // Every effect divides or multiplies by its value, which must stay clear of 0.
+            bool effect = u.type != "ExampleUpgrade";
+            for (const auto& tier : tiers.Items()) {
+                JsonField value = tier["value"];
+                u.tiers.push_back(
+                    {tier["price"].Int(0, kMostMoney), effect ? value.Float(0.01) : value.Float()});
+            }
             // A table of one tier has nothing to buy and divides its bar by zero.
             if (u.tiers.size() < 2)
                 tiers.Fail("needs at least two tiers, got " + std::to_string(u.tiers.size()));

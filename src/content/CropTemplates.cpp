@@ -11,6 +11,7 @@
 #include "crops/Steak.h"
 #include "crops/Stick.h"
 #include "crops/TBone.h"
+#include "look/Surfaces.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
 #include "platform/ui.h"
@@ -39,10 +40,6 @@ Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
     return {width, height, depth};
 }
 
-Color Shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
 }  // namespace
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
@@ -65,15 +62,8 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
         renderer->mesh = crop.look.mesh;
         // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
-        auto top = MakeMaterial("CropTop", crop.look.raw);
-        top->SetColor("_CookedColor", crop.look.cooked);
-        top->SetFloat("_Blend", 0);
-        auto outline = MakeMaterial("CropOutline", crop.look.outline);
-        outline->SetColor("_OutlineColor", crop.look.outline);
-        outline->SetFloat("_OutlineWidth", 0);
-        renderer->SetSharedMaterials({top, MakeMaterial("CropSide", Shade(crop.look.raw, 0.85f)),
-                                      MakeMaterial("CropFat", Color{0.96f, 0.9f, 0.82f, 1}),
-                                      outline});
+        renderer->SetSharedMaterials(
+            Surfaces::Cut(crop.look.raw, crop.look.cooked, crop.look.outline));
 
         Vector3 body = BodySize(crop, grid);
         auto* actor = mesh->AddComponent<SoftbodyActor>();

@@ -13,6 +13,7 @@
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
 #include "grid/UnlockButton.h"
+#include "look/Surfaces.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -59,9 +60,10 @@ Vector3 CellPosition(const GridContent& grid, Coord coord) {
 }
 
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates) {
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game) {
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
+    return MakeTemplate(level.levelName, [shared, cropTemplates, game](GameObject& root) {
         const GameContent& c = *shared;
         const GridContent& grid = c.grid;
         ComponentSettings cellSettings(c, "MapCell");
@@ -70,9 +72,9 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
         map->prices = grid.prices;
-        Scene& scene = *Scene::Current();
-        map->_itemController = scene.FindObjectOfType<ItemController>();
-        map->_harvester = scene.FindObjectOfType<Harvester>();
+        map->_itemController = game->catalogue;
+        map->_harvester = game->harvester;
+        game->map = map;
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
@@ -95,7 +97,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         // Shared surfaces: each cell asks for its own copies when it first changes one.
         auto frame = MakeMaterial("CellFrame", Color{0.45f, 0.3f, 0.2f, 1});
         auto side = MakeMaterial("CellSide", Color{0.4f, 0.27f, 0.17f, 1});
-        auto grill = MakeMaterial("Grill", cellSettings.ColorValue("unlockedColor"));
+        auto grill = Surfaces::Grill(cellSettings.ColorValue("unlockedColor"));
         auto locked = MakeMaterial("Locked", cellSettings.ColorValue("lockedColor"));
         TemplateRef bonusBurst = MakeParticleTemplate("BonusBurst", 1.2f, "BonusBurst");
 

@@ -2,9 +2,11 @@
 // the crop restorer and the plots' price tags — laid out from the content's grid.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "content/GameContent.h"
+#include "content/GameScene.h"
 #include "platform/engine.h"
 
 namespace gf {
@@ -13,7 +15,10 @@ namespace gf {
 // on the origin.
 Vector3 CellPosition(const GridContent& grid, Coord coord);
 
+// The field works with the game's catalogue and harvest tool, which `game` holds by the time
+// a level is built; the field's map goes into `game` for whoever plays it.
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates);
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game);
 
 }  // namespace gf

@@ -15,8 +15,12 @@
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/EarningsUpgrade.h"
 #include "upgrades/ExampleUpgrade.h"
+#include "upgrades/FullPlotBonusUpgrade.h"
 #include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -59,7 +63,7 @@ void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& la
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
-                ItemController& controller, const ComponentSettings& settings) {
+                ItemController& controller, const ComponentSettings& settings, GameScene& game) {
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
@@ -78,6 +82,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_lockedBackground = "EntryLocked";
     item->_scaleAnimationAmount = settings.Float("scaleAnimationAmount");
     item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
+    game.entries.emplace_back(item);
 
     MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
               "Crop" + crop.name, Color::White())
@@ -99,7 +104,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 }
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
-                    const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
+                    const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
     ComponentSettings settings(content, "Item");
     Image* bar = MakeImage("CatalogueBar", canvas,
                            RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
@@ -118,7 +123,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
                                  RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
     for (std::size_t i = 0; i < content.crops.size(); ++i)
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
-                   *controller, settings);
+                   *controller, settings, game);
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
                                   RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}});
@@ -147,14 +152,24 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
     controller->_harvester = harvester;
-    controllerOut = controller;
+    game.catalogue = controller;
+    game.harvester = harvester;
+}
+
+// The row's upgrade, of the class the content names (the reader lets only those through).
+Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
+    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
+    if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
+    if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
+    return row.AddComponent<ExampleUpgrade>();
 }
 
 // Builds the menu and returns the backdrop that dims the screen while it is open.
-GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content,
-                             GameObject& controllers) {
+GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
     ComponentSettings settings(content, "UpgradeController");
-    auto* upgrades = controllers.AddComponent<UpgradeController>();
+    auto* upgrades = game.controllers->AddComponent<UpgradeController>();
+    game.upgrades = upgrades;
+    game.controllers->AddComponent<UpgradeEffects>();
     float height = 90.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // While the menu is open the rest of the screen is dimmed, and a tap on it closes the menu.
     Image* backdrop =
@@ -185,7 +200,7 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content,
     dismiss->onClick.AddListener(closeMenu);
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
-        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 30},
+        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
                                                 {0, 0});
         mark.AddComponent<Image>()->color = kCream;
     });
@@ -194,15 +209,14 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content,
         GameObject* row = MakeRect(
             u.type, panel->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
-        auto* upgrade = row->AddComponent<ExampleUpgrade>();
+        Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
             ->alignment = TextAlign::Left;
-        Image* track =
-            MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 30}, {0, 10}),
-                      "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        Image* track = MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 14}, {0, 4}),
+                                 "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
         track->raycastTarget = false;
         Image* fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
         fill->type = ImageType::Filled;
@@ -215,6 +229,10 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content,
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        Text* effect = MakeText("Effect", row->transform(),
+                                RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
+        effect->alignment = TextAlign::Left;
+        ui->SetEffectText(effect);
     }
     return &backdrop->gameObject();
 }
@@ -241,8 +259,8 @@ void BuildStars(Transform& screen, GameObject& controllers) {
 }  // namespace
 
 GameObject* BuildHud(Transform& parent, const GameContent& content,
-                     const std::vector<TemplateRef>& cropTemplates) {
-    GameObject* controllers = Scene::Current()->Find("Controllers");
+                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    GameObject* controllers = game.controllers.get();
     GameObject* root = CreateGameObject("Canvas", &parent);
     root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     auto* canvas = root->AddComponent<Canvas>();
@@ -261,6 +279,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->moneyText = MakeText("Money", counter->transform(),
                              RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
+    game.money = ui->moneyText;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),
@@ -273,13 +292,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->hapticImage = haptic->GetComponent<Image>();
     // The screens paint the haptic icon from the state the press is about to leave, so they go
     // first and the switch flips after: the icon then shows the new state, like the sound icon.
-    haptic->onClick.AddListener([ui] {
+    haptic->onClick.AddListener([ui, haptics = game.haptics] {
         ui->MuteHaptic();
-        if (auto* h = HapticFeedbackController::Instance()) h->MuteHaptic();
+        if (haptics) haptics->MuteHaptic();
     });
 
-    ItemController* catalogue = nullptr;
-    BuildCatalogue(hud->transform(), content, cropTemplates, catalogue);
+    BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
     // The field is framed into what the bars and hints leave of the screen.
     GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
@@ -318,12 +336,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =
-        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -20}),
+        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, *controllers);
-    openUpgrades->onClick.AddListener([backdrop] {
+    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades] {
         if (backdrop) backdrop->SetActive(true);
-        if (auto* u = UpgradeController::Instance()) u->OpenUpgradeMenu();
+        if (upgrades) upgrades->OpenUpgradeMenu();
     });
 
     // --- level end ---
@@ -356,6 +374,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // --- the money burst flies from the crop to the counter's coin ---
     ComponentSettings burst(content, "MoneyParticleController");
     auto* money = root->AddComponent<MoneyParticleController>();
+    game.moneyBurst = money;
     money->canvas = canvas;
     money->moneyHolderTransform = coin->GetComponent<RectTransform>();
     money->moneyHolderParent = counter->GetComponent<RectTransform>();
@@ -375,7 +394,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     money->scaleMax = burst.Float("scaleMax");
 
     // Nothing in the game takes the tap-to-play prompt away: the first touch does.
-    if (auto* input = controllers->GetComponent<InputController>()) {
+    if (InputController* input = game.input.get()) {
         Ref<GameObject> prompt = &tap->gameObject();
         input->onTouchStarted.AddListener([prompt](Vector3) {
             if (prompt) prompt->SetActive(false);

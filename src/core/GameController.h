@@ -19,6 +19,9 @@ namespace gf {
 class GameController : public Singleton<GameController> {
   public:
     static constexpr const char* kTypeName = "GameController";
+    // The highest level index: one more, its one-based number in the progression reports, still
+    // fits the record's 32-bit counter.
+    static constexpr int32_t kMaxLevel = INT32_MAX - 1;
 
     // Read by everyone, written only by this class.
     bool isGameStarted = false;

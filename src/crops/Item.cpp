@@ -1,5 +1,6 @@
 #include "crops/Item.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/GameController.h"
@@ -10,6 +11,7 @@
 #include "crops/ItemObject.h"
 #include "feedback/HapticFeedbackController.h"
 #include "platform/tweens.h"
+#include "upgrades/UpgradeEffects.h"
 
 namespace gf {
 
@@ -29,6 +31,9 @@ void Item::Start() {
     _initialScale = transform().localScale();
     _image = GetComponent<Image>();
     _timeController = TimeController::Request();
+    // A bought cooking speed shortens the time shown, like the time the next planting gets.
+    if (UpgradeEffects* effects = UpgradeEffects::Instance())
+        effects->onChanged.AddListener(life(), [this] { UpdateGrowingTimeText(); });
 
     UpdatePriceText();
     UpdateGrowingTimeText();
@@ -52,7 +57,8 @@ GameObject* Item::InstantiateItemObject(Coord startCell) {
     }
     GameObject* copy = scene().Instantiate(*ItemObjectTemplate);
     if (auto* crop = copy->GetComponent<ItemObject>()) {
-        crop->InitializeAndStartGrowing(static_cast<float>(_growingTime), _earning, startCell, 0);
+        crop->InitializeAndStartGrowing(UpgradeEffects::PlantedGrowingTime(_growingTime),
+                                        UpgradeEffects::PlantedEarning(_earning), startCell, 0);
     } else {
         Log::Error("Crop template " + ItemObjectTemplate->name + " has no crop component");
     }
@@ -159,7 +165,20 @@ void Item::UpdatePriceText() {
 }
 
 void Item::UpdateGrowingTimeText() {
-    if (_growingTimeText) _growingTimeText->text = std::to_string(_growingTime) + "s";
+    if (_growingTimeText)
+        _growingTimeText->text = GrowingTimeText(UpgradeEffects::PlantedGrowingTime(_growingTime));
+}
+
+std::string Item::GrowingTimeText(float seconds) {
+    // Whole tenths; from 100 s on, tenths of a minute, which fit the entry's corner.
+    auto tenthsText = [](long tenths, const char* unit) {
+        std::string text = std::to_string(tenths / 10);
+        if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+        return text + unit;
+    };
+    long tenths = std::lround(static_cast<double>(seconds) * 10.0);
+    if (tenths < 1000) return tenthsText(tenths, "s");
+    return tenthsText(std::lround(static_cast<double>(seconds) / 6.0), "m");
 }
 
 void Item::UpdateSizeText() {

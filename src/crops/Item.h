@@ -49,6 +49,9 @@ class Item : public Component {
     int Earning() const { return _earning; }
     bool IsSelected() const { return _isSelected; }
 
+    // The growing-time label's text: "6s", "4.8s", "90s", "2m", "6.7m".
+    static std::string GrowingTimeText(float seconds);
+
     // A new crop of this kind starting at startCell, paid for in the normal economy; null when
     // the money does not reach the price. The caller places, parents and drops it.
     GameObject* InstantiateItemObject(Coord startCell);

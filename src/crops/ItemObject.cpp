@@ -15,13 +15,14 @@
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
 #include "platform/tweens.h"
+#include "upgrades/UpgradeEffects.h"
 
 namespace gf {
 
 namespace {
-constexpr const char* kBlend = "_Blend";
-constexpr const char* kOutlineColor = "_OutlineColor";
-constexpr const char* kOutlineWidth = "_OutlineWidth";
+constexpr const char* kBlend = Material::kBlend;
+constexpr const char* kOutlineColor = Material::kOutlineColor;
+constexpr const char* kOutlineWidth = Material::kOutlineWidth;
 constexpr int kOutlineSweeps = 600;
 }  // namespace
 
@@ -160,7 +161,8 @@ void ItemObject::AddUsedCells(Coord coord) {
 }
 
 void ItemObject::SetBonus() {
-    _currentMultiplier = _bonusMultiplier;
+    // A bought full-plot bonus stands in for the kind's own.
+    _currentMultiplier = UpgradeEffects::FullPlotMultiplier(_bonusMultiplier);
 }
 
 void ItemObject::Fall() {

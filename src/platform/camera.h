@@ -1,4 +1,4 @@
-// The perspective camera that looks at the field, and the ray a screen point casts through it.
+// The perspective camera that looks at the scene, and the ray a screen point casts through it.
 //
 // A camera looks along its transform's forward axis (local +z) with local +y up; its view fills
 // the whole screen (Screen::width() × Screen::height() pixels, origin bottom-left). The main

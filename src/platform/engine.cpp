@@ -507,7 +507,7 @@ void Scene::DestroyMarked() {
 namespace {
 
 // The scene's lists are in creation order, so a destroyed entry is found by binary search on
-// its creation index and the sweep never reads the live entries (on a big field, reading them
+// its creation index and the sweep never reads the live entries (in a big scene, reading them
 // all would cost a cache miss each, every frame something is destroyed).
 template <class List, class Doomed, class IndexOf>
 void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf) {

@@ -175,7 +175,7 @@ class GameObject : public Object {
     std::uint64_t creationIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // The frame asks once per component whether its object is active in the hierarchy, and
-    // walking up to the root each time is what a big field cannot afford: the answer is
+    // walking up to the root each time is what a big scene cannot afford: the answer is
     // remembered until an active flag or a parent changes on the way up. As with the world
     // matrix, an object that has forgotten implies descendants that have forgotten too.
     void ForgetActiveState();
@@ -255,8 +255,9 @@ class Component : public Object {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A named builder of an object hierarchy. The name matters: a crop kind is known by its
-// template's name. Building must only set authored values; Awake runs after the whole build.
+// A named builder of an object hierarchy. The name matters: game code may know a kind of object
+// by its template's name. Building must only set authored values; Awake runs after the whole
+// build.
 struct Template {
     std::string name;
     std::function<void(GameObject& root)> build;

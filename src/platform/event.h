@@ -3,8 +3,8 @@
 //
 // Invoking is re-entrant: a listener may add or remove listeners or raise the same event again
 // while it runs. Each invoke calls the listeners that were present when it began, skipping any
-// removed in the meantime; listeners added during an invoke first hear the next one. The money
-// top-up relies on this: it raises the money event from inside its own listener.
+// removed in the meantime; listeners added during an invoke first hear the next one. A listener
+// that tops up a value may rely on this: it raises the same event from inside itself.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // turns the frame's pointer into UI clicks or collider hooks.
 //
 // What to know before changing this file:
-// - Pointer semantics (the grid's planting and harvesting depend on them exactly): a pointer
+// - Pointer semantics (drags across a row of colliders depend on them exactly): a pointer
 //   that goes down over a collider gives that collider's object OnPointerEnter (held) and then
 //   OnPointerDown; moving while held onto another collider gives that one OnPointerEnter. Only a
 //   held pointer enters anything. A pointer over a UI element belongs to the UI that frame: no
@@ -71,8 +71,8 @@ class BoxCollider : public Collider {
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 };
 
-// Moves its object by its velocity every fixed step (no collision response: the field's bodies
-// are driven, not simulated).
+// Moves its object by its velocity every fixed step (no collision response: these bodies are
+// driven, not simulated).
 class Rigidbody : public Component {
   public:
     static constexpr const char* kTypeName = "Rigidbody";

@@ -27,7 +27,8 @@ void SetProperty(std::vector<std::pair<std::string, V>>& list, std::string_view 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-Material::Material(std::string surfaceName, Color mainColor) : name(std::move(surfaceName)) {
+Material::Material(std::string surfaceName, Color mainColor, Shading shadingKind)
+    : name(std::move(surfaceName)), shading(shadingKind) {
     SetColor(mainColor);
 }
 
@@ -57,8 +58,8 @@ bool Material::HasColor(std::string_view property) const {
     return FindProperty(colors_, property) != nullptr;
 }
 
-MaterialRef MakeMaterial(std::string surfaceName, Color mainColor) {
-    return std::make_shared<Material>(std::move(surfaceName), mainColor);
+MaterialRef MakeMaterial(std::string surfaceName, Color mainColor, Shading shading) {
+    return std::make_shared<Material>(std::move(surfaceName), mainColor, shading);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,17 +1,18 @@
-// Rendering kinds: materials with shader properties by name, mesh and skinned mesh renderers,
-// particle effects and the outline effect.
+// Rendering kinds: materials (a shading kind and shader properties by name), mesh and skinned
+// mesh renderers, particle effects and the outline effect.
 //
 // The game only ever writes state here; a backend reads it when it draws. The null backend is
-// this state itself, so a test reads what the game asked for (a crop's "_Blend", whether a
-// smoke effect is playing) straight off the components.
+// this state itself, so a test reads what the game asked for (a material's "_Blend", whether an
+// effect is playing) straight off the components.
 //
 // The one thing to know before changing it: a renderer's materials are its own. Templates hand
 // their renderers shared material assets; the first call of materials() copies every one of
-// them for that renderer, so a change made through it shows on this renderer alone (a cell
-// turning red must not turn every cell red). Materials assigned with SetMaterials are taken as
-// they are, shared or not, the way the cells put their locked material back.
+// them for that renderer, so a change made through it shows on this renderer alone (one
+// object turning red must not turn every object red). Materials assigned with SetMaterials are
+// taken as they are, shared or not, the way an object puts a shared material back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,15 +24,33 @@
 namespace gf {
 
 // ---------------------------------------------------------------------------------------------
-// A surface: the name a backend draws it by, and shader properties set by name.
+// How a backend shades a surface. Content picks the kind of each material; a kind reads only
+// the properties listed beside it, and a backend reads nothing else of a material (its name is
+// a label for people and tests).
+enum class Shading : std::uint8_t {
+    Lit,      // "_Color", lit
+    Striped,  // as Lit, in darker and lighter stripes across the mesh (along its local x)
+    Hatched,  // "_Color" moved towards "_BlendColor" by "_Blend" (0 to 1), and diagonal
+              // hatching over the surface that darkens as the blend goes on
+    Outline,  // no surface of its own: the hull round the renderer's whole mesh,
+              // "_OutlineWidth" wide, in "_OutlineColor" (else "_Color")
+};
+
+// A surface: its shading kind and shader properties set by name.
 class Material {
   public:
     static constexpr const char* kMainColor = "_Color";
+    static constexpr const char* kBlend = "_Blend";
+    static constexpr const char* kBlendColor = "_BlendColor";
+    static constexpr const char* kOutlineWidth = "_OutlineWidth";
+    static constexpr const char* kOutlineColor = "_OutlineColor";
 
     Material() = default;
-    explicit Material(std::string surfaceName, Color mainColor = Color::White());
+    explicit Material(std::string surfaceName, Color mainColor = Color::White(),
+                      Shading shadingKind = Shading::Lit);
 
-    std::string name;  // the surface the window build draws ("Grass", "SteakTop", ...)
+    std::string name;  // a label ("Grass", "Metal", ...)
+    Shading shading = Shading::Lit;
 
     // The main colour, the "_Color" property.
     Color color() const { return GetColor(kMainColor); }
@@ -55,7 +74,8 @@ class Material {
 
 using MaterialRef = std::shared_ptr<Material>;
 
-MaterialRef MakeMaterial(std::string surfaceName, Color mainColor = Color::White());
+MaterialRef MakeMaterial(std::string surfaceName, Color mainColor = Color::White(),
+                         Shading shading = Shading::Lit);
 
 // ---------------------------------------------------------------------------------------------
 class Renderer : public Component {
@@ -85,7 +105,7 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
   public:
     static constexpr const char* kTypeName = "MeshRenderer";
-    std::string mesh;  // the mesh the window build draws ("Cell", "Cube", ...)
+    std::string mesh;  // the mesh the window build draws, by the name its looks know it by
 };
 
 // A mesh that something else bends: the soft-body skinner writes the deformed vertex positions
@@ -99,16 +119,16 @@ class SkinnedMeshRenderer : public Renderer {
 
 // ---------------------------------------------------------------------------------------------
 // A particle effect. It plays for `duration` seconds of game time (for ever when looping).
-// Play and Stop act on the effects below it too, as effects nest (a bonus glow and its
-// sparkles). An effect with stopAction Destroy removes its whole object when it ends, which is
-// how one-off copies clean up after themselves.
+// Play and Stop act on the effects below it too, as effects nest (a glow and its sparkles). An
+// effect with stopAction Destroy removes its whole object when it ends, which is how one-off copies
+// clean up after themselves.
 enum class ParticleStopAction { None, Destroy };
 
 class ParticleSystem : public Component {
   public:
     static constexpr const char* kTypeName = "ParticleSystem";
 
-    std::string effect;  // the look the window build draws ("Smoke", "Confetti", ...)
+    std::string effect;  // the preset the window build plays, by the name its looks know it by
     Color startColor = Color::White();
     float duration = 1;
     bool loop = false;
@@ -127,7 +147,7 @@ class ParticleSystem : public Component {
   private:
     void Finish();
 
-    // No per-frame work: a field holds thousands of idle or looping effects, so a play
+    // No per-frame work: a scene may hold thousands of idle or looping effects, so a play
     // remembers when it began and a one-off play ends by a delayed call.
     bool playing_ = false;
     double startTime_ = 0;

@@ -248,7 +248,7 @@ void SoftbodySolver::Step(float dt) {
             std::vector<Vector3> stepStart = a->positions_;
             a->touching_ = false;
             for (int s = 0; s < substepCount; ++s) a->Substep(h, boxes);
-            // A body lying on something that has all but stopped stops: resting crops stay put
+            // A body lying on something that has all but stopped stops: resting bodies stay put
             // instead of creeping. (In the air it only passes the top of a jump.)
             float limit = 2.0f * std::max(0.0f, sleepThreshold);
             bool asleep = a->touching_;
@@ -380,7 +380,7 @@ void SoftbodyActor::Substep(float h, const std::vector<SoftbodyWorldBox>& boxes)
 
 void SoftbodyActor::DampWobble(float h) {
     // Shape matching stores the squash of a landing like a spring; without taking some of that
-    // back out, a crop dropped from its planting height bounces off the field.
+    // back out, a body dropped from a height bounces off the ground.
     const float share = 1.0f - std::exp(-std::max(0.0f, wobbleDamping) * h);
     const std::size_t n = positions_.size();
     if (share <= 0 || n < 2) return;

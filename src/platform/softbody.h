@@ -4,13 +4,13 @@
 // step the SoftbodySystem (a scene system, so it runs after every FixedUpdate) steps every solver:
 // gravity, collisions against the scene's ColliderWorld, then shape matching pulls the particles
 // back towards the best rigid fit of the rest shape. Because the pull is only partial per
-// substep, an impact squashes the body and it springs back: the wobble of a dropped crop.
+// substep, an impact squashes the body and it springs back: the wobble of a dropped body.
 // After the step the actor writes the best rigid fit into its transform, the skinner turns the
 // particles' departure from that fit into per-vertex offsets of the mesh, and the solver hands
 // the step's contacts to its onCollision listeners.
 //
 // The one thing to know before changing this file: particles live in world space, the
-// transform is derived from them. Anything that moves the transform between two steps (the crop
+// transform is derived from them. Anything that moves the transform between two steps (game code
 // pinning its shown pose, a placement) moves the whole particle cloud rigidly along with it at
 // the start of the next step, so game code may keep treating the transform as the truth.
 #pragma once
@@ -75,9 +75,9 @@ class ColliderWorld : public SceneSystem {
     std::vector<ColliderHandle> handles_;
 };
 
-// A box the soft bodies collide with, on any object (the field's ground, a wall). Its object's
-// layer tells game code what it touched. Next to a BoxCollider it takes that box's centre and
-// size, so the field's pointer collider and what the crops land on are one box.
+// A box the soft bodies collide with, on any object (the ground, a wall). Its object's layer
+// tells game code what it touched. Next to a BoxCollider it takes that box's centre and size, so
+// the ground's pointer collider and what the bodies land on are one box.
 class SoftbodyCollider : public Component {
   public:
     static constexpr const char* kTypeName = "SoftbodyCollider";
@@ -151,7 +151,7 @@ class SoftbodySystem : public SceneSystem {
     explicit SoftbodySystem(Scene& scene) : scene_(&scene) {}
     static SoftbodySystem& Of(Scene& scene) { return scene.System<SoftbodySystem>(); }
 
-    // The solver actors join when they are given none: every crop shares it.
+    // The solver actors join when they are given none: all of them share it.
     SoftbodySolver& DefaultSolver();
     SoftbodySolver& CreateSolver();
     const std::vector<std::unique_ptr<SoftbodySolver>>& solvers() const { return solvers_; }

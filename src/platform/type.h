@@ -1,7 +1,7 @@
 // Run-time type identity: a class known by its full name, compared without string compares.
 //
-// A class takes part by declaring `static constexpr const char* kTypeName = "Steak";`.
-// Type::Of<Steak>() and Type::Named("Steak") give the same interned identity, so a type read
+// A class takes part by declaring `static constexpr const char* kTypeName = "Widget";`.
+// Type::Of<Widget>() and Type::Named("Widget") give the same interned identity, so a type read
 // back from a save file compares equal to the class it names.
 #pragma once
 

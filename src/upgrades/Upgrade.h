@@ -56,8 +56,12 @@ class Upgrade : public Component {
     }
 
   protected:
-    explicit Upgrade(Type upgradeType)
-        : _upgradeName(upgradeType.FullName()), _upgradeType(upgradeType) {}
+    // What a tier's value does for the player, in a few words ("Cooks 25% faster"); a row
+    // without it leaves its effect label alone.
+    using Describe = std::string (*)(const T& value);
+
+    explicit Upgrade(Type upgradeType, Describe describe = nullptr)
+        : _upgradeName(upgradeType.FullName()), _upgradeType(upgradeType), _describe(describe) {}
 
   private:
     void InitializeUpgrade() {
@@ -107,6 +111,19 @@ class Upgrade : public Component {
         SetBuyText();
         SetFillBar();
         SetBuyButton();
+        SetEffectText();
+    }
+
+    // What the owned tier gives, and what the next one would.
+    void SetEffectText() {
+        Text* text = _upgradeUI ? _upgradeUI->EffectText() : nullptr;
+        if (!text || !_describe || Tiers.empty()) return;
+        std::string now = "Now: " + _describe(CurrentTier().Value);
+        text->text =
+            IsMaxTierIndex()
+                ? now
+                : now + "\nNext: " +
+                      _describe(Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Value);
     }
 
     void SetMoneyText() {
@@ -164,6 +181,7 @@ class Upgrade : public Component {
     Ref<UpgradeUI> _upgradeUI;
     std::string _upgradeName;
     Type _upgradeType;
+    Describe _describe = nullptr;
 };
 
 }  // namespace gf

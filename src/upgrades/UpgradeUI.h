@@ -19,11 +19,15 @@ class UpgradeUI : public Component {
     void SetWidgets(Text* buyText, Text* moneyText, Button* buyButton, Image* fillBar,
                     TemplateRef brace);
 
+    // Optional: the line that says what the owned and the next tier give.
+    void SetEffectText(Text* effectText) { _effectText = effectText; }
+
     Text* BuyText() const { return _buyText.get(); }
     Text* MoneyText() const { return _moneyText.get(); }
     Button* BuyButton() const { return _buyButton.get(); }
     Image* FillBar() const { return _fillBar.get(); }
     const TemplateRef& Brace() const { return _brace; }
+    Text* EffectText() const { return _effectText.get(); }
 
     // The listener lives as long as this row; a button that outlives it never calls it.
     void AddListenerToBuyButton(std::function<void()> call);
@@ -34,6 +38,7 @@ class UpgradeUI : public Component {
     Ref<Button> _buyButton;
     Ref<Image> _fillBar;
     TemplateRef _brace;
+    Ref<Text> _effectText;
 };
 
 }  // namespace gf

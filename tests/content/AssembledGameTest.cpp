@@ -2,6 +2,7 @@
 // headless runner uses: what a player's first minute does to the saved record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "content/ContentReader.h"
@@ -9,6 +10,7 @@
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "crops/ItemObject.h"
 #include "crops/Ribs.h"
 #include "flow/UIController.h"
@@ -20,6 +22,7 @@
 #include "platform/softbody.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
+#include "upgrades/UpgradeUI.h"
 
 namespace gf {
 namespace {
@@ -35,7 +38,7 @@ class AssembledGameTest : public ::testing::Test {
     void Boot() {
         scene_.reset();
         scene_ = std::make_unique<Scene>();
-        SceneBuilder::Load(*scene_, content_);
+        game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
     }
 
@@ -43,7 +46,7 @@ class AssembledGameTest : public ::testing::Test {
         std::string error;
         auto script = PlayScript::Parse(text, "play.txt", error);
         EXPECT_TRUE(script) << error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
         auto outcome = player.Play(*script, -1);
         EXPECT_NE(outcome, ScriptPlayer::Outcome::Failed) << player.error();
         return outcome;
@@ -56,6 +59,7 @@ class AssembledGameTest : public ::testing::Test {
     ScopedNullAudio audio_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
+    std::shared_ptr<GameScene> game_;
 };
 
 TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) {
@@ -238,7 +242,7 @@ TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
     std::string error;
     auto script = PlayScript::Parse("wait 1\nquit\n", "play.txt", error);
     ASSERT_TRUE(script) << error;
-    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
     long long seen = 0, frameAtHook = -1;
     player.afterFrame = [&] {
         ++seen;
@@ -251,6 +255,119 @@ TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
     EXPECT_EQ(player.framesRun(), 5);
     EXPECT_EQ(frameAtHook, before + 5);  // the hook sees the frame it follows
 }
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Every upgrade changes play: the home plot full of patties, planted after every tier of one
+// upgrade was bought and the game restarted (so the effect comes from the saved tier), ripens
+// and pays as that upgrade's top tier says, and differently from the same planting at tier 0.
+class AssembledUpgradeTest : public AssembledGameTest,
+                             public ::testing::WithParamInterface<const char*> {
+  protected:
+    const UpgradeContent& Upgrade() const {
+        for (const UpgradeContent& u : content_.upgrades)
+            if (u.type == GetParam()) return u;
+        throw std::runtime_error(std::string("the shipped game has no ") + GetParam());
+    }
+    float TopValueOf(const std::string& type, float fallback) const {
+        return type == GetParam() ? Upgrade().tiers.back().value : fallback;
+    }
+    float TierZeroOf(const std::string& type, float fallback) const {
+        for (const UpgradeContent& u : content_.upgrades)
+            if (u.type == type) return u.tiers.front().value;
+        return fallback;
+    }
+
+    void BuyEveryTier() {
+        Record().money = 100000000;
+        GameController::Instance()->AddMoney(0);
+        std::string script = "tap-ui UpgradesButton\nwait 1\n";
+        for (std::size_t i = 1; i < Upgrade().tiers.size(); ++i)
+            script += "tap-ui Buy" + Upgrade().type + "\n";
+        Play(script + "tap-ui CloseUpgrades\nwait 1\nquit\n");
+        EXPECT_EQ(*Record().UpgradeData->Find(Upgrade().type),
+                  static_cast<int>(Upgrade().tiers.size()) - 1);
+        scene_->Quit();
+        Boot();
+    }
+
+    struct Harvest {
+        float secondsToRipe = 0;
+        int paid = 0;
+    };
+    // Fills the home plot with patties, waits for the first to ripen and harvests it.
+    Harvest PlantAndHarvest() {
+        Record().money = 1000;
+        GameController::Instance()->AddMoney(0);
+        Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+        ItemObject* first = nullptr;
+        for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+            if (crop->StartCell() == Coord(0, 0)) first = crop;
+        EXPECT_NE(first, nullptr);
+        Harvest h;
+        Ref<ItemObject> watched = first;
+        if (first) h.secondsToRipe = first->TimeElapsed();  // the drag went on after it was planted
+        while (watched && watched->Status() != ItemStatus::ReadyForHarvest &&
+               h.secondsToRipe < 60) {
+            scene_->Step(kFrame);
+            h.secondsToRipe += kFrame;
+        }
+        const int before = Record().money;
+        Play("press-cell 0,0\nwait 3\n");
+        h.paid = Record().money - before;
+        return h;
+    }
+};
+
+TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
+    const CropContent& patty = *content_.FindCrop("Patty");
+    const float bonus0 = TierZeroOf("FullPlotBonusUpgrade", patty.bonusMultiplier);
+    auto expected = [&](float speed, float earnings, float bonus) {
+        Harvest h;
+        h.secondsToRipe = static_cast<float>(patty.growingTime) / speed;
+        float earning = std::ceil(static_cast<float>(patty.earning) * earnings);
+        h.paid = static_cast<int>(std::ceil(bonus * earning));
+        return h;
+    };
+    const Harvest want0 =
+        expected(TierZeroOf("CookingSpeedUpgrade", 1), TierZeroOf("EarningsUpgrade", 1), bonus0);
+    const Harvest wantTop =
+        expected(TopValueOf("CookingSpeedUpgrade", 1), TopValueOf("EarningsUpgrade", 1),
+                 TopValueOf("FullPlotBonusUpgrade", bonus0));
+
+    const Harvest at0 = PlantAndHarvest();
+    EXPECT_NEAR(at0.secondsToRipe, want0.secondsToRipe, 0.05f);
+    EXPECT_EQ(at0.paid, want0.paid);
+
+    // The first run's crops still cover the plot: the second starts from a new record.
+    scene_->FindObjectOfType<GameController>()->autoSave = false;
+    scene_->Quit();
+    SaveLoadController::RemoveGameData();
+    Boot();
+    BuyEveryTier();
+    // The row says what the owned top tier gives, and offers nothing further.
+    for (UpgradeUI* row : scene_->FindObjectsOfType<UpgradeUI>()) {
+        if (row->gameObject().name != Upgrade().type) continue;
+        ASSERT_NE(row->EffectText(), nullptr);
+        EXPECT_EQ(row->EffectText()->text.rfind("Now: ", 0), 0u) << row->EffectText()->text;
+        EXPECT_EQ(row->EffectText()->text.find("Next"), std::string::npos);
+        EXPECT_EQ(row->BuyText()->text, "MAX");
+    }
+    const Harvest atTop = PlantAndHarvest();
+    EXPECT_NEAR(atTop.secondsToRipe, wantTop.secondsToRipe, 0.05f);
+    EXPECT_EQ(atTop.paid, wantTop.paid);
+    EXPECT_TRUE(atTop.secondsToRipe < at0.secondsToRipe - 0.5f || atTop.paid > at0.paid)
+        << "the top tier of " << GetParam() << " changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledUpgradeTest,
+                         ::testing::Values("CookingSpeedUpgrade", "EarningsUpgrade",
+                                           "FullPlotBonusUpgrade"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace gf

@@ -90,7 +90,7 @@ TEST(LayoutTest, TheMenuButtonOpensTheMenuIntoTheDump) {
     const nlohmann::json* close = Find(d, "CloseUpgrades");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->at("pressable").get<bool>());
-    const nlohmann::json* buy = Find(d, "BuyExampleUpgrade");
+    const nlohmann::json* buy = Find(d, "BuyCookingSpeedUpgrade");
     ASSERT_NE(buy, nullptr);
     // $15 does not buy the first tier.
     EXPECT_FALSE(buy->at("pressable").get<bool>());

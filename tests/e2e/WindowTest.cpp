@@ -134,6 +134,30 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
     EXPECT_EQ(save["ItemObjects"][0]["Column"], 0);
 }
 
+// The developer keys reach the game through the window: F2 adds the test money once per press,
+// and a function key without a command does nothing.
+TEST_F(WindowTest, TheDeveloperKeyAddsMoneyAndAnUnboundKeyDoesNothing) {
+    folder_.Write("play.txt", "wait 4\nquit\n");
+    const std::string display = "DISPLAY=" + xvfb_->display();
+    e2e::RunningProgram game(
+        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
+        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    // No window manager: the keyboard goes to the window under the pointer.
+    auto shown = RunProgram(
+        {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
+        {display});
+    auto pressed =
+        RunProgram({"xdotool", "mousemove", "270", "300", "key", "F4", "sleep", "0.3", "key", "F2"},
+                   {display});
+    auto r = game.Wait();
+    ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
+    ASSERT_EQ(pressed.exitCode, 0) << pressed.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json save = SavedGame(folder_.File("data"));
+    ASSERT_TRUE(save.is_object()) << r.err;
+    EXPECT_EQ(save["money"], 15 + 10000000);
+}
+
 TEST_F(WindowTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently) {
     // A driver list naming nothing OpenAL Soft knows leaves it without a device.
     auto r = Play("select Patty\npress-cell 0,0\nwait 0.2\nquit\n", {"ALSOFT_DRIVERS=nothing"});

@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include "look/GameLooks.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/log.h"
 
@@ -35,7 +36,7 @@ bool WebGraphics::Init(const std::string& canvasSelector, const std::string& con
         return false;
     }
     emscripten_webgl_make_context_current(s_->context);
-    if (!s_->renderer.Init(contentDir)) {
+    if (!s_->renderer.Init(contentDir, GameLooks::Instance())) {
         Log::Error("This browser's WebGL 2 cannot draw the game");
         return false;
     }

@@ -90,8 +90,8 @@ double GameWindow::Time() const {
     return glfwGetTime();
 }
 
-std::vector<std::string> GameWindow::TakeDevCommands() {
-    return std::exchange(devCommands_, {});
+void GameWindow::OnFunctionKey(std::function<void(int n)> handler) {
+    functionKey_ = std::move(handler);
 }
 
 float GameWindow::CanvasScale() const {
@@ -133,9 +133,8 @@ void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
 void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
     auto* self = static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
-    if (key == GLFW_KEY_F1) self->devCommands_.push_back("clear-save");
-    if (key == GLFW_KEY_F2) self->devCommands_.push_back("add-money");
-    if (key == GLFW_KEY_F3) self->devCommands_.push_back("burst");
+    if (key < GLFW_KEY_F1 || key > GLFW_KEY_F25 || !self->functionKey_) return;
+    self->functionKey_(key - GLFW_KEY_F1 + 1);
 }
 
 }  // namespace gf::gl

@@ -1,13 +1,13 @@
 // The desktop window: GLFW with an OpenGL ES 3 context, the mouse fed to Input as the one
-// finger of a phone, and the keys of the developer panel.
+// finger of a phone, and the function keys handed to whoever asked for them.
 //
 // Positions reach Input in screen pixels with the origin at the bottom-left (GLFW's are
 // window units from the top-left), so the UI and the camera see the same points a phone would
 // give. Desktop only; the web build has its own canvas and events.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
 struct GLFWwindow;
 
@@ -36,9 +36,8 @@ class GameWindow {
     // Seconds since the window opened.
     double Time() const;
 
-    // Developer commands asked for by key since the last call (F1 clear-save, F2 add-money,
-    // F3 burst).
-    std::vector<std::string> TakeDevCommands();
+    // Called during PollEvents with n for each press of function key Fn (1 to 25).
+    void OnFunctionKey(std::function<void(int n)> handler);
 
   private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
@@ -48,7 +47,7 @@ class GameWindow {
     void ToScreen(double x, double y, float& sx, float& sy) const;
 
     GLFWwindow* window_ = nullptr;
-    std::vector<std::string> devCommands_;
+    std::function<void(int)> functionKey_;
 };
 
 }  // namespace gf::gl

@@ -7,16 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backend/gl/FontAtlas.h"
-#include "platform/backend/gl/MeshLibrary.h"
+#include "platform/backend/gl/Looks.h"
 #include "platform/backend/gl/ParticleLook.h"
 #include "platform/backend/gl/ShapePieces.h"
 #include "platform/backend/gl/SoftMesh.h"
-#include "platform/backend/gl/SpriteLook.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -57,8 +55,8 @@ void main() {
 }
 )";
 
-// Built once per pattern (PATTERN 0 plain, 1 grill bars, 2 meat top whose grill marks grow
-// with the cooking): a branch on a uniform costs a software rasteriser both sides.
+// Built once per pattern (PATTERN 0 plain, 1 stripes, 2 hatching as dark as uMarks): a branch
+// on a uniform costs a software rasteriser both sides.
 const char* kMeshFragment = R"(
 precision mediump float;
 in float vLight;
@@ -216,18 +214,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Surfaces content names without giving them a colour get these.
-Color DefaultColor(const std::string& surface) {
-    static const std::map<std::string, Color> colors = {
-        {"CellFrame", {0.23f, 0.22f, 0.24f, 1}}, {"CellSide", {0.42f, 0.29f, 0.2f, 1}},
-        {"Grill", {0.2f, 0.2f, 0.22f, 1}},       {"Locked", {0.5f, 0.46f, 0.4f, 1}},
-        {"Ground", {0.36f, 0.56f, 0.27f, 1}},    {"CropTop", {0.85f, 0.35f, 0.38f, 1}},
-        {"CropSide", {0.7f, 0.28f, 0.3f, 1}},    {"CropFat", {0.96f, 0.9f, 0.82f, 1}},
-    };
-    auto it = colors.find(surface);
-    return it != colors.end() ? it->second : Color::White();
-}
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const MeshData* data = nullptr;
@@ -240,6 +226,7 @@ struct UiVertex {
 }  // namespace
 
 struct GlRenderer::State {
+    const Looks* looks = nullptr;
     struct MeshShader {
         GLuint program = 0;
         GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
@@ -349,8 +336,9 @@ std::string FindContentDir() {
     return GRILLFIELD_CONTENT_DIR;
 }
 
-bool GlRenderer::Init(const std::string& contentDir) {
+bool GlRenderer::Init(const std::string& contentDir, const Looks& looks) {
     State& s = *s_;
+    s.looks = &looks;
     for (int pattern = 0; pattern < State::kPatterns; ++pattern) {
         const std::string fragment =
             "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + kMeshFragment;
@@ -500,35 +488,26 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
     const Matrix4 normalMatrix = Transposed(model.Inverse());
     ++drawCount;
     glBindVertexArray(gpu.vao);
-    // The top's cooked colour also browns the sides, a little less.
-    Color topColor = DefaultColor("CropTop");
-    float blend = 0;
     for (std::size_t i = 0; i < gpu.data->submeshes.size(); ++i) {
         const Submesh& sub = gpu.data->submeshes[i];
         if (sub.count == 0) continue;
         const Material* m = i < materials.size() ? materials[i].get() : nullptr;
+        if (m && m->shading == Shading::Outline) continue;  // a hull, not a surface
         Color c = Color::White();
         int pattern = 0;
         float marks = 0;
         if (flat) {
             c = *flat;
         } else if (m) {
-            c = m->HasColor(Material::kMainColor) ? m->color() : DefaultColor(m->name);
-            if (m->HasColor("_CookedColor") && m->HasFloat("_Blend")) {
-                blend = std::clamp(m->GetFloat("_Blend"), 0.0f, 1.0f);
-                c = Lerp(c, m->GetColor("_CookedColor"), blend);
+            c = m->color();
+            if (m->shading == Shading::Striped) pattern = 1;
+            if (m->shading == Shading::Hatched) {
+                marks = std::clamp(m->GetFloat(Material::kBlend), 0.0f, 1.0f);
+                c = Lerp(c, m->GetColor(Material::kBlendColor), marks);
+                // No hatching yet: the plain shader draws it for less.
+                pattern = marks < 0.01f ? 0 : 2;
             }
-            if (m->name == "Grill") pattern = 1;
-            if (m->name == "CropTop") {
-                pattern = 2;
-                marks = blend;
-                topColor = c;
-            }
-            if (m->name == "CropSide" && !m->HasColor(Material::kMainColor))
-                c = Color{topColor.r * 0.78f, topColor.g * 0.78f, topColor.b * 0.78f, topColor.a};
         }
-        // Raw meat shows no grill marks yet: the plain shader draws it for less.
-        if (pattern == 2 && marks < 0.01f) pattern = 0;
         // Blending reads back every pixel it covers: opaque surfaces go without it.
         SetBlend(c.a < 1.0f);
         MeshShader& shader = UseMeshShader(pattern, model, normalMatrix, inflate);
@@ -541,7 +520,7 @@ void GlRenderer::State::DrawMesh(GpuMesh& gpu, const Matrix4& model,
 }
 
 namespace {
-// The lattice a crop's mesh is fitted to: the skinner's rest vertices, else its actor's.
+// The lattice a soft body's mesh is fitted to: the skinner's rest vertices, else its actor's.
 const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
     if (auto* skinner = r.GetComponent<SoftbodySkinner>();
         skinner && !skinner->restVertices.empty())
@@ -576,7 +555,7 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
         if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) meshName = &m->mesh;
         if (skinned) meshName = &skinned->mesh;
         if (!meshName || meshName->empty()) continue;
-        const MeshData& mesh = MeshLibrary::Get(*meshName);
+        const MeshData& mesh = looks->Mesh(*meshName);
         Matrix4 model = renderer->transform().LocalToWorld();
         const auto& materials = renderer->sharedMaterials();
 
@@ -585,7 +564,7 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
             if (const auto* lattice = RestLattice(*skinned)) {
                 const Matrix4 local = model;
                 model = model * SoftMesh::Fit(mesh, *lattice);
-                // A dropping crop: its skinner has handed over where the lattice is now.
+                // A wobbling body: its skinner has handed over where the lattice is now.
                 if (!skinned->deformedVertices.empty() &&
                     SoftMesh::Bend(mesh, model, local, *lattice, skinned->deformedVertices,
                                    scratch)) {
@@ -605,14 +584,16 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
             }
         }
 
-        // The pulsing outline of a ready crop: material 3, or an Outline component.
+        // The hull: an outline material, or an Outline component.
         Color outlineColor{};
         float outlineWidth = 0;
-        if (materials.size() > 3 && materials[3] && materials[3]->HasFloat("_OutlineWidth")) {
-            outlineWidth = materials[3]->GetFloat("_OutlineWidth");
-            outlineColor = materials[3]->HasColor("_OutlineColor")
-                               ? materials[3]->GetColor("_OutlineColor")
-                               : materials[3]->color();
+        for (const MaterialRef& m : materials) {
+            if (!m || m->shading != Shading::Outline) continue;
+            outlineWidth = m->GetFloat(Material::kOutlineWidth);
+            outlineColor = m->HasColor(Material::kOutlineColor)
+                               ? m->GetColor(Material::kOutlineColor)
+                               : m->color();
+            break;
         }
         if (auto* o = renderer->gameObject().GetComponentInParent<Outline>();
             o && o->isActiveAndEnabled()) {
@@ -636,8 +617,8 @@ void GlRenderer::State::DrawRenderers(Scene& scene, const Matrix4& viewProjectio
                          (at - eye).Length() + reach * 0.7f});
     }
     // Near to far by each object's far side, so the depth test turns away what lies under
-    // the crops and the cells (the ground goes last) before it is shaded: software
-    // rasterisers pay for every covered pixel.
+    // the nearer objects (a wide floor goes last) before it is shaded: software rasterisers
+    // pay for every covered pixel.
     std::stable_sort(draws.begin(), draws.end(),
                      [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
     for (const Draw& d : draws)
@@ -664,12 +645,13 @@ void GlRenderer::State::DrawParticles(Scene& scene, const Matrix4& view,
         if (!ps || !Visible(*ps) || !ps->IsPlaying()) continue;
         if (ps->GetComponentInParent<Canvas>()) continue;  // UI effects are drawn with the UI
         live.clear();
-        ParticleLook::Evaluate(*ps, static_cast<std::uint32_t>(ps->creationIndex()), live);
+        ParticleLook::Evaluate(looks->Particles(ps->effect), *ps,
+                               static_cast<std::uint32_t>(ps->creationIndex()), live);
         Vector3 origin = ps->transform().position();
         float scale = std::max(0.05f, std::fabs(ps->transform().lossyScale().x));
         for (const Particle& p : live) {
             Vector3 at = origin + p.offset * scale;
-            // Falling bits (dirt thrown up by a planting high above the cell) land on the field.
+            // Falling bits (thrown up from high above the ground) land on the ground.
             at.y = std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
@@ -787,7 +769,7 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
     ui.clear();
     uiRuns.clear();
     ClipUi(false, {}, {});
-    // Labels that hang in the world (a crop's earning) first, under the screen UI.
+    // Labels that hang in the world first, under the screen UI.
     if (camera) {
         for (Component* c : scene.components()) {
             auto* text = dynamic_cast<Text*>(c);
@@ -831,7 +813,7 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
                         hi.x = min.x + (max.x - min.x) * fill;
                     }
                     shapes.clear();
-                    SpriteLook::Shapes(image->sprite, min, hi, image->color, shapes);
+                    looks->Sprite(image->sprite, min, hi, image->color, shapes);
                     for (const SpriteShape& shape : shapes)
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
@@ -840,8 +822,8 @@ void GlRenderer::State::DrawUi(Scene& scene, Camera* camera, int width, int heig
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
                            ps && ps->IsPlaying()) {
                     live.clear();
-                    ParticleLook::Evaluate(*ps, static_cast<std::uint32_t>(ps->creationIndex()),
-                                           live);
+                    ParticleLook::Evaluate(looks->Particles(ps->effect), *ps,
+                                           static_cast<std::uint32_t>(ps->creationIndex()), live);
                     Vector3 at = t->position();
                     // On a canvas a unit is a pixel; effects are authored in metres.
                     const float pixels = 90.0f * std::fabs(t->lossyScale().x);

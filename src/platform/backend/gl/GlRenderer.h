@@ -1,6 +1,6 @@
-// Draws a scene with OpenGL ES 3.0 into whatever framebuffer is bound: the lit field through
-// the main camera, the crops with their cooking blend, outlines and wobble, the particle
-// effects, then every canvas on top.
+// Draws a scene with OpenGL ES 3.0 into whatever framebuffer is bound: the lit meshes through
+// the main camera by their materials' shading, with outlines and soft-body wobble, the particle
+// effects, then every canvas on top. What a name looks like comes from the Looks it is given.
 //
 // It only reads the scene (render.h and ui.h are the game's requests); nothing here changes
 // game state, so a window run and a headless run of the same script stay the same game.
@@ -17,6 +17,8 @@ class Scene;
 
 namespace gf::gl {
 
+class Looks;
+
 class GlRenderer {
   public:
     GlRenderer();
@@ -25,8 +27,9 @@ class GlRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs a current GLES 3 context. Compiles the shaders and loads the font found under
-    // `contentDir`; false (with an error line) when the context cannot do it.
-    bool Init(const std::string& contentDir);
+    // `contentDir`; false (with an error line) when the context cannot do it. `looks` gives the
+    // meshes, sprites and particle presets by name, and must outlive the renderer.
+    bool Init(const std::string& contentDir, const Looks& looks);
     // One frame of `scene` into the bound framebuffer of width × height pixels. The UI is laid
     // out in Screen's size and stretched over the framebuffer.
     void Render(Scene& scene, int width, int height);

@@ -126,7 +126,7 @@ void OpenAlAudio::Play(const AudioSource& source) {
     alSourcei(voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_GAIN, source.volume);
     alSourcePlay(voice);
-    // Sources come and go with the crops: forget the ones whose sound has ended.
+    // Sources come and go with the objects that play them: forget the ones whose sound has ended.
     if (playing_.size() > 64)
         std::erase_if(playing_, [](const auto& entry) {
             ALint state = AL_STOPPED;

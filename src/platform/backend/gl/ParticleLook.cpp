@@ -1,9 +1,7 @@
 #include "platform/backend/gl/ParticleLook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include "platform/render.h"
 
@@ -22,68 +20,14 @@ float Hash(std::uint32_t seed, std::uint32_t i, std::uint32_t salt) {
     return static_cast<float>(h & 0xFFFFFF) / 16777216.0f;
 }
 
-struct Look {
-    int count = 16;
-    float lifetime = 0.9f;
-    bool stream = false;  // particles keep coming while it plays (else one burst at the start)
-    float speed = 2.0f;
-    float upward = 2.0f;
-    float gravity = -6.0f;
-    float size = 0.14f;
-    float grow = 0.0f;  // size gained per second
-    Color color{1, 1, 1, 1};
-    bool confetti = false;
-    float spread = 0.0f;  // start anywhere within this radius
-};
-
-bool Contains(const std::string& haystack, const char* needle) {
-    std::string h = haystack;
-    for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return h.find(needle) != std::string::npos;
-}
-
-Look LookOf(const ParticleSystem& ps) {
-    Look l;
-    const std::string& e = ps.effect;
-    bool tinted = !(ps.startColor == Color::White());
-    if (Contains(e, "smoke")) {
-        // Few, soft and not too big: a field full of smoking cells is a lot of blending.
-        l = {7,     2.0f, true, 0.12f, 0.7f, 0.0f, 0.2f, 0.16f, {0.85f, 0.85f, 0.85f, 0.5f},
-             false, 0.22f};
-    } else if (Contains(e, "glow")) {
-        l = {2, 1.2f, true, 0.0f, 0.0f, 0.0f, 0.7f, 0.15f, {1.0f, 0.85f, 0.3f, 0.4f}, false, 0.05f};
-    } else if (Contains(e, "sparkle")) {
-        l = {14,    0.8f, true, 0.3f, 0.9f, 0.0f, 0.08f, 0.0f, {1.0f, 0.97f, 0.7f, 1.0f},
-             false, 0.45f};
-    } else if (Contains(e, "burst")) {
-        l = {28,    0.9f, false, 3.2f, 2.5f, -5.0f, 0.13f, 0.0f, {1.0f, 0.8f, 0.2f, 1.0f},
-             false, 0.0f};
-    } else if (Contains(e, "plant") || Contains(e, "dirt")) {
-        l = {16,    0.7f, false, 1.6f, 2.4f, -9.0f, 0.1f, 0.0f, {0.45f, 0.3f, 0.18f, 1.0f},
-             false, 0.2f};
-    } else if (Contains(e, "harvest") || Contains(e, "sizzle")) {
-        l = {20,    0.8f, false, 2.2f, 3.0f, -7.0f, 0.12f, 0.0f, {1.0f, 0.82f, 0.25f, 1.0f},
-             false, 0.1f};
-    } else if (Contains(e, "area") || Contains(e, "buy") || Contains(e, "unlock") ||
-               Contains(e, "confetti")) {
-        l = {40, 1.4f, false, 3.0f, 4.5f, -6.0f, 0.12f, 0.0f, {1, 1, 1, 1}, true, 0.6f};
-    }
-    if (tinted) l.color = ps.startColor;
-    if (!ps.loop && ps.duration > 0) l.lifetime = std::min(l.lifetime, std::max(ps.duration, 0.2f));
-    return l;
-}
-
 }  // namespace
 
-void ParticleLook::Evaluate(const ParticleSystem& ps, std::uint32_t seed,
-                            std::vector<Particle>& out) {
-    const Look l = LookOf(ps);
+void ParticleLook::Evaluate(const ParticlePreset& preset, const ParticleSystem& ps,
+                            std::uint32_t seed, std::vector<Particle>& out) {
+    ParticlePreset l = preset;
+    if (!(ps.startColor == Color::White())) l.color = ps.startColor;
+    if (!ps.loop && ps.duration > 0) l.lifetime = std::min(l.lifetime, std::max(ps.duration, 0.2f));
     const float time = ps.time();
-    static const Color kConfetti[] = {{0.95f, 0.3f, 0.3f, 1},
-                                      {0.3f, 0.8f, 0.4f, 1},
-                                      {0.3f, 0.55f, 0.95f, 1},
-                                      {1.0f, 0.85f, 0.2f, 1},
-                                      {0.9f, 0.45f, 0.9f, 1}};
     for (int k = 0; k < l.count; ++k) {
         auto i = static_cast<std::uint32_t>(k);
         float age = time;
@@ -110,7 +54,7 @@ void ParticleLook::Evaluate(const ParticleSystem& ps, std::uint32_t seed,
         Particle q;
         q.offset = p;
         q.size = l.size * (0.7f + 0.6f * Hash(seed, id, 5)) + l.grow * age;
-        q.color = l.confetti ? kConfetti[id % 5] : l.color;
+        q.color = l.palette.empty() ? l.color : l.palette[id % l.palette.size()];
         // Fade in quickly, out slowly.
         float fade = std::min(1.0f, life * 10.0f) * (1.0f - life * life);
         q.color.a *= fade;

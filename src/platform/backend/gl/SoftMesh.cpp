@@ -37,7 +37,7 @@ Matrix4 SoftMesh::Fit(const MeshData& mesh, const std::vector<Vector3>& restLatt
     auto ratio = [](float want, float have) { return have > 1e-4f ? want / have : 1.0f; };
     float sx = ratio(b.x, m.x), sz = ratio(b.z, m.z);
     // Height goes halfway (geometrically) from the mesh's own proportions to the body's
-    // thickness, and never past the narrower side, so a long cut does not turn into a tall one.
+    // thickness, and never past the narrower side, so a long body does not turn into a tall one.
     float sy = std::min(std::min(sx, sz), std::sqrt(std::min(sx, sz) * ratio(b.y, m.y)));
     Vector3 c = shape.centre();
     Vector3 rest{c.x, shape.min.y, c.z};  // the mesh sits on the body's floor, centred

@@ -1,15 +1,15 @@
-// A crop's mesh on its soft body: the mesh is fitted to the body's rest lattice (turned to lie
-// along the body's long side, then stretched to cover it), and while the body wobbles each mesh
-// vertex follows the lattice points near it.
+// A mesh on a soft body: the mesh is fitted to the body's rest lattice (turned to lie along the
+// body's long side, then stretched to cover it), and while the body wobbles each mesh vertex
+// follows the lattice points near it.
 //
-// The lattice is what the game sizes (the cut's footprint on the field); the meshes in
-// MeshLibrary are all about one unit across, so this is where a 1×3 skewer gets its length.
+// The lattice is what the game sizes (the body's footprint); the meshes it is handed are about
+// one unit across, so this is where a mesh three units long on the ground gets its length.
 // Pure geometry, no GL.
 #pragma once
 
 #include <vector>
 
-#include "platform/backend/gl/MeshLibrary.h"
+#include "platform/backend/gl/MeshData.h"
 #include "platform/math.h"
 
 namespace gf::gl {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "look/MeshLibrary.h"
 #include "platform/backend/gl/SoftMesh.h"
 #include "platform/softbody.h"
 

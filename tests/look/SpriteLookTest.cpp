@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/gl/SpriteLook.h"
+#include "look/SpriteLook.h"
 
 namespace gf::gl {
 namespace {

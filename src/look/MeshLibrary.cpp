@@ -1,13 +1,15 @@
-#include "platform/backend/gl/MeshLibrary.h"
+#include "look/MeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
-namespace gf::gl {
+namespace gf {
 
 namespace {
+
+using gl::MeshData;
 
 // Collects triangles per submesh and joins them at the end, so a shape can add to any
 // submesh in any order.
@@ -92,8 +94,8 @@ class Builder {
 
     MeshData Finish() {
         for (auto& l : lists_) {
-            Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
-                      static_cast<std::uint32_t>(l.size())};
+            gl::Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
+                          static_cast<std::uint32_t>(l.size())};
             mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
             mesh_.submeshes.push_back(s);
         }
@@ -287,4 +289,4 @@ std::vector<std::string> MeshLibrary::Names() {
     return out;
 }
 
-}  // namespace gf::gl
+}  // namespace gf

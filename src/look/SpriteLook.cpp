@@ -1,11 +1,13 @@
-#include "platform/backend/gl/SpriteLook.h"
+#include "look/SpriteLook.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gf::gl {
+namespace gf {
 
 namespace {
+
+using gl::SpriteShape;
 
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -15,9 +17,9 @@ Color Shade(Color c, float f) {
 }
 
 // Shapes placed in the unit square of the image (0,0 bottom-left, 1,1 top-right).
-class Canvas {
+class Sketch {
   public:
-    Canvas(Vector2 min, Vector2 max, std::vector<SpriteShape>& out)
+    Sketch(Vector2 min, Vector2 max, std::vector<SpriteShape>& out)
         : min_(min), size_(max - min), out_(out) {}
 
     float side() const { return std::min(std::fabs(size_.x), std::fabs(size_.y)); }
@@ -50,7 +52,7 @@ const Color kFat{0.97f, 0.9f, 0.8f, 1};
 const Color kIconBack{0.2f, 0.15f, 0.12f, 0.9f};
 
 // The catalogue's pictures of the eight cuts.
-bool Crop(const std::string& kind, Canvas& c) {
+bool Crop(const std::string& kind, Sketch& c) {
     if (kind == "Patty") {
         c.Circle(0.5f, 0.5f, 0.42f, kMeatDark);
         c.Circle(0.5f, 0.5f, 0.36f, kMeat);
@@ -91,8 +93,8 @@ bool Crop(const std::string& kind, Canvas& c) {
 }  // namespace
 
 void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                        std::vector<SpriteShape>& out) {
-    Canvas c(min, max, out);
+                        std::vector<gl::SpriteShape>& out) {
+    Sketch c(min, max, out);
     const float soft = std::min(14.0f, 0.3f * c.side());
     if (sprite.rfind("Crop", 0) == 0) {
         // Pictures keep their own colours; the image's alpha still fades them.
@@ -152,4 +154,4 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
     }
 }
 
-}  // namespace gf::gl
+}  // namespace gf

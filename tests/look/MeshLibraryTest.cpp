@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/backend/gl/MeshLibrary.h"
+#include "look/MeshLibrary.h"
 
 namespace gf::gl {
 namespace {

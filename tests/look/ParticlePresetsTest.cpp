@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "look/ParticlePresets.h"
 #include "platform/backend/gl/ParticleLook.h"
 #include "platform/render.h"
 
@@ -18,14 +19,14 @@ struct Effect {
     }
     std::vector<Particle> At(std::uint32_t seed = 7) const {
         std::vector<Particle> out;
-        ParticleLook::Evaluate(*system, seed, out);
+        ParticleLook::Evaluate(ParticlePresets::For(system->effect), *system, seed, out);
         return out;
     }
 };
 
 // The picture of frame N depends on nothing but the effect's time and its seed, so a screenshot
 // shows what the window showed.
-TEST(ParticleLookTest, TheSameTimeAndSeedGiveTheSameParticles) {
+TEST(ParticlePresetsTest, TheSameTimeAndSeedGiveTheSameParticles) {
     Effect a("Confetti", false, 1.2f), b("Confetti", false, 1.2f);
     for (int i = 0; i < 12; ++i) {
         a.scene.Step(0.05f);
@@ -41,7 +42,7 @@ TEST(ParticleLookTest, TheSameTimeAndSeedGiveTheSameParticles) {
     EXPECT_NE(pa[0].offset, other[0].offset) << "another effect should scatter differently";
 }
 
-TEST(ParticleLookTest, ABurstIsGoneByItsEndAndALoopingStreamKeepsGoing) {
+TEST(ParticlePresetsTest, ABurstIsGoneByItsEndAndALoopingStreamKeepsGoing) {
     struct Case {
         const char* look;
         bool loop;
@@ -61,7 +62,7 @@ TEST(ParticleLookTest, ABurstIsGoneByItsEndAndALoopingStreamKeepsGoing) {
     }
 }
 
-TEST(ParticleLookTest, ATintedEffectTakesItsStartColour) {
+TEST(ParticlePresetsTest, ATintedEffectTakesItsStartColour) {
     Effect e("Sizzle");
     e.system->startColor = Color{0.1f, 0.9f, 0.2f, 1};
     e.scene.Step(0.1f);
@@ -71,6 +72,29 @@ TEST(ParticleLookTest, ATintedEffectTakesItsStartColour) {
         EXPECT_FLOAT_EQ(p.color.g, 0.9f);
         EXPECT_LE(p.color.a, 1.0f);
     }
+}
+
+// Content names its effects freely; a word in the name, in any case, picks the preset, the
+// earlier word of the list winning.
+TEST(ParticlePresetsTest, AWordInTheEffectsNamePicksItsPreset) {
+    struct Case {
+        const char* effect;
+        const ParticlePreset* preset;
+    };
+    const Case cases[] = {{"Smoke", &ParticlePresets::kSmoke},
+                          {"BonusGlow", &ParticlePresets::kBonusGlow},
+                          {"BonusSparkle", &ParticlePresets::kBonusSparkle},
+                          {"BonusBurst", &ParticlePresets::kBurst},
+                          {"Dirt", &ParticlePresets::kDirt},
+                          {"PlantEffect", &ParticlePresets::kDirt},
+                          {"Sizzle", &ParticlePresets::kSizzle},
+                          {"HARVEST", &ParticlePresets::kSizzle},
+                          {"Confetti", &ParticlePresets::kConfetti},
+                          {"AreaBuyEffect", &ParticlePresets::kConfetti},
+                          {"SmokeBurst", &ParticlePresets::kSmoke},
+                          {"Splash", &ParticlePresets::kDefault},
+                          {"", &ParticlePresets::kDefault}};
+    for (const Case& c : cases) EXPECT_EQ(&ParticlePresets::For(c.effect), c.preset) << c.effect;
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "upgrades/UpgradeEffects.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/log.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/EarningsUpgrade.h"
+#include "upgrades/FullPlotBonusUpgrade.h"
+#include "upgrades/UpgradeController.h"
+
+namespace gf {
+
+namespace {
+
+// A tier value that would stop the grill or pay nothing is an authoring slip: keep the old one.
+bool Usable(float value, Type type) {
+    if (value > 0 && std::isfinite(value)) return true;
+    Log::Error("UpgradeEffects: " + type.FullName() + " has a tier value of " +
+               std::to_string(value) + "; the effect stays as it was");
+    return false;
+}
+
+template <class U>
+bool OwnedValue(GameObject* row, float& value) {
+    U* upgrade = row ? row->GetComponent<U>() : nullptr;
+    if (!upgrade || upgrade->Tiers.empty()) return false;
+    float owned = upgrade->CurrentTier().Value;
+    if (!Usable(owned, Type::Of<U>())) return false;
+    value = owned;
+    return true;
+}
+
+}  // namespace
+
+void UpgradeEffects::Start() {
+    _upgradeController = UpgradeController::Request();
+    if (UpgradeController* uc = _upgradeController.get()) {
+        uc->OnUpgrade.AddListener(life(), [this] {
+            Apply(_upgradeController->UpgradeType(), _upgradeController->UpgradeObject());
+        });
+        uc->OnUpgradeInitialization.AddListener(life(), [this] {
+            Apply(_upgradeController->UpgradeType(), _upgradeController->UpgradeObject());
+        });
+    }
+    ApplySavedTiers();
+}
+
+void UpgradeEffects::ApplySavedTiers() {
+    Scene& s = scene();
+    for (auto* row : s.FindObjectsOfType<CookingSpeedUpgrade>())
+        Apply(Type::Of<CookingSpeedUpgrade>(), &row->gameObject());
+    for (auto* row : s.FindObjectsOfType<EarningsUpgrade>())
+        Apply(Type::Of<EarningsUpgrade>(), &row->gameObject());
+    for (auto* row : s.FindObjectsOfType<FullPlotBonusUpgrade>())
+        Apply(Type::Of<FullPlotBonusUpgrade>(), &row->gameObject());
+}
+
+void UpgradeEffects::Apply(Type upgradeType, GameObject* row) {
+    bool changed = false;
+    float value = 0;
+    if (upgradeType.Is<CookingSpeedUpgrade>()) {
+        if (OwnedValue<CookingSpeedUpgrade>(row, value)) {
+            changed = value != _cookingSpeed;
+            _cookingSpeed = value;
+        }
+    } else if (upgradeType.Is<EarningsUpgrade>()) {
+        if (OwnedValue<EarningsUpgrade>(row, value)) {
+            changed = value != _earningMultiplier;
+            _earningMultiplier = value;
+        }
+    } else if (upgradeType.Is<FullPlotBonusUpgrade>()) {
+        if (OwnedValue<FullPlotBonusUpgrade>(row, value)) {
+            changed = value != _bonusMultiplier;
+            _bonusMultiplier = value;
+        }
+    }
+    if (changed) onChanged.Invoke();
+}
+
+float UpgradeEffects::PlantedGrowingTime(int growingTime) {
+    UpgradeEffects* effects = Instance();
+    float speed = effects ? effects->_cookingSpeed : 1.0f;
+    return static_cast<float>(growingTime) / speed;
+}
+
+int UpgradeEffects::PlantedEarning(int earning) {
+    UpgradeEffects* effects = Instance();
+    float multiplier = effects ? effects->_earningMultiplier : 1.0f;
+    float amount = std::ceil(static_cast<float>(earning) * multiplier);
+    if (!(amount < 2147483648.0f)) return std::numeric_limits<int>::max();
+    return static_cast<int>(amount);
+}
+
+float UpgradeEffects::FullPlotMultiplier(float cropOwn) {
+    UpgradeEffects* effects = Instance();
+    return effects && effects->_bonusMultiplier > 0 ? effects->_bonusMultiplier : cropOwn;
+}
+
+}  // namespace gf
