@@ -5,7 +5,7 @@
 #include "content/ComponentSettings.h"
 #include "content/CropTemplates.h"
 #include "content/FieldBuilder.h"
-#include "content/FieldFraming.h"
+#include "content/FieldLens.h"
 #include "content/HudBuilder.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
@@ -84,20 +84,19 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     sun->transform().SetEulerAngles({50, -30, 0});
 }
 
-// The main camera frames the field, with its rim and a crop's height, into the part of the
-// screen the HUD leaves free.
+// The main camera frames the field into the part of the screen the HUD leaves free; each farm
+// hands it its own field (FieldBuilder).
 void FrameTheField(GameObject& root, const GameContent& content, GameObject& hud) {
     Transform* main = root.transform().Find("Main Camera");
     Transform* inGame = hud.transform().Find("InGameUI");
     Transform* frame = inGame ? inGame->Find("FieldFrame") : nullptr;
     if (!main || !frame) return;
-    const GridContent& grid = content.grid;
-    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
-    auto* framing = main->gameObject().AddComponent<FieldFraming>();
-    framing->frame = frame->gameObject().GetComponent<RectTransform>();
-    framing->boundsMin = {-halfWidth, 0, -halfDepth};
-    framing->boundsMax = {halfWidth, 0.5f, halfDepth};
+    auto* lens = main->gameObject().AddComponent<FieldLens>();
+    lens->frame = frame->gameObject().GetComponent<RectTransform>();
+    const FieldFraming views = FrameField(content.grid);
+    FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
+    lens->viewPosition = views.overview;
+    lens->viewAngles = views.overviewAngles;
 }
 
 void BuildEffects(GameObject& controllers) {

@@ -1,4 +1,4 @@
-#include "content/FieldFraming.h"
+#include "content/FieldLens.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 
 namespace gf {
 
-void FieldFraming::LateUpdate() {
+void FieldLens::LateUpdate() {
     Vector2 lo, hi;
     if (frame) frame->GetWorldRect(lo, hi);
     if (screenGeneration_ == Screen::generation() && lo.x == framedMin_.x && lo.y == framedMin_.y &&
@@ -16,7 +16,15 @@ void FieldFraming::LateUpdate() {
     Frame();
 }
 
-void FieldFraming::Frame() {
+void FieldLens::SetField(Vector3 min, Vector3 max, Vector3 position, Vector3 angles) {
+    boundsMin = min;
+    boundsMax = max;
+    viewPosition = position;
+    viewAngles = angles;
+    Frame();
+}
+
+void FieldLens::Frame() {
     auto* camera = GetComponent<Camera>();
     if (!camera || !frame) return;
     screenGeneration_ = Screen::generation();
@@ -26,15 +34,25 @@ void FieldFraming::Frame() {
 
     camera->lensZoom = 1;
     camera->lensShift = {0, 0};
+    // Seen from the overview, wherever the camera is in its blend at the moment.
+    Transform& pose = camera->transform();
+    const Vector3 position = pose.localPosition();
+    const Quaternion rotation = pose.localRotation();
+    pose.SetPosition(viewPosition);
+    pose.SetEulerAngles(viewAngles);
     Vector2 bMin{1e30f, 1e30f}, bMax{-1e30f, -1e30f};
+    bool inFront = true;
     for (int corner = 0; corner < 8; ++corner) {
         Vector3 p{corner & 1 ? boundsMax.x : boundsMin.x, corner & 2 ? boundsMax.y : boundsMin.y,
                   corner & 4 ? boundsMax.z : boundsMin.z};
         Vector3 s = camera->WorldToScreenPoint(p);
-        if (s.z <= 0) return;  // the field is not in front of the camera: leave the view alone
+        inFront = inFront && s.z > 0;
         bMin = {std::min(bMin.x, s.x), std::min(bMin.y, s.y)};
         bMax = {std::max(bMax.x, s.x), std::max(bMax.y, s.y)};
     }
+    pose.SetLocalPosition(position);
+    pose.SetLocalRotation(rotation);
+    if (!inFront) return;  // the field is not in front of the overview: no framing
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float zoom = std::min((fMax.x - fMin.x) / std::max(1.0f, bMax.x - bMin.x),
                                 (fMax.y - fMin.y) / std::max(1.0f, bMax.y - bMin.y));
