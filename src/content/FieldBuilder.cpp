@@ -55,8 +55,8 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
 
 Vector3 CellPosition(const GridContent& grid, Coord coord) {
     float s = grid.cellSize;
-    return {(static_cast<float>(coord.Column) - (grid.columns - 1) * 0.5f) * s, 0,
-            (static_cast<float>(coord.Row) - (grid.rows - 1) * 0.5f) * s};
+    return {(static_cast<float>(coord.Column) - static_cast<float>(grid.columns - 1) * 0.5f) * s, 0,
+            (static_cast<float>(coord.Row) - static_cast<float>(grid.rows - 1) * 0.5f) * s};
 }
 
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
@@ -77,7 +77,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         game->map = map;
 
         // The crops drop onto this: the soft bodies know the field by its layer.
-        float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
+        float width = static_cast<float>(grid.columns) * grid.cellSize,
+              depth = static_cast<float>(grid.rows) * grid.cellSize;
         GameObject* ground = CreateGameObject("Ground", &field->transform());
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();

@@ -46,7 +46,8 @@ void BuildSound(GameObject& parent, const GameContent& content) {
 // The main camera looks down on the field at an angle; the virtual cameras are its views.
 void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers) {
     const GridContent& grid = content.grid;
-    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
+    float depth = static_cast<float>(grid.rows) * grid.cellSize,
+          width = static_cast<float>(grid.columns) * grid.cellSize;
     float span = std::max(width * 1.9f, depth * 1.1f);
     Vector3 overview{0, span * 0.95f, -span * 0.72f - depth * 0.15f};
     Vector3 overviewAngles{52, 0, 0};
