@@ -15,6 +15,16 @@ namespace gf {
 // on the origin.
 Vector3 CellPosition(const GridContent& grid, Coord coord);
 
+// Where the two views of a field stand: the overview the game plays in and the closer one.
+struct FieldFraming {
+    Vector3 overview;
+    Vector3 overviewAngles{52, 0, 0};
+    Vector3 close;
+    Vector3 closeAngles{58, 0, 0};
+};
+FieldFraming FrameField(const GridContent& grid);
+
+// Builds the level's farm: its field, and the views moved to frame it.
 // The field works with the game's catalogue and harvest tool, which `game` holds by the time
 // a level is built; the field's map goes into `game` for whoever plays it.
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,

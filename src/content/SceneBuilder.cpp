@@ -45,13 +45,10 @@ void BuildSound(GameObject& parent, const GameContent& content) {
 
 // The main camera looks down on the field at an angle; the virtual cameras are its views.
 void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers) {
-    const GridContent& grid = content.grid;
-    float depth = static_cast<float>(grid.rows) * grid.cellSize,
-          width = static_cast<float>(grid.columns) * grid.cellSize;
-    float span = std::max(width * 1.9f, depth * 1.1f);
-    Vector3 overview{0, span * 0.95f, -span * 0.72f - depth * 0.15f};
-    Vector3 overviewAngles{52, 0, 0};
-    Vector3 close{0, span * 0.7f, -span * 0.55f};
+    // Each level moves the views onto its own field; this is where they start.
+    const FieldFraming frame = FrameField(content.grid);
+    const Vector3 overview = frame.overview, overviewAngles = frame.overviewAngles;
+    const Vector3 close = frame.close;
 
     GameObject* main = CreateGameObject("Main Camera", &root.transform());
     main->tag = Camera::kMainCameraTag;
@@ -73,7 +70,7 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     auto* fieldCam = field->AddComponent<VirtualCamera>();
     GameObject* near = CreateGameObject("Close Camera", &views->transform());
     near->transform().SetPosition(close);
-    near->transform().SetEulerAngles({58, 0, 0});
+    near->transform().SetEulerAngles(frame.closeAngles);
     auto* nearCam = near->AddComponent<VirtualCamera>();
     nearCam->priority = CameraController::passiveValue;
 

@@ -136,6 +136,7 @@ int GameController::GetLevelMoney() const {
 }
 
 void GameController::IncreaseLevel() {
+    onLeavingLevel.Invoke();
     gameData->AttemptCount = 1;
     gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1), kMaxLevel);
     AutoSave();

@@ -35,6 +35,10 @@ class GameController : public Singleton<GameController> {
     Event onContinue;
     IntEvent onLevelChanged;  // argument: the record's level
     Event onMoneyChanged;
+    // Raised by IncreaseLevel before the record moves on, while the level is still shown: the
+    // farm pays out its ripe crops and clears its field from the record, so the save that
+    // follows already holds the next level with nothing of the last one on it.
+    Event onLeavingLevel;
     // Raised at every save point just before the record is written, so state still in flight
     // (money on its way to the counter) can settle into the record first.
     Event onBeforeSave;

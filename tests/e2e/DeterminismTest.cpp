@@ -47,7 +47,8 @@ struct Played {
 };
 
 Played Play(const std::string& script) {
-    GameFolder game;
+    // The first farm sells every kind here, so four of them can be planted on it.
+    GameFolder game([](nlohmann::json& content) { content["levels"][0].erase("crops"); });
     RunResult r = game.Play(script, {"--dev", "add-money", "--state-hash"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return {e2e::ReadFile(game.SavePath()), StateHashLine(r)};
