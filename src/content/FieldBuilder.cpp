@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/ComponentSettings.h"
+#include "content/FieldLens.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
 #include "crops/Harvester.h"
@@ -56,12 +57,13 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
 
 Vector3 CellPosition(const GridContent& grid, Coord coord) {
     float s = grid.cellSize;
-    return {(static_cast<float>(coord.Column) - (grid.columns - 1) * 0.5f) * s, 0,
-            (static_cast<float>(coord.Row) - (grid.rows - 1) * 0.5f) * s};
+    return {(static_cast<float>(coord.Column) - static_cast<float>(grid.columns - 1) * 0.5f) * s, 0,
+            (static_cast<float>(coord.Row) - static_cast<float>(grid.rows - 1) * 0.5f) * s};
 }
 
 FieldFraming FrameField(const GridContent& grid) {
-    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
+    float depth = static_cast<float>(grid.rows) * grid.cellSize,
+          width = static_cast<float>(grid.columns) * grid.cellSize;
     float span = std::max(width * 1.9f, depth * 1.1f);
     FieldFraming frame;
     frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
@@ -69,11 +71,24 @@ FieldFraming FrameField(const GridContent& grid) {
     return frame;
 }
 
+void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
+    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    min = {-halfWidth, 0, -halfDepth};
+    max = {halfWidth, 0.5f, halfDepth};
+}
+
 namespace {
 
-// The views are the scene's, made once; a farm of another size moves them over itself.
+// The views are the scene's, made once; a farm of another size moves them over itself, and
+// the main camera's lens frames the new field.
 void FrameViews(Scene& scene, const GridContent& grid) {
     const FieldFraming frame = FrameField(grid);
+    if (auto* lens = scene.FindObjectOfType<FieldLens>()) {
+        Vector3 min, max;
+        FieldBox(grid, min, max);
+        lens->SetField(min, max, frame.overview, frame.overviewAngles);
+    }
     if (GameObject* view = scene.Find("Field Camera")) {
         view->transform().SetPosition(frame.overview);
         view->transform().SetEulerAngles(frame.overviewAngles);
@@ -116,7 +131,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         AddFarm(root, level, *map, game->catalogue.get());
 
         // The crops drop onto this: the soft bodies know the field by its layer.
-        float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
+        float width = static_cast<float>(grid.columns) * grid.cellSize,
+              depth = static_cast<float>(grid.rows) * grid.cellSize;
         GameObject* ground = CreateGameObject("Ground", &field->transform());
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();
@@ -156,7 +172,9 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // over its plot.
             GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
                                        RectLayout{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-            tag->AddComponent<WorldAnchor>()->worldPoint = PlotCentre(grid, plotContent);
+            auto* anchor = tag->AddComponent<WorldAnchor>();
+            anchor->worldPoint = PlotCentre(grid, plotContent);
+            anchor->worldWidth = 2.6f * grid.cellSize;
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
                                      RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});

@@ -99,7 +99,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     auto shown = RunProgram(
         {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
         {display});
-    const bool clicked = ClickUntilDone(game, display, {{202, 852}, {64, 595}});
+    const bool clicked = ClickUntilDone(game, display, {{214, 840}, {88, 535}});
     auto r = game.Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_TRUE(clicked);
@@ -123,7 +123,7 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
         RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
                     "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
                    {display});
-    const bool clicked = ClickUntilDone(game, display, {{404, 1704}, {128, 1190}});
+    const bool clicked = ClickUntilDone(game, display, {{428, 1680}, {176, 1070}});
     auto r = game.Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
     ASSERT_TRUE(clicked);
