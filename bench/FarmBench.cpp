@@ -71,10 +71,10 @@ class PlantedFarm {
   public:
     PlantedFarm(const GameContent& content, Field field, const std::string& kind) {
         scene_ = std::make_unique<Scene>();
-        root_ = SceneBuilder::Load(*scene_, content);
+        game_ = SceneBuilder::Load(*scene_, content);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
         // Money enough for every plot and crop, as the developer panel gives it.
-        SceneBuilder::RunDevCommand(*root_, "add-money");
+        SceneBuilder::RunDevCommand(*game_, "add-money");
         std::string script;
         if (field == Field::AllPlots)
             for (std::size_t p = 1; p < content.grid.plots.size(); ++p) script += "buy-plot\n";
@@ -91,7 +91,7 @@ class PlantedFarm {
         stopped_ = Play(script);
     }
     ~PlantedFarm() {
-        SceneBuilder::DiscardRun(*root_);
+        SceneBuilder::DiscardRun(*game_);
         scene_.reset();
     }
 
@@ -100,7 +100,7 @@ class PlantedFarm {
         std::string error;
         auto parsed = PlayScript::Parse(script, "bench", error);
         if (!parsed) return error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "bench");
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "bench");
         if (player.Play(*parsed, -1) != ScriptPlayer::Outcome::Finished) return player.error();
         return "";
     }
@@ -118,7 +118,7 @@ class PlantedFarm {
 
   private:
     std::unique_ptr<Scene> scene_;
-    GameObject* root_ = nullptr;
+    std::shared_ptr<GameScene> game_;
     std::string stopped_;
 };
 
@@ -222,12 +222,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const GameContent content = ContentReader::ReadFile(kContent);
         auto scene = std::make_unique<Scene>();
-        GameObject* root = SceneBuilder::Load(*scene, content);
+        std::shared_ptr<GameScene> game = SceneBuilder::Load(*scene, content);
         for (int i = 0; i < frames; ++i) scene->Step(kFrame);
-        benchmark::DoNotOptimize(root);
+        benchmark::DoNotOptimize(game);
         state.PauseTiming();
         restored = static_cast<int>(scene->FindObjectsOfType<ItemObject>().size());
-        SceneBuilder::DiscardRun(*root);
+        SceneBuilder::DiscardRun(*game);
         scene.reset();
         state.ResumeTiming();
     }

@@ -35,13 +35,13 @@ struct FullFarm {
         Application::SetPersistentDataPath(data);
         Screen::SetSize(kWidth, kHeight);
         GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-        root = SceneBuilder::Load(scene, content);
+        game = SceneBuilder::Load(scene, content);
         scene.Step(kFrame);
-        SceneBuilder::RunDevCommand(*root, "add-money");
+        SceneBuilder::RunDevCommand(*game, "add-money");
         std::string error;
         const std::string path = GRILLFIELD_SOURCE_DIR "/bench/full-farm.txt";
         auto script = PlayScript::Load(path, error);
-        ScriptPlayer player(scene, MakeSceneTargets(scene), kFrame, path);
+        ScriptPlayer player(scene, MakeSceneTargets(scene, game), kFrame, path);
         if (!script || player.Play(*script, -1) != ScriptPlayer::Outcome::Finished)
             error = error.empty() ? player.error() : error;
         if (!context.Create(kWidth, kHeight, error) ||
@@ -56,7 +56,7 @@ struct FullFarm {
     }
     std::string data;
     Scene scene;
-    GameObject* root = nullptr;
+    std::shared_ptr<GameScene> game;
     gl::OffscreenContext context;
     gl::GlRenderer renderer;
     bool ready = false;

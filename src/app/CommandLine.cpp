@@ -30,7 +30,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* CommandLine::Usage() {
     return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]\n"
-           "                              [--size WxH] [--ui-dump OUT.json]]\n"
+           "                              [--size WxH] [--ui-dump OUT.json] [--state-hash]]\n"
            "                  [--data-dir DIR] [--content FILE] [--dev clear-save|add-money|burst]";
 }
 
@@ -47,6 +47,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.help = true;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--state-hash") {
+            out.stateHash = true;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseCount(v, out.frames)) return "--frames needs a whole number";
         } else if (arg == "--script") {

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> uiDump;     // --ui-dump FILE: the visible UI at the end of the run
     std::optional<std::string> content;    // another content file, for tests
     std::vector<std::string> devCommands;  // clear-save, add-money, burst
+    bool stateHash = false;                // --state-hash: print the end state's fingerprint
     bool help = false;                     // --help: print the usage and stop
 
     // Fills `out`, or returns the one line that says what is wrong.

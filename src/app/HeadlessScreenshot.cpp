@@ -8,7 +8,8 @@
 
 namespace gf {
 
-bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string& error) {
+bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, const std::string& contentDir,
+                              std::string& error) {
     const int width = Screen::pixelWidth(), height = Screen::pixelHeight();
     gl::OffscreenContext context;
     if (!context.Create(width, height, error)) {
@@ -16,7 +17,7 @@ bool HeadlessScreenshot::Save(Scene& scene, const std::string& path, std::string
         return false;
     }
     gl::GlRenderer renderer;
-    if (!renderer.Init(gl::FindContentDir(), GameLooks::Instance())) {
+    if (!renderer.Init(contentDir, GameLooks::Instance())) {
         error = "the offscreen OpenGL ES 3 context cannot draw the game";
         return false;
     }

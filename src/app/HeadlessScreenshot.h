@@ -10,8 +10,10 @@ namespace gf {
 
 class HeadlessScreenshot {
   public:
-    // False with `error` set to one line when no offscreen context or file could be had.
-    static bool Save(Scene& scene, const std::string& path, std::string& error);
+    // False with `error` set to one line when no offscreen context or file could be had. The
+    // font comes from `contentDir`.
+    static bool Save(Scene& scene, const std::string& path, const std::string& contentDir,
+                     std::string& error);
 };
 
 }  // namespace gf

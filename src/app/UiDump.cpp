@@ -1,4 +1,4 @@
-#include "UiDump.h"
+#include "app/UiDump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/backend/gl/FontAtlas.h"
-#include "platform/backend/gl/GlRenderer.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -131,10 +130,10 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
     return true;
 }
 
-bool UiDump::Write(Scene& scene, const std::string& path, std::string& error) {
+bool UiDump::Write(Scene& scene, const std::string& path, const std::string& contentDir,
+                   std::string& error) {
     std::string json;
-    if (!Make(scene, gl::FindContentDir() + "/fonts/DejaVuSans-Bold.ttf", json, error))
-        return false;
+    if (!Make(scene, contentDir + "/fonts/DejaVuSans-Bold.ttf", json, error)) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << json << '\n';
     if (!f.flush()) {

@@ -23,7 +23,9 @@ namespace gf {
 class UiDump {
   public:
     // False with `error` set to one line when the font or the file cannot be had.
-    static bool Write(Scene& scene, const std::string& path, std::string& error);
+    // The font's measures come from `contentDir`.
+    static bool Write(Scene& scene, const std::string& path, const std::string& contentDir,
+                      std::string& error);
     // The dump as text; `fontPath` measures the labels.
     static bool Make(Scene& scene, const std::string& fontPath, std::string& json,
                      std::string& error);

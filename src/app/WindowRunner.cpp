@@ -1,4 +1,4 @@
-#include "WindowRunner.h"
+#include "app/WindowRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,16 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "content/SceneBuilder.h"
-#include "content/SceneTargets.h"
-#include "content/ScriptPlayer.h"
+#include "app/FrameHooks.h"
 #include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend/gl/GameWindow.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OpenAlAudio.h"
-#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -28,7 +25,6 @@ namespace gf {
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr float kScriptFrameTime = 1.0f / 60.0f;
 
 // The developer panel's keys: F1 clears the save, F2 adds money, F3 plays the money burst.
 constexpr const char* kDeveloperKeys[] = {"clear-save", "add-money", "burst"};
@@ -38,75 +34,25 @@ int Refuse(const std::string& line) {
     return 2;
 }
 
-// One window session; the scene lives inside it so it is gone before the sound device closes.
-class Session {
+// The window around the session's frames: events and the screen size in, the frame drawn and
+// shown at the game's frame rate.
+class WindowHooks : public FrameHooks {
   public:
-    Session(gl::GameWindow& window, gl::GlRenderer& renderer)
-        : window_(window), renderer_(renderer) {
+    WindowHooks(gl::GameWindow& window, gl::GlRenderer& renderer, GameSession& session)
+        : window_(window), renderer_(renderer), session_(session) {
         window_.OnFunctionKey([this](int n) {
             if (n >= 1 && n <= static_cast<int>(std::size(kDeveloperKeys)))
                 keyCommands_.emplace_back(kDeveloperKeys[n - 1]);
         });
     }
-    ~Session() { window_.OnFunctionKey(nullptr); }
+    ~WindowHooks() override { window_.OnFunctionKey(nullptr); }
 
-    int Play(const GameContent& content, const CommandLine& options,
-             const std::optional<PlayScript>& script) {
-        // Clearing the save acts on the file before the game reads it, so the run starts fresh.
-        for (const auto& command : options.devCommands)
-            if (command == "clear-save") SceneBuilder::ClearSaveData();
-        root_ = SceneBuilder::Load(scene_, content);
-        // The same settling frames as the headless runner, shown: the developer commands and
-        // the script act on the settled game.
-        constexpr long long kStartUpFrames = 3;
-        const long long limit = options.frames;
-        long long frames = 0;
-        for (; frames < kStartUpFrames && frames != limit; ++frames) {
-            if (!BeginFrame()) return Quit();
-            scene_.Step(kScriptFrameTime);
-            if (!EndFrame()) return Quit();
-        }
-        for (const auto& command : options.devCommands)
-            if (command != "clear-save") SceneBuilder::RunDevCommand(*root_, command);
-
-        if (script) {
-            if (!BeginFrame()) return Quit();
-            ScriptPlayer player(scene_, MakeSceneTargets(scene_), kScriptFrameTime,
-                                *options.script);
-            player.afterFrame = [this] { return EndFrame() && BeginFrame(); };
-            auto outcome = player.Play(*script, limit >= 0 ? std::max(0LL, limit - frames) : -1);
-            frames += player.framesRun();
-            if (outcome == ScriptPlayer::Outcome::Failed) {
-                // As headless: a refused script ends the run without its last save.
-                SceneBuilder::DiscardRun(*root_);
-                return Refuse(player.error());
-            }
-            if (outcome == ScriptPlayer::Outcome::Quit) return Quit();
-            if (closed_) return Quit();
-        }
-
-        double last = window_.Time();
-        while ((limit < 0 || frames < limit) && BeginFrame()) {
-            double now = window_.Time();
-            // A stall (a dragged window, a debugger) must not fast-forward the crops.
-            float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-            last = now;
-            scene_.Step(dt);
-            ++frames;
-            if (!EndFrame()) break;
-        }
-        return Quit();
-    }
-
-  private:
-    // Events in, the screen size for this frame; false once the window is closed.
-    bool BeginFrame() {
+    bool BeginFrame() override {
         if (closed_ || !window_.PollEvents()) {
             closed_ = true;
             return false;
         }
-        for (const auto& command : std::exchange(keyCommands_, {}))
-            SceneBuilder::RunDevCommand(*root_, command);
+        for (const auto& command : std::exchange(keyCommands_, {})) session_.RunDevCommand(command);
         window_.FramebufferSize(width_, height_);
         if (width_ > 0 && height_ > 0) {
             // The canvas scales with the window: the reference size fits inside it, and the
@@ -117,8 +63,8 @@ class Session {
     }
 
     // Draws and shows the frame, then waits out the rest of it at the game's frame rate.
-    bool EndFrame() {
-        if (width_ > 0 && height_ > 0) renderer_.Render(scene_, width_, height_);
+    bool EndFrame() override {
+        if (width_ > 0 && height_ > 0) renderer_.Render(session_.scene(), width_, height_);
         window_.SwapBuffers();
         int fps = Application::TargetFrameRate();
         auto now = Clock::now();
@@ -134,33 +80,41 @@ class Session {
         return !closed_;
     }
 
-    int Quit() {
-        scene_.Quit();
-        return 0;
+    void FreePlayStarts() override { last_ = window_.Time(); }
+
+    float FreePlayFrameTime() override {
+        double now = window_.Time();
+        // A stall (a dragged window, a debugger) must not fast-forward the crops.
+        float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
+        last_ = now;
+        return dt;
     }
 
+  private:
     using Clock = std::chrono::steady_clock;
     gl::GameWindow& window_;
     gl::GlRenderer& renderer_;
-    Scene scene_;
-    GameObject* root_ = nullptr;
+    GameSession& session_;
     std::vector<std::string> keyCommands_;  // asked for by key since the last frame
     int width_ = kWidth, height_ = kHeight;
     bool closed_ = false;
     Clock::time_point lastShown_{};
+    double last_ = 0;
 };
 
 }  // namespace
 
-int WindowRunner::Run(const GameContent& content, const CommandLine& options,
-                      const std::optional<PlayScript>& script) {
+int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::string& contentDir) {
+    // The data folder is claimed before anything opens: a second game never shows a window.
+    auto session = std::make_unique<GameSession>(std::move(content), std::move(plan));
+    if (auto refused = session->Claim()) return Refuse(*refused);
+
     gl::GameWindow window;
     std::string error;
     if (!window.Open(kWidth, kHeight, "Grillfield", error))
         return Refuse("cannot open the window (" + error +
                       "); run with --headless to play without a display");
     gl::GlRenderer renderer;
-    const std::string contentDir = gl::FindContentDir();
     if (!renderer.Init(contentDir, GameLooks::Instance()))
         return Refuse("the window's OpenGL ES 3 cannot draw the game");
 
@@ -171,10 +125,17 @@ int WindowRunner::Run(const GameContent& content, const CommandLine& options,
         Log::Info("Sound is off: " + error + "; the game plays silently");
     }
     int code = 0;
+    session->Start();
     {
-        Session session(window, renderer);
-        code = session.Play(content, options, script);
+        WindowHooks hooks(window, renderer, *session);
+        if (session->Run(hooks) == GameSession::End::Failed) {
+            code = Refuse(session->error());
+        } else {
+            session->Quit();
+        }
     }
+    // The scene goes with the session, before the sound device closes.
+    session.reset();
     Audio::SetBackend(nullptr);
     return code;
 }

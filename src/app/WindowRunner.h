@@ -5,20 +5,19 @@
 // player would see and hear (the window and sound tests rely on that).
 #pragma once
 
-#include <optional>
+#include <string>
 
-#include "CommandLine.h"
+#include "app/GameSession.h"
 #include "content/GameContent.h"
-#include "content/PlayScript.h"
 
 namespace gf {
 
 class WindowRunner {
   public:
     // The process's exit code: 0 when the player closed the window or the script quit, 2 when
-    // there is no display or no OpenGL ES 3 to draw with, or the script could not go on.
-    static int Run(const GameContent& content, const CommandLine& options,
-                   const std::optional<PlayScript>& script);
+    // there is no display or no OpenGL ES 3 to draw with, or the script could not go on. The
+    // font and the sounds come from `contentDir`.
+    static int Run(GameContent content, GameSession::Plan plan, const std::string& contentDir);
 };
 
 }  // namespace gf

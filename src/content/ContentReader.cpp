@@ -35,6 +35,8 @@ const std::set<std::string>& KnownMeshes() {
 
 // Prices and earnings; what a player holds is a 32-bit amount.
 constexpr std::int64_t kMostMoney = 100'000'000;
+// Growing times and star times: a day is longer than anything a grill needs.
+constexpr std::int32_t kMostSeconds = 24 * 60 * 60;
 
 std::string CellName(Coord c) {
     return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
@@ -124,7 +126,7 @@ CropContent ReadCrop(const JsonField& crop) {
     // A day of growing is already more than a session; the earning times the largest bonus
     // stays far inside the money's 32 bits.
     out.price = crop["price"].Int(0, kMostMoney);
-    out.growingTime = crop["growingTime"].Int(0, 24 * 60 * 60);
+    out.growingTime = crop["growingTime"].Int(0, kMostSeconds);
     out.earning = crop["earning"].Int(0, kMostMoney);
     if (auto bonus = crop.Optional("bonusMultiplier")) out.bonusMultiplier = bonus->Float(1, 10);
     if (auto look = crop.Optional("look")) {
@@ -141,6 +143,35 @@ CropContent ReadCrop(const JsonField& crop) {
         crop.Fail("look is missing");
     }
     return out;
+}
+
+// A level's farm: its field, its cuts, its star times and whether it ends.
+void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& out) {
+    if (auto grid = level.Optional("grid")) {
+        // The cuts are shaped once for the whole game, so every field shares one cell size.
+        for (const char* shared : {"cellSize", "cellGap"})
+            if (grid->Has(shared)) (*grid)[shared].Fail("is set once, in the top-level grid");
+        out.grid = ReadGrid(*grid);
+        out.grid.cellSize = content.grid.cellSize;
+        out.grid.cellGap = content.grid.cellGap;
+    } else {
+        out.grid = content.grid;
+    }
+    if (auto crops = level.Optional("crops")) {
+        if (crops->Size() == 0) crops->Fail("must name at least one kind");
+        for (const auto& entry : crops->Items()) {
+            std::string name = entry.String();
+            if (!content.FindCrop(name)) entry.Fail("names no crop kind: \"" + name + "\"");
+            out.crops.push_back(name);
+        }
+    }
+    if (auto stars = level.Optional("starSeconds")) {
+        if (stars->Size() != 2) stars->Fail("must be [seconds for three stars, for two]");
+        std::int32_t three = stars->At(0).Int(1, kMostSeconds);
+        std::int32_t two = stars->At(1).Int(three, kMostSeconds);
+        out.starSeconds = {three, two};
+    }
+    out.endless = level.BoolOr("endless", false);
 }
 
 }  // namespace
@@ -178,6 +209,7 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         l.isTutorialLevel = level.BoolOr("isTutorialLevel", false);
         if (!levelNames.insert(l.levelName).second)
             level["levelName"].Fail("\"" + l.levelName + "\" is listed twice");
+        ReadFarm(level, content, l);
         anyPlayable = anyPlayable || !l.isTutorialLevel;
         content.levels.push_back(std::move(l));
     }

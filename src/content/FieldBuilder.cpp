@@ -7,6 +7,7 @@
 #include "content/WorldAnchor.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
+#include "flow/Farm.h"
 #include "flow/LevelObject.h"
 #include "grid/ItemHolder.h"
 #include "grid/Map.h"
@@ -59,21 +60,60 @@ Vector3 CellPosition(const GridContent& grid, Coord coord) {
             (static_cast<float>(coord.Row) - (grid.rows - 1) * 0.5f) * s};
 }
 
+FieldFraming FrameField(const GridContent& grid) {
+    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
+    float span = std::max(width * 1.9f, depth * 1.1f);
+    FieldFraming frame;
+    frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
+    frame.close = {0, span * 0.7f, -span * 0.55f};
+    return frame;
+}
+
+namespace {
+
+// The views are the scene's, made once; a farm of another size moves them over itself.
+void FrameViews(Scene& scene, const GridContent& grid) {
+    const FieldFraming frame = FrameField(grid);
+    if (GameObject* view = scene.Find("Field Camera")) {
+        view->transform().SetPosition(frame.overview);
+        view->transform().SetEulerAngles(frame.overviewAngles);
+    }
+    if (GameObject* view = scene.Find("Close Camera")) {
+        view->transform().SetPosition(frame.close);
+        view->transform().SetEulerAngles(frame.closeAngles);
+    }
+}
+
+// The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
+void AddFarm(GameObject& root, const LevelContent& level, Map& map, ItemController* catalogue) {
+    auto* farm = root.AddComponent<Farm>();
+    farm->_map = &map;
+    farm->_itemController = catalogue;
+    farm->cropNames = level.crops;
+    farm->starSeconds = level.starSeconds;
+    farm->endless = level.endless;
+}
+
+}  // namespace
+
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates) {
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game) {
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate(level.levelName, [shared, cropTemplates](GameObject& root) {
+    return MakeTemplate(level.levelName, [shared, level, cropTemplates, game](GameObject& root) {
         const GameContent& c = *shared;
-        const GridContent& grid = c.grid;
+        const GridContent& grid = level.grid;
         ComponentSettings cellSettings(c, "MapCell");
         root.AddComponent<LevelObject>();
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
         map->prices = grid.prices;
-        Scene& scene = *Scene::Current();
-        map->_itemController = scene.FindObjectOfType<ItemController>();
-        map->_harvester = scene.FindObjectOfType<Harvester>();
+        map->_itemController = game->catalogue;
+        map->_harvester = game->harvester;
+        game->map = map;
+        FrameViews(*Scene::Current(), grid);
+        AddFarm(root, level, *map, game->catalogue.get());
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;

@@ -2,9 +2,11 @@
 // the crop restorer and the plots' price tags — laid out from the content's grid.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "content/GameContent.h"
+#include "content/GameScene.h"
 #include "platform/engine.h"
 
 namespace gf {
@@ -13,7 +15,20 @@ namespace gf {
 // on the origin.
 Vector3 CellPosition(const GridContent& grid, Coord coord);
 
+// Where the two views of a field stand: the overview the game plays in and the closer one.
+struct FieldFraming {
+    Vector3 overview;
+    Vector3 overviewAngles{52, 0, 0};
+    Vector3 close;
+    Vector3 closeAngles{58, 0, 0};
+};
+FieldFraming FrameField(const GridContent& grid);
+
+// Builds the level's farm: its field, and the views moved to frame it.
+// The field works with the game's catalogue and harvest tool, which `game` holds by the time
+// a level is built; the field's map goes into `game` for whoever plays it.
 TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
-                              const std::vector<TemplateRef>& cropTemplates);
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game);
 
 }  // namespace gf

@@ -46,9 +46,16 @@ struct CropContent {
     CropLook look;
 };
 
+// One farm: its own field, the cuts its catalogue offers, how fast a finish earns its stars,
+// and whether it ever ends.
 struct LevelContent {
     std::string levelName;
     bool isTutorialLevel = false;
+    GridContent grid;                // the level's own "grid", else a copy of the top-level one
+    std::vector<std::string> crops;  // kinds on the catalogue here; empty = every kind
+    // Finished within starSeconds[0] seconds of play: three stars; within [1]: two; else one.
+    std::vector<std::int32_t> starSeconds;
+    bool endless = false;  // buying its last plot does not finish it
 };
 
 struct UpgradeTierContent {

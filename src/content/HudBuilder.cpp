@@ -34,7 +34,7 @@ constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
-                ItemController& controller, const ComponentSettings& settings) {
+                ItemController& controller, const ComponentSettings& settings, GameScene& game) {
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
@@ -53,6 +53,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_lockedBackground = "EntryLocked";
     item->_scaleAnimationAmount = settings.Float("scaleAnimationAmount");
     item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
+    game.entries.emplace_back(item);
 
     MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
               "Crop" + crop.name, Color::White())
@@ -70,7 +71,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 }
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
-                    const std::vector<TemplateRef>& cropTemplates, ItemController*& controllerOut) {
+                    const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
     ComponentSettings settings(content, "Item");
     Image* bar = MakeImage(
         "CatalogueBar", canvas,
@@ -89,7 +90,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
                                  RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
     for (std::size_t i = 0; i < content.crops.size(); ++i)
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
-                   *controller, settings);
+                   *controller, settings, game);
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
                                   RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, 10}, {0, 8}});
@@ -116,7 +117,8 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
     controller->_harvester = harvester;
-    controllerOut = controller;
+    game.catalogue = controller;
+    game.harvester = harvester;
 }
 
 // The row's upgrade, of the class the content names (the reader lets only those through).
@@ -127,10 +129,11 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
     return row.AddComponent<ExampleUpgrade>();
 }
 
-void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameObject& controllers) {
+void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
     ComponentSettings settings(content, "UpgradeController");
-    auto* upgrades = controllers.AddComponent<UpgradeController>();
-    controllers.AddComponent<UpgradeEffects>();
+    auto* upgrades = game.controllers->AddComponent<UpgradeController>();
+    game.upgrades = upgrades;
+    game.controllers->AddComponent<UpgradeEffects>();
     float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
     Image* panel =
@@ -208,8 +211,8 @@ void BuildStars(Transform& screen, GameObject& controllers) {
 }  // namespace
 
 GameObject* BuildHud(Transform& parent, const GameContent& content,
-                     const std::vector<TemplateRef>& cropTemplates) {
-    GameObject* controllers = Scene::Current()->Find("Controllers");
+                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    GameObject* controllers = game.controllers.get();
     GameObject* root = CreateGameObject("Canvas", &parent);
     root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     auto* canvas = root->AddComponent<Canvas>();
@@ -228,6 +231,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->moneyText = MakeText("Money", counter->transform(),
                              RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
+    game.money = ui->moneyText;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {16, -20}),
@@ -240,13 +244,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->hapticImage = haptic->GetComponent<Image>();
     // The screens paint the haptic icon from the state the press is about to leave, so they go
     // first and the switch flips after: the icon then shows the new state, like the sound icon.
-    haptic->onClick.AddListener([ui] {
+    haptic->onClick.AddListener([ui, haptics = game.haptics] {
         ui->MuteHaptic();
-        if (auto* h = HapticFeedbackController::Instance()) h->MuteHaptic();
+        if (haptics) haptics->MuteHaptic();
     });
 
-    ItemController* catalogue = nullptr;
-    BuildCatalogue(hud->transform(), content, cropTemplates, catalogue);
+    BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
     // The bonus hint, shown once a plot is full for the first time.
     Image* hint = MakeImage("BonusHint", hud->transform(),
@@ -275,9 +278,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -20}),
                    "IconUpgrade", Color::White());
-    BuildUpgradeMenu(hud->transform(), content, *controllers);
-    openUpgrades->onClick.AddListener([] {
-        if (auto* u = UpgradeController::Instance()) u->OpenUpgradeMenu();
+    BuildUpgradeMenu(hud->transform(), content, game);
+    openUpgrades->onClick.AddListener([upgrades = game.upgrades] {
+        if (upgrades) upgrades->OpenUpgradeMenu();
     });
 
     // --- level end ---
@@ -310,6 +313,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // --- the money burst flies from the crop to the counter's coin ---
     ComponentSettings burst(content, "MoneyParticleController");
     auto* money = root->AddComponent<MoneyParticleController>();
+    game.moneyBurst = money;
     money->canvas = canvas;
     money->moneyHolderTransform = coin->GetComponent<RectTransform>();
     money->moneyHolderParent = counter->GetComponent<RectTransform>();
@@ -329,7 +333,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     money->scaleMax = burst.Float("scaleMax");
 
     // Nothing in the game takes the tap-to-play prompt away: the first touch does.
-    if (auto* input = controllers->GetComponent<InputController>()) {
+    if (InputController* input = game.input.get()) {
         Ref<GameObject> prompt = &tap->gameObject();
         input->onTouchStarted.AddListener([prompt](Vector3) {
             if (prompt) prompt->SetActive(false);

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "content/GameContent.h"
+#include "content/GameScene.h"
 #include "platform/engine.h"
 
 namespace gf {
 
-// Builds the canvas under `parent`; `cropTemplates` are in catalogue order.
+// Builds the canvas under `parent`; `cropTemplates` are in catalogue order. The controllers
+// the screen's buttons work (input, haptics) come from `game`, and the screen's own parts
+// (catalogue, harvest tool, upgrades, money counter and burst) go into it.
 GameObject* BuildHud(Transform& parent, const GameContent& content,
-                     const std::vector<TemplateRef>& cropTemplates);
+                     const std::vector<TemplateRef>& cropTemplates, GameScene& game);
 
 }  // namespace gf

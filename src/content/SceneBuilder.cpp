@@ -45,12 +45,10 @@ void BuildSound(GameObject& parent, const GameContent& content) {
 
 // The main camera looks down on the field at an angle; the virtual cameras are its views.
 void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers) {
-    const GridContent& grid = content.grid;
-    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
-    float span = std::max(width * 1.9f, depth * 1.1f);
-    Vector3 overview{0, span * 0.95f, -span * 0.72f - depth * 0.15f};
-    Vector3 overviewAngles{52, 0, 0};
-    Vector3 close{0, span * 0.7f, -span * 0.55f};
+    // Each level moves the views onto its own field; this is where they start.
+    const FieldFraming frame = FrameField(content.grid);
+    const Vector3 overview = frame.overview, overviewAngles = frame.overviewAngles;
+    const Vector3 close = frame.close;
 
     GameObject* main = CreateGameObject("Main Camera", &root.transform());
     main->tag = Camera::kMainCameraTag;
@@ -72,7 +70,7 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     auto* fieldCam = field->AddComponent<VirtualCamera>();
     GameObject* near = CreateGameObject("Close Camera", &views->transform());
     near->transform().SetPosition(close);
-    near->transform().SetEulerAngles({58, 0, 0});
+    near->transform().SetEulerAngles(frame.closeAngles);
     auto* nearCam = near->AddComponent<VirtualCamera>();
     nearCam->priority = CameraController::passiveValue;
 
@@ -92,13 +90,14 @@ void BuildEffects(GameObject& controllers) {
 }
 
 std::vector<std::shared_ptr<const LevelData>> BuildLevels(
-    const GameContent& content, const std::vector<TemplateRef>& cropTemplates) {
+    const GameContent& content, const std::vector<TemplateRef>& cropTemplates,
+    const std::shared_ptr<GameScene>& game) {
     std::vector<std::shared_ptr<const LevelData>> levels;
     for (const LevelContent& level : content.levels) {
         auto data = std::make_shared<LevelData>();
         data->levelName = level.levelName;
         data->isTutorialLevel = level.isTutorialLevel;
-        data->levelObject = MakeLevelTemplate(level, content, cropTemplates);
+        data->levelObject = MakeLevelTemplate(level, content, cropTemplates, game);
         levels.push_back(data);
     }
     return levels;
@@ -106,36 +105,41 @@ std::vector<std::shared_ptr<const LevelData>> BuildLevels(
 
 }  // namespace
 
-TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
+TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
+                                            std::shared_ptr<GameScene> game) {
     // The template outlives this call (levels are rebuilt from it), so it keeps its own copy.
     auto shared = std::make_shared<const GameContent>(content);
-    return MakeTemplate("Game", [shared](GameObject& root) {
+    return MakeTemplate("Game", [shared, game](GameObject& root) {
         const GameContent& c = *shared;
         std::vector<TemplateRef> crops = MakeCropTemplates(c);
 
+        game->root = &root;
         GameObject* controllers = CreateGameObject("Controllers", &root.transform());
+        game->controllers = controllers;
         // Reports a level start the moment the game controller starts one.
         controllers->AddComponent<ProgressionAnalytics>();
-        auto* game = controllers->AddComponent<GameController>();
+        auto* gameController = controllers->AddComponent<GameController>();
+        game->game = gameController;
         ComponentSettings gs(c, "GameController");
-        game->autoSave = gs.Bool("autoSave");
-        game->autoStart = gs.Bool("autoStart");
-        game->clearDataForOldVersions = gs.Bool("clearDataForOldVersions");
+        gameController->autoSave = gs.Bool("autoSave");
+        gameController->autoStart = gs.Bool("autoStart");
+        gameController->clearDataForOldVersions = gs.Bool("clearDataForOldVersions");
         auto money = std::make_shared<MoneyPerLevel>();
         money->money = c.moneyPerLevel;
-        game->moneyPerLevel = money;
+        gameController->moneyPerLevel = money;
         auto* time = controllers->AddComponent<TimeController>();
         time->_timeScale = ComponentSettings(c, "TimeController").Float("timeScale");
         auto* fps = controllers->AddComponent<FPSController>();
         fps->targetFPS = ComponentSettings(c, "FPSController").Int("targetFPS");
-        controllers->AddComponent<InputController>();
+        game->input = controllers->AddComponent<InputController>();
         auto* haptics = controllers->AddComponent<HapticFeedbackController>();
         haptics->minimumDurationBetweenHaptics =
             ComponentSettings(c, "HapticFeedbackController").Float("minimumDurationBetweenHaptics");
+        game->haptics = haptics;
         BuildEffects(*controllers);
 
         auto* levels = controllers->AddComponent<LevelController>();
-        auto all = BuildLevels(c, crops);
+        auto all = BuildLevels(c, crops, game);
         if (c.levelOrder.empty()) {
             levels->levels = all;
         } else {
@@ -150,20 +154,19 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content) {
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers);
-        BuildHud(root.transform(), c, crops);
+        BuildHud(root.transform(), c, crops, *game);
     });
 }
 
-void SceneBuilder::RunDevCommand(GameObject& root, const std::string& command) {
-    auto games = root.GetComponentsInChildren<GameController>();
-    GameController* game = games.empty() ? nullptr : games.front();
-    if (!game) return;
+void SceneBuilder::RunDevCommand(const GameScene& game, const std::string& command) {
+    GameController* controller = game.game.get();
+    if (!controller) return;
     if (command == "clear-save") {
-        game->ClearSaveData();
+        controller->ClearSaveData();
     } else if (command == "add-money") {
-        game->AddSomeMoney();
+        controller->AddSomeMoney();
     } else if (command == "burst") {
-        if (auto* burst = MoneyParticleController::Instance()) burst->BurstTest();
+        if (MoneyParticleController* burst = game.moneyBurst.get()) burst->BurstTest();
     } else {
         Log::Error("Unknown developer command " + command);
     }
@@ -173,14 +176,15 @@ void SceneBuilder::ClearSaveData() {
     SaveLoadController::RemoveGameData();
 }
 
-void SceneBuilder::DiscardRun(GameObject& root) {
-    for (GameController* game : root.GetComponentsInChildren<GameController>())
-        game->autoSave = false;
+void SceneBuilder::DiscardRun(const GameScene& game) {
+    if (GameController* controller = game.game.get()) controller->autoSave = false;
 }
 
-GameObject* SceneBuilder::Load(Scene& scene, const GameContent& content) {
-    TemplateRef tmpl = MakeSceneTemplate(content);
-    return scene.Instantiate(*tmpl);
+std::shared_ptr<GameScene> SceneBuilder::Load(Scene& scene, const GameContent& content) {
+    auto game = std::make_shared<GameScene>();
+    TemplateRef tmpl = MakeSceneTemplate(content, game);
+    scene.Instantiate(*tmpl);
+    return game;
 }
 
 }  // namespace gf

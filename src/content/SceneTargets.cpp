@@ -25,10 +25,10 @@ std::optional<Vector2> WidgetCentre(const GameObject* object) {
 
 }  // namespace
 
-ScriptTargets MakeSceneTargets(Scene& scene) {
+ScriptTargets MakeSceneTargets(Scene& scene, std::shared_ptr<const GameScene> game) {
     ScriptTargets t;
-    t.cell = [&scene](int row, int column) -> std::optional<Vector2> {
-        Map* map = scene.FindObjectOfType<Map>();
+    t.cell = [game](int row, int column) -> std::optional<Vector2> {
+        Map* map = game->map.get();
         Camera* camera = Camera::main();
         if (!map || !camera) return std::nullopt;
         MapCell* cell = map->GetMapCellAtCoord(Coord(row, column));
@@ -36,9 +36,12 @@ ScriptTargets MakeSceneTargets(Scene& scene) {
         Vector3 p = camera->WorldToScreenPoint(cell->transform().position());
         return Vector2{p.x, p.y};
     };
-    t.catalogueEntry = [&scene](const std::string& kind) -> std::optional<Vector2> {
-        for (Item* item : scene.FindObjectsOfType<Item>()) {
-            if (!item->ItemObjectTemplate || item->ItemObjectTemplate->name != kind) continue;
+    t.catalogueEntry = [game](const std::string& kind) -> std::optional<Vector2> {
+        for (const Ref<Item>& entry : game->entries) {
+            Item* item = entry.get();
+            if (!item || !item->gameObject().activeInHierarchy() || !item->ItemObjectTemplate ||
+                item->ItemObjectTemplate->name != kind)
+                continue;
             // A player swipes the strip until the entry shows, then taps it.
             auto* list = item->GetComponentInParent<CatalogueList>();
             auto* rect = item->GetComponent<RectTransform>();
@@ -50,12 +53,15 @@ ScriptTargets MakeSceneTargets(Scene& scene) {
         }
         return std::nullopt;
     };
-    t.harvestTool = [&scene]() -> std::optional<Vector2> {
-        Harvester* tool = scene.FindObjectOfType<Harvester>();
+    t.harvestTool = [game]() -> std::optional<Vector2> {
+        Harvester* tool = game->harvester.get();
         return tool ? WidgetCentre(&tool->gameObject()) : std::nullopt;
     };
-    t.plotOnOffer = [&scene]() -> std::optional<Vector2> {
-        for (MapCellGroup* group : scene.FindObjectsOfType<MapCellGroup>()) {
+    t.plotOnOffer = [game]() -> std::optional<Vector2> {
+        Map* map = game->map.get();
+        if (!map) return std::nullopt;
+        for (const Ref<MapCellGroup>& group : map->_cellGroups) {
+            if (!group || !group->gameObject().activeInHierarchy()) continue;
             Button* button = group->_unlockButton.get();
             if (button && button->gameObject().activeInHierarchy())
                 return WidgetCentre(&button->gameObject());

@@ -1,11 +1,16 @@
 // Finds where the script's targets are on the screen in the assembled game scene.
 #pragma once
 
+#include <memory>
+
+#include "content/GameScene.h"
 #include "content/ScriptPlayer.h"
 #include "platform/engine.h"
 
 namespace gf {
 
-ScriptTargets MakeSceneTargets(Scene& scene);
+// The field, the catalogue and the tools come from `game`; a button is looked up by the name
+// the script gives it.
+ScriptTargets MakeSceneTargets(Scene& scene, std::shared_ptr<const GameScene> game);
 
 }  // namespace gf

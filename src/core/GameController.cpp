@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
@@ -33,6 +34,14 @@ void GameController::Awake() {
         gameData = MakeFreshGameData();
     } else {
         gameData = std::move(loaded);
+    }
+    // A file from elsewhere may hold any level; the level list and the reports need one that
+    // is there.
+    if (gameData->level < 0 || gameData->level > kMaxLevel) {
+        const int32_t level = std::clamp(gameData->level, 0, kMaxLevel);
+        Log::Error("The saved level index " + std::to_string(gameData->level) +
+                   " is out of range; playing level index " + std::to_string(level));
+        gameData->level = level;
     }
 }
 
@@ -127,8 +136,9 @@ int GameController::GetLevelMoney() const {
 }
 
 void GameController::IncreaseLevel() {
+    onLeavingLevel.Invoke();
     gameData->AttemptCount = 1;
-    gameData->level = ClampToInt32(static_cast<int64_t>(gameData->level) + 1);
+    gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1), kMaxLevel);
     AutoSave();
     onLevelChanged.Invoke(gameData->level);
     if (autoStart) StartGame();

@@ -19,6 +19,9 @@ namespace gf {
 class GameController : public Singleton<GameController> {
   public:
     static constexpr const char* kTypeName = "GameController";
+    // The highest level index: one more, its one-based number in the progression reports, still
+    // fits the record's 32-bit counter.
+    static constexpr int32_t kMaxLevel = INT32_MAX - 1;
 
     // Read by everyone, written only by this class.
     bool isGameStarted = false;
@@ -32,6 +35,10 @@ class GameController : public Singleton<GameController> {
     Event onContinue;
     IntEvent onLevelChanged;  // argument: the record's level
     Event onMoneyChanged;
+    // Raised by IncreaseLevel before the record moves on, while the level is still shown: the
+    // farm pays out its ripe crops and clears its field from the record, so the save that
+    // follows already holds the next level with nothing of the last one on it.
+    Event onLeavingLevel;
     // Raised at every save point just before the record is written, so state still in flight
     // (money on its way to the counter) can settle into the record first.
     Event onBeforeSave;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CropKinds.h"
+#include "platform/log.h"
 #include "platform/nrbf.h"
 
 namespace gf {
@@ -763,9 +764,17 @@ class Loader : public NrbfSink {
             out = *cells.Find(Coord(o->b, o->c));
             return true;
         }
-        // A state the grid does not know would reach its code unchecked.
-        if (o->a < 0 || o->a > 2) return Fail(where.Text() + ".CellType: unknown value");
-        out = std::make_shared<MapCellData>(static_cast<gf::CellType>(o->a));
+        // A state the grid does not know would reach its code unchecked: such a cell is empty,
+        // and the rest of the farm is kept.
+        auto type = static_cast<gf::CellType>(o->a);
+        if (o->a < 0 || o->a > 2) {
+            if (unknownCells_++ == 0) {
+                firstUnknownCell_ = key;
+                firstUnknownValue_ = o->a;
+            }
+            type = gf::CellType::Empty;
+        }
+        out = std::make_shared<MapCellData>(type);
         o->b = key.Row;
         o->c = key.Column;
         o->flag = 1;
@@ -934,6 +943,10 @@ class Loader : public NrbfSink {
     std::vector<std::shared_ptr<NetList<std::string>>> stringLists_;
     std::vector<std::shared_ptr<NetList<Coord>>> coordLists_;
     std::vector<std::shared_ptr<ItemObjectData>> crops_;
+    // Cells of a state the grid does not know, loaded empty.
+    int64_t unknownCells_ = 0;
+    Coord firstUnknownCell_;
+    int32_t firstUnknownValue_ = 0;
 
     const std::string kStringIntDictStripped = NrbfStripAssemblies(kStringIntDict);
     const std::string kCellDictStripped = NrbfStripAssemblies(kCellDict);
@@ -1330,6 +1343,15 @@ std::shared_ptr<GameData> Loader::Run() {
               IntList(f[17], d->levelEndEventLevels, "GameData.levelEndEventLevels") &&
               IntList(f[18], d->levelFailEventLevels, "GameData.levelFailEventLevels");
     if (!ok) return nullptr;
+    if (unknownCells_ > 0) {
+        const Coord& c = firstUnknownCell_;
+        Log::Error("GameData.MapCells: the cell at (" + std::to_string(c.Row) + ", " +
+                   std::to_string(c.Column) + ") holds the unknown state " +
+                   std::to_string(firstUnknownValue_) + " and loads empty" +
+                   (unknownCells_ > 1
+                        ? " (and " + std::to_string(unknownCells_ - 1) + " more such cells)"
+                        : ""));
+    }
     return d;
 }
 

@@ -89,6 +89,8 @@ void Item::OnButtonClick() {
 }
 
 void Item::OnMoneyChanged() {
+    // An entry the farm does not sell is not announced, and waits to be shown again.
+    if (!gameObject().activeInHierarchy()) return;
     SetBackground();
     CheckForDeselection();
     CheckAndShowPopUp();

@@ -32,7 +32,8 @@ int ItemController::GetCheapestItemPrice() const {
     bool found = false;
     int cheapest = 0;
     for (const Ref<Item>& item : _itemContainer) {
-        if (!item) continue;
+        // A kind this farm does not sell cannot keep the game going.
+        if (!item || !item->gameObject().activeInHierarchy()) continue;
         if (!found || item->Price() < cheapest) cheapest = item->Price();
         found = true;
     }

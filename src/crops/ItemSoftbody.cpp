@@ -91,7 +91,11 @@ void ItemSoftbody::StartCheckingCollisions() {
 void ItemSoftbody::OnSoftbodyContacts(SoftbodySolver& solver,
                                       const std::vector<SoftbodyContact>& contacts) {
     const ColliderWorld* world = solver.scene().FindSystem<ColliderWorld>();
+    const SoftbodyActor* own = _softbody.get();
     for (const SoftbodyContact& contact : contacts) {
+        // The solver is shared: another crop settling on the field must not land this one in
+        // mid-air (and, with a short delay, put it to sleep there).
+        if (!own || contact.actor != own) continue;
         if (!(contact.distance < 0.01f)) continue;
         const ColliderHandle* handle = world ? world->Handle(contact.bodyB) : nullptr;
         if (_isTouchedToGround || !handle || !handle->owner) continue;

@@ -40,7 +40,7 @@ class ItemSoftbody : public Component {
     void Rotate();
     void Sleep();
     void SetSoftbody(bool active);
-    // The solver's contact callback.
+    // The solver's contact callback; of a shared solver's contacts it heeds only its own body's.
     void OnSoftbodyContacts(SoftbodySolver& solver, const std::vector<SoftbodyContact>& contacts);
 
     // Read-only views of the run-time state, for the crop and for tests.

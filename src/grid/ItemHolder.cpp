@@ -1,5 +1,8 @@
 #include "grid/ItemHolder.h"
 
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -44,16 +47,28 @@ void ItemHolder::InstantiateItemObjects() {
     GameData* data = gc ? gc->GetGameData() : nullptr;
     gf::Map* map = _map.get();
     if (!data) return;
-    if (data->ItemObjects) RestoreSavedCrops(*data, map);
-    if (map) FreeCellsWithoutCrop(*map);
+    std::vector<Comeback> back;
+    if (data->ItemObjects) back = MakeSavedCrops(*data, map);
+    // Before a single crop fills its cells: each fill runs its plot's bonus check, which must
+    // not count a cell whose crop is not coming back.
+    if (map) FreeCellsNoCropComesBackTo(*map, back);
+    for (const Comeback& c : back) {
+        c.crop->InitializeAndStartGrowing(c.saved->GrowingTime, c.saved->Earning, c.startCell,
+                                          c.saved->TimeElapsed);
+        FillMapCells(c.usedCells, c.crop);
+    }
+    // The top-up runs when money changes; a farm saved with no crop on the field and too
+    // little money to plant would otherwise wait for a change that never comes.
+    if (map) map->CheckForRemainingMoney();
 }
 
-void ItemHolder::RestoreSavedCrops(GameData& data, gf::Map* map) {
-    // Every crop made below writes its own entry at once, so walk a copy.
+std::vector<ItemHolder::Comeback> ItemHolder::MakeSavedCrops(GameData& data, gf::Map* map) {
+    // Every crop brought back writes its own entry at once, so walk a copy.
     std::vector<std::pair<Coord, std::shared_ptr<ItemObjectData>>> snapshot;
     snapshot.reserve(static_cast<std::size_t>(data.ItemObjects->Count()));
     for (const auto& entry : *data.ItemObjects) snapshot.emplace_back(entry.key, entry.value);
 
+    std::vector<Comeback> back;
     for (const auto& entry : snapshot) {
         // Named copies, not a structured binding: older clang cannot capture those in a lambda.
         const Coord& startCell = entry.first;
@@ -93,17 +108,21 @@ void ItemHolder::RestoreSavedCrops(GameData& data, gf::Map* map) {
             leaveOut("has a template '" + tmpl->name + "' without a crop of that kind");
             continue;
         }
-        crop->InitializeAndStartGrowing(saved->GrowingTime, saved->Earning, startCell,
-                                        saved->TimeElapsed);
-        FillMapCells(usedCells, crop);
+        back.push_back({startCell, saved, crop, std::move(usedCells)});
     }
+    return back;
 }
 
-void ItemHolder::FreeCellsWithoutCrop(gf::Map& map) {
-    // A cell saved as filled whose crop did not come back would stay filled for good: nothing
-    // could be planted or harvested there, and the field would never count as empty again.
+void ItemHolder::FreeCellsNoCropComesBackTo(gf::Map& map, const std::vector<Comeback>& back) {
+    // A cell saved as filled whose crop is not coming back would stay filled for good: nothing
+    // could be planted or harvested there, the field would never count as empty again, and its
+    // plot would count it as full.
+    std::set<std::pair<std::int32_t, std::int32_t>> covered;
+    for (const Comeback& c : back)
+        for (Coord cell : c.usedCells) covered.insert({cell.Row, cell.Column});
     for (const Ref<MapCell>& cell : map.Cells()) {
         if (!cell || cell->CellType() != CellType::Filled || cell->AssignedItemObject()) continue;
+        if (covered.count({cell->Coord().Row, cell->Coord().Column})) continue;
         Log::Error("ItemHolder: the cell at " + Where(cell->Coord()) +
                    " was saved as filled but no crop came back to it; it is empty again");
         cell->UnlockCell();

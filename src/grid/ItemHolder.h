@@ -5,6 +5,7 @@
 // fills made here are the last word on the cells the crops cover.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/Coord.h"
@@ -16,6 +17,7 @@ namespace gf {
 class GameController;
 class GameData;
 class ItemObject;
+class ItemObjectData;
 class Map;
 
 class ItemHolder : public Component {
@@ -35,8 +37,16 @@ class ItemHolder : public Component {
     void FillMapCells(const std::vector<Coord>& coords, ItemObject* itemObject);
 
   private:
-    void RestoreSavedCrops(GameData& data, gf::Map* map);
-    void FreeCellsWithoutCrop(gf::Map& map);
+    // A saved crop made again, waiting to be set growing and to fill its cells.
+    struct Comeback {
+        Coord startCell;
+        std::shared_ptr<ItemObjectData> saved;
+        ItemObject* crop;
+        std::vector<Coord> usedCells;
+    };
+    // Makes every saved crop the field can take back; the others are left out of the record.
+    std::vector<Comeback> MakeSavedCrops(GameData& data, gf::Map* map);
+    void FreeCellsNoCropComesBackTo(gf::Map& map, const std::vector<Comeback>& back);
 
     Ref<GameController> _gameController;
 };

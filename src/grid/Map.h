@@ -14,6 +14,7 @@
 
 #include "core/Coord.h"
 #include "platform/engine.h"
+#include "platform/event.h"
 
 namespace gf {
 
@@ -44,6 +45,9 @@ class Map : public Component {
     Ref<GameController> _gameController;
 
   public:
+    // A plot was bought (not one unlocked at load); the farm checks whether it was the last.
+    Event onPlotBought;
+
     // The unlock price of each plot, in _cellGroups order.
     std::vector<std::int32_t> prices;
 

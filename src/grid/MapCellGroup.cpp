@@ -80,7 +80,10 @@ void MapCellGroup::UnlockCells(bool playParticles, bool spendMoney) {
     for (const Ref<MapCell>& cell : _cellContainer) {
         if (cell) cell->UnlockCell();
     }
-    if (gf::Map* map = _map.get()) map->SetCellGroupUI();
+    if (gf::Map* map = _map.get()) {
+        map->SetCellGroupUI();
+        if (spendMoney) map->onPlotBought.Invoke();
+    }
 }
 
 void MapCellGroup::LockCells() {

@@ -28,6 +28,11 @@ std::string DefaultDataPath() {
     return "./grillfield-data";
 #endif
 }
+
+std::optional<bool>& DevelopmentOverride() {
+    static std::optional<bool> development;
+    return development;
+}
 }  // namespace
 
 std::string Application::PersistentDataPath() {
@@ -50,11 +55,16 @@ std::string Application::Version() {
 }
 
 bool Application::IsDevelopmentBuild() {
+    if (DevelopmentOverride()) return *DevelopmentOverride();
 #ifdef GRILLFIELD_DEVELOPMENT_BUILD
     return true;
 #else
     return false;
 #endif
+}
+
+void Application::OverrideDevelopmentBuild(std::optional<bool> development) {
+    DevelopmentOverride() = development;
 }
 
 int Application::TargetFrameRate() {
@@ -82,7 +92,7 @@ bool Debug::DebuggerAttached() {
 }
 
 void Debug::Break() {
-    if (DebuggerAttached()) std::raise(SIGTRAP);
+    if (Application::IsDevelopmentBuild() && DebuggerAttached()) std::raise(SIGTRAP);
 }
 
 }  // namespace gf

@@ -2,6 +2,7 @@
 // whether this is a development build, the frame-rate settings, and a debugger break.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace gf {
@@ -15,6 +16,8 @@ class Application {
 
     static std::string Version();      // the project version of the build
     static bool IsDevelopmentBuild();  // debug builds
+    // For a test that plays the other kind of build; nothing puts the build's own kind back.
+    static void OverrideDevelopmentBuild(std::optional<bool> development);
     static bool IsEditor() { return false; }
 
     static int TargetFrameRate();  // -1: the platform's default
@@ -25,7 +28,9 @@ class Application {
 
 class Debug {
   public:
-    // Pauses under a debugger; does nothing when none is attached.
+    // Pauses under a debugger in a development build; does nothing when none is attached, and
+    // nothing in a player build: a tracer such as strace passes the trap on, and the player's
+    // game would die of its own development aid.
     static void Break();
     static bool DebuggerAttached();
 };

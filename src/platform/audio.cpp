@@ -51,24 +51,24 @@ std::vector<AudioSource*> CollectAudioSources(const GameObject& root) {
 }
 
 void NullAudioBackend::Play(const AudioSource& source) {
-    calls_.push_back({AudioCallKind::Play, source.gameObject().name, source.clip.name, source.loop,
-                      source.volume, Now()});
+    record_.Add({AudioCallKind::Play, source.gameObject().name, source.clip.name, source.loop,
+                 source.volume, Now()});
 }
 
 void NullAudioBackend::Stop(const AudioSource& source) {
-    calls_.push_back({AudioCallKind::Stop, source.gameObject().name, source.clip.name, source.loop,
-                      source.volume, Now()});
+    record_.Add({AudioCallKind::Stop, source.gameObject().name, source.clip.name, source.loop,
+                 source.volume, Now()});
 }
 
 std::vector<std::string> NullAudioBackend::PlayedClips() const {
     std::vector<std::string> out;
-    for (const auto& c : calls_)
+    for (const auto& c : calls())
         if (c.kind == AudioCallKind::Play) out.push_back(c.clipName);
     return out;
 }
 
 int NullAudioBackend::Count(AudioCallKind kind) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+    return static_cast<int>(std::count_if(calls().begin(), calls().end(),
                                           [kind](const AudioCall& c) { return c.kind == kind; }));
 }
 
@@ -83,7 +83,8 @@ AudioBackend& Audio::Backend() {
 }
 
 ScopedNullAudio::ScopedNullAudio()
-    : backend_(std::make_shared<NullAudioBackend>()), previous_(Audio::SetBackend(backend_)) {}
+    : backend_(std::make_shared<NullAudioBackend>(NullAudioBackend::kRecorded)),
+      previous_(Audio::SetBackend(backend_)) {}
 
 ScopedNullAudio::~ScopedNullAudio() {
     Audio::SetBackend(previous_);

@@ -5,9 +5,9 @@
 // time has passed since Play (or until Stop); a looping source plays until Stop. Deciding
 // that here rather than in the backend keeps every run, headless or not, the same.
 //
-// Backends: NullAudioBackend (the default) plays nothing and records every play and stop, so
-// tests can read what would have been heard; the window and web builds install their own with
-// Audio::SetBackend.
+// Backends: NullAudioBackend (the default) plays nothing and keeps nothing; a test that reads
+// what would have been heard installs a recording one (ScopedNullAudio), which keeps the most
+// recent plays and stops. The window and web builds install their own with Audio::SetBackend.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/record.h"
 
 namespace gf {
 
@@ -81,17 +82,23 @@ class AudioBackend {
 
 class NullAudioBackend : public AudioBackend {
   public:
+    // How many calls a recording backend keeps: far more than any test reads.
+    static constexpr std::size_t kRecorded = 4096;
+
+    // Keeps the last `keep` calls; 0 keeps none.
+    explicit NullAudioBackend(std::size_t keep = 0) : record_(keep) {}
+
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
 
-    const std::vector<AudioCall>& calls() const { return calls_; }
+    const std::vector<AudioCall>& calls() const { return record_.calls(); }
     // The clip names played, in order.
     std::vector<std::string> PlayedClips() const;
     int Count(AudioCallKind kind) const;
-    void Clear() { calls_.clear(); }
+    void Clear() { record_.Clear(); }
 
   private:
-    std::vector<AudioCall> calls_;
+    CallRecord<AudioCall> record_;
 };
 
 class Audio {
@@ -101,7 +108,8 @@ class Audio {
     static AudioBackend& Backend();
 };
 
-// Routes audio into a fresh null backend while it lives, then puts the previous one back.
+// Routes audio into a fresh recording null backend while it lives, then puts the previous one
+// back.
 class ScopedNullAudio {
   public:
     ScopedNullAudio();

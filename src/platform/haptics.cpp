@@ -49,26 +49,26 @@ std::string_view HapticPresetName(HapticPreset preset) {
 }
 
 void NullHapticsBackend::PlayPreset(HapticPreset preset) {
-    calls_.push_back({HapticCallKind::Preset, preset, 0, 0, 0, Now()});
+    record_.Add({HapticCallKind::Preset, preset, 0, 0, 0, Now()});
 }
 
 void NullHapticsBackend::PlayConstant(float amplitude, float frequency, float duration) {
-    calls_.push_back(
+    record_.Add(
         {HapticCallKind::Constant, HapticPreset::Selection, amplitude, frequency, duration, Now()});
 }
 
 void NullHapticsBackend::Stop() {
-    calls_.push_back({HapticCallKind::Stop, HapticPreset::Selection, 0, 0, 0, Now()});
+    record_.Add({HapticCallKind::Stop, HapticPreset::Selection, 0, 0, 0, Now()});
 }
 
 int NullHapticsBackend::Count(HapticCallKind kind) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+    return static_cast<int>(std::count_if(calls().begin(), calls().end(),
                                           [kind](const HapticCall& c) { return c.kind == kind; }));
 }
 
 std::vector<HapticPreset> NullHapticsBackend::Presets() const {
     std::vector<HapticPreset> out;
-    for (const auto& c : calls_)
+    for (const auto& c : calls())
         if (c.kind == HapticCallKind::Preset) out.push_back(c.preset);
     return out;
 }
@@ -97,7 +97,8 @@ HapticsBackend& Haptics::Backend() {
 }
 
 ScopedNullHaptics::ScopedNullHaptics()
-    : backend_(std::make_shared<NullHapticsBackend>()), previous_(Haptics::SetBackend(backend_)) {}
+    : backend_(std::make_shared<NullHapticsBackend>(NullHapticsBackend::kRecorded)),
+      previous_(Haptics::SetBackend(backend_)) {}
 
 ScopedNullHaptics::~ScopedNullHaptics() {
     Haptics::SetBackend(previous_);

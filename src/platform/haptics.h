@@ -1,14 +1,17 @@
 // Haptics: the device's vibration as a few preset patterns, a constant vibration, and a stop.
 //
 // Game code calls the static Haptics front. NullHapticsBackend (the default) vibrates nothing
-// and records each call, with the scene's game time, so tests can check the spacing of what
-// would have been felt; phone builds install a backend for the device with Haptics::SetBackend.
+// and keeps nothing; a test that checks the spacing of what would have been felt installs a
+// recording one (ScopedNullHaptics), which keeps the most recent calls with the scene's game
+// time. Phone builds install a backend for the device with Haptics::SetBackend.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/record.h"
 
 namespace gf {
 
@@ -47,17 +50,23 @@ struct HapticCall {
 
 class NullHapticsBackend : public HapticsBackend {
   public:
+    // How many calls a recording backend keeps: far more than any test reads.
+    static constexpr std::size_t kRecorded = 4096;
+
+    // Keeps the last `keep` calls; 0 keeps none.
+    explicit NullHapticsBackend(std::size_t keep = 0) : record_(keep) {}
+
     void PlayPreset(HapticPreset preset) override;
     void PlayConstant(float amplitude, float frequency, float duration) override;
     void Stop() override;
 
-    const std::vector<HapticCall>& calls() const { return calls_; }
+    const std::vector<HapticCall>& calls() const { return record_.calls(); }
     int Count(HapticCallKind kind) const;
     std::vector<HapticPreset> Presets() const;  // the presets played, in order
-    void Clear() { calls_.clear(); }
+    void Clear() { record_.Clear(); }
 
   private:
-    std::vector<HapticCall> calls_;
+    CallRecord<HapticCall> record_;
 };
 
 class Haptics {
@@ -71,7 +80,8 @@ class Haptics {
     static HapticsBackend& Backend();
 };
 
-// Routes haptics into a fresh null backend while it lives, then puts the previous one back.
+// Routes haptics into a fresh recording null backend while it lives, then puts the previous one
+// back.
 class ScopedNullHaptics {
   public:
     ScopedNullHaptics();

@@ -66,10 +66,12 @@ float Component3(Vector3 v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-// Signed distance from p to the box surface, with the closest surface point and the outward
-// normal there. Gives up early (returning `reach`) for a point at least `reach` away.
-float BoxDistance(const SoftbodyWorldBox& box, Vector3 p, float reach, Vector3& point,
-                  Vector3& normal) {
+// Whether p lies closer than `reach` to the box surface; if so, the signed distance, the
+// closest surface point and the outward normal there. A point farther off is no contact at
+// all: it has no distance worth computing, and a stand-in value for it would be one rounding
+// away from a near one.
+bool BoxDistance(const SoftbodyWorldBox& box, Vector3 p, float reach, float& distance,
+                 Vector3& point, Vector3& normal) {
     Vector3 l = box.rotation.Inverse(p - box.center);
     Vector3 h = box.half;
     Vector3 q = Abs(l) - h;
@@ -78,11 +80,12 @@ float BoxDistance(const SoftbodyWorldBox& box, Vector3 p, float reach, Vector3& 
                   std::clamp(l.z, -h.z, h.z)};
         Vector3 d = l - c;
         float d2 = d.SqrLength();
-        if (d2 >= reach * reach) return reach;
+        if (d2 >= reach * reach) return false;
         float dist = std::sqrt(d2);
         point = box.center + box.rotation * c;
         normal = box.rotation * (dist > 1e-12f ? d / dist : Vector3{0, 1, 0});
-        return dist;
+        distance = dist;
+        return true;
     }
     // Inside: leave through the nearest face.
     int axis = 0;
@@ -96,7 +99,8 @@ float BoxDistance(const SoftbodyWorldBox& box, Vector3 p, float reach, Vector3& 
     if (axis == 2) c.z = side * h.z;
     point = box.center + box.rotation * c;
     normal = box.rotation * n;
-    return Component3(q, axis);
+    distance = Component3(q, axis);
+    return true;
 }
 
 bool SamePose(Vector3 p0, Quaternion r0, Vector3 p1, Quaternion r1) {
@@ -447,7 +451,8 @@ void SoftbodyActor::Collide(const std::vector<SoftbodyWorldBox>& boxes, bool fri
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         for (const SoftbodyWorldBox& box : boxes) {
             Vector3 point, normal;
-            float d = BoxDistance(box, positions_[i], radius, point, normal);
+            float d = 0;
+            if (!BoxDistance(box, positions_[i], radius, d, point, normal)) continue;
             float pen = radius - d;
             if (pen <= 0) continue;
             positions_[i] += normal * pen;
@@ -482,8 +487,10 @@ void SoftbodyActor::ReportContacts(const std::vector<SoftbodyWorldBox>& boxes, i
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         for (const SoftbodyWorldBox& box : boxes) {
             SoftbodyContact c;
-            float d = BoxDistance(box, positions_[i], particleRadius + reach, c.point, c.normal) -
-                      particleRadius;
+            float gap = 0;
+            if (!BoxDistance(box, positions_[i], particleRadius + reach, gap, c.point, c.normal))
+                continue;
+            const float d = gap - particleRadius;
             if (d >= reach) continue;
             c.bodyA = firstIndex + static_cast<int>(i);
             c.bodyB = box.handle;

@@ -11,8 +11,14 @@
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
 #include "core/SaveLoadController.h"
+#include "crops/Item.h"
+#include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "crops/Ribs.h"
+#include "flow/Farm.h"
+#include "flow/LevelController.h"
+#include "flow/ProgressionAnalytics.h"
+#include "flow/StarController.h"
 #include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
@@ -38,7 +44,7 @@ class AssembledGameTest : public ::testing::Test {
     void Boot() {
         scene_.reset();
         scene_ = std::make_unique<Scene>();
-        SceneBuilder::Load(*scene_, content_);
+        game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
     }
 
@@ -46,7 +52,7 @@ class AssembledGameTest : public ::testing::Test {
         std::string error;
         auto script = PlayScript::Parse(text, "play.txt", error);
         EXPECT_TRUE(script) << error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
         auto outcome = player.Play(*script, -1);
         EXPECT_NE(outcome, ScriptPlayer::Outcome::Failed) << player.error();
         return outcome;
@@ -59,6 +65,7 @@ class AssembledGameTest : public ::testing::Test {
     ScopedNullAudio audio_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
+    std::shared_ptr<GameScene> game_;
 };
 
 TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) {
@@ -214,6 +221,8 @@ namespace gf {
 namespace {
 
 TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
+    content_.levels[0].crops.clear();  // the first farm sells every kind here
+    Boot();
     Record().money = 1000;
     Play("wait 0.3\nbuy-plot\nwait 0.3\n");
     // Ribs run down two rows, a skewer along three columns.
@@ -241,7 +250,7 @@ TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
     std::string error;
     auto script = PlayScript::Parse("wait 1\nquit\n", "play.txt", error);
     ASSERT_TRUE(script) << error;
-    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "play.txt");
+    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
     long long seen = 0, frameAtHook = -1;
     player.afterFrame = [&] {
         ++seen;
@@ -367,6 +376,168 @@ INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledUpgradeTest,
                          ::testing::Values("CookingSpeedUpgrade", "EarningsUpgrade",
                                            "FullPlotBonusUpgrade"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Farms to finish: the last plot bought completes the level, the win screen rates the time
+// played on the farm, and "continue" moves on to the next, larger farm.
+class AssembledFarmTest : public AssembledGameTest {
+  protected:
+    const LevelContent& Level(int index) const {
+        return content_.levels[static_cast<std::size_t>(index)];
+    }
+    int PlotsForSale(int level) const {
+        int count = 0;
+        for (const PlotContent& plot : Level(level).grid.plots) count += plot.initiallyLocked;
+        return count;
+    }
+    void Rich() {
+        Record().money = 50000000;
+        GameController::Instance()->AddMoney(0);
+    }
+    void BuyEveryPlot(int level) {
+        std::string script;
+        for (int i = 0; i < PlotsForSale(level); ++i) script += "buy-plot\nwait 0.3\n";
+        Play(script + "wait 2\n");
+    }
+    bool WinScreenShown() {
+        GameObject* win = scene_->Find("WinScreen");
+        return win != nullptr && win->activeInHierarchy();
+    }
+    int FilledStars() {
+        int filled = 0;
+        for (const Ref<Star>& star : StarController::Instance()->_stars)
+            filled += star && star->_fill->activeSelf();
+        return filled;
+    }
+    void Restart() {
+        Play("quit\n");
+        scene_->Quit();
+        Boot();
+    }
+    std::vector<std::string> KindsOnSale() {
+        std::vector<std::string> kinds;
+        for (Item* entry : scene_->FindObjectsOfType<Item>())
+            kinds.push_back(entry->ItemObjectTemplate->name);
+        return kinds;
+    }
+};
+
+TEST_F(AssembledFarmTest, TheShippedFarmsGrowOneAfterAnother) {
+    ASSERT_GE(content_.levels.size(), 3u);
+    for (std::size_t i = 1; i < content_.levels.size(); ++i) {
+        const GridContent& before = content_.levels[i - 1].grid;
+        const GridContent& now = content_.levels[i].grid;
+        EXPECT_GT(now.rows * now.columns, before.rows * before.columns) << i;
+        EXPECT_GE(now.plots.size(), before.plots.size()) << i;
+        EXPECT_GT(content_.levels[i].crops.empty() ? content_.crops.size()
+                                                   : content_.levels[i].crops.size(),
+                  content_.levels[i - 1].crops.size())
+            << i;
+    }
+}
+
+TEST_F(AssembledFarmTest, TheLastPlotFinishesTheFarmWithStarsForTheTimePlayed) {
+    const std::vector<int>& stars = Level(0).starSeconds;
+    ASSERT_EQ(stars.size(), 2u);
+    const std::pair<int, int> cases[] = {
+        {0, 3}, {stars[0] - 5, 3}, {stars[0] + 1, 2}, {stars[1] + 1, 1}};
+    for (auto [played, want] : cases) {
+        SCOPED_TRACE(played);
+        scene_->FindObjectOfType<GameController>()->autoSave = false;
+        scene_->Quit();
+        SaveLoadController::RemoveGameData();
+        Boot();
+        Record().stage = played;
+        Restart();  // the farm's clock comes from the record
+        Rich();
+        for (int i = 0; i + 1 < PlotsForSale(0); ++i) Play("buy-plot\nwait 0.3\n");
+        EXPECT_FALSE(WinScreenShown());
+        EXPECT_TRUE(GameController::Instance()->isGameStarted);
+        Play("buy-plot\nwait 3\n");
+        EXPECT_TRUE(WinScreenShown());
+        EXPECT_FALSE(GameController::Instance()->isGameStarted);
+        EXPECT_EQ(FilledStars(), want);
+    }
+}
+
+TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) {
+    Rich();
+    Play(
+        "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
+    Play("select Patty\ndrag-cells 0,0 0,1\n");
+    Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
+    Play("select Patty\ndrag-cells 1,0\n");  // still cooking when the farm is left
+    ProgressionAnalytics::Instance()->muteInDebug = false;
+    BuyEveryPlot(0);
+    ASSERT_TRUE(WinScreenShown());
+    EXPECT_EQ(Record().levelEndEventLevels->Count(), 1);
+
+    int ripe = 0;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+        if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
+    EXPECT_GT(ripe, 0);
+    const int money = Record().money;
+    Play("tap-ui ContinueButton\nwait 3\n");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "moved on" : "restarted");
+        EXPECT_EQ(Record().level, 1);
+        EXPECT_EQ(Record().money, money + ripe);
+        EXPECT_EQ(*Record().UpgradeData->Find("EarningsUpgrade"), 1);
+        EXPECT_FALSE(WinScreenShown());
+        EXPECT_TRUE(GameController::Instance()->isGameStarted);
+        // The new farm's field, with nothing of the last one on it.
+        Map* map = scene_->FindObjectOfType<Map>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->RowLimit() + 1, Level(1).grid.rows);
+        EXPECT_EQ(map->ColumnLimit() + 1, Level(1).grid.columns);
+        EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+        EXPECT_EQ(Record().ItemObjects->Count(), 0);
+        for (const auto& entry : *Record().MapCells)
+            EXPECT_NE(entry.value->CellType, CellType::Filled);
+        EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[1].get());
+        EXPECT_EQ(KindsOnSale(), Level(1).crops);
+        if (run == 0) {
+            EXPECT_EQ(Record().levelStartEventLevels->Contains(2), true);
+            Restart();
+        }
+    }
+    // The catalogue plants on the new field.
+    const int before = Record().money;
+    Play("select Patty\ndrag-cells 0,0\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 1);
+    EXPECT_EQ(Record().money, before - content_.FindCrop("Patty")->price);
+}
+
+TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
+    Rich();
+    BuyEveryPlot(0);
+    ASSERT_TRUE(WinScreenShown());
+    Restart();
+    Play("wait 2\n");
+    EXPECT_TRUE(WinScreenShown());
+    EXPECT_EQ(Record().level, 0);
+    Play("tap-ui ContinueButton\nwait 3\n");
+    EXPECT_EQ(Record().level, 1);
+    EXPECT_FALSE(WinScreenShown());
+}
+
+TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {
+    const int last = static_cast<int>(content_.levels.size()) - 1;
+    ASSERT_TRUE(Level(last).endless);
+    Record().level = last;
+    Restart();
+    Rich();
+    BuyEveryPlot(last);
+    EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetNextMapCellGroup(), nullptr);
+    EXPECT_FALSE(WinScreenShown());
+    EXPECT_TRUE(GameController::Instance()->isGameStarted);
+}
 
 }  // namespace
 }  // namespace gf

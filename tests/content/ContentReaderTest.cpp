@@ -30,6 +30,33 @@ std::string Refusal(const nlohmann::json& doc) {
     return "(accepted)";
 }
 
+// A level without a field of its own plays the top-level one and sells every kind; one with its
+// own keeps the shared cell size.
+TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
+    nlohmann::json doc = MinimalContent();
+    doc["levels"].push_back(nlohmann::json::parse(R"({
+      "levelName": "Big", "crops": ["Patty"], "starSeconds": [600, 900], "endless": true,
+      "grid": {"plots": [{"rect": {"row": 0, "column": 0, "rows": 2, "columns": 3}},
+                         {"locked": true, "rect": {"row": 2, "column": 0, "rows": 1, "columns": 3}}],
+               "prices": [0, 40]}})"));
+    doc["grid"]["cellSize"] = 1.5;
+    GameContent c = ContentReader::ReadText(doc.dump(), "content/game.json");
+    ASSERT_EQ(c.levels.size(), 2u);
+    EXPECT_EQ(c.levels[0].grid.rows, 1);
+    EXPECT_TRUE(c.levels[0].crops.empty());
+    EXPECT_TRUE(c.levels[0].starSeconds.empty());
+    EXPECT_FALSE(c.levels[0].endless);
+    const LevelContent& big = c.levels[1];
+    EXPECT_EQ(big.grid.rows, 3);
+    EXPECT_EQ(big.grid.columns, 3);
+    EXPECT_FLOAT_EQ(big.grid.cellSize, 1.5f);
+    EXPECT_EQ(big.grid.prices, (std::vector<std::int32_t>{0, 40}));
+    EXPECT_TRUE(big.grid.plots[1].initiallyLocked);
+    EXPECT_EQ(big.crops, std::vector<std::string>{"Patty"});
+    EXPECT_EQ(big.starSeconds, (std::vector<std::int32_t>{600, 900}));
+    EXPECT_TRUE(big.endless);
+}
+
 TEST(ContentReaderTest, MinimalFileIsRead) {
     GameContent c = ContentReader::ReadText(MinimalContent().dump(), "content/game.json");
     EXPECT_EQ(c.grid.rows, 1);
@@ -119,6 +146,21 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: crops[0].bonusMultiplier: must be at most 10, got 1e+06"},
         {"cells of a kilometre", "/grid/cellSize", "1000",
          "content/game.json: grid.cellSize: must be at most 10, got 1000"},
+        {"a farm selling a stranger", "/levels/0/crops", R"(["Patty", "Bacon"])",
+         "content/game.json: levels[0].crops[1]: names no crop kind: \"Bacon\""},
+        {"a farm selling nothing", "/levels/0/crops", "[]",
+         "content/game.json: levels[0].crops: must name at least one kind"},
+        {"three star times", "/levels/0/starSeconds", "[60, 120, 180]",
+         "content/game.json: levels[0].starSeconds: must be [seconds for three stars, for two]"},
+        {"two stars sooner than three", "/levels/0/starSeconds", "[600, 300]",
+         "content/game.json: levels[0].starSeconds[1]: must be at least 600, got 300"},
+        {"a farm of its own cell size", "/levels/0/grid",
+         R"({"cellSize": 2, "plots": [{"cells": [[0, 0]]}], "prices": [0]})",
+         "content/game.json: levels[0].grid.cellSize: is set once, in the top-level grid"},
+        {"a farm's field with a hole", "/levels/0/grid",
+         R"({"plots": [{"cells": [[0, 0], [1, 1]]}], "prices": [0]})",
+         "content/game.json: levels[0].grid.plots: the cells must fill the rectangle from (0, 0) "
+         "to (1, 1); (0, 1) is missing"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = MinimalContent();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -387,6 +388,32 @@ TEST_F(GameControllerTest, ARestartedGameContinuesFromTheSavedRecord) {
     GameController* again = MakeIdle();
     EXPECT_EQ(again->GetGameData()->money, 45);
     EXPECT_EQ(again->GetLevel(), 1);
+}
+
+TEST_F(GameControllerTest, ASavedLevelOutOfRangeIsBroughtBackWithOneErrorLine) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t saved;
+        int32_t played;
+    } cases[] = {{kMax, kMax - 1}, {-1, 0}, {kMin, 0}, {kMax - 1, kMax - 1}, {7, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        GameData d;
+        d.level = c.saved;
+        d.version = Application::Version();
+        scene.reset();  // the last case's controller saves as it goes
+        SaveLoadController::SaveData(d);
+        scene = std::make_unique<Scene>();
+        ScopedLogCapture log;
+        GameController* gc = MakeIdle();
+        EXPECT_EQ(gc->GetLevel(), c.played);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.saved == c.played ? 0 : 1);
+        // The level after it, and its report, still fit the counter.
+        gc->IncreaseLevel();
+        EXPECT_EQ(gc->GetLevel(), std::min(c.played + 1, GameController::kMaxLevel));
+        EXPECT_LT(gc->GetLevel(), kMax);
+    }
 }
 
 TEST_F(GameControllerTest, CreateNewGameDataReplacesTheRecordAndSavesItAtOnce) {

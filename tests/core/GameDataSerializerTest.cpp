@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "core/GameDataSerializer.h"
+#include "platform/log.h"
 #include "platform/nrbf.h"
 #include "support/SaveRecords.h"
 
@@ -76,11 +80,6 @@ std::vector<BadRecordCase> BadRecords() {
     cases.push_back({"a class that is no crop kind", GameDataSerializer::Serialize(process),
                      "not a crop kind"});
 
-    GameData badCell;
-    badCell.MapCells->Add(Coord(0, 0), std::make_shared<MapCellData>(static_cast<CellType>(7)));
-    cases.push_back(
-        {"an unknown cell state", GameDataSerializer::Serialize(badCell), "unknown value"});
-
     // money declared Single: the same width, so only the type check can catch it.
     const std::string primitiveInfos("\x08\x08\x08\x01", 4);
     cases.push_back({"a member of the wrong type",
@@ -129,6 +128,48 @@ TEST(GameDataSerializerTest, RecordsOfTheWrongShapeFail) {
         EXPECT_EQ(GameDataSerializer::Deserialize(c.bytes, error), nullptr) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(GameDataSerializerTest, ACellOfAnUnknownStateLoadsEmptyAndTheRestOfTheFarmStays) {
+    const GameData rich = MakeSaveRecord("rich");
+    ASSERT_GE(rich.MapCells->Count(), 2);
+    const Coord odd = (*++rich.MapCells->begin()).key;
+    for (int32_t state : {3, -1, 7, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(state);
+        // The same record with one cell in a state the grid does not know.
+        GameData d = MakeSaveRecord("rich");
+        (*++d.MapCells->begin()).value =
+            std::make_shared<MapCellData>(static_cast<CellType>(state));
+        std::string error;
+        ScopedLogCapture log;
+        auto loaded = GameDataSerializer::Deserialize(GameDataSerializer::Serialize(d), error);
+        ASSERT_NE(loaded, nullptr) << error;
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.entries()[0].message,
+                  "GameData.MapCells: the cell at (" + std::to_string(odd.Row) + ", " +
+                      std::to_string(odd.Column) + ") holds the unknown state " +
+                      std::to_string(state) + " and loads empty");
+        EXPECT_EQ((*loaded->MapCells->Find(odd))->CellType, CellType::Empty);
+        // Apart from that cell, the record is the one saved.
+        (*++d.MapCells->begin()).value = std::make_shared<MapCellData>(CellType::Empty);
+        EXPECT_EQ(CanonicalSaveText(*loaded), CanonicalSaveText(d));
+    }
+}
+
+TEST(GameDataSerializerTest, ManyCellsOfUnknownStatesAreOneLine) {
+    GameData d;
+    for (int32_t i = 0; i < 50; ++i)
+        d.MapCells->Add(Coord(i, 0), std::make_shared<MapCellData>(static_cast<CellType>(3 + i)));
+    std::string error;
+    ScopedLogCapture log;
+    auto loaded = GameDataSerializer::Deserialize(GameDataSerializer::Serialize(d), error);
+    ASSERT_NE(loaded, nullptr) << error;
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_NE(log.entries()[0].message.find("(0, 0) holds the unknown state 3 and loads empty "
+                                            "(and 49 more such cells)"),
+              std::string::npos);
+    for (const auto& e : *loaded->MapCells) EXPECT_EQ(e.value->CellType, CellType::Empty);
 }
 
 }  // namespace

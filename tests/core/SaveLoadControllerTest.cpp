@@ -1,8 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
@@ -19,6 +32,44 @@ namespace fs = std::filesystem;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Files of this process may grow to `bytes` at most while it lives; writing past it fails
+// (instead of raising SIGXFSZ).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit before_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// Runs `body` in a child process and gives its exit code (-1 when it did not exit).
+int InChildProcess(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 class SaveRoundTripTest : public ::testing::TestWithParam<std::string> {};
@@ -90,15 +141,19 @@ TEST(SaveLoadControllerTest, FailedSaveLogsAndKeepsThePreviousFile) {
     old.money = 1234;
     SaveLoadController::SaveData(old);
     const std::string before = ReadFileBytes(SaveLoadController::SavePath());
-    // A folder where the temporary file must go makes the write fail, even for root.
-    fs::create_directory(SaveLoadController::SavePath() + ".tmp");
-    GameData next;
+    // A file size limit below the record makes the write fail as a full disk would, even for
+    // root.
+    GameData next = MakeSaveRecord("rich");
     next.money = 5678;
     ScopedLogCapture log;
-    SaveLoadController::SaveData(next);
+    {
+        FileSizeLimit limit(64);
+        SaveLoadController::SaveData(next);
+    }
     EXPECT_EQ(log.Count(LogLevel::Exception), 1);
     EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), before);
-    fs::remove(SaveLoadController::SavePath() + ".tmp");
+    // The temporary file went with the failure.
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"Quendale.tarvo"});
     auto loaded = SaveLoadController::LoadData();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->money, 1234);
@@ -151,7 +206,7 @@ std::vector<BadFileCase> BadFiles() {
             {"coord root", StreamWithRoot(true)}};
 }
 
-TEST(SaveLoadControllerTest, UnreadableFilesLoadAsNothingAndStayInPlace) {
+TEST(SaveLoadControllerTest, UnreadableFilesLoadAsNothingAndAreKeptAsideByteForByte) {
     for (const BadFileCase& c : BadFiles()) {
         SCOPED_TRACE(c.name);
         TempDataFolder folder;
@@ -159,8 +214,222 @@ TEST(SaveLoadControllerTest, UnreadableFilesLoadAsNothingAndStayInPlace) {
         ScopedLogCapture log;
         EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Exception), 1);
-        EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), c.bytes);
+        const std::string kept = SaveLoadController::SavePath() + ".unreadable-1";
+        EXPECT_TRUE(log.Contains(LogLevel::Info,
+                                 "The save file could not be read and was kept as " + kept));
+        EXPECT_EQ(ReadFileBytes(kept), c.bytes);
+        EXPECT_FALSE(fs::exists(SaveLoadController::SavePath()));
+        // The first save of the run writes a new file beside the kept one.
+        GameData next;
+        next.money = 77;
+        SaveLoadController::SaveData(next);
+        auto loaded = SaveLoadController::LoadData();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->money, 77);
+        EXPECT_EQ(ReadFileBytes(kept), c.bytes);
     }
+}
+
+TEST(SaveLoadControllerTest, AKeptFileNeverReplacesAnEarlierOne) {
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    WriteFile(save + ".unreadable-1", "first");
+    WriteFile(save + ".unreadable-3", "third");
+    WriteFile(save + ".unreadable-x", "not a number");
+    for (const char* bytes : {"fourth", "fifth"}) {
+        WriteFile(save, bytes);
+        ScopedLogCapture log;
+        EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
+    }
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-1"), "first");
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-3"), "third");
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-4"), "fourth");
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-5"), "fifth");
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-x"), "not a number");
+}
+
+TEST(SaveLoadControllerTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    // Every name to keep it under is taken.
+    WriteFile(save + ".unreadable-2147483647", "the last one");
+    WriteFile(save, "a farm the game cannot read");
+    ScopedLogCapture log;
+    EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Exception), 2);
+    EXPECT_NE(log.entries().back().message.find("will not save over it during this run"),
+              std::string::npos);
+    log.Clear();
+    GameData d;
+    d.money = 5;
+    SaveLoadController::SaveData(d);
+    SaveLoadController::SaveData(d);
+    EXPECT_TRUE(log.entries().empty());  // said once, at the load
+    EXPECT_EQ(ReadFileBytes(save), "a farm the game cannot read");
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-2147483647"), "the last one");
+    EXPECT_EQ(FileNames(folder.path()).size(), 2u);
+}
+
+TEST(SaveLoadControllerTest, AFileTheGameMayNotReadIsKeptAside) {
+    // As root every file can be read: the load runs as nobody.
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    const std::string bytes = GameDataSerializer::Serialize(MakeSaveRecord("rich"));
+    WriteFile(save, bytes);
+    fs::permissions(save, fs::perms::none);
+    fs::permissions(folder.path(), fs::perms::all);
+    const int status = InChildProcess([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+        ScopedLogCapture log;
+        if (SaveLoadController::LoadData() != nullptr) return 11;
+        if (!log.Contains(LogLevel::Info, "The save file could not be read and was kept as " +
+                                              SaveLoadController::SavePath() + ".unreadable-1"))
+            return 12;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    fs::permissions(save + ".unreadable-1", fs::perms::owner_read);
+    EXPECT_EQ(ReadFileBytes(save + ".unreadable-1"), bytes);
+    EXPECT_FALSE(fs::exists(save));
+}
+
+// Kinds of file that are no save and that a plain open or read would wait on, or fail on.
+struct SpecialFileCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+
+TEST(SaveLoadControllerTest, ASpecialFileInTheSavesPlaceIsRefusedAtOnceAndKeptAside) {
+    const SpecialFileCase cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const SpecialFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        const std::string save = SaveLoadController::SavePath();
+        c.make(save);
+        ScopedLogCapture log;
+        auto load = std::async(std::launch::async, [] { return SaveLoadController::LoadData(); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits on the file";
+            // A writer lets a waiting open of a FIFO go on.
+            int fd = ::open(save.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_EQ(load.get(), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Exception), 1);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(save + ".unreadable-1")));
+        GameData d;
+        d.money = 42;
+        SaveLoadController::SaveData(d);
+        auto loaded = SaveLoadController::LoadData();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->money, 42);
+    }
+}
+
+TEST(SaveLoadControllerTest, ClaimingTheFolderRemovesOnlyTheTemporaryFilesOfKilledSaves) {
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    SaveLoadController::SaveData(MakeSaveRecord("rich"));
+    for (const char* stale : {".tmp", ".tmp-4242-1", ".tmp-17-300"}) WriteFile(save + stale, "cut");
+    WriteFile(save + ".unreadable-1", "kept");
+    WriteFile(save + ".tmpfile", "someone else's");
+    fs::create_directory(save + ".tmp-folder");
+    WriteFile(folder.File("analytics.json"), "{}");
+    EXPECT_EQ(SaveLoadController::ClaimDataFolder(), std::nullopt);
+    EXPECT_EQ(FileNames(folder.path()),
+              (std::vector<std::string>{"Quendale.tarvo", "Quendale.tarvo.tmp-folder",
+                                        "Quendale.tarvo.tmpfile", "Quendale.tarvo.unreadable-1",
+                                        "analytics.json", "grillfield.lock"}));
+    EXPECT_NE(SaveLoadController::LoadData(), nullptr);
+}
+
+TEST(SaveLoadControllerTest, AFolderHeldByAnotherGameIsRefusedAndLeftAlone) {
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    // The other game: a child process that claims the folder and holds it until told to end.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const bool claimed = !SaveLoadController::ClaimDataFolder();
+        char byte = claimed ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(done[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    WriteFile(save + ".tmp-99-1", "the other game's save in progress");
+    EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
+              folder.path() + " is already in use by another Grillfield");
+    EXPECT_EQ(ReadFileBytes(save + ".tmp-99-1"), "the other game's save in progress");
+    (void)!::write(done[1], &byte, 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    // Once it has ended, the folder is free again.
+    EXPECT_EQ(SaveLoadController::ClaimDataFolder(), std::nullopt);
+    EXPECT_FALSE(fs::exists(save + ".tmp-99-1"));
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST(SaveLoadControllerTest, TwoSaversAtOnceNeverLeaveAFileThatDoesNotLoad) {
+    TempDataFolder folder;
+    const std::string save = SaveLoadController::SavePath();
+    SaveLoadController::SaveData(MakeSaveRecord("rich"));
+    pid_t savers[2];
+    for (int i = 0; i < 2; ++i) {
+        savers[i] = ::fork();
+        ASSERT_GE(savers[i], 0);
+        if (savers[i] == 0) {
+            GameData d = MakeSaveRecord("rich");
+            d.money = i;
+            d.playerName = std::string(static_cast<size_t>(20000 + 30000 * i), 'a');
+            ScopedLogCapture log;
+            for (int n = 0; n < 150; ++n) SaveLoadController::SaveData(d);
+            ::_exit(log.Count(LogLevel::Exception) == 0 ? 0 : 1);
+        }
+    }
+    int failures = 0, reads = 0;
+    int status[2] = {0, 0};
+    bool ended[2] = {false, false};
+    while (!(ended[0] && ended[1])) {
+        for (int i = 0; i < 2; ++i)
+            if (!ended[i]) ended[i] = ::waitpid(savers[i], &status[i], WNOHANG) == savers[i];
+        std::string bytes, error;
+        if (SaveLoadController::ReadSaveFile(save, bytes, error)) {
+            ++reads;
+            if (!GameDataSerializer::Deserialize(bytes, error)) ++failures;
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << reads << " reads";
+    // Neither saver's save failed.
+    for (int s : status) EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0);
+    auto loaded = SaveLoadController::LoadData();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->money == 0 || loaded->money == 1);
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"Quendale.tarvo"});
+}
+
+TEST(SaveLoadControllerTest, ReadingASaveFileNamesWhatIsWrong) {
+    TempDataFolder folder;
+    const std::string fifo = folder.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string bytes = "left over", error;
+    EXPECT_FALSE(SaveLoadController::ReadSaveFile(fifo, bytes, error));
+    EXPECT_EQ(error, fifo + " is not a regular file");
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(SaveLoadController::ReadSaveFile(folder.File("missing"), bytes, error));
+    EXPECT_NE(error.find("cannot open " + folder.File("missing")), std::string::npos);
+    WriteFile(folder.File("save"), "bytes");
+    EXPECT_TRUE(SaveLoadController::ReadSaveFile(folder.File("save"), bytes, error));
+    EXPECT_EQ(bytes, "bytes");
 }
 
 TEST(SaveLoadControllerTest, RemoveTwiceSaysThereIsNothingTheSecondTime) {

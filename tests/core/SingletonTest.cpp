@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/Singleton.h"
+#include "platform/application.h"
 
 namespace gf {
 namespace {
@@ -41,6 +46,40 @@ TEST(SingletonTest, RequestOnAnEmptySlotLogsAndInstanceFindsOneLater) {
     log.Clear();
     EXPECT_EQ(Registry::Request(), r);
     EXPECT_EQ(log.entries().size(), 0u);
+}
+
+// Under a tracer (a debugger, strace) a failed Request stops in the debugger only in a
+// development build; a player build plays on. The request runs in a child that asks to be
+// traced by this test, which sees a trap as the child stopping on SIGTRAP.
+TEST(SingletonTest, AFailedRequestBreaksUnderATracerOnlyInADevelopmentBuild) {
+    for (bool development : {true, false}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+            // Stop once so the tracer is in place before the request.
+            raise(SIGSTOP);
+            Application::OverrideDevelopmentBuild(development);
+            Scene scene;
+            ScopedLogCapture log;
+            _exit(Registry::Request() == nullptr ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no ptrace here";
+        ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGSTOP);
+        ptrace(PTRACE_CONT, child, nullptr, nullptr);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool trapped = WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP;
+        if (WIFSTOPPED(status)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_EQ(trapped, development) << (development ? "development" : "player") << " build";
+        if (!development) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
 }
 
 TEST(SingletonTest, AfterTheRegisteredOneIsDestroyedInstanceFindsAnother) {

@@ -171,6 +171,7 @@ struct ContactCase {
     enum Target { Ground, Table, Removed, PastTheEnd, Negative } target;
     float distance;
     bool sleeps;
+    bool ownParticle = true;  // else a particle of another body in the same solver
 };
 
 class ItemSoftbodyContactTest : public ItemSoftbodyTest,
@@ -190,6 +191,8 @@ TEST_P(ItemSoftbodyContactTest, OnlyACloseContactWithTheGroundSchedulesSleep) {
 
     SoftbodyContact c;
     c.distance = GetParam().distance;
+    SoftbodyActor other;
+    c.actor = GetParam().ownParticle ? crop->softbody() : &other;
     switch (GetParam().target) {
         case ContactCase::Ground:
             c.bodyB = ground->handleIndex();
@@ -222,8 +225,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"OtherLayer", ContactCase::Table, 0.0f, false},
                       ContactCase{"HandleWithoutOwner", ContactCase::Removed, 0.0f, false},
                       ContactCase{"IndexPastTheList", ContactCase::PastTheEnd, 0.0f, false},
-                      ContactCase{"NegativeIndex", ContactCase::Negative, 0.0f, false}),
+                      ContactCase{"NegativeIndex", ContactCase::Negative, 0.0f, false},
+                      ContactCase{"AnotherBodysParticle", ContactCase::Ground, 0.0f, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two crops share the solver: one dropped while the other settles on the field lands when its
+// own particles reach the ground, not at the first frame it hears the other's contacts.
+TEST_F(ItemSoftbodyTest, ACropLandsOnlyOnItsOwnContacts) {
+    Build();
+    ItemSoftbody* settling = MakeCrop({0, 0, 0});
+    ItemSoftbody* dropped = MakeCrop({3, 0, 0});
+    settling->_sleepingDelay = 30;  // stays in the solver, touching the ground, all along
+    dropped->_initialHeight = 6;
+    scene.Step(0.02f);
+    settling->Fall();
+    Run(1.5f);
+    ASSERT_TRUE(settling->isTouchedToGround());
+    dropped->Fall();
+    const float lowest = 0.2f;  // the lattice's half height: its centre when it lies flat
+    bool landedInTheAir = false;
+    for (int i = 0; i < 200 && !dropped->isTouchedToGround(); ++i) {
+        scene.Step(0.02f);
+        if (dropped->isTouchedToGround())
+            landedInTheAir = dropped->softbody()->centerOfMass().y > lowest + 0.5f;
+    }
+    EXPECT_TRUE(dropped->isTouchedToGround());
+    EXPECT_FALSE(landedInTheAir) << "landed at height " << dropped->softbody()->centerOfMass().y;
+}
 
 TEST_F(ItemSoftbodyTest, LandingOnAnotherLayerNeverSleeps) {
     Build();

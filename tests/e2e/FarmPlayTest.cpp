@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -386,7 +387,8 @@ TEST_P(SpoiledSaveTest, StartsFreshWithTheExceptionLogged) {
     GameFolder game;
     RunResult r = game.Play("select Patty\ndrag-cells 0,0 0,1\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    WriteBytes(game.SavePath(), GetParam().spoil(e2e::ReadFile(game.SavePath())));
+    const std::string spoiled = GetParam().spoil(e2e::ReadFile(game.SavePath()));
+    WriteBytes(game.SavePath(), spoiled);
 
     r = game.Play("select Patty\ndrag-cells 2,2\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -399,6 +401,13 @@ TEST_P(SpoiledSaveTest, StartsFreshWithTheExceptionLogged) {
             EXPECT_NE(line.find(game.SavePath()), std::string::npos) << line;
         }
     EXPECT_EQ(exceptions, 1) << r.err;
+    // The spoiled file is kept beside the new save, as it was.
+    const std::string kept = game.SavePath() + ".unreadable-1";
+    EXPECT_NE(r.err.find("info: The save file could not be read and was kept as " + kept),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(e2e::ReadFile(kept), spoiled);
+    EXPECT_TRUE(std::filesystem::exists(kept));
 
     json save = game.Save();
     EXPECT_EQ(save["money"], 10);
@@ -415,6 +424,40 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& good) { return good.substr(0, good.size() / 2); }},
         SpoiledSave{"Empty", [](const std::string&) { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record from elsewhere may hold any level: the game plays a level that is there.
+class SavedLevelTest : public ::testing::TestWithParam<int64_t> {};
+
+TEST_P(SavedLevelTest, OutOfRangeStillGivesAPlayableField) {
+    GameFolder game;
+    ASSERT_EQ(game.Play("quit\n").exitCode, 0);
+    json record = game.Save();
+    record["level"] = GetParam();
+    game.folder().Write("record.json", record.dump());
+    RunResult w = e2e::RunProgram(
+        {GRILLFIELD_SAVE_TOOL, "write", game.folder().File("record.json"), game.SavePath()});
+    ASSERT_EQ(w.exitCode, 0) << w.err;
+
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string line =
+        "error: The saved level index " + std::to_string(GetParam()) + " is out of range";
+    const size_t at = r.err.find(line);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, at + 1), std::string::npos) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(CellState(save, 0, 0), "Filled");
+    EXPECT_GE(save["level"].get<int64_t>(), 0);
+    EXPECT_LT(save["level"].get<int64_t>(), 2147483647);
+}
+
+INSTANTIATE_TEST_SUITE_P(FarmPlayTest, SavedLevelTest,
+                         ::testing::Values(int64_t{2147483647}, int64_t{-1},
+                                           int64_t{-2147483647 - 1}),
+                         [](const auto& info) {
+                             return info.param < 0 ? "Negative" + std::to_string(info.index)
+                                                   : std::string("Largest");
+                         });
 
 // The developer commands, on a save holding one Patty and 10.
 struct DevCase {

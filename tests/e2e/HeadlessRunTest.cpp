@@ -1,5 +1,8 @@
 // The headless runner as scripts and CI use it: exit codes and the one line of a refusal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -82,6 +85,32 @@ TEST(HeadlessRunTest, BadScriptLineStopsWithItsLineNumber) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(data.File("play.txt") + ":2:"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(HeadlessRunTest, AFolderInUseIsRefusedWithOneLineAndLeftAsItIs) {
+    TempFolder data;
+    ASSERT_EQ(
+        RunProgram({kGame, "--headless", "--frames", "3", "--data-dir", data.path()}).exitCode, 0);
+    const std::string save = e2e::ReadFile(data.File("Quendale.tarvo"));
+    ASSERT_FALSE(save.empty());
+    data.Write("Quendale.tarvo.tmp-1-1", "a save in progress");
+    {
+        // Another game holds the folder's lock.
+        const int fd = ::open(data.File("grillfield.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        auto r = RunProgram({kGame, "--headless", "--frames", "3", "--data-dir", data.path()});
+        ::close(fd);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err,
+                  "grillfield: " + data.path() + " is already in use by another Grillfield\n");
+        EXPECT_EQ(e2e::ReadFile(data.File("Quendale.tarvo")), save);
+        EXPECT_EQ(e2e::ReadFile(data.File("Quendale.tarvo.tmp-1-1")), "a save in progress");
+    }
+    // Free again, the folder is played in, and what a killed save left is gone.
+    auto r = RunProgram({kGame, "--headless", "--frames", "3", "--data-dir", data.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(e2e::ReadFile(data.File("Quendale.tarvo.tmp-1-1")).empty());
 }
 
 TEST(HeadlessRunTest, UnknownOptionIsRefused) {

@@ -8,6 +8,13 @@
 #include <string_view>
 
 #include "core/GameDataSerializer.h"
+#include "platform/log.h"
+
+// What a load repairs (a cell of an unknown state) is logged; the fuzzer has no use for it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    gf::Log::SetSink([](const gf::LogEntry&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

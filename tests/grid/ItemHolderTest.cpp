@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -176,6 +177,86 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty);
     EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(0, 0)))->CellType, CellType::Empty);
     EXPECT_EQ(field.Cell(1, 3)->CellType(), CellType::Filled);  // the steak's
+}
+
+// A saved crop in a record: its entry, and its cells saved as filled.
+void SaveCrop(GameData& record, Coord start, const std::vector<Coord>& cells, Type type,
+              float elapsed = 3) {
+    auto list = std::make_shared<NetList<Coord>>();
+    for (Coord c : cells) list->Add(c);
+    record.ItemObjects->Set(start, std::make_shared<ItemObjectData>(list, type, 10, 20, elapsed));
+    for (Coord c : cells) record.MapCells->Set(c, std::make_shared<MapCellData>(CellType::Filled));
+}
+
+// Plot A holds seven patties and, on its last cell, a crop that cannot come back: the plot is
+// not full, so no patty earns the bonus, and the hint stays hidden. Planting the free cell
+// then fills the plot and pays the bonus as it should.
+TEST_F(ItemHolderTest, ACropLeftOutFreesItsCellsBeforeAnyBonusIsGiven) {
+    struct Case {
+        const char* what;
+        std::vector<Coord> cells;
+        Type type;
+    };
+    const Case cases[] = {
+        {"of a kind without a template", {{1, 3}}, Type::Named("Ribs")},
+        {"reaching off the field", {{1, 3}, {1, 4}}, Type::Of<Steak>()},
+    };
+    for (const Case& c : cases) {
+        auto record = std::make_shared<GameData>();
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 2; ++row)
+                if (Coord(row, column) != Coord(1, 3))
+                    SaveCrop(*record, Coord(row, column), {Coord(row, column)}, Type::Of<Patty>());
+        SaveCrop(*record, Coord(1, 3), c.cells, c.type);
+        record->money = 100;
+
+        ScopedLogCapture log;
+        FieldScene field(Farm(record));
+        field.Settle();
+        ASSERT_EQ(field.Crops().size(), 7u) << c.what;
+        EXPECT_EQ(field.Cell(1, 3)->CellType(), CellType::Empty) << c.what;
+        for (ItemObject* patty : field.Crops())
+            EXPECT_EQ(patty->CurrentMultiplier(), 1.0f) << c.what;
+        EXPECT_FALSE(field.HintShown()) << c.what;
+
+        field.TapKind("Patty");
+        field.Drag({{1, 3}});
+        ASSERT_EQ(field.Crops().size(), 8u) << c.what;
+        const float bonus = field.CropAt(1, 3)->CurrentMultiplier();
+        EXPECT_GT(bonus, 1.0f) << c.what;
+        for (ItemObject* patty : field.Crops())
+            EXPECT_EQ(patty->CurrentMultiplier(), bonus) << c.what;
+    }
+}
+
+// The money top-up runs on money changes; a farm saved with nothing growing and too little
+// money to plant gets it once its crops are back, and only then.
+TEST_F(ItemHolderTest, AFieldLeftEmptyAtTheRestoreIsToppedUpToTheCheapestPrice) {
+    const int cheapest = std::min(Farm().kinds[0].price, Farm().kinds[1].price);
+    struct Case {
+        const char* what;
+        bool growingPatty;  // a patty comes back on (0, 0)
+        bool strandedCrop;  // a crop of a kind without a template on (0, 1)
+        int money;
+        int expected;
+    };
+    const Case cases[] = {
+        {"an empty field", false, false, cheapest - 7, cheapest},
+        {"a field whose only crop is left out", false, true, 0, cheapest},
+        {"a field with a crop growing", true, false, cheapest - 7, cheapest - 7},
+        {"an empty field and money enough", false, false, cheapest + 1, cheapest + 1},
+    };
+    for (const Case& c : cases) {
+        auto record = std::make_shared<GameData>();
+        if (c.growingPatty) SaveCrop(*record, Coord(0, 0), {Coord(0, 0)}, Type::Of<Patty>());
+        if (c.strandedCrop) SaveCrop(*record, Coord(0, 1), {Coord(0, 1)}, Type::Named("Ribs"));
+        record->money = c.money;
+        ScopedLogCapture log;
+        FieldScene field(Farm(record));
+        field.Settle();
+        EXPECT_EQ(field.Money(), c.expected) << c.what;
+        EXPECT_EQ(field.Crops().size(), c.growingPatty ? 1u : 0u) << c.what;
+    }
 }
 
 TEST_F(ItemHolderTest, TemplatesAreFoundByExactKindInAnyOrder) {

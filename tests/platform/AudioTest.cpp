@@ -55,6 +55,31 @@ TEST_F(AudioTest, LoopPlaysUntilStoppedAndPlayRestarts) {
     EXPECT_EQ(audio->PlayedClips(), (std::vector<std::string>{"hum", "hum", "hum"}));
 }
 
+// A long run plays thousands of sounds: the default backend keeps none of them, and a test's
+// recording keeps only the latest, so neither grows with play.
+TEST_F(AudioTest, NullBackendsKeepNothingByDefaultAndOnlyTheLatestWhenRecording) {
+    AudioSource* s = MakeSource("S");
+    const std::size_t plays = NullAudioBackend::kRecorded + 50;
+    auto previous = Audio::SetBackend(nullptr);
+    auto* fallback = dynamic_cast<NullAudioBackend*>(&Audio::Backend());
+    ASSERT_NE(fallback, nullptr);
+    for (std::size_t i = 0; i < plays; ++i) {
+        s->clip = AudioClip("pop" + std::to_string(i), 0.1f);
+        s->Play();
+    }
+    EXPECT_TRUE(fallback->calls().empty());
+    Audio::SetBackend(previous);
+
+    for (std::size_t i = 0; i < plays; ++i) {
+        s->clip = AudioClip("pop" + std::to_string(i), 0.1f);
+        s->Play();
+    }
+    ASSERT_EQ(audio->calls().size(), NullAudioBackend::kRecorded);
+    EXPECT_EQ(audio->calls().back().clipName, "pop" + std::to_string(plays - 1));
+    EXPECT_EQ(audio->calls().front().clipName,
+              "pop" + std::to_string(plays - NullAudioBackend::kRecorded));
+}
+
 TEST_F(AudioTest, SourceWithoutAClipStaysSilentAndSaysSo) {
     AudioSource* s = MakeSource("Empty");
     ScopedLogCapture log;

@@ -324,8 +324,8 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
         "usage: grillfield-save dump FILE | write IN.json OUT | clear [--data-dir DIR]";
     if (args.size() == 2 && args[0] == "dump") {
         std::string bytes, error;
-        if (!ReadAll(args[1], bytes)) {
-            err << "grillfield-save: " << args[1] << ": cannot be read\n";
+        if (!SaveLoadController::ReadSaveFile(args[1], bytes, error)) {
+            err << "grillfield-save: " << args[1] << ": cannot be read: " << error << "\n";
             return 2;
         }
         auto d = GameDataSerializer::Deserialize(bytes, error);

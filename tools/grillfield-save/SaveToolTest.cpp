@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "SaveTool.h"
@@ -157,6 +163,42 @@ TEST(SaveToolTest, DumpOfAMissingFileFails) {
     Result r = RunTool({"dump", "/nonexistent/Quendale.tarvo"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(Lines(r.err), 1);
+}
+
+TEST(SaveToolTest, DumpsAFileTheGameKeptAsideAndNeverWaitsOnASpecialFile) {
+    TempDataFolder folder;
+    // A farm the game could not open (it runs as nobody here, the file is root's alone) is kept
+    // aside as it was; dump, run by someone who may read it, gives the farm back.
+    const GameData farm = MakeSaveRecord("rich");
+    WriteFile(SaveLoadController::SavePath(), GameDataSerializer::Serialize(farm));
+    fs::permissions(SaveLoadController::SavePath(), fs::perms::none);
+    fs::permissions(folder.path(), fs::perms::all);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
+        ::_exit(SaveLoadController::LoadData() == nullptr ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string kept = SaveLoadController::SavePath() + ".unreadable-1";
+    fs::permissions(kept, fs::perms::owner_read);
+    Result r = RunTool({"dump", kept});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(SaveTool::ToJson(farm).dump() + "\n", r.out);
+
+    const std::string fifo = folder.File("fifo.tarvo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    auto dump = std::async(std::launch::async, [&] { return RunTool({"dump", fifo}); });
+    if (dump.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "dump waits on a FIFO";
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    Result fromFifo = dump.get();
+    EXPECT_EQ(fromFifo.code, 2);
+    EXPECT_EQ(fromFifo.err, "grillfield-save: " + fifo + ": cannot be read: " + fifo +
+                                " is not a regular file\n");
 }
 
 TEST(SaveToolTest, ClearDeletesTheSaveInTheGivenFolder) {

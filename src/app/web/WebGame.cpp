@@ -9,7 +9,6 @@
 #include "app/web/WebGraphics.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
-#include "content/SceneBuilder.h"
 #include "crops/Item.h"
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
@@ -76,7 +75,9 @@ bool WebGame::Start(const std::string& contentFile, const std::string& canvasSel
     saves_.MarkStored();
     FitCanvas();
     input_.Install(canvas_.c_str());
-    SceneBuilder::Load(scene_, content);
+    // The page plays on until the player leaves it.
+    session_ = std::make_unique<GameSession>(std::move(content), GameSession::Plan{});
+    session_->Start();
     saves_.WriteThroughIfChanged();
     return true;
 }
@@ -106,19 +107,31 @@ void WebGame::FitCanvas() {
 
 void WebGame::Frame(double nowMs) {
     if (quit_) return;
+    nowMs_ = nowMs;
+    session_->Advance(*this);
+}
+
+bool WebGame::BeginFrame() {
     FitCanvas();
-    double dt = lastFrameMs_ < 0 ? 1.0 / 60.0 : (nowMs - lastFrameMs_) / 1000.0;
-    lastFrameMs_ = nowMs;
-    dt = std::clamp(dt, 0.0, kLongestFrame);
-    scene_.Step(static_cast<float>(dt));
-    graphics_->Draw(scene_, bufferWidth_, bufferHeight_);
+    return true;
+}
+
+float WebGame::FreePlayFrameTime() {
+    double dt = lastFrameMs_ < 0 ? 1.0 / 60.0 : (nowMs_ - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = nowMs_;
+    return static_cast<float>(std::clamp(dt, 0.0, kLongestFrame));
+}
+
+bool WebGame::EndFrame() {
+    graphics_->Draw(session_->scene(), bufferWidth_, bufferHeight_);
     saves_.WriteThroughIfChanged();
+    return true;
 }
 
 void WebGame::Pause(bool paused) {
     if (quit_ || paused == paused_) return;
     paused_ = paused;
-    scene_.Pause(paused);
+    session_->Pause(paused);
     // The time spent hidden is not a frame of play.
     lastFrameMs_ = -1;
     saves_.WriteThroughBeforeLeaving();
@@ -127,7 +140,7 @@ void WebGame::Pause(bool paused) {
 void WebGame::Quit() {
     if (quit_) return;
     quit_ = true;
-    scene_.Quit();
+    session_->Quit();
     saves_.WriteThroughBeforeLeaving();
 }
 
@@ -139,18 +152,20 @@ std::string WebGame::State() {
         return nlohmann::json{{"x", p.x / scale}, {"y", (height - p.y) / scale}};
     };
 
+    const Scene& scene = session_->scene();
+    const GameScene& game = session_->game();
     nlohmann::json state;
-    state["frame"] = scene_.frameCount();
+    state["frame"] = scene.frameCount();
     state["paused"] = paused_;
     state["quit"] = quit_;
     state["screen"] = {{"width", Screen::width()}, {"height", Screen::height()}};
-    GameObject* money = scene_.Find("Money");
-    Text* moneyText = money ? money->GetComponent<Text>() : nullptr;
+    Text* moneyText =
+        game.money && game.money->gameObject().activeInHierarchy() ? game.money.get() : nullptr;
     state["money"] = moneyText ? nlohmann::json(moneyText->text) : nlohmann::json();
 
     state["cells"] = nlohmann::json::array();
     state["crops"] = nlohmann::json::array();
-    Map* map = scene_.FindObjectOfType<Map>();
+    Map* map = game.map.get();
     Camera* camera = Camera::main();
     if (map && camera) {
         for (const Ref<MapCell>& ref : map->Cells()) {
@@ -170,9 +185,11 @@ std::string WebGame::State() {
     }
 
     state["catalogue"] = nlohmann::json::array();
-    for (Item* item : scene_.FindObjectsOfType<Item>()) {
-        auto* rect = item->GetComponent<RectTransform>();
-        if (!item->ItemObjectTemplate || !rect || !item->gameObject().activeInHierarchy()) continue;
+    for (const Ref<Item>& ref : game.entries) {
+        Item* item = ref.get();
+        auto* rect = item ? item->GetComponent<RectTransform>() : nullptr;
+        if (!rect || !item->ItemObjectTemplate || !rect || !item->gameObject().activeInHierarchy())
+            continue;
         Vector2 min, max;
         rect->GetWorldRect(min, max);
         nlohmann::json entry = page({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f});

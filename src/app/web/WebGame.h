@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameHooks.h"
+#include "app/GameSession.h"
 #include "app/web/PersistentFolder.h"
 #include "app/web/WebInput.h"
 #include "platform/engine.h"
@@ -23,7 +25,9 @@ namespace gf {
 class WebGraphics;
 class AudioBackend;
 
-class WebGame {
+// The page's side of the session's frames: the canvas fitted before, the frame drawn and the
+// save written through after.
+class WebGame : private FrameHooks {
   public:
     WebGame();
     ~WebGame();
@@ -44,14 +48,18 @@ class WebGame {
     std::string State();
 
   private:
+    bool BeginFrame() override;
+    bool EndFrame() override;
+    float FreePlayFrameTime() override;
     void FitCanvas();
 
-    Scene scene_;
+    std::unique_ptr<GameSession> session_;
     WebInput input_;
     PersistentFolder saves_;
     std::unique_ptr<WebGraphics> graphics_;
     std::shared_ptr<AudioBackend> sound_;
     std::string canvas_;
+    double nowMs_ = 0;
     double lastFrameMs_ = -1;
     double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
     int bufferWidth_ = 0, bufferHeight_ = 0;  // the drawing buffer, in device pixels

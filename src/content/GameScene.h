@@ -1,0 +1,41 @@
+// The parts of the assembled game that the runners, the scripts and the builders themselves
+// reach for. The builders fill it in as they make each part and hand it on to the builders
+// that need it, so nothing has to be looked up by name or type afterwards.
+//
+// It holds references, not the objects: the scene owns those. The map belongs to the level
+// being played; each level's field puts its own here when it is built.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace gf {
+
+class GameController;
+class HapticFeedbackController;
+class Harvester;
+class InputController;
+class Item;
+class ItemController;
+class Map;
+class MoneyParticleController;
+class Text;
+class UpgradeController;
+
+struct GameScene {
+    Ref<GameObject> root;
+    Ref<GameObject> controllers;
+    Ref<GameController> game;
+    Ref<InputController> input;
+    Ref<HapticFeedbackController> haptics;
+    Ref<UpgradeController> upgrades;
+    Ref<ItemController> catalogue;
+    std::vector<Ref<Item>> entries;  // the catalogue's entries, in its order
+    Ref<Harvester> harvester;
+    Ref<MoneyParticleController> moneyBurst;
+    Ref<Text> money;  // the counter's text
+    Ref<Map> map;     // the field of the level being played
+};
+
+}  // namespace gf

@@ -1,0 +1,101 @@
+#include "flow/Farm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/GameController.h"
+#include "crops/Item.h"
+#include "crops/ItemController.h"
+#include "crops/ItemObject.h"
+#include "flow/UIController.h"
+#include "grid/Map.h"
+#include "grid/MapCellGroup.h"
+
+namespace gf {
+
+void Farm::Awake() {
+    ShowCatalogue();
+}
+
+void Farm::ShowCatalogue() {
+    ItemController* catalogue = _itemController.get();
+    if (!catalogue) return;
+    // Entries that never showed have not joined the list yet; they join when first shown.
+    for (Item* entry : catalogue->gameObject().GetComponentsInChildren<Item>(true)) {
+        const std::string& kind =
+            entry->ItemObjectTemplate ? entry->ItemObjectTemplate->name : std::string();
+        bool shown = cropNames.empty() ||
+                     std::find(cropNames.begin(), cropNames.end(), kind) != cropNames.end();
+        if (!shown && catalogue->SelectedItem() == entry) catalogue->DeselectItem();
+        entry->gameObject().SetActive(shown);
+    }
+}
+
+void Farm::Start() {
+    _gameController = GameController::Request();
+    GameController* gc = _gameController.get();
+    if (!gc) return;
+    _secondsPlayed = static_cast<float>(std::max(0, gc->GetGameData()->stage));
+    gc->onLeavingLevel.AddListener(life(), [this] { LeaveFarm(); });
+    if (Map* map = _map.get()) map->onPlotBought.AddListener(life(), [this] { CheckFinished(); });
+    StartCoroutine(CheckWhenSettled());
+}
+
+void Farm::Update() {
+    GameController* gc = _gameController.get();
+    if (!gc || _finished || !gc->isGameStarted) return;
+    _secondsPlayed += scene().deltaTime();
+    gc->GetGameData()->stage = static_cast<std::int32_t>(
+        std::min<double>(std::floor(_secondsPlayed), std::numeric_limits<std::int32_t>::max()));
+}
+
+Routine Farm::CheckWhenSettled() {
+    // The plots read their saved cells in their own set-up; by the end of the frame all have.
+    co_await EndOfFrame{};
+    CheckFinished();
+}
+
+int Farm::Stars() const {
+    if (starSeconds.size() < 2) return 3;
+    if (_secondsPlayed <= static_cast<float>(starSeconds[0])) return 3;
+    if (_secondsPlayed <= static_cast<float>(starSeconds[1])) return 2;
+    return 1;
+}
+
+void Farm::CheckFinished() {
+    Map* map = _map.get();
+    GameController* gc = _gameController.get();
+    if (_finished || endless || !map || !gc || !gc->isGameStarted) return;
+    if (map->GetNextMapCellGroup()) return;
+    // A field with nothing for sale was never a farm to finish.
+    bool anyForSale = false;
+    for (const Ref<MapCellGroup>& plot : map->_cellGroups)
+        anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
+    if (!anyForSale) return;
+    _finished = true;
+    gc->CompleteGame();
+    if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
+}
+
+void Farm::LeaveFarm() {
+    GameController* gc = _gameController.get();
+    if (!gc) return;
+    // What is ready would have been harvested a moment later; what still cooks is left behind.
+    std::int64_t ripe = 0;
+    if (Map* map = _map.get()) {
+        for (ItemObject* crop : map->gameObject().GetComponentsInChildren<ItemObject>(true))
+            if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
+    }
+    if (ripe > 0)
+        gc->AddMoney(static_cast<int>(
+            std::min<std::int64_t>(ripe, std::numeric_limits<std::int32_t>::max())));
+    GameData* data = gc->GetGameData();
+    if (data->MapCells) data->MapCells->Clear();
+    if (data->ItemObjects) data->ItemObjects->Clear();
+    data->stage = 0;
+    _finished = true;  // its clock stops; the next farm starts its own
+}
+
+}  // namespace gf
