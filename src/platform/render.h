@@ -210,7 +210,7 @@ class RenderRegistry : public SceneSystem {
     const std::vector<Text*>& texts() { return texts_.Members(); }
 
   private:
-    // Members by creation index. Leaving only blanks the entry (a harvest of a whole field
+    // Members by creation index. Leaving only blanks the entry (clearing a crowded scene
     // leaves hundreds at once); the blanks go the next time the list is read.
     template <class T>
     class List {
