@@ -114,6 +114,12 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
             entry["rect"] = {Round(lo.x * perUnit), Round((screenH - hi.y) * perUnit),
                              Round((hi.x - lo.x) * perUnit), Round((hi.y - lo.y) * perUnit)};
             entry["hit"] = TakesHits(go);
+            const Vector2 fullLo{std::min(min.x, max.x), std::min(min.y, max.y)};
+            const Vector2 fullHi{std::max(min.x, max.x), std::max(min.y, max.y)};
+            if (lo.x > fullLo.x || lo.y > fullLo.y || hi.x < fullHi.x || hi.y < fullHi.y)
+                entry["fullRect"] = {
+                    Round(fullLo.x * perUnit), Round((screenH - fullHi.y) * perUnit),
+                    Round((fullHi.x - fullLo.x) * perUnit), Round((fullHi.y - fullLo.y) * perUnit)};
             const Button* button = go.GetComponent<Button>();
             entry["interactive"] = button != nullptr && button->enabled();
             if (button) entry["pressable"] = button->CanClick();
@@ -125,6 +131,26 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
             }
             out.push_back(std::move(entry));
         }
+    }
+    // A button wholly under a later element that takes hits (a dimmed screen behind an open
+    // menu) cannot be reached: it is seen, but not pressable.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto& r = out[i]["rect"];
+        const std::string path = out[i]["path"];
+        bool covered = false;
+        for (std::size_t j = i + 1; j < out.size() && !covered; ++j) {
+            if (!out[j]["hit"].get<bool>()) continue;
+            const std::string over = out[j]["path"];
+            if (over.size() > path.size() && over.compare(0, path.size(), path) == 0) continue;
+            const auto& o = out[j]["rect"];
+            covered =
+                o[0] <= r[0] && o[1] <= r[1] &&
+                o[0].get<double>() + o[2].get<double>() >=
+                    r[0].get<double>() + r[2].get<double>() &&
+                o[1].get<double>() + o[3].get<double>() >= r[1].get<double>() + r[3].get<double>();
+        }
+        out[i]["covered"] = covered;
+        if (covered && out[i].contains("pressable")) out[i]["pressable"] = false;
     }
     json = out.dump(1);
     return true;

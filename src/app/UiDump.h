@@ -8,10 +8,12 @@
 //
 // "interactive": a button; "pressable": a button that would react now; "hit": a press there
 // lands on this element rather than on what lies under it. Elements come in drawing order,
-// so a later one lies on top of an earlier one.
-// A label also gets "textSize": [width, height], the size its text takes at its font size
-// before the renderer shrinks anything to fit, so a check can tell a label that fits its box
-// from one that is squeezed into it.
+// so a later one lies on top of an earlier one. "covered": wholly under a later element that
+// takes hits (the screen dimmed behind an open menu), so seen but out of reach.
+// An element a mask cuts (a card scrolled half out of the catalogue) also gets "fullRect", its
+// whole rectangle. A label also gets "textSize": [width, height], the size its text takes at its
+// font size before the renderer shrinks anything to fit, so a check can tell a label that fits its
+// box from one that is squeezed into it.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/ComponentSettings.h"
+#include "content/FieldLens.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
 #include "crops/Harvester.h"
@@ -69,11 +70,24 @@ FieldFraming FrameField(const GridContent& grid) {
     return frame;
 }
 
+void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
+    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    min = {-halfWidth, 0, -halfDepth};
+    max = {halfWidth, 0.5f, halfDepth};
+}
+
 namespace {
 
-// The views are the scene's, made once; a farm of another size moves them over itself.
+// The views are the scene's, made once; a farm of another size moves them over itself, and
+// the main camera's lens frames the new field.
 void FrameViews(Scene& scene, const GridContent& grid) {
     const FieldFraming frame = FrameField(grid);
+    if (auto* lens = scene.FindObjectOfType<FieldLens>()) {
+        Vector3 min, max;
+        FieldBox(grid, min, max);
+        lens->SetField(min, max, frame.overview, frame.overviewAngles);
+    }
     if (GameObject* view = scene.Find("Field Camera")) {
         view->transform().SetPosition(frame.overview);
         view->transform().SetEulerAngles(frame.overviewAngles);
@@ -156,7 +170,9 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // over its plot.
             GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
                                        RectLayout{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-            tag->AddComponent<WorldAnchor>()->worldPoint = PlotCentre(grid, plotContent);
+            auto* anchor = tag->AddComponent<WorldAnchor>();
+            anchor->worldPoint = PlotCentre(grid, plotContent);
+            anchor->worldWidth = 2.6f * grid.cellSize;
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
                                      RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});

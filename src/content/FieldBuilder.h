@@ -23,6 +23,9 @@ struct FieldFraming {
     Vector3 closeAngles{58, 0, 0};
 };
 FieldFraming FrameField(const GridContent& grid);
+// The box the field takes in the world, with its rim and a crop's height: what the main
+// camera frames into the free part of the screen.
+void FieldBox(const GridContent& grid, Vector3& min, Vector3& max);
 
 // Builds the level's farm: its field, and the views moved to frame it.
 // The field works with the game's catalogue and harvest tool, which `game` holds by the time

@@ -2,6 +2,7 @@
 
 #include "content/CatalogueList.h"
 #include "content/ComponentSettings.h"
+#include "content/OrientedLayout.h"
 #include "content/Widgets.h"
 #include "core/PriceText.h"
 #include "crops/Harvester.h"
@@ -27,10 +28,38 @@ namespace gf {
 namespace {
 
 constexpr Color kPanel{0.16f, 0.11f, 0.09f, 0.86f};
+// Panels that stand over the field are opaque: the grid's lines must not show through them.
+constexpr Color kPanelSolid{0.16f, 0.11f, 0.09f, 1};
 constexpr Color kCream{1.0f, 0.95f, 0.85f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 
-constexpr float kEntryWidth = 124, kEntryGap = 8, kCatalogueHeight = 168;
+// The catalogue's viewport leaves room above and below an entry for the selected entry's
+// larger scale and for the new-cut marker over its top edge, which the viewport's mask
+// would otherwise cut.
+constexpr float kEntryWidth = 124, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
+constexpr float kCatalogueBar = kCatalogueHeight + 34;
+// The top bar: the money counter on the left, the switches and the upgrade button on the
+// right, 72 pixels tall with a margin of 16.
+constexpr float kTopBar = 96;
+// Where the field may be framed: below the top bar and the hint under it, above the
+// catalogue and the hint over it (portrait); between the top bar and the catalogue
+// (landscape, where the hints move into the top bar).
+constexpr float kFieldTopPortrait = 156, kFieldBottomPortrait = kCatalogueBar + 64;
+constexpr float kFieldTopLandscape = kTopBar + 8, kFieldBottomLandscape = kCatalogueBar + 8;
+
+RectLayout BetweenBands(float top, float bottom) {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, -(top + bottom)}, {0, (bottom - top) * 0.5f}};
+}
+
+void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& landscape,
+            float portraitFont = 0, float landscapeFont = 0) {
+    auto* layout = widget.AddComponent<OrientedLayout>();
+    layout->portrait = portrait;
+    layout->landscape = landscape;
+    layout->portraitFontSize = portraitFont;
+    layout->landscapeFontSize = landscapeFont;
+    layout->Apply();
+}
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
 void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
@@ -38,7 +67,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
-                    {kEntryWidth, 150},
+                    {kEntryWidth, kEntryHeight},
                     {kEntryGap + index * (kEntryWidth + kEntryGap), 0}};
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
@@ -64,8 +93,12 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                                       RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
                                 RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
-    Text* marker = MakeText("New", entry.transform(), RectLayout::At({0.5f, 1}, {80, 30}, {0, 22}),
-                            "NEW!", 24, kGold);
+    // A badge over the entry's top edge, inside the room the viewport leaves above it.
+    Image* marker = MakeImage("New", entry.transform(),
+                              RectLayout{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {84, 30}, {0, 0}},
+                              "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
+    marker->raycastTarget = false;
+    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 22, kCream);
     marker->gameObject().SetActive(false);
     item->_newItemTextObject = &marker->gameObject();
 }
@@ -73,16 +106,16 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
     ComponentSettings settings(content, "Item");
-    Image* bar = MakeImage(
-        "CatalogueBar", canvas,
-        RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueHeight + 60}, {0, 0}}, "Panel", kPanel);
+    Image* bar = MakeImage("CatalogueBar", canvas,
+                           RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
+                           "Panel", kPanel);
     auto* controller = bar->gameObject().AddComponent<ItemController>();
     controller->_alternativeEconomy = content.alternativeEconomy;
 
     // The viewport leaves room on the right for the harvest tool.
     GameObject* viewport =
         MakeRect("Catalogue", bar->transform(),
-                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, kCatalogueHeight}, {0, 24}});
+                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}});
     viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
     float contentWidth =
         kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
@@ -93,7 +126,7 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
                    *controller, settings, game);
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
-                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-130, 10}, {0, 8}});
+                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}});
     auto* scrollbar = scroll->AddComponent<Scrollbar>();
     scrollbar->SetValue(1);
     controller->_scrollbar = scrollbar;
@@ -102,14 +135,16 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     list->content = strip->GetComponent<RectTransform>();
     list->scrollbar = scrollbar;
 
+    // The ring and the label stand beside the tool, not under it: the ring has its own scale
+    // tween, which a child would get on top of the tool's, and the label is not to grow.
+    const RectLayout toolPlace{{1, 0}, {1, 0}, {0.5f, 0.5f}, {110, 110}, {-80, 134}};
     Button* tool =
-        MakeButton("HarvestTool", bar->transform(), RectLayout::At({1, 0}, {110, 110}, {-10, 50}),
-                   "HarvestTool", Color::White());
+        MakeButton("HarvestTool", bar->transform(), toolPlace, "HarvestTool", Color::White());
     Image* ring =
-        MakeImage("Outline", tool->transform(), RectLayout::Fill(), "HarvestRing", Color::White());
+        MakeImage("HarvestToolRing", bar->transform(), toolPlace, "HarvestRing", Color::White());
     ring->raycastTarget = false;
-    MakeText("Label", tool->transform(), RectLayout::At({0.5f, 0}, {110, 30}, {0, -26}), "TONGS",
-             20, kCream);
+    MakeText("HarvestToolLabel", bar->transform(),
+             RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}}, "TONGS", 20, kCream);
     ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
@@ -129,20 +164,26 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
     return row.AddComponent<ExampleUpgrade>();
 }
 
-void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+// Builds the menu and returns the backdrop that dims the screen while it is open.
+GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
     game.controllers->AddComponent<UpgradeEffects>();
-    float height = 120.0f + 110.0f * static_cast<float>(content.upgrades.size());
+    float height = 90.0f + 110.0f * static_cast<float>(content.upgrades.size());
+    // While the menu is open the rest of the screen is dimmed, and a tap on it closes the menu.
+    Image* backdrop =
+        MakeImage("UpgradeBackdrop", canvas, RectLayout::Fill(), "", Color{0, 0, 0, 0.45f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    backdrop->gameObject().SetActive(false);
     // Closed, the panel waits above the top edge; open, it hangs below the top bar.
-    Image* panel =
-        MakeImage("UpgradeMenu", canvas,
-                  RectLayout{{0, 1}, {1, 1}, {0.5f, 0}, {-40, height}, {0, 0}}, "Panel", kPanel);
+    Image* panel = MakeImage("UpgradeMenu", canvas,
+                             RectLayout{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {500, height}, {0, 0}},
+                             "Panel", kPanelSolid);
     auto* menu = panel->GetComponent<RectTransform>();
     upgrades->_upgradeMenu = menu;
     upgrades->_closePosition = 10;
-    upgrades->_openPosition = -(height + 110);
+    upgrades->_openPosition = -(height + kTopBar + 4);
     upgrades->_animationSpeed = settings.Float("animationSpeed");
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
@@ -150,7 +191,13 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
     Button* close = MakeButton("CloseUpgrades", panel->transform(),
                                RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
                                Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
-    close->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
+    Ref<GameObject> dim = &backdrop->gameObject();
+    auto closeMenu = [upgrades, dim] {
+        if (dim) dim->SetActive(false);
+        upgrades->CloseUpgradeMenu();
+    };
+    close->onClick.AddListener(closeMenu);
+    dismiss->onClick.AddListener(closeMenu);
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
         mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
@@ -161,7 +208,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
         const UpgradeContent& u = content.upgrades[i];
         GameObject* row = MakeRect(
             u.type, panel->transform(),
-            RectLayout::At({0.5f, 1}, {440, 96}, {0, -80.0f - 110.0f * static_cast<float>(i)}));
+            RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
         Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
@@ -187,6 +234,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
         effect->alignment = TextAlign::Left;
         ui->SetEffectText(effect);
     }
+    return &backdrop->gameObject();
 }
 
 // Three stars over the win screen, filled one by one.
@@ -225,7 +273,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     GameObject* hud = MakeRect("InGameUI", screen, RectLayout::Fill());
     ui->inGameUIObjects = hud;
     Image* counter = MakeImage("MoneyCounter", hud->transform(),
-                               RectLayout::At({0.5f, 1}, {230, 72}, {0, -20}), "Panel", kPanel);
+                               RectLayout::At({0, 1}, {230, 72}, {16, -16}), "Panel", kPanel);
     Image* coin = MakeImage("Coin", counter->transform(),
                             RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
     ui->moneyText = MakeText("Money", counter->transform(),
@@ -234,12 +282,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     game.money = ui->moneyText;
 
     Button* sound =
-        MakeButton("SoundToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {16, -20}),
+        MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),
                    "IconSound", Color::White());
     ui->_soundImage = sound->GetComponent<Image>();
     sound->onClick.AddListener([ui] { ui->ToggleSound(); });
     Button* haptic =
-        MakeButton("HapticToggle", hud->transform(), RectLayout::At({0, 1}, {72, 72}, {100, -20}),
+        MakeButton("HapticToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-100, -16}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
     // The screens paint the haptic icon from the state the press is about to leave, so they go
@@ -251,35 +299,48 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
 
     BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
-    // The bonus hint, shown once a plot is full for the first time.
-    Image* hint = MakeImage("BonusHint", hud->transform(),
-                            RectLayout::At({0.5f, 0.5f}, {440, 180}, {0, 140}), "Panel", kPanel);
-    MakeText("Text", hint->transform(), RectLayout::At({0.5f, 0.65f}, {420, 90}),
-             "Full plot! Every cut on it\nnow earns a bonus.", 28, kGold);
+    // The field is framed into what the bars and hints leave of the screen.
+    GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
+    Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
+           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
+
+    // The bonus hint, shown once a plot is full for the first time: a banner in the band under
+    // the top bar (in the top bar when turned), so the field stays free to plant and harvest.
+    Image* hint =
+        MakeImage("BonusHint", hud->transform(), RectLayout::Fill(), "Panel", kPanelSolid);
+    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
+           RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
+    MakeText("Text", hint->transform(), RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}},
+             "Full plot! Every cut on it\nnow earns a bonus.", 19, kGold);
     Button* gotIt = MakeButton("CloseBonusHint", hint->transform(),
-                               RectLayout::At({0.5f, 0}, {160, 56}, {0, 14}), "ButtonGreen",
-                               Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 24);
+                               RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
+                               Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
     gotIt->onClick.AddListener([ui] { ui->SetBonusTutorial(false); });
     hint->gameObject().SetActive(false);
     ui->_bonusTutorial = &hint->gameObject();
 
     GameObject* tutorials = MakeRect("Tutorials", hud->transform(), RectLayout::Fill());
     ui->tutorialParent = tutorials;
-    Text* swirl =
-        MakeText("Swirl", tutorials->transform(), RectLayout::At({0.5f, 0}, {500, 80}, {0, 250}),
-                 "Pick a cut, then drag across the grill", 28, kCream);
+    // Upright, the hints stand in bands of their own above and below the field; turned, in
+    // the top bar between the counter and the buttons.
+    Text* swirl = MakeText("Swirl", tutorials->transform(), RectLayout::Fill(),
+                           "Pick a cut, then drag across the grill", 24, kCream);
+    Orient(swirl->gameObject(), RectLayout::At({0.5f, 0}, {500, 50}, {0, kCatalogueBar + 8}),
+           RectLayout::At({0.5f, 1}, {440, 34}, {0, -58}));
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
-    Text* tap =
-        MakeText("TapToPlay", hud->transform(), RectLayout::At({0.5f, 0.5f}, {500, 60}, {0, -60}),
-                 "Tap to start grilling", 34, kGold);
+    Text* tap = MakeText("TapToPlay", hud->transform(), RectLayout::Fill(), "Tap to start grilling",
+                         34, kGold);
+    Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
+           RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
     ui->tapToPlay = &tap->gameObject();
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =
-        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -20}),
+        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    BuildUpgradeMenu(hud->transform(), content, game);
-    openUpgrades->onClick.AddListener([upgrades = game.upgrades] {
+    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades] {
+        if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });
 

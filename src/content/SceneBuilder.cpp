@@ -5,6 +5,7 @@
 #include "content/ComponentSettings.h"
 #include "content/CropTemplates.h"
 #include "content/FieldBuilder.h"
+#include "content/FieldLens.h"
 #include "content/HudBuilder.h"
 #include "core/FPSController.h"
 #include "core/GameController.h"
@@ -25,6 +26,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/vcam.h"
 
 namespace gf {
@@ -80,6 +82,21 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
 
     GameObject* sun = CreateGameObject("Sun", &root.transform());
     sun->transform().SetEulerAngles({50, -30, 0});
+}
+
+// The main camera frames the field into the part of the screen the HUD leaves free; each farm
+// hands it its own field (FieldBuilder).
+void FrameTheField(GameObject& root, const GameContent& content, GameObject& hud) {
+    Transform* main = root.transform().Find("Main Camera");
+    Transform* inGame = hud.transform().Find("InGameUI");
+    Transform* frame = inGame ? inGame->Find("FieldFrame") : nullptr;
+    if (!main || !frame) return;
+    auto* lens = main->gameObject().AddComponent<FieldLens>();
+    lens->frame = frame->gameObject().GetComponent<RectTransform>();
+    const FieldFraming views = FrameField(content.grid);
+    FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
+    lens->viewPosition = views.overview;
+    lens->viewAngles = views.overviewAngles;
 }
 
 void BuildEffects(GameObject& controllers) {
@@ -154,7 +171,8 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers);
-        BuildHud(root.transform(), c, crops, *game);
+        GameObject* hud = BuildHud(root.transform(), c, crops, *game);
+        FrameTheField(root, c, *hud);
     });
 }
 

@@ -65,8 +65,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     // A point in the camera's own plane has no projection; keep it finite and far off-screen.
     float depth = std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z;
     float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
-    float ndcX = x / (depth * tanHalf * aspect());
-    float ndcY = y / (depth * tanHalf);
+    float ndcX = x / (depth * tanHalf * aspect()) * lensZoom + 2 * lensShift.x;
+    float ndcY = y / (depth * tanHalf) * lensZoom + 2 * lensShift.y;
     return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth()),
             (ndcY + 1) * 0.5f * static_cast<float>(pixelHeight()), z};
 }
@@ -74,8 +74,11 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
     Basis b = Pose();
     float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
-    float ndcX = 2 * screenPoint.x / static_cast<float>(pixelWidth()) - 1;
-    float ndcY = 2 * screenPoint.y / static_cast<float>(pixelHeight()) - 1;
+    const float zoom = lensZoom > 1e-6f ? lensZoom : 1e-6f;
+    float ndcX =
+        (2 * screenPoint.x / static_cast<float>(pixelWidth()) - 1 - 2 * lensShift.x) / zoom;
+    float ndcY =
+        (2 * screenPoint.y / static_cast<float>(pixelHeight()) - 1 - 2 * lensShift.y) / zoom;
     float z = screenPoint.z;
     return b.eye + b.right * (ndcX * tanHalf * aspect() * z) + b.up * (ndcY * tanHalf * z) +
            b.forward * z;
@@ -101,7 +104,13 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-    return Matrix4::Perspective(verticalFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+    Matrix4 p = Matrix4::Perspective(verticalFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+    // Clip-space x and y scaled by the zoom and moved by the shift (times w, so after the divide).
+    for (int col = 0; col < 4; ++col) {
+        p.at(0, col) = p.at(0, col) * lensZoom + 2 * lensShift.x * p.at(3, col);
+        p.at(1, col) = p.at(1, col) * lensZoom + 2 * lensShift.y * p.at(3, col);
+    }
+    return p;
 }
 
 }  // namespace gf

@@ -28,6 +28,12 @@ class Camera : public Component {
     // screen (a tall phone) the vertical view widens so that the sides stay in sight, as they
     // are at this ratio. 0 keeps the vertical view fixed whatever the screen.
     float narrowestAspect = 0;
+    // A lens over the picture: the view is scaled by `lensZoom` about the screen's centre and
+    // moved by `lensShift` (shares of the screen's width and height), so the game can frame
+    // what the camera sees into the part of the screen its UI leaves free. Picking, projection
+    // and WorldToScreenPoint all see through it.
+    float lensZoom = 1;
+    Vector2 lensShift{0, 0};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};

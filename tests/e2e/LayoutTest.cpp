@@ -2,6 +2,7 @@
 // visible UI read back from --ui-dump, and the screen's rules held against it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "support/Picture.h"
@@ -27,13 +28,14 @@ struct Dump {
 };
 
 Dump Play(const TempFolder& folder, const std::string& name, Size size, const std::string& script,
-          bool screenshot = false) {
+          bool screenshot = false, const std::vector<std::string>& more = {}) {
     folder.Write(name + ".txt", script);
     std::vector<std::string> args{kGame,        "--headless",
                                   "--data-dir", folder.File(name + "-data"),
                                   "--script",   folder.File(name + ".txt"),
                                   "--size",     size.Text(),
                                   "--ui-dump",  folder.File(name + ".json")};
+    args.insert(args.end(), more.begin(), more.end());
     if (screenshot) {
         args.push_back("--screenshot");
         args.push_back(folder.File(name + ".png"));
@@ -92,6 +94,162 @@ TEST(LayoutTest, TheMenuButtonOpensTheMenuIntoTheDump) {
     ASSERT_NE(buy, nullptr);
     // $15 does not buy the first tier.
     EXPECT_FALSE(buy->at("pressable").get<bool>());
+}
+
+struct Box {
+    double x, y, w, h;
+    static Box Of(const nlohmann::json& e, const char* key = "rect") {
+        const auto& r = e.at(key);
+        return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
+    }
+    // Overlapping by more than a pixel both ways: a finger could land on both.
+    bool Overlaps(const Box& o) const {
+        return std::min(x + w, o.x + o.w) - std::max(x, o.x) > 1 &&
+               std::min(y + h, o.y + o.h) - std::max(y, o.y) > 1;
+    }
+};
+
+bool CoversTheScreen(const Box& b, Size size) {
+    return b.x <= 1 && b.y <= 1 && b.x + b.w >= size.width - 1 && b.y + b.h >= size.height - 1;
+}
+
+bool Inside(const nlohmann::json& inner, const nlohmann::json& outer) {
+    const std::string in = inner.at("path"), out = outer.at("path");
+    return in.size() > out.size() && in.compare(0, out.size(), out) == 0 && in[out.size()] == '/';
+}
+
+// The screen's rules: everything seen lies wholly on the screen; no two buttons overlap;
+// nothing drawn over a button but its own parts; every label's text fits its box.
+std::vector<std::string> Faults(const Dump& d, Size size) {
+    std::vector<std::string> faults;
+    const auto& all = d.elements;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& e = all[i];
+        const Box b = Box::Of(e);
+        const std::string name = e.at("path");
+        if (b.x < -1 || b.y < -1 || b.x + b.w > size.width + 1 || b.y + b.h > size.height + 1)
+            faults.push_back(name + " runs off the screen: " + e.at("rect").dump());
+        // The catalogue scrolls sideways: its mask may cut a card at the sides, never at the
+        // top or bottom (a grown selected card, a marker over a card's edge).
+        const Box whole = e.contains("fullRect") ? Box::Of(e, "fullRect") : b;
+        if (b.y > whole.y + 1 || b.y + b.h < whole.y + whole.h - 1)
+            faults.push_back(name + " is cut at the top or bottom: " + e.at("rect").dump() +
+                             " of " + e.at("fullRect").dump());
+        if (e.contains("textSize")) {
+            const auto& t = e.at("textSize");
+            if (t[0].get<double>() > whole.w + 1 || t[1].get<double>() > whole.h + 1)
+                faults.push_back(name + " \"" + e.value("text", "") + "\" needs " + t.dump() +
+                                 " in " +
+                                 e.at(e.contains("fullRect") ? "fullRect" : "rect").dump());
+        }
+        // A button out of reach under a dimmed screen is not pressed by mistake; a full-screen
+        // catch-all under everything else (a tap beside a menu closes it) is meant to be
+        // overlapped.
+        if (!e.at("interactive").get<bool>() || e.value("covered", false) ||
+            CoversTheScreen(b, size))
+            continue;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const auto& o = all[j];
+            if (j == i || Inside(o, e) || Inside(e, o) || !b.Overlaps(Box::Of(o))) continue;
+            if (j < i && CoversTheScreen(Box::Of(o), size)) continue;
+            const bool button = o.at("interactive").get<bool>();
+            const bool drawnOver = j > i && (o.at("hit").get<bool>() || o.contains("textSize"));
+            if ((button && j > i) || (!button && drawnOver))
+                faults.push_back(name + " is overlapped by " + o.at("path").get<std::string>());
+        }
+    }
+    return faults;
+}
+
+class LayoutAtSize : public ::testing::TestWithParam<Size> {};
+
+TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
+    const Size size = GetParam();
+    TempFolder folder;
+    struct Step {
+        const char* name;
+        const char* script;
+        std::vector<std::string> options;
+    };
+    // A first session: the farm as it opens, a cut planted, cooking, ready, harvested (the
+    // money that comes in announces new cuts), the tongs, a plot bought, the upgrade menu.
+    const Step steps[] = {
+        {"fresh", "wait 0.5\n", {}},
+        {"planted", "select Patty\ndrag-cells 0,0 0,1\nwait 1\n", {}},
+        {"cooking", "select Patty\ndrag-cells 0,0 0,1\nwait 3\n", {}},
+        {"ready", "select Patty\ndrag-cells 0,0\nwait 7\n", {}},
+        {"harvest", "select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nwait 2.5\n", {}},
+        {"tongs", "select Patty\ndrag-cells 0,0\nharvest-tool\nwait 1\n", {}},
+        {"plot", "buy-plot\nwait 2\n", {"--dev", "add-money"}},
+        {"menu", "select Patty\ndrag-cells 0,0\ntap-ui UpgradesButton\nwait 1\n", {}},
+        {"bonus",
+         "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n",
+         {"--dev", "add-money"}},
+    };
+    for (const Step& step : steps) {
+        Dump d = Play(folder, step.name, size, step.script, false, step.options);
+        ASSERT_EQ(d.run.exitCode, 0) << step.name << ": " << d.run.err;
+        ASSERT_GT(d.elements.size(), 10u) << step.name;
+        for (const std::string& fault : Faults(d, size))
+            ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
+    }
+    // The harvest's money announced a cut, and the full plot its bonus: both are on the
+    // screen (and were held to the rules above).
+    auto shows = [&](const char* step, const char* text) {
+        Dump d = Play(folder, std::string(step) + "-again", size,
+                      std::find_if(std::begin(steps), std::end(steps),
+                                   [&](const Step& s) { return std::string(s.name) == step; })
+                          ->script,
+                      false,
+                      step == std::string("bonus") ? std::vector<std::string>{"--dev", "add-money"}
+                                                   : std::vector<std::string>{});
+        for (const auto& e : d.elements)
+            if (e.value("text", "") == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows("harvest", "NEW!")) << size.Text();
+    EXPECT_TRUE(shows("bonus", "GOT IT")) << size.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutAtSize,
+                         ::testing::Values(Size{390, 844}, Size{540, 960}, Size{768, 1024},
+                                           Size{844, 390}),
+                         [](const auto& info) { return info.param.Text(); });
+
+// A browser bar that comes and goes, a phone turned and turned back: the picture after the
+// change is the one a game started at the new size draws.
+TEST(LayoutTest, AResizeDrawsWhatAFreshStartAtThatSizeDraws) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        Size from, to;
+    };
+    const Case cases[] = {{"bar", {390, 844}, {390, 780}},
+                          {"turned", {390, 844}, {844, 390}},
+                          {"back", {844, 390}, {390, 844}}};
+    for (const Case& c : cases) {
+        Dump fresh = Play(folder, std::string(c.name) + "-fresh", c.to,
+                          "wait 1\nresize " + c.to.Text() + "\n", true);
+        Dump turned = Play(folder, std::string(c.name) + "-turned", c.from,
+                           "wait 1\nresize " + c.to.Text() + "\n", true);
+        ASSERT_EQ(fresh.run.exitCode, 0) << fresh.run.err;
+        ASSERT_EQ(turned.run.exitCode, 0) << turned.run.err;
+        ASSERT_EQ(fresh.elements.size(), turned.elements.size()) << c.name;
+        for (std::size_t i = 0; i < fresh.elements.size(); ++i) {
+            const auto& a = fresh.elements[i];
+            const auto& b = turned.elements[i];
+            EXPECT_EQ(a.at("path"), b.at("path")) << c.name;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(a.at("rect")[k].get<double>(), b.at("rect")[k].get<double>(), 1.0)
+                    << c.name << " " << a.at("path");
+        }
+        ASSERT_EQ(turned.picture.width(), c.to.width);
+        ASSERT_EQ(turned.picture.height(), c.to.height);
+        EXPECT_LT(turned.picture.ShareDifferent(fresh.picture,
+                                                e2e::Region{0, 0, c.to.width, c.to.height}, 24),
+                  0.01)
+            << c.name;
+    }
 }
 
 TEST(LayoutTest, BadSizesAreRefused) {

@@ -20,11 +20,11 @@ using e2e::TempFolder;
 const std::string kGame = GRILLFIELD_BINARY;
 
 // Where things are in the shipped content's frame (picture pixels, top-left origin).
-constexpr Region kSky{0, 140, 540, 110};          // above the field: only the background
-constexpr Region kField{90, 300, 360, 330};       // the grid of the four plots
-constexpr Region kFirstCell{34, 572, 60, 46};     // cell 0,0: the near left corner
-constexpr Region kCounterCoin{170, 30, 45, 52};   // the coin on the money counter
-constexpr Region kCounterText{240, 30, 130, 52};  // the counter's amount
+constexpr Region kSky{0, 165, 540, 75};           // above the field: only the background
+constexpr Region kField{90, 270, 360, 290};       // the grid of the four plots
+constexpr Region kFirstCell{60, 512, 56, 44};     // cell 0,0: the near left corner
+constexpr Region kCounterCoin{30, 28, 48, 48};    // the coin on the money counter
+constexpr Region kCounterText{100, 28, 130, 48};  // the counter's amount
 
 bool Greenish(Pixel p) {
     return p.g > p.r + 25 && p.g > p.b + 25;

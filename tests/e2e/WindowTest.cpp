@@ -111,7 +111,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     // No window manager: the 540×960 window opens at the display's top-left corner, and
     // cell 0,0 lies at the near left corner of the field there.
     auto shown = WhenShown();
-    const bool clicked = ClickUntilDone(*game, display(), {{202, 852}, {64, 595}});
+    const bool clicked = ClickUntilDone(*game, display(), {{214, 840}, {88, 535}});
     auto r = game->Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_TRUE(clicked);
@@ -128,7 +128,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
     auto game = Start("wait 10\nquit\n");
     auto resized = WhenShown({"windowsize", "--sync", "%@", "1080", "1920"});
-    const bool clicked = ClickUntilDone(*game, display(), {{404, 1704}, {128, 1190}});
+    const bool clicked = ClickUntilDone(*game, display(), {{428, 1680}, {176, 1070}});
     auto r = game->Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
     ASSERT_TRUE(clicked);

@@ -86,6 +86,29 @@ TEST_F(CameraTest, ProjectsLikeAPerspectiveCameraLookingAlongItsForwardAxis) {
     EXPECT_NEAR(ndc.y, 1, 1e-4f);
 }
 
+// Through a lens the picture is scaled about the screen's centre and moved; the screen point,
+// the pick ray and the renderer's matrices all see the same lens.
+TEST_F(CameraTest, TheLensZoomsAndShiftsEverythingThatProjects) {
+    const Vector3 points[] = {{0, 0, 0}, {3, 0, 2}, {-2.5f, 1, 4}};
+    Vector3 plain[3];
+    for (int i = 0; i < 3; ++i) plain[i] = camera->WorldToScreenPoint(points[i]);
+    camera->lensZoom = 1.5f;
+    camera->lensShift = {0.1f, -0.05f};
+    const Vector3 eye = camera->transform().position();
+    for (int i = 0; i < 3; ++i) {
+        Vector3 s = camera->WorldToScreenPoint(points[i]);
+        EXPECT_NEAR(s.x, 270 + (plain[i].x - 270) * 1.5f + 54, 0.05f);
+        EXPECT_NEAR(s.y, 480 + (plain[i].y - 480) * 1.5f - 48, 0.05f);
+        ExpectNear(camera->ScreenToWorldPoint(s), points[i], 1e-3f);
+        Ray ray = camera->ScreenPointToRay(Vector2{s.x, s.y});
+        ExpectNear(ray.direction, (points[i] - eye).Normalized(), 1e-4f);
+        Vector3 ndc = camera->projectionMatrix().MultiplyPoint(
+            camera->worldToCameraMatrix().MultiplyPoint(points[i]));
+        EXPECT_NEAR((ndc.x + 1) * 270, s.x, 0.05f);
+        EXPECT_NEAR((ndc.y + 1) * 480, s.y, 0.05f);
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstLiveCameraWhenNoneIsTagged) {
     EXPECT_EQ(Camera::main(), camera);
     camera->SetEnabled(false);

@@ -9,12 +9,15 @@
 //   GRILLFIELD_WEB_BUILD   the served folder (default: build/web of this checkout)
 //   CHROMIUM               the browser (default: /usr/bin/chromium)
 import assert from 'node:assert/strict';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { pack } from '../../web/pack.mjs';
 import { startServer } from '../../web/serve.mjs';
 import { pngPixels } from './png.mjs';
 
@@ -54,9 +57,10 @@ after(async () => {
 //   withoutVibration     no navigator.vibrate, as in iOS Safari
 //   withoutWebGL2        the canvas gives no WebGL 2 context
 //   waitForStart         false: return as soon as the page has loaded
+//   at                   the server to open the game from (default: the build's)
 async function openGame(device = PHONE, {
   withoutLocalStorage = false, damageJournalOnce = false, phoneAudioPolicy = false,
-  withoutVibration = false, withoutWebGL2 = false, waitForStart = true,
+  withoutVibration = false, withoutWebGL2 = false, waitForStart = true, at = origin,
 } = {}) {
   const context = await browser.newContext(device);
   await context.addInitScript(({ withoutLocalStorage, damageJournalOnce, phoneAudioPolicy,
@@ -106,8 +110,8 @@ async function openGame(device = PHONE, {
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`pageerror: ${error.message}`));
   const game = { context, page, log };
-  if (waitForStart) await load(game, () => page.goto(`${origin}/`));
-  else await page.goto(`${origin}/`);
+  if (waitForStart) await load(game, () => page.goto(`${at}/`));
+  else await page.goto(`${at}/`);
   return game;
 }
 
@@ -384,6 +388,260 @@ describe('the web build on a phone', () => {
       assert.ok(game.log.some((line) => line.includes('no WebGL 2 context')), game.log.join('\n'));
     } finally {
       await game.context.close();
+    }
+  });
+});
+
+// What the game's service worker keeps: its caches' names and the files in each.
+const workerCaches = (game) => game.page.evaluate(async () => {
+  const out = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    out[name] = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+  }
+  return out;
+});
+
+// Waits until `check(value)`, an async function run in the page, comes true.
+const untilInPage = (game, check, value) => game.page.evaluate(async ([source, value]) => {
+  const condition = new Function(`return (${source})`)();
+  for (const end = Date.now() + 60000; Date.now() < end;) {
+    if (await condition(value)) return;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error(`timed out waiting for ${source}`);
+}, [check.toString(), value]);
+
+// Waits until the service worker has been installed and has filled its cache.
+const waitForOfflineCopy = (game) => untilInPage(game, async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  return !!(registration && registration.active && registration.active.state === 'activated');
+});
+
+const GAME_FILES = ['grillfield-worker.js', 'grillfield.js', 'grillfield.wasm', 'icon-192.png',
+                    'icon-512.png', 'index.html', 'manifest.webmanifest'];
+const CACHED_FILES = GAME_FILES.filter((name) => name !== 'grillfield-worker.js');
+
+// A copy of the browser build in a folder of its own, served by a server of its own, so a test
+// can rebuild it under a running game.
+async function copiedBuild() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'grillfield-build-'));
+  for (const name of readdirSync(buildDir)) {
+    if (GAME_FILES.some((f) => name === f || name.startsWith(`${f}.`)))
+      copyFileSync(path.join(buildDir, name), path.join(dir, name));
+  }
+  const own = await startServer({ dir, port: 0, host: '127.0.0.1' });
+  return {
+    dir,
+    origin: `http://127.0.0.1:${own.address().port}`,
+    // Packs the folder again from the page's source with `mark` inside it: a new build.
+    rebuild(mark) {
+      const source = mkdtempSync(path.join(tmpdir(), 'grillfield-source-'));
+      const web = path.join(here, '../../web');
+      for (const name of ['manifest.webmanifest', 'grillfield-worker.js'])
+        copyFileSync(path.join(web, name), path.join(source, name));
+      const page = readFileSync(path.join(web, 'index.html'), 'utf8');
+      writeFileSync(path.join(source, 'index.html'), page.replace('</body>', `<!-- ${mark} -->\n</body>`));
+      try {
+        return pack(source, dir);
+      } finally {
+        rmSync(source, { recursive: true, force: true });
+      }
+    },
+    async close() {
+      await new Promise((resolve) => own.close(resolve));
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+describe('the web build as an app', () => {
+  test('comes compressed, its wasm fetched beside its script, and shows a bar until it plays', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      // Every width the loading bar shows, and the game's frame when the bar goes.
+      await context.addInitScript(() => {
+        window.__bar = { widths: [], goneAtFrame: null };
+        new MutationObserver((records) => {
+          for (const r of records) {
+            if (r.type === 'attributes' && r.target.parentElement?.id === 'loading')
+              window.__bar.widths.push(parseFloat(r.target.style.width));
+            for (const node of r.removedNodes) {
+              if (node.id === 'loading') window.__bar.goneAtFrame = window.grillfield?.state()?.frame ?? -1;
+            }
+          }
+        }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['style'] });
+      });
+      const page = await context.newPage();
+      const responses = new Map();
+      const events = [];
+      page.on('request', (request) => events.push(`asked ${new URL(request.url()).pathname}`));
+      page.on('requestfinished', (request) => events.push(`got ${new URL(request.url()).pathname}`));
+      page.on('response', (response) => responses.set(new URL(response.url()).pathname, response));
+      await load({ context, page, log: [] }, () => page.goto(`${origin}/`));
+
+      for (const name of ['/grillfield.js', '/grillfield.wasm']) {
+        const headers = await responses.get(name).allHeaders();
+        assert.equal(headers['content-encoding'], 'br', name);
+        assert.ok(headers.etag, `${name} has a validator`);
+      }
+      // The wasm is asked for before the script has come in, and only once.
+      assert.ok(events.indexOf('asked /grillfield.wasm') >= 0
+                && events.indexOf('asked /grillfield.wasm') < events.indexOf('got /grillfield.js'),
+                events.join(', '));
+      assert.equal(events.filter((e) => e === 'asked /grillfield.wasm').length, 1, events.join(', '));
+
+      const bar = await page.evaluate(() => window.__bar);
+      assert.ok(bar.widths.length >= 3 && Math.max(...bar.widths) >= 85, JSON.stringify(bar));
+      assert.deepEqual(bar.widths, [...bar.widths].sort((x, y) => x - y), 'the bar only grows');
+      assert.ok(bar.goneAtFrame >= 1, `the bar went at frame ${bar.goneAtFrame}, before the first`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('has a manifest and a worker that make it installable, with icons of its own', async () => {
+    const game = await openGame();
+    try {
+      await waitForOfflineCopy(game);
+      const cdp = await game.context.newCDPSession(game.page);
+      const { errors, data } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, []);
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, 'Grillfield');
+      assert.equal(manifest.short_name, 'Grillfield');
+      assert.equal(manifest.orientation, 'portrait');
+      assert.ok(['standalone', 'fullscreen'].includes(manifest.display), manifest.display);
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+      // Test browsers run in private profiles, where nothing installs; that aside, none.
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+
+      for (const size of [192, 512]) {
+        const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+        assert.ok(icon, `an icon of ${size} px`);
+        const bytes = await game.page.evaluate(async (src) =>
+          Array.from(new Uint8Array(await (await fetch(src)).arrayBuffer())), icon.src);
+        const { width, height, pixels } = pngPixels(Buffer.from(bytes));
+        assert.deepEqual([width, height], [size, size]);
+        const colours = new Set();
+        for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.readUInt32BE(i));
+        assert.ok(colours.size > 50, `the ${size} px icon is a picture (${colours.size} colours)`);
+      }
+    } finally {
+      await game.context.close();
+    }
+  });
+
+  test('after one visit it starts and plays with no network, and the farm is still there', async () => {
+    const game = await openGame();
+    try {
+      await waitForOfflineCopy(game);
+      assert.deepEqual(Object.values(await workerCaches(game)), [CACHED_FILES]);
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, (await freeRow(game)).slice(0, 2));  // money left for one more
+      const planted = await state(game);
+
+      await game.context.setOffline(true);
+      await load(game, () => game.page.reload());
+      const offline = await state(game);
+      assert.deepEqual(cropsOf(offline), cropsOf(planted));
+      // And it plays: another crop goes in.
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, (await freeRow(game)).slice(0, 1));
+      assert.equal((await state(game)).crops.length, planted.crops.length + 1);
+      // And the network was down all along: what the worker does not keep cannot be had.
+      assert.equal(await game.page.evaluate(() =>
+        fetch('/not-kept').then(() => 'reached the server', () => 'failed')), 'failed');
+    } finally {
+      await game.context.close();
+    }
+  });
+
+  test('a new build replaces the cached one whole, and half a build is never taken', async () => {
+    const build = await copiedBuild();
+    const game = await openGame(PHONE, { at: build.origin });
+    try {
+      await waitForOfflineCopy(game);
+      const [first] = Object.keys(await workerCaches(game));
+      const pageText = () => game.page.evaluate(() => document.documentElement.outerHTML);
+
+      // Built again: the open game goes on with the build it has; the next visit still gets
+      // the cached build whole, while the new worker fills its own cache beside it and then
+      // takes over; the visit after that is the new build, the old cache gone.
+      const version = build.rebuild('build two');
+      await load(game, () => game.page.reload());
+      assert.doesNotMatch(await pageText(), /build two/);
+      await untilInPage(game, async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name;
+      }, `grillfield-${version}`);
+      assert.notEqual(first, `grillfield-${version}`);
+      await load(game, () => game.page.reload());
+      assert.match(await pageText(), /build two/);
+      assert.deepEqual(await workerCaches(game), { [`grillfield-${version}`]: CACHED_FILES });
+
+      // A rebuild caught halfway (the new worker is out, the page it names is not): that
+      // worker's install fails on the file that is not its build's, and the game keeps its
+      // whole build from the cache, with or without network.
+      const page = path.join(build.dir, 'index.html');
+      const kept = readFileSync(page);
+      build.rebuild('build three');
+      writeFileSync(page, kept);
+      rmSync(`${page}.br`);
+      rmSync(`${page}.gz`);
+      const outcome = await game.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing;
+        if (!worker) return 'no new worker';
+        return new Promise((resolve) => worker.addEventListener('statechange', () => {
+          if (worker.state === 'redundant' || worker.state === 'installed') resolve(worker.state);
+        }));
+      });
+      assert.equal(outcome, 'redundant');
+      await game.context.setOffline(true);
+      await load(game, () => game.page.reload());
+      assert.match(await pageText(), /build two/);
+      assert.deepEqual(Object.keys(await workerCaches(game)), [`grillfield-${version}`]);
+    } finally {
+      await game.context.close();
+      await build.close();
+    }
+  });
+
+  test('a second tab says the game is open in another and waits; it plays once that one closes', async () => {
+    const first = await openGame();
+    try {
+      await touchStroke(first, [await catalogueEntry(first, 'Patty')]);
+      await touchStroke(first, await freeRow(first));
+      const planted = await state(first);
+
+      const page = await first.context.newPage();
+      const second = { context: first.context, page, log: [] };
+      page.on('console', (message) => second.log.push(`${message.type()}: ${message.text()}`));
+      const requested = [];
+      page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+      await page.goto(`${origin}/`);
+      const status = page.locator('#status');
+      await status.filter({ hasText: 'already open in another tab' }).waitFor({ timeout: 30000 });
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(await page.evaluate(() => !!(window.Module && window.Module.calledRun)), false);
+      assert.ok(!requested.includes('/grillfield.wasm') && !requested.includes('/grillfield.js'),
+                `the waiting tab loads no game: ${requested.join(' ')}`);
+
+      // The first tab is put away (it saves) and closed.
+      const stored = (await state(first)).persisted;
+      await setVisibility(first, true);
+      await first.page.waitForFunction((n) => {
+        const s = window.grillfield.state();
+        return s.persisted > n && s.persistIdle;
+      }, stored, { timeout: 30000, polling: 100 });
+      await first.page.close();
+      await load(second, async () => {});
+      assert.deepEqual(cropsOf(await state(second)), cropsOf(planted));
+    } finally {
+      await first.context.close();
     }
   });
 });

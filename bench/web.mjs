@@ -1,0 +1,205 @@
+#!/usr/bin/env node
+// The browser build measured in Debian's chromium (SwiftShader for WebGL), driven through the
+// DevTools protocol as tests/web does (its playwright-core: run `npm ci` in tests/web first).
+//
+//   node bench/web.mjs load [--dir build/web] [--runs 3]
+//       Cold loads (a fresh browser profile each: no cache, no service worker, no save), on the
+//       mobile lab profile (150 ms latency, 1.6 Mbit/s down, 750 kbit/s up, CPU 4x slower) and
+//       on plain localhost. Prints, per run and as the median, the time from the navigation to
+//       the game's first drawn frame, and every byte the server sent for the visit (headers
+//       included, the service worker's own requests too) until the network has been quiet for
+//       a second after that frame.
+//   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8] [--scales 2,3]
+//       Frames per second of the full farm on a 390x844 phone screen, once per device scale
+//       factor in --scales (the drawing buffer follows it up to the game's own cap). The farm is
+//       the save FILE (default: made here by build/release/grillfield playing
+//       bench/full-farm.txt headless), handed to the page as its stored game.
+//
+// The figures are this machine's; compare builds on one machine, one after the other.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { startServer } from '../web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { chromium } = createRequire(path.join(here, '../tests/web/package.json'))('playwright-core');
+
+const LAB = {
+  name: 'lab profile (150 ms, 1.6 Mbit/s down, 750 kbit/s up, CPU 4x)',
+  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+  cpu: 4,
+};
+const LOCAL = { name: 'localhost', network: null, cpu: 1 };
+const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+
+function parseArguments(argv) {
+  const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8,
+                    scales: [2, 3], save: null };
+  for (let i = 1; i < argv.length; i += 2) {
+    const [name, value] = [argv[i], argv[i + 1]];
+    if (value === undefined) throw new Error(`${name} needs a value`);
+    if (name === '--dir') options.dir = value;
+    else if (name === '--runs') options.runs = Number(value);
+    else if (name === '--seconds') options.seconds = Number(value);
+    else if (name === '--scales') options.scales = value.split(',').map(Number);
+    else if (name === '--save') options.save = value;
+    else throw new Error(`unknown option ${name}`);
+  }
+  if (options.mode !== 'load' && options.mode !== 'frames') throw new Error('load or frames?');
+  return options;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Polls, from the page's own animation frames, for the game's first finished frame and keeps
+// its time (milliseconds since the navigation started).
+function watchFirstFrame() {
+  function check() {
+    const s = window.grillfield && window.grillfield.state && window.grillfield.state();
+    if (s && s.frame >= 1) window.__firstFrame = performance.now();
+    else requestAnimationFrame(check);
+  }
+  requestAnimationFrame(check);
+}
+
+async function coldLoad(browser, origin, sent, profile) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(watchFirstFrame);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    if (profile.network) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', profile.network);
+    }
+    if (profile.cpu > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
+    const start = sent.total;
+    await page.goto(`${origin}/`, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.__firstFrame !== undefined, null,
+                               { timeout: 120000, polling: 50 });
+    const firstFrame = await page.evaluate(() => window.__firstFrame);
+    // What comes after the first frame (a service worker filling its cache) counts as well.
+    let last = sent.total;
+    for (let quiet = 0; quiet < 10;) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      quiet = sent.total === last && sent.open === 0 ? quiet + 1 : 0;
+      last = sent.total;
+    }
+    return { firstFrame, bytes: sent.total - start };
+  } finally {
+    await context.close();
+  }
+}
+
+// Counts what the server writes, headers and all, on every connection.
+function countSent(server) {
+  const sent = { total: 0, open: 0 };
+  server.on('connection', (socket) => {
+    let counted = 0;
+    const add = () => {
+      sent.total += socket.bytesWritten - counted;
+      counted = socket.bytesWritten;
+    };
+    ++sent.open;
+    const timer = setInterval(add, 20);
+    socket.on('close', () => {
+      clearInterval(timer);
+      add();
+      --sent.open;
+    });
+  });
+  return sent;
+}
+
+// The full farm's save file, made by the release game playing bench/full-farm.txt.
+function fullFarmSave() {
+  const game = path.join(here, '../build/release/grillfield');
+  const data = mkdtempSync(path.join(tmpdir(), 'grillfield-farm-'));
+  try {
+    execFileSync(game, ['--headless', '--data-dir', data, '--script',
+                        path.join(here, 'full-farm.txt'), '--dev', 'add-money'],
+                 { stdio: ['ignore', 'ignore', 'inherit'] });
+    return readFileSync(path.join(data, 'Quendale.tarvo'));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
+async function framesPerSecond(browser, origin, save, scale, seconds) {
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: scale });
+  try {
+    const journal = JSON.stringify({ files: { 'Quendale.tarvo': save.toString('base64') } });
+    await context.addInitScript((text) => {
+      if (!sessionStorage.getItem('farm-given')) {
+        sessionStorage.setItem('farm-given', '1');
+        localStorage.setItem('grillfield.journal', text);
+      }
+    }, journal);
+    const page = await context.newPage();
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => {
+      const s = window.grillfield && window.grillfield.state();
+      return s && s.frame > 30;
+    }, null, { timeout: 120000, polling: 200 });
+    const crops = (await page.evaluate(() => window.grillfield.state())).crops.length;
+    await new Promise((resolve) => setTimeout(resolve, 2000));  // crops settle, hints fade
+    const sample = () => page.evaluate(() => [window.grillfield.state().frame, performance.now()]);
+    const [frame0, time0] = await sample();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const [frame1, time1] = await sample();
+    const buffer = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return `${canvas.width}x${canvas.height}`;
+    });
+    return { fps: ((frame1 - frame0) * 1000) / (time1 - time0), crops, buffer };
+  } finally {
+    await context.close();
+  }
+}
+
+const options = (() => {
+  try {
+    return parseArguments(process.argv.slice(2));
+  } catch (error) {
+    console.error(`bench/web.mjs: ${error.message}`);
+    console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--save FILE] '
+                  + '[--seconds S] [--scales 2,3]');
+    process.exit(2);
+  }
+})();
+
+const server = await startServer({ dir: options.dir, port: 0, host: '127.0.0.1' });
+const sent = countSent(server);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+try {
+  if (options.mode === 'load') {
+    for (const profile of [LAB, LOCAL]) {
+      const runs = [];
+      for (let i = 0; i < options.runs; ++i) {
+        runs.push(await coldLoad(browser, origin, sent, profile));
+        console.log(`  ${profile.name} run ${i + 1}: first frame ${runs[i].firstFrame.toFixed(0)} ms,`
+                    + ` ${runs[i].bytes} bytes sent`);
+      }
+      console.log(`${profile.name}: median first frame ${median(runs.map((r) => r.firstFrame)).toFixed(0)} ms,`
+                  + ` median ${median(runs.map((r) => r.bytes))} bytes`);
+    }
+  } else {
+    const save = options.save ? readFileSync(options.save) : fullFarmSave();
+    for (const scale of options.scales) {
+      const r = await framesPerSecond(browser, origin, save, scale, options.seconds);
+      console.log(`full farm (${r.crops} crops), 390x844 at device scale ${scale}, buffer ${r.buffer}:`
+                  + ` ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame)`);
+    }
+  }
+} finally {
+  await browser.close();
+  await new Promise((resolve) => server.close(resolve));
+}
