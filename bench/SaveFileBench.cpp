@@ -19,6 +19,7 @@
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/log.h"
+#include "support/HostileSaves.h"
 #include "support/SaveRecords.h"
 
 // While gCounting is on, every heap block is counted by its usable size, so a load's peak can
@@ -166,6 +167,43 @@ void BM_LoadLargeFile(benchmark::State& state) {
     state.counters["peak_per_file_byte"] = static_cast<double>(peak) / fileBytes;
 }
 BENCHMARK(BM_LoadLargeFile)->Unit(benchmark::kMillisecond);
+
+// A hostile file loaded from its bytes: the peak of the heap one load holds, the file's bytes
+// included, against the file's size. The load may refuse the file; it must not cost more.
+void BM_LoadHostile(benchmark::State& state, const std::string& bytes) {
+    std::string error;
+    gHeld.store(0);
+    gPeak.store(0);
+    gCounting.store(true);
+    {
+        std::string file = bytes;
+        auto loaded = GameDataSerializer::Deserialize(std::move(file), error);
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    gCounting.store(false);
+    const int64_t peak = gPeak.load();
+    for (auto _ : state) {
+        auto loaded = GameDataSerializer::Deserialize(bytes, error);
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["peak_per_file_byte"] =
+        static_cast<double>(peak) / static_cast<double>(bytes.size());
+}
+
+// The shapes at the size of a small save and of a large farm's.
+const bool kHostileRegistered = [] {
+    for (size_t size : {size_t{8} << 10, size_t{1} << 20})
+        for (const HostileSave& h : HostileSaves(size)) {
+            const std::string name =
+                "BM_LoadHostile/" + std::to_string(size >> 10) + "KB/" + h.name;
+            benchmark::RegisterBenchmark(name.c_str(), BM_LoadHostile, h.bytes)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+    return true;
+}();
 
 }  // namespace
 }  // namespace gf

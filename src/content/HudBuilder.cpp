@@ -68,7 +68,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                     {0, 0.5f},
                     {0, 0.5f},
                     {kEntryWidth, kEntryHeight},
-                    {kEntryGap + index * (kEntryWidth + kEntryGap), 0}};
+                    {kEntryGap + static_cast<float>(index) * (kEntryWidth + kEntryGap), 0}};
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
     auto* item = entry.AddComponent<Item>();
@@ -242,9 +242,9 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     auto* stars = controllers.AddComponent<StarController>();
     stars->_animationDuration = 0.4f;
     for (int i = 0; i < 3; ++i) {
-        GameObject* slot =
-            MakeRect("Star " + std::to_string(i + 1), screen,
-                     RectLayout::At({0.5f, 0.62f}, {110, 110}, {(i - 1) * 130.0f, 0}));
+        GameObject* slot = MakeRect(
+            "Star " + std::to_string(i + 1), screen,
+            RectLayout::At({0.5f, 0.62f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 0}));
         auto* star = slot->AddComponent<Star>();
         Image* outline =
             MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);

@@ -525,7 +525,7 @@ struct Field {
 // on the stack and joined only when something fails.
 struct Path {
     Path(const char* text) : part(text) {}  // NOLINT(google-explicit-constructor)
-    Path(const Path* parent, const char* text) : parent(parent), part(text) {}
+    Path(const Path* outer, const char* text) : parent(outer), part(text) {}
     std::string Text() const { return parent ? parent->Text() + part : std::string(part); }
 
     const Path* parent = nullptr;
@@ -560,6 +560,9 @@ bool IsValueType(K k) {
     return k >= K::Coord;
 }
 
+// A block made by make_shared beside its object: the counts and the allocator's own header.
+constexpr int64_t kSharedBlockBytes = 32;
+
 // An object kept by id until the record is joined up, in 24 bytes. What `flag` and a..d hold
 // depends on the kind (see Loader::Keep); for crops and lists `d` is 1 + the object's place
 // among the bound objects of its kind once it is bound, for cells `flag` says it is bound.
@@ -586,11 +589,55 @@ struct Pair {
     int32_t a, b, value;
 };
 
+// Which kinds of object may be written in place inside an object of a kind (its members and
+// elements of those kinds): anything else is refused as soon as it begins, and no stream nests
+// deeper than a record does (GameData, crops, their pairs, a crop, its cell list, its array,
+// a Coord).
+bool MayHoldInPlace(K holder, K inner) {
+    switch (holder) {
+        case K::GameData:
+            return inner == K::String || inner == K::StringIntDict || inner == K::CellDict ||
+                   inner == K::CropDict || inner == K::StringList || inner == K::IntList;
+        case K::StringIntDict:
+        case K::CellDict:
+        case K::CropDict:
+            return inner == K::Comparer || inner == K::Pairs;
+        case K::Pairs:
+            return inner == K::StringIntPair || inner == K::CellPair || inner == K::CropPair;
+        case K::StringIntPair:
+        case K::StringItems:
+        case K::Holder:
+            return inner == K::String;
+        case K::CellPair:
+            return inner == K::Coord || inner == K::Cell;
+        case K::CropPair:
+            return inner == K::Coord || inner == K::Crop;
+        case K::Cell:
+            return inner == K::CellType;
+        case K::Crop:
+            return inner == K::CoordList || inner == K::Holder;
+        case K::StringList:
+            return inner == K::StringItems;
+        case K::IntList:
+            return inner == K::IntItems;
+        case K::CoordList:
+            return inner == K::CoordItems;
+        case K::CoordItems:
+            return inner == K::Coord;
+        default:
+            return false;
+    }
+}
+
 class Loader : public NrbfSink {
   public:
-    Loader(const NrbfDocument& tables, std::string& error) : doc_(tables), error_(error) {}
+    Loader(const NrbfDocument& tables, NrbfBudget& budget, std::string& error)
+        : doc_(tables), budget_(budget), error_(error) {}
 
+    std::string Begin(const NrbfObject& o, bool nested) override;
     std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) override;
+    // GameData's members.
+    size_t MemberLimit() const override { return GameData::kMemberNames.size(); }
     // Once the whole stream is read: the record from the root.
     std::shared_ptr<GameData> Run();
 
@@ -598,6 +645,21 @@ class Loader : public NrbfSink {
     bool Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
         return false;
+    }
+    // Counts memory the load holds against its budget.
+    bool Hold(int64_t bytes) {
+        return budget_.Hold(bytes) || Fail("a save file of this size cannot hold so much");
+    }
+    // Makes room for `n` elements in all before they are added, the growth counted first.
+    template <class Container>
+    bool RoomFor(Container& c, size_t n) {
+        if (n <= c.capacity()) return true;
+        const size_t grown = std::max(n, 2 * c.capacity());
+        if (!Hold(static_cast<int64_t>((grown - c.capacity()) *
+                                       sizeof(typename Container::value_type))))
+            return false;
+        c.reserve(grown);
+        return true;
     }
 
     const std::string& Stripped(int32_t classIndex) {
@@ -713,6 +775,7 @@ class Loader : public NrbfSink {
             out.reset();
             return true;
         }
+        if (e->b >= static_cast<int32_t>(sizeof(std::string) / 2) && !Hold(e->b + 1)) return false;
         out = text_.substr(static_cast<uint32_t>(e->a), static_cast<uint32_t>(e->b));
         return true;
     }
@@ -732,6 +795,7 @@ class Loader : public NrbfSink {
             return Fail(comparerPath.Text() + ": " + notDefault);
         const int32_t hashSize = o->c;
         if (hashSize < 0) return Fail(where.Text() + ".HashSize: negative");
+        if (!Hold(kSharedBlockBytes + sizeof(Dict))) return false;
         auto dict = std::make_shared<Dict>();
         dict->BeginRestore(hashSize);
         if (hashSize != 0) {
@@ -742,6 +806,8 @@ class Loader : public NrbfSink {
             if (!pairs || pairs->c != 1) return Fail(pairsPath.Text() + ": not an array of pairs");
             if (pairs->b > 0 && pairs->d != static_cast<int32_t>(pairKind))
                 return Fail(pairsPath.Text() + ": not a pair");
+            if (!Hold(int64_t{pairs->b} * Dict::kBytesPerEntry)) return false;
+            dict->Reserve(pairs->b);
             for (int32_t i = 0; i < pairs->b; ++i) {
                 const Pair& p = pairs_[static_cast<size_t>(pairs->a + i)];
                 if (!onPair(*dict, p)) return false;
@@ -774,6 +840,7 @@ class Loader : public NrbfSink {
             }
             type = gf::CellType::Empty;
         }
+        if (!Hold(kSharedBlockBytes + sizeof(MapCellData))) return false;
         out = std::make_shared<MapCellData>(type);
         o->b = key.Row;
         o->c = key.Column;
@@ -815,6 +882,7 @@ class Loader : public NrbfSink {
             !Kind(o->b, kind, Path{&where, ".ItemType"}))
             return false;
         const auto& v = cropValues_[static_cast<size_t>(o->c)];
+        if (!Hold(kSharedBlockBytes + sizeof(ItemObjectData))) return false;
         out = std::make_shared<ItemObjectData>(std::move(cells), kind, AsSingle(v[0]), v[1],
                                                AsSingle(v[2]));
         Remember(o, crops_, out);
@@ -844,6 +912,7 @@ class Loader : public NrbfSink {
         if (size < 0 || size > capacity)
             return Fail(where.Text() + ": a size outside the list's array");
         if constexpr (!NetList<T>::kKeepsTail) slots.resize(static_cast<size_t>(size));
+        if (!Hold(kSharedBlockBytes + sizeof(NetList<T>))) return false;
         out = std::make_shared<NetList<T>>(
             NetList<T>::FromSaved(std::move(slots), capacity, size, o->c));
         Remember(o, memo, out);
@@ -857,6 +926,7 @@ class Loader : public NrbfSink {
                 Entry* a;
                 if (!Items(items, K::IntItems, a, where)) return false;
                 capacity = a->b;
+                if (!Hold(int64_t{capacity} * static_cast<int64_t>(sizeof(int32_t)))) return false;
                 slots.resize(static_cast<size_t>(capacity));
                 const auto* raw = reinterpret_cast<const unsigned char*>(text_.data()) +
                                   static_cast<uint32_t>(a->a);
@@ -876,6 +946,12 @@ class Loader : public NrbfSink {
                 Entry* a;
                 if (!Items(items, K::StringItems, a, where)) return false;
                 capacity = a->b;
+                // Every name in use is a string of the record, a run of nulls standing for many:
+                // the count is held to what the file can pay for before any is made.
+                if (size < 0 || size > capacity)
+                    return Fail(where.Text() + ": a size outside the list's array");
+                if (!Hold(int64_t{size} * static_cast<int64_t>(sizeof(std::string)))) return false;
+                slots.reserve(static_cast<size_t>(size));
                 int64_t index = 0;
                 for (const NrbfValue& e : stringItems_[static_cast<size_t>(a->a)]) {
                     if (index >= size) break;
@@ -904,6 +980,7 @@ class Loader : public NrbfSink {
                 Entry* a;
                 if (!Items(items, K::CoordItems, a, where)) return false;
                 capacity = a->b;
+                if (!Hold(int64_t{capacity} * static_cast<int64_t>(sizeof(Coord)))) return false;
                 auto from = coords_.begin() + a->a;
                 slots.assign(from, from + a->c);
                 if (slots.size() != static_cast<size_t>(capacity))
@@ -913,7 +990,9 @@ class Loader : public NrbfSink {
     }
 
     const NrbfDocument& doc_;
+    NrbfBudget& budget_;
     std::string& error_;
+    std::vector<K> open_;  // the kinds of the objects begun and not yet finished, innermost last
     std::vector<std::string> stripped_;  // each class's name without assembly qualifiers
     static constexpr uint8_t kUnclassified = 0xff;
     std::vector<uint8_t> classKinds_;  // each class's kind, or kUnclassified
@@ -1048,9 +1127,26 @@ bool Loader::ClassifyClass(const NrbfObject& o, K& kind) {
                 ", which a saved game does not have");
 }
 
-std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
+std::string Loader::Begin(const NrbfObject& o, bool nested) {
     K kind;
     if (!Classify(o, kind)) return error_;
+    if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
+        return "an object out of place";
+    if (!RoomFor(open_, open_.size() + 1)) return error_;
+    open_.push_back(kind);
+    return {};
+}
+
+std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
+    K kind = K::String;
+    if (o.kind != NrbfObject::Kind::String) {
+        // Begun (and so classified) before its contents were read.
+        if (open_.empty()) return "an object out of place";
+        kind = open_.back();
+        open_.pop_back();
+    }
+    if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
+        return "an object out of place";
     // The objects written in this one are the last ones kept for their holder, in order.
     size_t inlined = 0;
     for (uint32_t i = 0; values && i < o.valueCount; ++i) inlined += values[i].inlined ? 1 : 0;
@@ -1069,8 +1165,12 @@ std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool ne
     } else {
         entries_.push_back(entry);
         ++kept_[static_cast<size_t>(kind)];
+        if (!Hold(sizeof(Entry))) return error_;
     }
-    if (nested) nested_.push_back(self);
+    if (nested) {
+        if (!RoomFor(nested_, nested_.size() + 1)) return error_;
+        nested_.push_back(self);
+    }
     return {};
 }
 
@@ -1078,26 +1178,26 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                   Entry& entry, Nested& self) {
     switch (kind) {
         case K::String:
+        case K::IntItems: {
             entry.a = static_cast<int32_t>(text_.size());
-            entry.b = static_cast<int32_t>(o.dataSize);
+            entry.b = kind == K::String ? static_cast<int32_t>(o.dataSize) : o.length;
+            if (!RoomFor(text_, text_.size() + doc_.Data(o).size())) return false;
             text_ += doc_.Data(o);
             return true;
-        case K::IntItems:
-            entry.a = static_cast<int32_t>(text_.size());
-            entry.b = o.length;
-            text_ += doc_.Data(o);
-            return true;
+        }
         case K::StringItems:
             entry.a = static_cast<int32_t>(stringItems_.size());
             entry.b = o.length;
             stringItems_.emplace_back(values, values + o.valueCount);
-            return true;
+            return Hold(static_cast<int64_t>(sizeof(std::vector<NrbfValue>) +
+                                             o.valueCount * sizeof(NrbfValue)));
         case K::CoordItems: {
             if (o.rank != 1 || o.shape != NrbfArrayShape::Single)
                 return Fail("an array of Coord of another shape");
             entry.a = static_cast<int32_t>(coords_.size());
             entry.b = o.length;
             entry.c = static_cast<int32_t>(o.valueCount);
+            if (!Hold(o.valueCount * sizeof(Coord))) return false;
             for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
                 if (!values[i].inlined) return Fail("an array of Coord: missing elements");
                 const Nested& c = children[child++];
@@ -1110,6 +1210,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             entry.a = static_cast<int32_t>(pairs_.size());
             entry.b = static_cast<int32_t>(o.valueCount);
             entry.c = o.kind == NrbfObject::Kind::ObjectArray ? 1 : o.rank;
+            if (!Hold(o.valueCount * sizeof(Pair))) return false;
             // Every pair of one array is of the same kind (the first one's).
             for (uint32_t i = 0, child = 0; i < o.valueCount; ++i) {
                 if (!values[i].inlined) return Fail("KeyValuePairs: not a pair");
@@ -1244,6 +1345,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             if (!fields(list, "ItemObjectData")) return false;
             entry.c = static_cast<int32_t>(cropValues_.size());
             cropValues_.push_back({f[2]->AsInt32(), f[3]->AsInt32(), f[4]->AsInt32()});
+            if (!Hold(sizeof(cropValues_.back()))) return false;
             return Id(*f[0], c[0], K::CoordList, entry.a, "ItemObjectData.UsedCells") &&
                    Id(*f[1], c[1], K::Holder, entry.b, "ItemObjectData.ItemType");
         }
@@ -1275,11 +1377,18 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
 
 std::shared_ptr<GameData> Loader::Run() {
     // Nothing is written in an object still being read any more.
+    budget_.Free(static_cast<int64_t>(nested_.capacity() * sizeof(Nested)));
     std::vector<Nested>().swap(nested_);
     // Sorted by id in place, the entries are found through a plain list of their ids (nothing
     // refers to an entry by place).
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& x, const Entry& y) { return x.id < y.id; });
+    // What the record is built of from here on counts too: a file of this size may not claim more.
+    if (!Hold(static_cast<int64_t>(
+            entries_.size() * sizeof(int32_t) +
+            (kept_[static_cast<size_t>(K::Crop)] + kept_[static_cast<size_t>(K::CoordList)]) *
+                sizeof(std::shared_ptr<void>))))
+        return nullptr;
     ids_.reserve(entries_.size());
     for (const Entry& e : entries_) {
         if (!ids_.empty() && ids_.back() == e.id) {
@@ -1362,15 +1471,32 @@ std::string GameDataSerializer::Serialize(const GameData& data) {
 }
 
 namespace {
+// What the smallest record costs to read, whatever its file: the reader's tables of its classes
+// (a few kilobytes) and the loader's start.
+constexpr int64_t kReaderSlack = 8 << 10;
+constexpr int64_t kBudgetSlack = 16 << 10;
+constexpr int64_t kBudgetPerFileByte = 4;
+
 // `owned`, when given, holds `bytes` and is let go once the stream is read.
 std::shared_ptr<GameData> Load(std::string_view bytes, std::string* owned, std::string& error) {
     error.clear();
     NrbfDocument tables;
     std::string binding;
-    Loader loader(tables, binding);
-    error = NrbfReader::Read(bytes, tables, loader);
+    // The file's bytes, the reading and the record built together may take four times the
+    // file (a real record needs about two and a half).
+    NrbfBudget budget;
+    budget.limit = static_cast<int64_t>(bytes.size()) * kBudgetPerFileByte + kBudgetSlack;
+    // The reader keeps the classes (about as long as their descriptions in the file) and the
+    // values of the objects it is reading; the objects themselves are the loader's to count.
+    budget.readerLimit = static_cast<int64_t>(bytes.size()) + kReaderSlack;
+    budget.Hold(static_cast<int64_t>(bytes.size()));
+    Loader loader(tables, budget, binding);
+    error = NrbfReader::Read(bytes, tables, loader, budget);
     tables.source = {};
-    if (owned) std::string().swap(*owned);
+    if (owned) {
+        std::string().swap(*owned);
+        budget.Free(static_cast<int64_t>(bytes.size()));
+    }
     if (!error.empty()) return nullptr;
     auto data = loader.Run();
     error = binding;

@@ -4,7 +4,9 @@
 //
 // Loading checks every record against the one shape a GameData graph may have: the class
 // names (the game's classes under any library name), member names and member types, and the
-// kind of every referenced object. Anything else is a failed load with a message.
+// kind of every referenced object. Anything else is a failed load with a message. A load holds at
+// most four times the file's size (and a few kilobytes) in memory, whatever the file's shape:
+// what would take more is refused.
 #pragma once
 
 #include <memory>

@@ -40,6 +40,9 @@ class NetDictionary {
     };
 
   public:
+    // The memory one entry takes, its slot and its share of the index (at most two buckets).
+    static constexpr size_t kBytesPerEntry = sizeof(Slot) + 2 * sizeof(int32_t);
+
     template <class Value>
     struct EntryRef {
         const K& key;
@@ -138,6 +141,10 @@ class NetDictionary {
         if (savedHashSize > 0) hashSize_ = netdetail::GetPrime(savedHashSize);
     }
     void EndRestore(int32_t savedVersion) { version_ = savedVersion; }
+    // Room for `count` entries, made at once.
+    void Reserve(int32_t count) {
+        if (count > 0) slots_.reserve(static_cast<size_t>(count));
+    }
 
   private:
     void BumpVersion() { version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u); }

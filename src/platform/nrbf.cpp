@@ -106,12 +106,15 @@ bool IsPrimitive(uint8_t p) {
 
 class Parser {
   public:
-    Parser(std::string_view bytes, NrbfDocument& doc, NrbfSink& sink)
+    Parser(std::string_view bytes, NrbfDocument& doc, NrbfSink& sink, NrbfBudget& budget)
         : begin_(reinterpret_cast<const uint8_t*>(bytes.data())),
           p_(begin_),
           end_(begin_ + bytes.size()),
           doc_(doc),
-          sink_(sink) {}
+          sink_(sink),
+          budget_(budget) {}
+    // What the parser's own work held goes back to the budget with it; the tables stay.
+    ~Parser() { budget_.Free(own_); }
 
     std::string Run();
 
@@ -131,6 +134,39 @@ class Parser {
     bool Fail(std::string what) {
         if (error_.empty()) error_ = what + " at byte " + std::to_string(Offset());
         return false;
+    }
+    bool OverBudget() { return Fail("more than a stream of this size may take in memory"); }
+    // Memory of the tables, which outlive the parser.
+    bool Hold(int64_t bytes) {
+        held_ += bytes;
+        return (budget_.Hold(bytes) && held_ <= budget_.readerLimit) || OverBudget();
+    }
+    // Memory of the parser's own work.
+    bool HoldOwn(int64_t bytes) {
+        own_ += bytes;
+        return Hold(bytes);
+    }
+    // Makes room for one more element of `c` before it is added: growth is counted before it is
+    // allocated.
+    template <class Container>
+    bool RoomForOne(Container& c, bool own) {
+        if (c.size() < c.capacity()) return true;
+        const size_t grown = std::max<size_t>(4, 2 * c.capacity());
+        const auto bytes =
+            static_cast<int64_t>((grown - c.capacity()) * sizeof(typename Container::value_type));
+        if (!(own ? HoldOwn(bytes) : Hold(bytes))) return false;
+        c.reserve(grown);
+        return true;
+    }
+    // Room for `n` elements in all.
+    template <class Container>
+    bool RoomFor(Container& c, size_t n, bool own) {
+        if (n <= c.capacity()) return true;
+        const auto bytes =
+            static_cast<int64_t>((n - c.capacity()) * sizeof(typename Container::value_type));
+        if (!(own ? HoldOwn(bytes) : Hold(bytes))) return false;
+        c.reserve(n);
+        return true;
     }
 
     bool Bytes(void* out, size_t n) {
@@ -185,12 +221,20 @@ class Parser {
     size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
     std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
+    NrbfBudget& budget_;
+    int64_t held_ = 0;  // of budget_.held: what this parser counted
+    int64_t own_ = 0;   // of held_: the parser's own work (frames, scratch, class ids)
     std::string error_;
 };
+
+// What one more entry of a hash map costs, roughly: its node and its share of the buckets.
+constexpr int64_t kMapEntryBytes = 48;
 
 bool Parser::String(std::string& out) {
     uint32_t offset, size;
     if (!StringSpan(offset, size)) return false;
+    // Longer texts than the string keeps in itself take a block of their own.
+    if (size >= sizeof(std::string) / 2 && !Hold(size + 1)) return false;
     out.assign(reinterpret_cast<const char*>(begin_ + offset), size);
     return true;
 }
@@ -224,7 +268,9 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
             v.bits = static_cast<uint32_t>(bits);
         } else {
             v.bits = static_cast<uint32_t>(doc_.wide.size());
+            if (!RoomForOne(doc_.wide, false)) return false;
             doc_.wide.push_back(bits);
+            return true;
         }
         return true;
     }
@@ -252,6 +298,7 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
         std::string text;
         if (!String(text)) return false;
         v.bits = static_cast<uint32_t>(doc_.decimals.size());
+        if (!RoomForOne(doc_.decimals, false)) return false;
         doc_.decimals.push_back(std::move(text));
         return true;
     }
@@ -293,7 +340,7 @@ bool Parser::Library() {
     if (!I32(id) || !String(name)) return false;
     if (id == 0 || !doc_.libraries.emplace(id, std::move(name)).second)
         return Fail("library id " + std::to_string(id) + " defined twice or zero");
-    return true;
+    return Hold(kMapEntryBytes + static_cast<int64_t>(sizeof(std::string)));
 }
 
 bool Parser::DefineObject(int32_t id, NrbfObject& obj, NrbfValue* slot) {
@@ -322,6 +369,10 @@ bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
     if (!I32(id) || !String(c.name) || !Count(count, "member count")) return false;
     // Every member takes at least one byte of its name's length.
     if (static_cast<size_t>(count) > Left()) return Fail("more members than the stream holds");
+    if (static_cast<size_t>(count) > sink_.MemberLimit())
+        return Fail("a class of " + std::to_string(count) + " members, more than any expected");
+    if (!Hold(int64_t{count} * static_cast<int64_t>(sizeof(std::string) + sizeof(NrbfMemberType))))
+        return false;
     c.memberNames.resize(static_cast<size_t>(count));
     for (auto& name : c.memberNames)
         if (!String(name)) return false;
@@ -330,7 +381,10 @@ bool Parser::ClassInfo(NrbfClass& c, int32_t& id) {
 
 void Parser::Push(const NrbfObject& object, bool nested, int64_t remaining) {
     // Frames are kept when popped, so their value buffers are allocated once per depth.
-    if (depth_ == frames_.size()) frames_.emplace_back();
+    if (depth_ == frames_.size()) {
+        RoomForOne(frames_, true);  // a refusal is seen at the next record
+        frames_.emplace_back();
+    }
     Frame& f = frames_[depth_++];
     f.object = object;
     f.nested = nested;
@@ -368,6 +422,7 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
                 return Fail("class " + c.name + " names an unknown library");
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
+        if (!RoomForOne(doc_.classes, false) || !HoldOwn(1)) return false;
         primitiveOnly_.push_back(typed && std::all_of(c.memberTypes.begin(), c.memberTypes.end(),
                                                       [](const NrbfMemberType& t) {
                                                           return t.binary ==
@@ -380,8 +435,13 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     obj.classIndex = classIndex;
     if (!DefineObject(id, obj, slot)) return false;
     // Only a record that describes its class can be named by a later ClassWithId.
-    if (type != NrbfRecordType::ClassWithId && !classOfObject_.emplace(id, classIndex).second)
-        return Fail("object id " + std::to_string(id) + " defined twice");
+    if (type != NrbfRecordType::ClassWithId) {
+        if (!classOfObject_.emplace(id, classIndex).second)
+            return Fail("object id " + std::to_string(id) + " defined twice");
+        if (!HoldOwn(kMapEntryBytes)) return false;
+    }
+    if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
+        return Fail(std::move(refused));
     const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
     if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
         Push(obj, slot != nullptr, static_cast<int64_t>(c.memberNames.size()));
@@ -390,6 +450,7 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     // Nothing can nest inside a class of primitives only: its values are read in one go, each
     // one read before it is stored.
     scratch_.clear();
+    if (!RoomFor(scratch_, c.memberTypes.size(), true)) return false;
     for (const NrbfMemberType& t : c.memberTypes) {
         NrbfValue v;
         if (!Primitive(t.primitive, v)) return false;
@@ -411,6 +472,7 @@ bool Parser::RawElements(NrbfObject& obj, NrbfPrimitive p, int64_t length, bool 
     // Char and Decimal arrays: one value each, and each takes at least one byte.
     if (static_cast<uint64_t>(length) > Left()) return Fail("an array longer than the stream");
     scratch_.clear();
+    if (!RoomFor(scratch_, static_cast<size_t>(length), true)) return false;
     for (int64_t i = 0; i < length; ++i) {
         NrbfValue v;
         if (!Primitive(p, v)) return false;
@@ -452,8 +514,10 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
         obj.elementPrimitive = element.primitive;
         elementIsPrimitive = element.binary == NrbfBinaryType::Primitive;
         // Arrays in a row mostly share their element type: such a run keeps one copy.
-        if (doc_.elementTypes.empty() || !(doc_.elementTypes.back() == element))
+        if (doc_.elementTypes.empty() || !(doc_.elementTypes.back() == element)) {
+            if (!RoomForOne(doc_.elementTypes, false)) return false;
             doc_.elementTypes.push_back(std::move(element));
+        }
         obj.elementTypeIndex = static_cast<int32_t>(doc_.elementTypes.size()) - 1;
     } else {
         if (!Count(length, "array length")) return false;
@@ -472,6 +536,8 @@ bool Parser::ArrayRecord(NrbfRecordType type, NrbfValue* slot) {
     const bool raw = obj.kind == NrbfObject::Kind::PrimitiveArray ||
                      (obj.kind == NrbfObject::Kind::Array && elementIsPrimitive);
     if (!DefineObject(id, obj, slot)) return false;
+    if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
+        return Fail(std::move(refused));
     if (raw) return RawElements(obj, obj.elementPrimitive, length, slot != nullptr);
     Push(obj, slot != nullptr, length);
     return true;
@@ -487,6 +553,7 @@ bool Parser::StringRecord(NrbfValue* slot) {
 
 bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
     used = 1;
+    if (budget_.Over()) return OverBudget();
     for (;;) {
         uint8_t b;
         if (!U8(b)) return false;
@@ -586,6 +653,7 @@ std::string Parser::Run() {
             continue;
         }
         const NrbfObject& obj = top.object;
+        if (!RoomForOne(top.values, true)) return error_;
         top.values.emplace_back();
         // A record may push a frame of its own and move this one: use indices after it.
         const size_t depth = depth_ - 1;
@@ -636,7 +704,13 @@ class DocumentSink : public NrbfSink {
 }  // namespace
 
 std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink) {
-    return Parser(bytes, tables, sink).Run();
+    NrbfBudget unlimited;
+    return Read(bytes, tables, sink, unlimited);
+}
+
+std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink,
+                             NrbfBudget& budget) {
+    return Parser(bytes, tables, sink, budget).Run();
 }
 
 std::string NrbfReader::Read(std::string_view bytes, NrbfDocument& out) {

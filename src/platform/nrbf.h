@@ -11,6 +11,9 @@
 // - No recursion: nested records are read with an explicit stack.
 // - Nothing is allocated from a count in the stream unless the bytes left can hold it (an
 //   array's elements are appended as they are read; runs of nulls stay one entry).
+// - Given a budget, everything the reader keeps is counted against it before it is allocated
+//   (the sink counts its own against the same budget), and a sink may refuse an object as soon
+//   as its class or array header is read, or a class of more members than it knows.
 // - Every record is decoded once; an unknown record type or a truncated stream is an error.
 //   An id defined twice or a reference to nothing is one for an NrbfDocument; a sink checks
 //   ids and references against its own types (and so rules out cycles).
@@ -18,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -206,6 +210,24 @@ struct NrbfDocument {
     std::string_view LibraryOf(const NrbfClass& c) const;
 };
 
+// The memory a read may hold, counted by the reader and its sink together (the bytes of their
+// tables, values and what the sink builds, as requested of the allocator): a read that would go
+// past `limit` fails, so a stream costs a bounded multiple of its size whatever its shape.
+struct NrbfBudget {
+    int64_t limit = INT64_MAX;
+    int64_t held = 0;
+    // Of `held`, the most the reader's own tables and work may take.
+    int64_t readerLimit = INT64_MAX;
+
+    // False once the limit is passed.
+    bool Hold(int64_t bytes) {
+        held += bytes;
+        return held <= limit;
+    }
+    void Free(int64_t bytes) { held -= bytes; }
+    bool Over() const { return held > limit; }
+};
+
 // Receives the objects of a stream as each one is finished: an object nested in another (written
 // in its member or element) comes before the object that holds it, and in the order of its slot.
 class NrbfSink {
@@ -215,6 +237,17 @@ class NrbfSink {
     // a member or element of an object still being read (and is one of its `inlined` values).
     // Returns "" to go on, else why the stream is refused.
     virtual std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) = 0;
+    // An object whose members or elements are about to be read: its class (`o.classIndex`, in
+    // the tables) or array header is known. Returns "" to go on, else why the stream is refused;
+    // so a sink turns an object down before the reader spends anything on its contents.
+    virtual std::string Begin(const NrbfObject& o, bool nested) {
+        (void)o;
+        (void)nested;
+        return {};
+    }
+    // The most members a class may have: a class record of more is refused before its member
+    // names are read.
+    virtual size_t MemberLimit() const { return SIZE_MAX; }
 };
 
 class NrbfReader {
@@ -227,6 +260,10 @@ class NrbfReader {
     // objects and their values (and no id index): the classes, libraries and side values the
     // objects refer to. Ids, references and the root are the sink's to check.
     static std::string Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink);
+    // The same within `budget`, which the sink may count its own memory against. What the reader
+    // frees when it returns is given back; `tables` stays counted.
+    static std::string Read(std::string_view bytes, NrbfDocument& tables, NrbfSink& sink,
+                            NrbfBudget& budget);
 };
 
 // Appends records to a byte string. Strings are written as length-prefixed UTF-8.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "core/GameDataSerializer.h"
 #include "platform/log.h"
 #include "platform/nrbf.h"
+#include "support/HostileSaves.h"
 #include "support/SaveRecords.h"
 
 namespace gf {
@@ -128,6 +130,42 @@ TEST(GameDataSerializerTest, RecordsOfTheWrongShapeFail) {
         EXPECT_EQ(GameDataSerializer::Deserialize(c.bytes, error), nullptr) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(GameDataSerializerTest, FilesShapedToCostMoreThanTheirSizeAreRefusedOrLoadAsTheyAre) {
+    for (size_t size : {size_t{8} << 10, size_t{256} << 10}) {
+        for (const HostileSave& h : HostileSaves(size)) {
+            SCOPED_TRACE(h.name + " at " + std::to_string(h.bytes.size()) + " bytes");
+            std::string error;
+            auto loaded = GameDataSerializer::Deserialize(h.bytes, error);
+            if (h.refusal.empty()) {
+                ASSERT_NE(loaded, nullptr) << error;
+                // What loads saves again as the same record.
+                auto again =
+                    GameDataSerializer::Deserialize(GameDataSerializer::Serialize(*loaded), error);
+                ASSERT_NE(again, nullptr) << error;
+                EXPECT_EQ(CanonicalSaveText(*again), CanonicalSaveText(*loaded));
+            } else {
+                EXPECT_EQ(loaded, nullptr);
+                EXPECT_NE(error.find(h.refusal), std::string::npos) << error;
+            }
+        }
+    }
+}
+
+TEST(GameDataSerializerTest, AListOfOneNameInAHugeArrayKeepsItsBookkeeping) {
+    const auto saves = HostileSaves(8 << 10);
+    auto it = std::find_if(saves.begin(), saves.end(), [](const HostileSave& h) {
+        return h.name == "string list of one name and 2^31-2 free slots";
+    });
+    ASSERT_NE(it, saves.end());
+    std::string error;
+    auto loaded = GameDataSerializer::Deserialize(it->bytes, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    ASSERT_TRUE(loaded->UnlockedItems);
+    EXPECT_EQ(loaded->UnlockedItems->Count(), 1);
+    EXPECT_EQ(loaded->UnlockedItems->Capacity(), INT32_MAX);
+    EXPECT_EQ((*loaded->UnlockedItems)[0], "Patty");
 }
 
 TEST(GameDataSerializerTest, ACellOfAnUnknownStateLoadsEmptyAndTheRestOfTheFarmStays) {
