@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "platform/engine.h"
 #include "platform/type.h"
@@ -93,6 +94,7 @@ class Upgrade : public Component {
         ++*stored;
         // SpendMoney raises the money event, so every row already refreshes with the new index.
         _gameController->SpendMoney(CurrentTier().Price);
+        if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->buy, 0, 1);
         if (UpgradeController* uc = _upgradeController.get())
             uc->RaiseUpgradeEvent(&gameObject(), _upgradeType);
     }
