@@ -97,6 +97,7 @@ class Upgrade : public Component {
         if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->buy, 0, 1);
         if (UpgradeController* uc = _upgradeController.get())
             uc->RaiseUpgradeEvent(&gameObject(), _upgradeType);
+        _gameController->SaveAfterPurchase();
     }
 
     bool IsUpgradeAvailable() {
