@@ -232,8 +232,7 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
     EXPECT_EQ(stick->GetComponent<Item>()->_itemController->SelectedItem(), nullptr);
 
     // With the money there, the same widgets are pressable and drawn at full colour.
-    Record().money = 1000;
-    GameController::Instance()->AddMoney(0);
+    GameController::Instance()->AddMoney(10000000);
     scene_->Step(kFrame);
     for (const std::string& name : {std::string("Unlock East Plot"), upgrade}) {
         for (Button* b : scene_->FindObjectsOfType<Button>()) {
