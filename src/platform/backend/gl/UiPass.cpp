@@ -156,26 +156,20 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
         }
     }
     std::vector<Canvas*> canvases;
-    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->Canvases();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
     std::vector<Particle> live;
     std::vector<SpriteShape> shapes;
     for (Canvas* canvas : canvases) {
         if (!Visible(*canvas)) continue;
-        // Depth first, parents under children, earlier siblings under later ones.
-        std::vector<const Transform*> stack{&canvas->transform()};
-        while (!stack.empty()) {
-            const Transform* t = stack.back();
-            stack.pop_back();
+        VisitInDrawOrder(canvas->transform(), [&](const Transform& shown) {
+            const Transform* t = &shown;
             const GameObject& go = t->gameObject();
-            if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
             auto* rect = go.GetComponent<RectTransform>();
             Vector2 min{}, max{};
             if (rect) rect->GetWorldRect(min, max);
             Vector2 clipMin{}, clipMax{};
             // A mask that leaves nothing hides the object and everything below it.
-            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            if (!VisibleArea(go, clipMin, clipMax)) return false;
             const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
             ClipUi(masked, clipMin, clipMax);
             for (const auto& comp : go.components()) {
@@ -208,9 +202,8 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     }
                 }
             }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
-                stack.push_back(*it);
-        }
+            return true;
+        });
     }
     for (UiRun& run : runs_) {
         run.first = vertices_.size();
