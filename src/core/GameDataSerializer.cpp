@@ -593,7 +593,7 @@ struct Pair {
 // elements of those kinds): anything else is refused as soon as it begins, and no stream nests
 // deeper than a record does (GameData, crops, their pairs, a crop, its cell list, its array,
 // a Coord).
-bool MayHoldInPlace(K holder, K inner) {
+constexpr bool HoldsInPlace(K holder, K inner) {
     switch (holder) {
         case K::GameData:
             return inner == K::String || inner == K::StringIntDict || inner == K::CellDict ||
@@ -629,6 +629,19 @@ bool MayHoldInPlace(K holder, K inner) {
     }
 }
 
+constexpr size_t kKinds = static_cast<size_t>(K::CropPair) + 1;
+// The same as a table, looked up for every object.
+constexpr std::array<std::array<bool, kKinds>, kKinds> kHoldsInPlace = [] {
+    std::array<std::array<bool, kKinds>, kKinds> table{};
+    for (size_t h = 0; h < kKinds; ++h)
+        for (size_t i = 0; i < kKinds; ++i)
+            table[h][i] = HoldsInPlace(static_cast<K>(h), static_cast<K>(i));
+    return table;
+}();
+bool MayHoldInPlace(K holder, K inner) {
+    return kHoldsInPlace[static_cast<size_t>(holder)][static_cast<size_t>(inner)];
+}
+
 class Loader : public NrbfSink {
   public:
     Loader(const NrbfDocument& tables, NrbfBudget& budget, std::string& error)
@@ -643,6 +656,20 @@ class Loader : public NrbfSink {
 
   private:
     bool IndexById();
+    // Whether the object's class declares every member a primitive (worked out once per class).
+    bool PrimitiveOnly(const NrbfObject& o) {
+        if (o.kind != NrbfObject::Kind::Class) return false;
+        const auto at = static_cast<size_t>(o.classIndex);
+        if (primitiveOnly_.size() <= at) primitiveOnly_.resize(at + 1, -1);
+        int8_t& known = primitiveOnly_[at];
+        if (known < 0) {
+            known = 1;
+            for (const NrbfMemberType& t : doc_.classes[at].memberTypes)
+                if (t.binary != NrbfBinaryType::Primitive) known = 0;
+        }
+        return known == 1;
+    }
+    std::vector<int8_t> primitiveOnly_;  // per class: -1 not yet known
     // A class of Coord or CellType whose every member is declared a primitive: after one object
     // of it passed, the places of its members are all the next ones need.
     void RememberValueClass(int32_t classIndex, K kind) {
@@ -1209,14 +1236,17 @@ std::string Loader::Begin(const NrbfObject& o, bool nested) {
 
 std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
     K kind = K::String;
-    if (o.kind != NrbfObject::Kind::String) {
-        // Begun (and so classified) before its contents were read.
+    if (o.kind == NrbfObject::Kind::String || PrimitiveOnly(o)) {
+        // Strings and classes of primitive members come whole, without a beginning.
+        if (!Classify(o, kind)) return error_;
+        if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
+            return "an object out of place";
+    } else {
+        // Begun (and so classified and placed) before its contents were read.
         if (open_.empty()) return "an object out of place";
         kind = open_.back();
         open_.pop_back();
     }
-    if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
-        return "an object out of place";
     // The many Coord and CellType values of a record: once the first of a class has passed every
     // check, the class's own description says the rest hold the same members of the same types.
     if (nested && IsValueType(kind) && o.kind == NrbfObject::Kind::Class &&

@@ -234,8 +234,8 @@ class Parser {
         int32_t classIndex = 0;
     };
     static constexpr uint32_t kRecent = 16;
-    Recent recent_[kRecent];  // of classOfObject_, by id
-    std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
+    Recent recent_[kRecent];           // of classOfObject_, by id
+    std::vector<bool> primitiveOnly_;  // per class: every member (if any) of a primitive type
     NrbfBudget& budget_;
     int64_t held_ = 0;  // of budget_.held: what this parser counted
     int64_t own_ = 0;   // of held_: the parser's own work (frames, scratch, class ids)
@@ -458,11 +458,9 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
         if (!RoomForOne(doc_.classes, false) || !HoldOwn(1)) return false;
-        primitiveOnly_.push_back(typed && std::all_of(c.memberTypes.begin(), c.memberTypes.end(),
-                                                      [](const NrbfMemberType& t) {
-                                                          return t.binary ==
-                                                                 NrbfBinaryType::Primitive;
-                                                      }));
+        primitiveOnly_.push_back(std::all_of(
+            c.memberTypes.begin(), c.memberTypes.end(),
+            [](const NrbfMemberType& t) { return t.binary == NrbfBinaryType::Primitive; }));
         doc_.classes.push_back(std::move(c));
     }
     NrbfObject obj;
@@ -475,10 +473,10 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
             return Fail("object id " + std::to_string(id) + " defined twice");
         if (!HoldOwn(kMapEntryBytes)) return false;
     }
-    if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
-        return Fail(std::move(refused));
     const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
     if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
+        if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
+            return Fail(std::move(refused));
         Push(obj, slot != nullptr, static_cast<int64_t>(c.memberNames.size()));
         return true;
     }
