@@ -34,8 +34,8 @@ ItemObject* AddKind(GameObject& root, const std::string& name) {
 // The cut's body in metres: it covers its footprint less a margin, and is thin like meat.
 Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
     float margin = 0.18f * grid.cellSize;
-    float width = crop.size.Column * grid.cellSize - margin;
-    float depth = crop.size.Row * grid.cellSize - margin;
+    float width = static_cast<float>(crop.size.Column) * grid.cellSize - margin;
+    float depth = static_cast<float>(crop.size.Row) * grid.cellSize - margin;
     float height = crop.look.mesh == "cube" ? 0.45f * grid.cellSize : 0.22f * grid.cellSize;
     return {width, height, depth};
 }

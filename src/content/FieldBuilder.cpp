@@ -57,12 +57,13 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
 
 Vector3 CellPosition(const GridContent& grid, Coord coord) {
     float s = grid.cellSize;
-    return {(static_cast<float>(coord.Column) - (grid.columns - 1) * 0.5f) * s, 0,
-            (static_cast<float>(coord.Row) - (grid.rows - 1) * 0.5f) * s};
+    return {(static_cast<float>(coord.Column) - static_cast<float>(grid.columns - 1) * 0.5f) * s, 0,
+            (static_cast<float>(coord.Row) - static_cast<float>(grid.rows - 1) * 0.5f) * s};
 }
 
 FieldFraming FrameField(const GridContent& grid) {
-    float depth = grid.rows * grid.cellSize, width = grid.columns * grid.cellSize;
+    float depth = static_cast<float>(grid.rows) * grid.cellSize,
+          width = static_cast<float>(grid.columns) * grid.cellSize;
     float span = std::max(width * 1.9f, depth * 1.1f);
     FieldFraming frame;
     frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
@@ -130,7 +131,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         AddFarm(root, level, *map, game->catalogue.get());
 
         // The crops drop onto this: the soft bodies know the field by its layer.
-        float width = grid.columns * grid.cellSize, depth = grid.rows * grid.cellSize;
+        float width = static_cast<float>(grid.columns) * grid.cellSize,
+              depth = static_cast<float>(grid.rows) * grid.cellSize;
         GameObject* ground = CreateGameObject("Ground", &field->transform());
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();

@@ -11,6 +11,7 @@
 #include "crops/MoneyParticleController.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/InputController.h"
+#include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
@@ -68,7 +69,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                     {0, 0.5f},
                     {0, 0.5f},
                     {kEntryWidth, kEntryHeight},
-                    {kEntryGap + index * (kEntryWidth + kEntryGap), 0}};
+                    {kEntryGap + static_cast<float>(index) * (kEntryWidth + kEntryGap), 0}};
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
     auto* item = entry.AddComponent<Item>();
@@ -134,6 +135,10 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     list->viewport = viewport->GetComponent<RectTransform>();
     list->content = strip->GetComponent<RectTransform>();
     list->scrollbar = scrollbar;
+    list->firstLeft = kEntryGap;
+    list->entryPitch = kEntryWidth + kEntryGap;
+    list->entryWidth = kEntryWidth;
+    list->entryCount = static_cast<int>(content.crops.size());
 
     // The ring and the label stand beside the tool, not under it: the ring has its own scale
     // tween, which a child would get on top of the tool's, and the label is not to grow.
@@ -242,9 +247,9 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     auto* stars = controllers.AddComponent<StarController>();
     stars->_animationDuration = 0.4f;
     for (int i = 0; i < 3; ++i) {
-        GameObject* slot =
-            MakeRect("Star " + std::to_string(i + 1), screen,
-                     RectLayout::At({0.5f, 0.62f}, {110, 110}, {(i - 1) * 130.0f, 0}));
+        GameObject* slot = MakeRect(
+            "Star " + std::to_string(i + 1), screen,
+            RectLayout::At({0.5f, 0.62f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 0}));
         auto* star = slot->AddComponent<Star>();
         Image* outline =
             MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);
@@ -324,7 +329,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // Upright, the hints stand in bands of their own above and below the field; turned, in
     // the top bar between the counter and the buttons.
     Text* swirl = MakeText("Swirl", tutorials->transform(), RectLayout::Fill(),
-                           "Pick a cut, then drag across the grill", 24, kCream);
+                           Onboarding::kHints[0], 24, kCream);
     Orient(swirl->gameObject(), RectLayout::At({0.5f, 0}, {500, 50}, {0, kCatalogueBar + 8}),
            RectLayout::At({0.5f, 1}, {440, 34}, {0, -58}));
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
@@ -333,13 +338,25 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
            RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
     ui->tapToPlay = &tap->gameObject();
+    // The hints above follow the player's first steps and end with them.
+    auto* onboarding = root->AddComponent<Onboarding>();
+    onboarding->_hintText = swirl;
+    onboarding->_hintParent = tutorials;
+    onboarding->_tapToPlay = &tap->gameObject();
+    onboarding->_yieldTo = &hint->gameObject();
+    onboarding->_itemController = game.catalogue;
+    for (const UpgradeContent& u : content.upgrades)
+        if (onboarding->firstUpgradePrice == 0 || u.tiers[1].price < onboarding->firstUpgradePrice)
+            onboarding->firstUpgradePrice = u.tiers[1].price;
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
     Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
-    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades] {
+    Ref<Onboarding> hints = onboarding;
+    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
+        if (hints) hints->UpgradesOpened();
         if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });

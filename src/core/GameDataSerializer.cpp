@@ -525,7 +525,7 @@ struct Field {
 // on the stack and joined only when something fails.
 struct Path {
     Path(const char* text) : part(text) {}  // NOLINT(google-explicit-constructor)
-    Path(const Path* parent, const char* text) : parent(parent), part(text) {}
+    Path(const Path* outer, const char* text) : parent(outer), part(text) {}
     std::string Text() const { return parent ? parent->Text() + part : std::string(part); }
 
     const Path* parent = nullptr;

@@ -1,7 +1,6 @@
 #include "feedback/SoundController.h"
 
 #include "core/GameController.h"
-#include "flow/LevelController.h"
 
 namespace gf {
 
@@ -12,9 +11,6 @@ void SoundController::Awake() {
 }
 
 void SoundController::Start() {
-    // A scene without levels (a menu, a test bench) simply has nothing to stop sounds at.
-    if (LevelController* level = LevelController::Instance())
-        level->onLevelLoaded.AddListener(life(), [this] { StopAllAudioSource(); });
     gameController = GameController::Request();
     GameData* data = gameController ? gameController->GetGameData() : nullptr;
     if (data && data->audioMuted) {

@@ -35,9 +35,11 @@ class SoundController : public Singleton<SoundController> {
     // through the returned source.
     AudioSource* PlayLoopAudio(AudioClip clip, float setDelay, float volume);
     void MuteAudio();
+    // Every pooled source stops, loops included (the level controller calls it as each level
+    // is loaded, so a level starts in silence).
+    void StopAllAudioSource();
 
   private:
-    void StopAllAudioSource();
     AudioSource* GetAudioSource();
     Routine PlayAudioAfter(AudioClip clip, float setDelay, float volume);
 };

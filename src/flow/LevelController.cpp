@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/GameController.h"
+#include "feedback/SoundController.h"
 #include "platform/log.h"
 
 namespace gf {
@@ -104,6 +105,8 @@ Routine LevelController::LoadLevel(std::shared_ptr<const LevelData> levelData) {
     currentLevelObject_ = scene().CreateGameObject(levelData->levelName);
     LevelInit(*levelData);
     co_await NextFrame{};
+    // Every level starts in silence, before anything that greets it makes a sound.
+    if (SoundController* sound = SoundController::Instance()) sound->StopAllAudioSource();
     onLevelLoaded.Invoke();
 }
 

@@ -1,5 +1,6 @@
 // LevelController: builds the level for the record's level index under a root object named
-// after it, rebuilds on every level change, and announces onLevelLoaded one frame later.
+// after it, rebuilds on every level change, and one frame later silences the sounds and
+// announces onLevelLoaded.
 //
 // Past the end of the list the tutorial levels are dropped for the rest of the run and the
 // index wraps over what is left (StartOver) or a level is drawn at random (Random). The

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/render.h"
 
 namespace gf {
 
@@ -149,6 +150,14 @@ void RectTransform::Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 
     SetAnchoredPosition(anchoredPos);
 }
 
+void Text::Awake() {
+    RenderRegistry::Of(scene()).Add(this);
+}
+
+void Text::OnDestroy() {
+    if (auto* registry = scene().FindSystem<RenderRegistry>()) registry->Remove(this);
+}
+
 void Canvas::Awake() {
     scene().System<CanvasSystem>().Add(this);
 }
@@ -178,6 +187,13 @@ std::vector<Canvas*> CanvasSystem::Canvases() {
     std::vector<Canvas*> out;
     out.reserve(canvases_.size());
     for (auto& c : canvases_) out.push_back(c.get());
+    return out;
+}
+
+std::vector<Canvas*> CanvasSystem::CanvasesInDrawOrder() {
+    std::vector<Canvas*> out = Canvases();
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
