@@ -85,9 +85,8 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
         // In drawing order, so later entries lie on top of earlier ones.
-        VisitInDrawOrder(canvas->transform(), [&](const Transform& shown) {
-            const Transform* t = &shown;
-            const GameObject& go = t->gameObject();
+        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
+            const GameObject& go = node.gameObject();
             auto* rect = go.GetComponent<RectTransform>();
             if (!rect || !Shows(go)) return true;
             Vector2 clipMin, clipMax, min, max;
@@ -103,7 +102,7 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
 
             nlohmann::json entry;
             entry["name"] = go.name;
-            entry["path"] = PathOf(*t);
+            entry["path"] = PathOf(node);
             entry["rect"] = {Round(lo.x * perUnit), Round((screenH - hi.y) * perUnit),
                              Round((hi.x - lo.x) * perUnit), Round((hi.y - lo.y) * perUnit)};
             entry["hit"] = TakesHits(go);
@@ -119,7 +118,7 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
             const Text* text = go.GetComponent<Text>();
             entry["text"] = text ? text->text : "";
             if (text && text->enabled() && !text->text.empty()) {
-                Vector2 size = TextSize(font, *text, std::fabs(t->lossyScale().y) * perUnit);
+                Vector2 size = TextSize(font, *text, std::fabs(node.lossyScale().y) * perUnit);
                 entry["textSize"] = {Round(size.x), Round(size.y)};
             }
             out.push_back(std::move(entry));

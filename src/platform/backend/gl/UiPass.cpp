@@ -161,9 +161,8 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
     std::vector<SpriteShape> shapes;
     for (Canvas* canvas : canvases) {
         if (!Visible(*canvas)) continue;
-        VisitInDrawOrder(canvas->transform(), [&](const Transform& shown) {
-            const Transform* t = &shown;
-            const GameObject& go = t->gameObject();
+        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
+            const GameObject& go = node.gameObject();
             auto* rect = go.GetComponent<RectTransform>();
             Vector2 min{}, max{};
             if (rect) rect->GetWorldRect(min, max);
@@ -185,16 +184,16 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     for (const SpriteShape& shape : shapes)
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
-                    float size = text->fontSize * std::fabs(t->lossyScale().y);
+                    float size = text->fontSize * std::fabs(node.lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
                            ps && ps->IsPlaying()) {
                     live.clear();
                     ParticleLook::Evaluate(looks.Particles(ps->effect), *ps,
                                            static_cast<std::uint32_t>(ps->creationIndex()), live);
-                    Vector3 at = t->position();
+                    Vector3 at = node.position();
                     // On a canvas a unit is a pixel; effects are authored in metres.
-                    const float pixels = 90.0f * std::fabs(t->lossyScale().x);
+                    const float pixels = 90.0f * std::fabs(node.lossyScale().x);
                     for (const Particle& p : live) {
                         Vector2 centre{at.x + p.offset.x * pixels, at.y + p.offset.y * pixels};
                         float h = p.size * pixels * 0.5f;
