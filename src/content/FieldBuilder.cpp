@@ -104,10 +104,11 @@ void FrameViews(Scene& scene, const GridContent& grid) {
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
-void AddFarm(GameObject& root, const LevelContent& level, Map& map, ItemController* catalogue) {
+void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
     auto* farm = root.AddComponent<Farm>();
     farm->_map = &map;
-    farm->_itemController = catalogue;
+    farm->_itemController = game.catalogue;
+    farm->_finishTimeText = game.finishTime;
     farm->cropNames = level.crops;
     farm->starSeconds = level.starSeconds;
     farm->endless = level.endless;
@@ -132,7 +133,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         map->_harvester = game->harvester;
         game->map = map;
         FrameViews(*Scene::Current(), grid);
-        AddFarm(root, level, *map, game->catalogue.get());
+        AddFarm(root, level, *map, *game);
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = static_cast<float>(grid.columns) * grid.cellSize,

@@ -410,6 +410,8 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
              kGold);
     BuildStars(win->transform(), *controllers);
+    game.finishTime = MakeText("FinishTime", win->transform(),
+                               RectLayout::At({0.5f, 0.48f}, {480, 50}), "", 30, kCream);
     Button* next =
         MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
                    "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);

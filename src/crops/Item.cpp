@@ -91,7 +91,7 @@ void Item::OnButtonClick() {
 
 void Item::OnMoneyChanged() {
     // An entry the farm does not sell is not announced, and waits to be shown again.
-    if (!gameObject().activeInHierarchy()) return;
+    if (!gameObject().activeSelf()) return;
     SetBackground();
     CheckForDeselection();
     CheckAndShowPopUp();

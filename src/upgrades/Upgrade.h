@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
+
+// A tier value above 1 as the whole percent it adds ("1.25" adds 25); 0 or less for none.
+inline int PercentAboveOne(float value) {
+    return static_cast<int>(std::lround((value - 1.0f) * 100.0f));
+}
 
 template <class T>
 class Upgrade : public Component {

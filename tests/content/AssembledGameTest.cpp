@@ -533,6 +533,13 @@ TEST_F(AssembledFarmTest, TheLastPlotFinishesTheFarmWithStarsForTheTimePlayed) {
         EXPECT_TRUE(WinScreenShown());
         EXPECT_FALSE(GameController::Instance()->isGameStarted);
         EXPECT_EQ(FilledStars(), want);
+        // The screen says how long the farm took, by the farm's own clock.
+        Farm* farm = scene_->FindObjectOfType<Farm>();
+        ASSERT_NE(farm, nullptr);
+        EXPECT_GE(farm->SecondsPlayed(), static_cast<float>(played));
+        GameObject* line = scene_->Find("FinishTime");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<Text>()->text, Farm::FinishTimeText(farm->SecondsPlayed()));
     }
 }
 
