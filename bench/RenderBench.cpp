@@ -1,6 +1,7 @@
-// A frame of the shipped farm with every plot bought and every cell planted, at the phone's
-// 540×960, drawn by the window build's renderer into an offscreen OpenGL ES 3 context (Mesa's
-// llvmpipe where there is no GPU). The figure that matters is frames per second.
+// A frame of the shipped first farm with every plot but the last bought and every cell
+// planted, at the phone's 540×960, drawn by the window build's renderer into an offscreen
+// OpenGL ES 3 context (Mesa's llvmpipe where there is no GPU). The figure that matters is
+// frames per second.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
