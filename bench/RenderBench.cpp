@@ -4,6 +4,7 @@
 // frames per second.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +32,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The farm, planted once for every benchmark in the program.
 struct FullFarm {
     FullFarm() {
-        data = (std::filesystem::temp_directory_path() / "grillfield-render-bench").string();
+        data = (std::filesystem::temp_directory_path() /
+                ("grillfield-render-bench-" + std::to_string(getpid())))
+                   .string();
         std::filesystem::remove_all(data);
         Application::SetPersistentDataPath(data);
         Screen::SetSize(kWidth, kHeight);
