@@ -2,22 +2,26 @@
 // The browser build measured in Debian's chromium (SwiftShader for WebGL), driven through the
 // DevTools protocol as tests/web does (its playwright-core: run `npm ci` in tests/web first).
 //
-//   node bench/web.mjs load [--dir build/web] [--runs 3]
+//   node bench/web.mjs load [--dir build/web] [--runs 3] [--profiles lab,localhost]
 //       Cold loads (a fresh browser profile each: no cache, no service worker, no save), on the
 //       mobile lab profile (150 ms latency, 1.6 Mbit/s down, 750 kbit/s up, CPU 4x slower) and
 //       on plain localhost. Prints, per run and as the median, the time from the navigation to
 //       the game's first drawn frame, and every byte the server sent for the visit (headers
 //       included, the service worker's own requests too) until the network has been quiet for
 //       a second after that frame.
-//   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8] [--scales 2,3]
-//       Frames per second of the full farm on a 390x844 phone screen, once per device scale
-//       factor in --scales (the drawing buffer follows it up to the game's own cap). The farm is
-//       the save FILE (default: made here by build/release/grillfield playing
-//       bench/full-farm.txt headless), handed to the page as its stored game.
+//   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8]
+//                             [--buffers default,2,3] [--context NAME=VALUE,...]
+//       Frames per second of the full farm on a 390x844 phone screen of 3 device pixels to the
+//       CSS pixel, once per drawing buffer in --buffers: the game's own choice ("default") or
+//       N device pixels to the CSS pixel at most (the page's ?pixels=N). The farm is the save
+//       FILE (default: made here by build/release/grillfield playing bench/full-farm.txt
+//       headless), handed to the page as its stored game. --context overrides what the game
+//       asks of its WebGL context (antialias=false, preserveDrawingBuffer=false) or of the GL
+//       (maxSamples=1: no multisampled target of its own), to see what each costs.
 //
 // The figures are this machine's; compare builds on one machine, one after the other.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -34,22 +38,34 @@ const LAB = {
   cpu: 4,
 };
 const LOCAL = { name: 'localhost', network: null, cpu: 1 };
-const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+const PROFILES = { lab: LAB, localhost: LOCAL };
+const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                deviceScaleFactor: 3 };
 
 function parseArguments(argv) {
   const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8,
-                    scales: [2, 3], save: null };
+                    buffers: ['default', '2', '3'], save: null, context: {},
+                    profiles: ['lab', 'localhost'] };
   for (let i = 1; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
     if (name === '--dir') options.dir = value;
     else if (name === '--runs') options.runs = Number(value);
     else if (name === '--seconds') options.seconds = Number(value);
-    else if (name === '--scales') options.scales = value.split(',').map(Number);
+    else if (name === '--buffers') options.buffers = value.split(',');
+    else if (name === '--profiles') options.profiles = value.split(',');
+    else if (name === '--context') {
+      for (const pair of value.split(',')) {
+        const [key, setting] = pair.split('=');
+        options.context[key] = setting === 'true' ? true : setting === 'false' ? false : Number(setting);
+      }
+    }
     else if (name === '--save') options.save = value;
     else throw new Error(`unknown option ${name}`);
   }
   if (options.mode !== 'load' && options.mode !== 'frames') throw new Error('load or frames?');
+  for (const name of options.profiles)
+    if (!Object.hasOwn(PROFILES, name)) throw new Error(`no profile ${name}: lab or localhost`);
   return options;
 }
 
@@ -82,6 +98,10 @@ async function coldLoad(browser, origin, sent, profile) {
     await page.waitForFunction(() => window.__firstFrame !== undefined, null,
                                { timeout: 120000, polling: 50 });
     const firstFrame = await page.evaluate(() => window.__firstFrame);
+    // The page's own marks on the way (the script arrived, the wasm compiled, main() done).
+    const marks = await page.evaluate(() => performance.getEntriesByType('mark')
+      .filter((m) => m.name.startsWith('grillfield-'))
+      .map((m) => `${m.name.slice(11)} ${m.startTime.toFixed(0)}`).join(', '));
     // What comes after the first frame (a service worker filling its cache) counts as well.
     let last = sent.total;
     for (let quiet = 0; quiet < 10;) {
@@ -89,7 +109,7 @@ async function coldLoad(browser, origin, sent, profile) {
       quiet = sent.total === last && sent.open === 0 ? quiet + 1 : 0;
       last = sent.total;
     }
-    return { firstFrame, bytes: sent.total - start };
+    return { firstFrame, bytes: sent.total - start, marks };
   } finally {
     await context.close();
   }
@@ -129,8 +149,54 @@ function fullFarmSave() {
   }
 }
 
-async function framesPerSecond(browser, origin, save, scale, seconds) {
-  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: scale });
+// The processor time, in milliseconds, used so far by process `root` and all its descendants
+// (the browser, its renderers and its GPU process, where SwiftShader draws). A frame's cost in
+// it holds still on a busy machine, where frames per second do not.
+const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+function treeCpuMs(root) {
+  const parent = new Map(), ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(entry), Number(fields[1]));
+    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  let total = 0;
+  for (const [pid, used] of ticks) {
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0) {
+      if (p === root) {
+        total += used;
+        break;
+      }
+    }
+  }
+  return (total * 1000) / TICKS_PER_SECOND;
+}
+
+// Makes the page's WebGL 2 contexts what `overrides` says.
+function overrideContext(overrides) {
+  const { maxSamples, ...attributes } = overrides;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, asked, ...rest) {
+    return getContext.call(this, kind, kind === 'webgl2' ? { ...asked, ...attributes } : asked, ...rest);
+  };
+  if (maxSamples !== undefined) {
+    const getParameter = WebGL2RenderingContext.prototype.getParameter;
+    WebGL2RenderingContext.prototype.getParameter = function (name) {
+      return name === this.MAX_SAMPLES ? maxSamples : getParameter.call(this, name);
+    };
+  }
+}
+
+async function framesPerSecond(browser, origin, save, buffer, seconds, overrides) {
+  const browserPid = process.pid;  // this script, its server and the browser it started
+  const context = await browser.newContext(PHONE);
   try {
     const journal = JSON.stringify({ files: { 'Quendale.tarvo': save.toString('base64') } });
     await context.addInitScript((text) => {
@@ -139,8 +205,9 @@ async function framesPerSecond(browser, origin, save, scale, seconds) {
         localStorage.setItem('grillfield.journal', text);
       }
     }, journal);
+    await context.addInitScript(overrideContext, overrides);
     const page = await context.newPage();
-    await page.goto(`${origin}/`);
+    await page.goto(`${origin}/${buffer === 'default' ? '' : `?pixels=${buffer}`}`);
     await page.waitForFunction(() => {
       const s = window.grillfield && window.grillfield.state();
       return s && s.frame > 30;
@@ -149,13 +216,16 @@ async function framesPerSecond(browser, origin, save, scale, seconds) {
     await new Promise((resolve) => setTimeout(resolve, 2000));  // crops settle, hints fade
     const sample = () => page.evaluate(() => [window.grillfield.state().frame, performance.now()]);
     const [frame0, time0] = await sample();
+    const cpu0 = treeCpuMs(browserPid);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const [frame1, time1] = await sample();
-    const buffer = await page.evaluate(() => {
+    const cpu1 = treeCpuMs(browserPid);
+    const size = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       return `${canvas.width}x${canvas.height}`;
     });
-    return { fps: ((frame1 - frame0) * 1000) / (time1 - time0), crops, buffer };
+    return { fps: ((frame1 - frame0) * 1000) / (time1 - time0), crops, size,
+             cpuPerFrame: (cpu1 - cpu0) / (frame1 - frame0) };
   } finally {
     await context.close();
   }
@@ -166,8 +236,8 @@ const options = (() => {
     return parseArguments(process.argv.slice(2));
   } catch (error) {
     console.error(`bench/web.mjs: ${error.message}`);
-    console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--save FILE] '
-                  + '[--seconds S] [--scales 2,3]');
+    console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--profiles lab,localhost] [--save FILE] '
+                  + '[--seconds S] [--buffers default,2,3] [--context NAME=VALUE,...]');
     process.exit(2);
   }
 })();
@@ -181,22 +251,24 @@ const browser = await chromium.launch({
 });
 try {
   if (options.mode === 'load') {
-    for (const profile of [LAB, LOCAL]) {
+    for (const profile of options.profiles.map((name) => PROFILES[name])) {
       const runs = [];
       for (let i = 0; i < options.runs; ++i) {
         runs.push(await coldLoad(browser, origin, sent, profile));
         console.log(`  ${profile.name} run ${i + 1}: first frame ${runs[i].firstFrame.toFixed(0)} ms,`
-                    + ` ${runs[i].bytes} bytes sent`);
+                    + ` ${runs[i].bytes} bytes sent${runs[i].marks ? ` (${runs[i].marks})` : ''}`);
       }
       console.log(`${profile.name}: median first frame ${median(runs.map((r) => r.firstFrame)).toFixed(0)} ms,`
                   + ` median ${median(runs.map((r) => r.bytes))} bytes`);
     }
   } else {
     const save = options.save ? readFileSync(options.save) : fullFarmSave();
-    for (const scale of options.scales) {
-      const r = await framesPerSecond(browser, origin, save, scale, options.seconds);
-      console.log(`full farm (${r.crops} crops), 390x844 at device scale ${scale}, buffer ${r.buffer}:`
-                  + ` ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame)`);
+    const asked = Object.keys(options.context).length ? ` ${JSON.stringify(options.context)}` : '';
+    for (const buffer of options.buffers) {
+      const r = await framesPerSecond(browser, origin, save, buffer, options.seconds, options.context);
+      console.log(`full farm (${r.crops} crops), 390x844 at 3 device pixels, buffer ${buffer}`
+                  + ` (${r.size})${asked}: ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame,`
+                  + ` ${r.cpuPerFrame.toFixed(1)} ms of processor time a frame)`);
     }
   }
 } finally {

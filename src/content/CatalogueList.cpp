@@ -21,25 +21,39 @@ float CatalogueList::ScrollRange() const {
     return std::max(0.0f, content->size().x - viewport->size().x);
 }
 
+float CatalogueList::OffsetFor(float value) const {
+    const float range = ScrollRange();
+    if (range <= 0 || !viewport) return 0;
+    const float place = (1 - std::clamp(value, 0.0f, 1.0f)) * static_cast<float>(entryCount);
+    const float centre = firstLeft + place * entryPitch + entryWidth * 0.5f;
+    return std::clamp(centre - viewport->size().x * 0.5f, 0.0f, range);
+}
+
+float CatalogueList::ValueFor(float offset) const {
+    if (!viewport || entryPitch <= 0 || entryCount <= 0) return 1;
+    const float centre = std::clamp(offset, 0.0f, ScrollRange()) + viewport->size().x * 0.5f;
+    const float place = (centre - firstLeft - entryWidth * 0.5f) / entryPitch;
+    return std::clamp(1 - place / static_cast<float>(entryCount), 0.0f, 1.0f);
+}
+
 void CatalogueList::Place() {
     if (!content || !scrollbar) return;
-    float value = std::clamp(scrollbar->value(), 0.0f, 1.0f);
-    content->SetAnchoredPosition({-(1 - value) * ScrollRange(), content->anchoredPosition().y});
+    content->SetAnchoredPosition({-OffsetFor(scrollbar->value()), content->anchoredPosition().y});
 }
 
 void CatalogueList::ScrollToShow(float entryLeft, float entryRight) {
     float range = ScrollRange();
     if (!scrollbar || !viewport || range <= 0) return;
-    float offset = (1 - scrollbar->value()) * range;
+    float offset = OffsetFor(scrollbar->value());
     float width = viewport->size().x;
     if (entryLeft < offset) offset = entryLeft;
     if (entryRight > offset + width) offset = entryRight - width;
-    scrollbar->SetValue(1 - std::clamp(offset, 0.0f, range) / range);
+    scrollbar->SetValue(ValueFor(offset));
     Place();
 }
 
 // A finger that goes down on the strip and moves sideways scrolls it; a tap still clicks the
-// entry under it, since the buttons only see where it went down and came up.
+// entry under it, and a press that moves further than a tap's few pixels clicks nothing.
 void CatalogueList::FollowDrag() {
     if (!viewport || !scrollbar) return;
     Vector3 mouse = Input::mousePosition();
@@ -51,13 +65,13 @@ void CatalogueList::FollowDrag() {
     if (down && viewport->Contains(point)) {
         dragging_ = true;
         dragStartX_ = point.x;
-        dragStartValue_ = scrollbar->value();
+        dragStartOffset_ = OffsetFor(scrollbar->value());
     }
     if (!held) dragging_ = false;
     float range = ScrollRange();
     if (!dragging_ || range <= 0) return;
     float moved = point.x - dragStartX_;
-    scrollbar->SetValue(std::clamp(dragStartValue_ + moved / range, 0.0f, 1.0f));
+    scrollbar->SetValue(ValueFor(dragStartOffset_ - moved));
 }
 
 }  // namespace gf

@@ -1,6 +1,9 @@
 // The scrolling strip of catalogue entries: the scrollbar's value places the strip, 1 showing
-// the first entry at the left edge and 0 the last at the right edge, the way the catalogue
-// controller scrolls to an entry it announces. A drag along the strip moves the value.
+// the first entry at the left edge and 0 the last at the right edge. The catalogue controller
+// scrolls to entry i of n by setting 1 - i/n, so a value stands for a place in the row of
+// entries: the strip centres that place in the viewport as far as its ends allow, and an
+// announced entry shows whole, never half under the tongs. A drag moves the strip with the
+// finger.
 #pragma once
 
 #include "platform/engine.h"
@@ -17,6 +20,12 @@ class CatalogueList : public Component {
     Ref<RectTransform> viewport;
     Ref<RectTransform> content;
     Ref<Scrollbar> scrollbar;
+    // The row of entries: the first one's left edge, the distance from one to the next, and
+    // an entry's width, in the strip's pixels.
+    float firstLeft = 0;
+    float entryPitch = 100;
+    float entryWidth = 100;
+    int entryCount = 1;
 
     void Start() override;
     void LateUpdate() override;
@@ -27,13 +36,17 @@ class CatalogueList : public Component {
     // would.
     void ScrollToShow(float entryLeft, float entryRight);
 
+    // The strip's offset (how far it is moved left) for a scrollbar value, and back.
+    float OffsetFor(float value) const;
+    float ValueFor(float offset) const;
+
   private:
     void Place();
     void FollowDrag();
 
     bool dragging_ = false;
     float dragStartX_ = 0;
-    float dragStartValue_ = 0;
+    float dragStartOffset_ = 0;
 };
 
 }  // namespace gf

@@ -134,6 +134,10 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     list->viewport = viewport->GetComponent<RectTransform>();
     list->content = strip->GetComponent<RectTransform>();
     list->scrollbar = scrollbar;
+    list->firstLeft = kEntryGap;
+    list->entryPitch = kEntryWidth + kEntryGap;
+    list->entryWidth = kEntryWidth;
+    list->entryCount = static_cast<int>(content.crops.size());
 
     // The ring and the label stand beside the tool, not under it: the ring has its own scale
     // tween, which a child would get on top of the tool's, and the label is not to grow.

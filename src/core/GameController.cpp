@@ -49,6 +49,14 @@ void GameController::Start() {
     if (autoStart) StartGame();
 }
 
+void GameController::Update() {
+    _playSinceSave += Time::unscaledDeltaTime();
+    if (_playSinceSave >= kPlaySaveInterval) {
+        _playSinceSave = 0;
+        AutoSave();
+    }
+}
+
 void GameController::OnDestroy() {
     AutoSave();
 }
@@ -172,6 +180,8 @@ void GameController::SaveGame() {
         return;
     }
     SaveLoadController::SaveData(*gameData);
+    // Whatever the save point, the next timed save is a whole interval away.
+    _playSinceSave = 0;
 }
 
 }  // namespace gf

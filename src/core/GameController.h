@@ -49,8 +49,13 @@ class GameController : public Singleton<GameController> {
     bool clearDataForOldVersions = false;
     std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
 
+    // A session that ends without a pause or a quit (a crash, a killed browser tab) loses at
+    // most this much real time of play: the record is saved that long after the last save.
+    static constexpr double kPlaySaveInterval = 30;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
@@ -74,6 +79,11 @@ class GameController : public Singleton<GameController> {
     void IncreaseLevel();
     void RestartLevel();
 
+    // The save point after a purchase (a plot, an upgrade tier): what the player paid for is
+    // on disk before anything can take it back. Like every automatic save point it honours
+    // autoSave.
+    void SaveAfterPurchase() { AutoSave(); }
+
     virtual void CreateNewGameData();
     // Editor-only commands.
     void ClearSaveData();
@@ -87,6 +97,7 @@ class GameController : public Singleton<GameController> {
     static std::shared_ptr<GameData> MakeFreshGameData();
 
     std::shared_ptr<GameData> gameData;
+    double _playSinceSave = 0;  // real seconds of play since the last save
 };
 
 }  // namespace gf

@@ -48,6 +48,9 @@ void ItemController::ShowItemInList(Item* item) {
         Log::Error("ShowItemInList: the entry is not in the catalogue");
         return;
     }
+    // The list stays where the player left it while they plant with another entry; the new
+    // entry's marker still shows, and the list goes to it once nothing else is in use.
+    if (_selectedItem && _selectedItem.get() != item) return;
     float index = static_cast<float>(it - _itemContainer.begin());
     float count = static_cast<float>(_itemContainer.size());
     if (_scrollbar) _scrollbar->SetValue(1.0f - index / count);

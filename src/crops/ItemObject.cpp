@@ -174,8 +174,12 @@ void ItemObject::Harvest() {
 }
 
 int ItemObject::HarvestAmount() const {
+    return HarvestAmountFor(_currentMultiplier, _earning);
+}
+
+int ItemObject::HarvestAmountFor(float multiplier, int earning) {
     // Formed in 32-bit float on purpose: that is what the saved economy was balanced with.
-    float product = _currentMultiplier * static_cast<float>(_earning);
+    float product = multiplier * static_cast<float>(earning);
     float amount = std::ceil(product);
     if (std::isnan(amount)) return 0;
     if (amount >= 2147483648.0f) return std::numeric_limits<int>::max();

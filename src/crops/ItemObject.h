@@ -66,6 +66,8 @@ class ItemObject : public Component {
     const std::shared_ptr<NetList<Coord>>& UsedCells() const { return _usedCells; }
     // The money one harvest pays now: ceil(multiplier × earning) in 32-bit float.
     int HarvestAmount() const;
+    // The same for given values (the economy tool plays by it too).
+    static int HarvestAmountFor(float multiplier, int earning);
 
     void Awake() override;
     void Update() override;

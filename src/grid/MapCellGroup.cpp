@@ -84,6 +84,8 @@ void MapCellGroup::UnlockCells(bool playParticles, bool spendMoney) {
         map->SetCellGroupUI();
         if (spendMoney) map->onPlotBought.Invoke();
     }
+    if (spendMoney)
+        if (GameController* gc = _gameController.get()) gc->SaveAfterPurchase();
 }
 
 void MapCellGroup::LockCells() {

@@ -259,6 +259,11 @@ void PointerSystem::OnPointerEvents() {
     if (p.began) {
         hovered_.reset();  // a new press enters whatever it lands on
         pressedButton_ = ButtonOf(uiHit);
+        pressedAt_ = p.position;
+    }
+    if (pressedButton_) {
+        const Vector2 moved = p.position - pressedAt_;
+        if (moved.x * moved.x + moved.y * moved.y > kClickSlop * kClickSlop) pressedButton_.reset();
     }
     if (p.ended) {
         Button* pressed = pressedButton_.get();

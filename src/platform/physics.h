@@ -119,6 +119,9 @@ class PhysicsSystem : public SceneSystem {
 class PointerSystem : public SceneSystem {
   public:
     static constexpr int kPointerFinger = 0;
+    // A press that wanders further than this many screen pixels from where it went down is a
+    // drag (a scrolling list), and lifting it clicks nothing.
+    static constexpr float kClickSlop = 10;
 
     explicit PointerSystem(Scene& scene);
     void OnPointerEvents() override;
@@ -129,6 +132,7 @@ class PointerSystem : public SceneSystem {
   private:
     Ref<Collider> hovered_;
     Ref<Button> pressedButton_;
+    Vector2 pressedAt_{};
 };
 
 }  // namespace gf

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui.h"
+
 namespace gf {
 
 namespace {
@@ -63,6 +65,19 @@ MaterialRef MakeMaterial(std::string surfaceName, Color mainColor, Shading shadi
 }
 
 // ---------------------------------------------------------------------------------------------
+void Renderer::Awake() {
+    RenderRegistry::Of(scene()).Add(this);
+}
+
+void Renderer::OnDestroy() {
+    if (auto* registry = scene().FindSystem<RenderRegistry>()) registry->Remove(this);
+}
+
+const std::string& Renderer::meshName() const {
+    static const std::string none;
+    return none;
+}
+
 void Renderer::SetSharedMaterials(std::vector<MaterialRef> materials) {
     materials_ = std::move(materials);
     instanced_ = false;
@@ -90,7 +105,12 @@ MaterialRef Renderer::GetMaterial(int index) {
 
 // ---------------------------------------------------------------------------------------------
 void ParticleSystem::Awake() {
+    RenderRegistry::Of(scene()).Add(this);
     if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDestroy() {
+    if (auto* registry = scene().FindSystem<RenderRegistry>()) registry->Remove(this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -136,6 +156,28 @@ TemplateRef MakeParticleTemplate(std::string name, float duration, std::string e
         p->playOnAwake = true;
         p->stopAction = ParticleStopAction::Destroy;
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+RenderRegistry::RenderRegistry(Scene& /*scene*/) {}
+
+void RenderRegistry::Add(Renderer* renderer) {
+    renderers_.Add(renderer);
+}
+void RenderRegistry::Remove(Renderer* renderer) {
+    renderers_.Remove(renderer);
+}
+void RenderRegistry::Add(ParticleSystem* effect) {
+    effects_.Add(effect);
+}
+void RenderRegistry::Remove(ParticleSystem* effect) {
+    effects_.Remove(effect);
+}
+void RenderRegistry::Add(Text* text) {
+    texts_.Add(text);
+}
+void RenderRegistry::Remove(Text* text) {
+    texts_.Remove(text);
 }
 
 }  // namespace gf

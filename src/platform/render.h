@@ -1,7 +1,9 @@
 // Rendering kinds: materials (a shading kind and shader properties by name), mesh and skinned
 // mesh renderers, particle effects and the outline effect.
 //
-// The game only ever writes state here; a backend reads it when it draws. The null backend is
+// The game only ever writes state here; a backend reads it when it draws, visiting only what
+// the scene's RenderRegistry lists (renderers, effects and texts join it in Awake and leave it
+// in OnDestroy). The null backend is
 // this state itself, so a test reads what the game asked for (a material's "_Blend", whether an
 // effect is playing) straight off the components.
 //
@@ -12,6 +14,7 @@
 // taken as they are, shared or not, the way an object puts a shared material back.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +25,8 @@
 #include "platform/engine.h"
 
 namespace gf {
+
+class Text;
 
 // ---------------------------------------------------------------------------------------------
 // How a backend shades a surface. Content picks the kind of each material; a kind reads only
@@ -78,8 +83,19 @@ MaterialRef MakeMaterial(std::string surfaceName, Color mainColor = Color::White
                          Shading shading = Shading::Lit);
 
 // ---------------------------------------------------------------------------------------------
+class SkinnedMeshRenderer;
+
 class Renderer : public Component {
   public:
+    // Join and leave the scene's RenderRegistry; a subclass that overrides them must call these.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The mesh it draws, by the name the looks know it by; empty draws nothing.
+    virtual const std::string& meshName() const;
+    // This renderer as a bent mesh, or null.
+    virtual const SkinnedMeshRenderer* AsSkinned() const { return nullptr; }
+
     // Authored materials, which may be shared with other renderers.
     void SetSharedMaterials(std::vector<MaterialRef> materials);
     const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
@@ -106,6 +122,7 @@ class MeshRenderer : public Renderer {
   public:
     static constexpr const char* kTypeName = "MeshRenderer";
     std::string mesh;  // the mesh the window build draws, by the name its looks know it by
+    const std::string& meshName() const override { return mesh; }
 };
 
 // A mesh that something else bends: the soft-body skinner writes the deformed vertex positions
@@ -115,6 +132,8 @@ class SkinnedMeshRenderer : public Renderer {
     static constexpr const char* kTypeName = "SkinnedMeshRenderer";
     std::string mesh;
     std::vector<Vector3> deformedVertices;
+    const std::string& meshName() const override { return mesh; }
+    const SkinnedMeshRenderer* AsSkinned() const override { return this; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -142,7 +161,9 @@ class ParticleSystem : public Component {
     float time() const;                           // game seconds into the current play
     int playCount() const { return playCount_; }  // how many times it was started
 
+    // Joins the scene's RenderRegistry (and plays, with playOnAwake); leaves it in OnDestroy.
     void Awake() override;
+    void OnDestroy() override;
 
   private:
     void Finish();
@@ -165,6 +186,75 @@ class Outline : public Component {
     static constexpr const char* kTypeName = "Outline";
     Color color = Color::White();
     float width = 2;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What a scene has to draw: its renderers, particle effects and texts, each list in creation
+// order (the order a walk of every component would meet them in, which draw order and so the
+// picture rely on). Members join in their Awake and leave in their OnDestroy, so a backend never
+// walks the whole scene to find them; what is listed may still be inactive or disabled.
+class RenderRegistry : public SceneSystem {
+  public:
+    explicit RenderRegistry(Scene& scene);
+    static RenderRegistry& Of(Scene& scene) { return scene.System<RenderRegistry>(); }
+
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+    void Add(ParticleSystem* effect);
+    void Remove(ParticleSystem* effect);
+    void Add(Text* text);
+    void Remove(Text* text);
+
+    const std::vector<Renderer*>& renderers() { return renderers_.Members(); }
+    const std::vector<ParticleSystem*>& particleSystems() { return effects_.Members(); }
+    const std::vector<Text*>& texts() { return texts_.Members(); }
+
+  private:
+    // Members by creation index. Leaving only blanks the entry (clearing a crowded scene
+    // leaves hundreds at once); the blanks go the next time the list is read.
+    template <class T>
+    class List {
+      public:
+        void Add(T* member) {
+            const std::uint64_t index = member->creationIndex();
+            auto at = std::upper_bound(order_.begin(), order_.end(), index);
+            const auto offset = at - order_.begin();
+            order_.insert(at, index);
+            members_.insert(members_.begin() + offset, member);
+        }
+        void Remove(T* member) {
+            auto at = std::lower_bound(order_.begin(), order_.end(), member->creationIndex());
+            if (at == order_.end() || *at != member->creationIndex()) return;
+            T*& slot = members_[static_cast<std::size_t>(at - order_.begin())];
+            if (slot != member) return;
+            slot = nullptr;
+            ++blanks_;
+        }
+        const std::vector<T*>& Members() {
+            if (blanks_ > 0) {
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < members_.size(); ++i) {
+                    if (!members_[i]) continue;
+                    members_[kept] = members_[i];
+                    order_[kept] = order_[i];
+                    ++kept;
+                }
+                members_.resize(kept);
+                order_.resize(kept);
+                blanks_ = 0;
+            }
+            return members_;
+        }
+
+      private:
+        std::vector<T*> members_;
+        std::vector<std::uint64_t> order_;
+        std::size_t blanks_ = 0;
+    };
+
+    List<Renderer> renderers_;
+    List<ParticleSystem> effects_;
+    List<Text> texts_;
 };
 
 }  // namespace gf

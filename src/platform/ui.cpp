@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/render.h"
 
 namespace gf {
 
@@ -147,6 +148,14 @@ void RectTransform::Set(Vector2 anchorMinValue, Vector2 anchorMaxValue, Vector2 
     pivot = pivotValue;
     sizeDelta = sizeValue;
     SetAnchoredPosition(anchoredPos);
+}
+
+void Text::Awake() {
+    RenderRegistry::Of(scene()).Add(this);
+}
+
+void Text::OnDestroy() {
+    if (auto* registry = scene().FindSystem<RenderRegistry>()) registry->Remove(this);
 }
 
 void Canvas::Awake() {

@@ -124,6 +124,9 @@ class Text : public Graphic {
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
     Text() { raycastTarget = false; }
+    // Joins the scene's RenderRegistry (world labels are drawn from there); leaves in OnDestroy.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 enum class ImageType { Simple, Filled };

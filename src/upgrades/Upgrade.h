@@ -95,6 +95,7 @@ class Upgrade : public Component {
         _gameController->SpendMoney(CurrentTier().Price);
         if (UpgradeController* uc = _upgradeController.get())
             uc->RaiseUpgradeEvent(&gameObject(), _upgradeType);
+        _gameController->SaveAfterPurchase();
     }
 
     bool IsUpgradeAvailable() {

@@ -80,14 +80,20 @@ void UpgradeEffects::Apply(Type upgradeType, GameObject* row) {
 
 float UpgradeEffects::PlantedGrowingTime(int growingTime) {
     UpgradeEffects* effects = Instance();
-    float speed = effects ? effects->_cookingSpeed : 1.0f;
-    return static_cast<float>(growingTime) / speed;
+    return GrowingTimeAt(growingTime, effects ? effects->_cookingSpeed : 1.0f);
 }
 
 int UpgradeEffects::PlantedEarning(int earning) {
     UpgradeEffects* effects = Instance();
-    float multiplier = effects ? effects->_earningMultiplier : 1.0f;
-    float amount = std::ceil(static_cast<float>(earning) * multiplier);
+    return EarningAt(earning, effects ? effects->_earningMultiplier : 1.0f);
+}
+
+float UpgradeEffects::GrowingTimeAt(int growingTime, float cookingSpeed) {
+    return static_cast<float>(growingTime) / cookingSpeed;
+}
+
+int UpgradeEffects::EarningAt(int earning, float earningMultiplier) {
+    float amount = std::ceil(static_cast<float>(earning) * earningMultiplier);
     if (!(amount < 2147483648.0f)) return std::numeric_limits<int>::max();
     return static_cast<int>(amount);
 }

@@ -37,6 +37,10 @@ class UpgradeEffects : public Singleton<UpgradeEffects> {
     // The multiplier a crop gets when its plot is full: the bought one, else its own.
     static float FullPlotMultiplier(float cropOwn);
 
+    // The same rules for given values (the economy tool plays by them too).
+    static float GrowingTimeAt(int growingTime, float cookingSpeed);
+    static int EarningAt(int earning, float earningMultiplier);
+
   private:
     // Reads the owned tier of the row that just spoke.
     void Apply(Type upgradeType, GameObject* row);

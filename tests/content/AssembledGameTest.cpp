@@ -166,10 +166,11 @@ TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
 }
 
 TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
-    Record().money = 100;
+    const int money = content_.grid.prices[1] + 40;
+    Record().money = money;
     GameController::Instance()->AddMoney(0);
     Play("buy-plot\n");
-    EXPECT_EQ(Record().money, 100 - content_.grid.prices[1]);
+    EXPECT_EQ(Record().money, money - content_.grid.prices[1]);
     Map* map = scene_->FindObjectOfType<Map>();
     EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
 }
@@ -223,7 +224,7 @@ namespace {
 TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
     content_.levels[0].crops.clear();  // the first farm sells every kind here
     Boot();
-    Record().money = 1000;
+    Record().money = content_.grid.prices[1] + 1000;
     Play("wait 0.3\nbuy-plot\nwait 0.3\n");
     // Ribs run down two rows, a skewer along three columns.
     Play("select Ribs\npress-cell 0,0\nselect Stick\npress-cell 0,1\nwait 4\n");

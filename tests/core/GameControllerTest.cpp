@@ -18,6 +18,12 @@
 namespace gf {
 namespace {
 
+// Frames of a 60 Hz screen for this many seconds of real time.
+void PlayFor(Scene& scene, double seconds) {
+    const double until = scene.unscaledTime() + seconds;
+    while (scene.unscaledTime() < until - 1e-6) scene.Step(1.0f / 60);
+}
+
 class GameControllerTest : public ::testing::Test {
   protected:
     // Authored values are set in the template, before Awake loads the record.
@@ -322,6 +328,28 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
         {"lose when idle", true, [](Scene&, GameController& gc) { gc.LoseGame(); }, false},
         {"restart", true, [](Scene&, GameController& gc) { gc.RestartLevel(); }, false},
         {"money", true, [](Scene&, GameController& gc) { gc.AddMoney(5); }, false},
+        {"a purchase", true, [](Scene&, GameController& gc) { gc.SaveAfterPurchase(); }, true},
+        {"a purchase without autosave", false,
+         [](Scene&, GameController& gc) { gc.SaveAfterPurchase(); }, false},
+        {"an interval of play", true,
+         [](Scene& s, GameController&) { PlayFor(s, GameController::kPlaySaveInterval); }, true},
+        {"an interval of play at double speed", true,
+         [](Scene& s, GameController&) {
+             s.SetTimeScale(2);
+             PlayFor(s, GameController::kPlaySaveInterval);
+         },
+         true},
+        {"an interval of game time at double speed", true,
+         [](Scene& s, GameController&) {
+             s.SetTimeScale(2);
+             PlayFor(s, GameController::kPlaySaveInterval / 2 - 1);
+         },
+         false},
+        {"a little less than an interval", true,
+         [](Scene& s, GameController&) { PlayFor(s, GameController::kPlaySaveInterval - 1); },
+         false},
+        {"an interval of play without autosave", false,
+         [](Scene& s, GameController&) { PlayFor(s, GameController::kPlaySaveInterval); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +372,33 @@ TEST_F(GameControllerTest, SavePointsWriteTheFile) {
         // So unloading this scene writes nothing into the next case.
         if (alive) alive->autoSave = false;
     }
+}
+
+// During play the record is saved an interval of real time after the last save, whichever
+// save point that was: a crash loses at most an interval, and saves never come closer together
+// for it.
+TEST_F(GameControllerTest, PlayIsSavedAnIntervalAfterTheLastSaveAndNoMoreOften) {
+    GameController* gc = MakeIdle();
+    scene->SetTimeScale(3);
+    const double interval = GameController::kPlaySaveInterval;
+    std::vector<double> saves;
+    auto playUntil = [&](double until) {
+        while (scene->unscaledTime() < until - 1e-6) {
+            std::filesystem::remove(SaveLoadController::SavePath());
+            scene->Step(1.0f / 60);
+            if (std::filesystem::exists(SaveLoadController::SavePath()))
+                saves.push_back(scene->unscaledTime());
+        }
+    };
+    playUntil(2 * interval + 10);
+    gc->SaveAfterPurchase();  // a plot bought ten seconds after the last timed save
+    saves.push_back(scene->unscaledTime());
+    playUntil(3 * interval + 15);
+    const std::vector<double> expected = {interval, 2 * interval, 2 * interval + 10,
+                                          3 * interval + 10};
+    ASSERT_EQ(saves.size(), expected.size());
+    for (std::size_t i = 0; i < saves.size(); ++i) EXPECT_NEAR(saves[i], expected[i], 0.02) << i;
+    gc->autoSave = false;
 }
 
 TEST_F(GameControllerTest, PauseAndResumeEachWriteTheFile) {

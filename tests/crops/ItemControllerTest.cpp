@@ -63,6 +63,22 @@ TEST_F(ItemControllerTest, ShowItemInListScrollsByRegistrationIndex) {
     }
 }
 
+TEST_F(ItemControllerTest, TheListStaysPutWhileAnotherEntryIsInUse) {
+    for (int i = 0; i < 5; ++i) Add(10 + i);
+    w.Run(0.02f);
+    items[1]->GetComponent<Button>()->Click();
+    ASSERT_EQ(controller->SelectedItem(), items[1]);
+    controller->_scrollbar->SetValue(0.5f);
+    controller->ShowItemInList(items[4]);
+    EXPECT_FLOAT_EQ(controller->_scrollbar->value(), 0.5f) << "planting with entry 1";
+    controller->ShowItemInList(items[1]);
+    EXPECT_FLOAT_EQ(controller->_scrollbar->value(), 0.8f) << "the entry in use may be shown";
+    items[1]->GetComponent<Button>()->Click();  // put away
+    ASSERT_EQ(controller->SelectedItem(), nullptr);
+    controller->ShowItemInList(items[4]);
+    EXPECT_FLOAT_EQ(controller->_scrollbar->value(), 0.2f);
+}
+
 TEST_F(ItemControllerTest, CheapestPriceWithTies) {
     Add(30);
     Add(12);

@@ -301,7 +301,9 @@ TEST_P(FootprintTest, ACropHoldsItsWholeFootprintAcrossARestart) {
     GameFolder game([](json& content) {
         for (auto& crop : content["crops"]) crop["growingTime"] = 1;
         Crop(content, "Sausage")["price"] = 6;
+        Crop(content, "Sausage")["earning"] = 22;
         Crop(content, "Stick")["price"] = 8;
+        Crop(content, "Stick")["earning"] = 38;
     });
     RunResult r =
         game.Play(std::string("select ") + c.kind + "\ndrag-cells " + c.start + "\nquit\n");
@@ -343,8 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UpgradeCase {
     const char* name;
     std::vector<std::string> options;
-    int money;
-    int tier;
+    bool affordable;
 };
 
 class UpgradeTest : public ::testing::TestWithParam<UpgradeCase> {};
@@ -352,6 +353,13 @@ class UpgradeTest : public ::testing::TestWithParam<UpgradeCase> {};
 TEST_P(UpgradeTest, ATierBoughtInTheMenuIsKept) {
     const UpgradeCase& c = GetParam();
     GameFolder game;
+    int price = 0;
+    const json shipped = GameFolder::ShippedContent();
+    for (const auto& upgrade : shipped["upgrades"])
+        if (upgrade["type"] == "CookingSpeedUpgrade") price = upgrade["tiers"][1]["price"];
+    ASSERT_GT(price, 15);
+    const int money = c.affordable ? 10000015 - price : 15;
+    const int tier = c.affordable ? 1 : 0;
     RunResult r = game.Play("tap-ui UpgradesButton\nwait 1\ntap-ui BuyCookingSpeedUpgrade\nquit\n",
                             c.options);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -362,17 +370,17 @@ TEST_P(UpgradeTest, ATierBoughtInTheMenuIsKept) {
             ASSERT_EQ(r.exitCode, 0) << r.err;
         }
         json save = game.Save();
-        EXPECT_EQ(save["money"], c.money);
-        EXPECT_EQ(save["UpgradeData"]["CookingSpeedUpgrade"], c.tier) << save["UpgradeData"];
+        EXPECT_EQ(save["money"], money);
+        EXPECT_EQ(save["UpgradeData"]["CookingSpeedUpgrade"], tier) << save["UpgradeData"];
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FarmPlayTest, UpgradeTest,
                          ::testing::Values(
-                             // The developer panel's 10,000,000 pays for the second tier, 150.
-                             UpgradeCase{"Affordable", {"--dev", "add-money"}, 10000015 - 150, 1},
-                             // 15 does not reach 150: the tap does nothing.
-                             UpgradeCase{"TooDear", {}, 15, 0}),
+                             // The developer panel's 10,000,000 pays for the second tier.
+                             UpgradeCase{"Affordable", {"--dev", "add-money"}, true},
+                             // 15 does not reach it: the tap does nothing.
+                             UpgradeCase{"TooDear", {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A save that cannot be read is logged and the game starts from a fresh record.

@@ -67,6 +67,24 @@ class WindowTest : public ::testing::Test {
         return RunProgram(args, env);
     }
 
+    // The game in a window on the virtual display, silent, playing `script` while a test
+    // drives it from outside.
+    std::unique_ptr<e2e::RunningProgram> Start(const std::string& script) {
+        folder_.Write("play.txt", script);
+        return std::make_unique<e2e::RunningProgram>(
+            std::vector<std::string>{kGame, "--data-dir", folder_.File("data"), "--script",
+                                     folder_.File("play.txt")},
+            std::vector<std::string>{display(), "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    }
+    // Waits until the window shows, then runs the xdotool commands `then` on it.
+    e2e::RunResult WhenShown(std::vector<std::string> then = {}) {
+        std::vector<std::string> args = {"timeout",       "30",     "xdotool",   "search", "--sync",
+                                         "--onlyvisible", "--name", "Grillfield"};
+        args.insert(args.end(), then.begin(), then.end());
+        return RunProgram(args, {display()});
+    }
+    std::string display() const { return "DISPLAY=" + xvfb_->display(); }
+
     static e2e::Xvfb* xvfb_;
     TempFolder folder_;
 };
@@ -89,18 +107,12 @@ TEST_F(WindowTest, AScriptedPressPlantsAndTheGameQuitsCleanly) {
 // leaves too little money for a second. The mouse does the picking too: a scripted click could
 // be lost under a real button held down at that moment.
 TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
-    folder_.Write("play.txt", "wait 10\nquit\n");
-    const std::string display = "DISPLAY=" + xvfb_->display();
-    e2e::RunningProgram game(
-        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
-        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    auto game = Start("wait 10\nquit\n");
     // No window manager: the 540×960 window opens at the display's top-left corner, and
     // cell 0,0 lies at the near left corner of the field there.
-    auto shown = RunProgram(
-        {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
-        {display});
-    const bool clicked = ClickUntilDone(game, display, {{214, 840}, {88, 535}});
-    auto r = game.Wait();
+    auto shown = WhenShown();
+    const bool clicked = ClickUntilDone(*game, display(), {{214, 840}, {88, 535}});
+    auto r = game->Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -114,17 +126,10 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // Resized to twice its size, the window shows the same game twice as big: the same cell is
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
-    folder_.Write("play.txt", "wait 10\nquit\n");
-    const std::string display = "DISPLAY=" + xvfb_->display();
-    e2e::RunningProgram game(
-        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
-        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
-    auto resized =
-        RunProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                    "Grillfield", "windowsize", "--sync", "%@", "1080", "1920"},
-                   {display});
-    const bool clicked = ClickUntilDone(game, display, {{428, 1680}, {176, 1070}});
-    auto r = game.Wait();
+    auto game = Start("wait 10\nquit\n");
+    auto resized = WhenShown({"windowsize", "--sync", "%@", "1080", "1920"});
+    const bool clicked = ClickUntilDone(*game, display(), {{428, 1680}, {176, 1070}});
+    auto r = game->Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
     ASSERT_TRUE(clicked);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -137,19 +142,13 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
 // The developer keys reach the game through the window: F2 adds the test money once per press,
 // and a function key without a command does nothing.
 TEST_F(WindowTest, TheDeveloperKeyAddsMoneyAndAnUnboundKeyDoesNothing) {
-    folder_.Write("play.txt", "wait 4\nquit\n");
-    const std::string display = "DISPLAY=" + xvfb_->display();
-    e2e::RunningProgram game(
-        {kGame, "--data-dir", folder_.File("data"), "--script", folder_.File("play.txt")},
-        {display, "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
+    auto game = Start("wait 4\nquit\n");
+    auto shown = WhenShown();
     // No window manager: the keyboard goes to the window under the pointer.
-    auto shown = RunProgram(
-        {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Grillfield"},
-        {display});
     auto pressed =
         RunProgram({"xdotool", "mousemove", "270", "300", "key", "F4", "sleep", "0.3", "key", "F2"},
-                   {display});
-    auto r = game.Wait();
+                   {display()});
+    auto r = game->Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_EQ(pressed.exitCode, 0) << pressed.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;

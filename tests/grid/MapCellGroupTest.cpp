@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/GameController.h"
 #include "core/MapCellData.h"
 #include "core/PriceText.h"
+#include "core/SaveLoadController.h"
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
@@ -88,6 +90,21 @@ TEST_F(MapCellGroupTest, PlotsAreOfferedStrictlyInTheAuthorsOrder) {
     EXPECT_FALSE(Offered(a));
     EXPECT_FALSE(Offered(b));
     EXPECT_FALSE(Offered(c));
+}
+
+// A plot bought is on disk at once, its cells open and its price paid, not at the next pause.
+TEST_F(MapCellGroupTest, ABoughtPlotIsSavedAtOnce) {
+    FieldScene field(ThreePlots());
+    field.Settle();
+    field.SetMoney(100);
+    std::filesystem::remove(SaveLoadController::SavePath());
+    field.plots[1]->_unlockButton->Click();
+    std::shared_ptr<GameData> saved = SaveLoadController::LoadData();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->money, 60);
+    const std::shared_ptr<MapCellData>* cell = saved->MapCells->Find(Coord(1, 3));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ((*cell)->CellType, CellType::Empty);
 }
 
 TEST_F(MapCellGroupTest, TheSavedEntriesDecideWhetherAPlotWasBought) {

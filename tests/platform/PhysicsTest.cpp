@@ -154,6 +154,42 @@ TEST_F(PointerTest, PressOverAButtonClicksItAndNeverReachesTheCellBelow) {
     EXPECT_TRUE(trace.empty());
 }
 
+// A finger that moves more than a few pixels while down is scrolling, not pressing: lifted on
+// the button it started on, it does not click it.
+TEST_F(PointerTest, APressThatMovesFarIsAScrollAndDoesNotClick) {
+    MakeButton(Cell(1));
+    struct Case {
+        float dx, dy;
+        int clicks;
+    };
+    const Case cases[] = {{0, 0, 1}, {4, -3, 1}, {9, 0, 1}, {14, 0, 0}, {0, -20, 0}, {40, 10, 0}};
+    int expected = 0;
+    for (const Case& c : cases) {
+        const Vector2 from = Cell(1), to{from.x + c.dx, from.y + c.dy};
+        Input::FeedTouchDown(0, from);
+        scene.Step(kFrame);
+        Input::FeedTouchMove(0, {from.x + c.dx * 0.5f, from.y + c.dy * 0.5f});
+        scene.Step(kFrame);
+        Input::FeedTouchMove(0, to);
+        scene.Step(kFrame);
+        Input::FeedTouchUp(0, to);
+        scene.Step(kFrame);
+        scene.Step(kFrame);
+        expected += c.clicks;
+        EXPECT_EQ(clicks, expected) << c.dx << "," << c.dy;
+    }
+    // Moving away and back is still a scroll.
+    Input::FeedTouchDown(0, Cell(1));
+    scene.Step(kFrame);
+    Input::FeedTouchMove(0, Cell(1) + Vector2{30, 0});
+    scene.Step(kFrame);
+    Input::FeedTouchMove(0, Cell(1));
+    scene.Step(kFrame);
+    Input::FeedTouchUp(0, Cell(1));
+    scene.Step(kFrame);
+    EXPECT_EQ(clicks, expected);
+}
+
 TEST_F(PointerTest, CancelledTouchAndNonInteractableButtonDoNotClickButStillHoldTheUi) {
     Button* button = MakeButton(Cell(1));
     Input::FeedTouchDown(0, Cell(1));

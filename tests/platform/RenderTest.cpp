@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace gf {
 namespace {
@@ -100,6 +101,65 @@ TEST(ParticleSystemTest, GameTimeDrivesTheEffect) {
     scene.Step(0.25f);  // 1.1 s of game time in 0.55 s
     EXPECT_FALSE(p->IsPlaying());
     EXPECT_EQ(p->playCount(), 1);
+}
+
+// Makes a renderer on an object of its own while it awakes, so inside an instantiate the
+// awake order differs from the creation order.
+struct SpawnsARenderer : Component {
+    void Awake() override { scene().CreateGameObject("Spawned")->AddComponent<MeshRenderer>(); }
+};
+
+template <class T>
+std::vector<std::string> Names(const std::vector<T*>& members) {
+    std::vector<std::string> out;
+    for (const T* m : members) out.push_back(m->gameObject().name);
+    return out;
+}
+
+TEST(RenderRegistryTest, RenderersEffectsAndTextsAreListedInCreationOrder) {
+    Scene scene;
+    auto tmpl = MakeTemplate("Root", [](GameObject& root) {
+        root.AddComponent<MeshRenderer>();
+        root.AddComponent<SpawnsARenderer>();
+        CreateGameObject("Later", &root.transform())->AddComponent<SkinnedMeshRenderer>();
+        CreateGameObject("Effect", &root.transform())->AddComponent<ParticleSystem>();
+        CreateGameObject("Label", &root.transform())->AddComponent<Text>();
+    });
+    scene.CreateGameObject("First")->AddComponent<Text>();
+    scene.Instantiate(*tmpl);
+    RenderRegistry& registry = RenderRegistry::Of(scene);
+    // The spawned renderer awoke before "Later" did, but was made after it.
+    EXPECT_EQ(Names(registry.renderers()), (std::vector<std::string>{"Root", "Later", "Spawned"}));
+    EXPECT_EQ(Names(registry.particleSystems()), (std::vector<std::string>{"Effect"}));
+    EXPECT_EQ(Names(registry.texts()), (std::vector<std::string>{"First", "Label"}));
+    // Listed is not drawn: an inactive object's members stay listed.
+    scene.Find("Later")->SetActive(false);
+    EXPECT_EQ(registry.renderers().size(), 3u);
+}
+
+TEST(RenderRegistryTest, MembersLeaveWhenTheyOrTheirObjectsAreDestroyed) {
+    Scene scene;
+    std::vector<GameObject*> objects;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        GameObject* go = scene.CreateGameObject(name);
+        go->AddComponent<MeshRenderer>();
+        go->AddComponent<ParticleSystem>();
+        go->AddComponent<Text>();
+        objects.push_back(go);
+    }
+    RenderRegistry& registry = RenderRegistry::Of(scene);
+    scene.Destroy(objects[1]);
+    scene.Destroy(objects[3]->GetComponent<ParticleSystem>());
+    EXPECT_EQ(registry.renderers().size(), 4u) << "gone only at the end of the frame";
+    scene.Step(0.02f);
+    EXPECT_EQ(Names(registry.renderers()), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(Names(registry.particleSystems()), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Names(registry.texts()), (std::vector<std::string>{"A", "C", "D"}));
+    // A member made after a blank left by another still goes in its place.
+    scene.CreateGameObject("E")->AddComponent<MeshRenderer>();
+    scene.Destroy(objects[0]);
+    scene.Step(0.02f);
+    EXPECT_EQ(Names(registry.renderers()), (std::vector<std::string>{"C", "D", "E"}));
 }
 
 }  // namespace

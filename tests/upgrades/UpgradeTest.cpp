@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/ExampleUpgrade.h"
@@ -127,6 +129,24 @@ TEST_F(UpgradeTest, ExactlyEnoughMoneyBuysAndLeavesNothing) {
     EXPECT_EQ(row.buy().text, "NEED");
     EXPECT_FALSE(row.button().interactable);
     EXPECT_FLOAT_EQ(row.bar().fillAmount, 0.5f);
+}
+
+// A tier bought is on disk at once, with its price paid, not at the next pause or quit.
+TEST_F(UpgradeTest, APurchaseIsSavedAtOnce) {
+    data().money = 25;
+    Row row = MakeRow({0, 10, 40});
+    scene.Step(0.02f);
+    std::filesystem::remove(SaveLoadController::SavePath());
+    row.button().Click();
+    std::shared_ptr<GameData> saved = SaveLoadController::LoadData();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->money, 15);
+    ASSERT_NE(saved->UpgradeData->Find("ExampleUpgrade"), nullptr);
+    EXPECT_EQ(*saved->UpgradeData->Find("ExampleUpgrade"), 1);
+    // An unaffordable click saves nothing.
+    std::filesystem::remove(SaveLoadController::SavePath());
+    row.ForceClick();
+    EXPECT_FALSE(std::filesystem::exists(SaveLoadController::SavePath()));
 }
 
 TEST_F(UpgradeTest, TheLastTierShowsMaxAFullBarAndRefusesFurtherClicks) {

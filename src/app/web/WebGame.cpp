@@ -1,5 +1,6 @@
 #include "app/web/WebGame.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -30,6 +31,15 @@ constexpr double kLongestFrame = 0.25;
 // Phones with three or more device pixels to the CSS pixel are drawn at two: the difference is
 // hard to see, and the fill rate of their GPUs is better spent on a steady frame.
 constexpr double kMostPixelsPerCss = 2;
+
+// The most device pixels to the CSS pixel the page asks for instead (its `?pixels=N`, to
+// measure what another buffer costs), or 0 for the game's own choice.
+EM_JS(double, grillfield_pixels_asked, (), { return Module['grillfieldMostPixelsPerCss'] || 0; });
+
+double MostPixelsPerCss() {
+    const double asked = grillfield_pixels_asked();
+    return asked >= 1 && asked <= 4 ? asked : kMostPixelsPerCss;
+}
 
 const char* CellTypeName(CellType type) {
     switch (type) {
@@ -87,7 +97,7 @@ void WebGame::FitCanvas() {
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
     if (cssWidth < 1 || cssHeight < 1) return;  // not laid out yet
     const double pixelRatio =
-        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMostPixelsPerCss);
+        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MostPixelsPerCss());
     if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && pixelRatio == pixelRatio_) return;
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;

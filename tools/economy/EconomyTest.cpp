@@ -1,0 +1,97 @@
+// The shipped content, played by the economy tool, holds the curve the game is designed to:
+// a first plot within a few minutes, a first farm of twenty minutes or more, hours to buy
+// everything, something new every few minutes, and no cut that is never worth planting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Economy.h"
+#include "content/ContentReader.h"
+
+namespace gf::economy {
+namespace {
+
+class EconomyTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        content_ =
+            new GameContent(ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json"));
+        for (Strategy s : {Strategy::Efficient, Strategy::Newest, Strategy::Slow}) {
+            Options options;
+            options.strategy = s;
+            (*results_)[s] = Simulate(*content_, options);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete content_;
+        content_ = nullptr;
+    }
+
+    static double MinuteOf(const Result& r, MilestoneKind kind, int nth = 0) {
+        for (const Milestone& m : r.milestones)
+            if (m.kind == kind && nth-- == 0) return m.seconds / 60;
+        return -1;
+    }
+
+    static inline GameContent* content_ = nullptr;
+    static inline std::map<Strategy, Result>* results_ = new std::map<Strategy, Result>();
+};
+
+TEST_F(EconomyTest, TheEfficientPlayerMeetsTheCurve) {
+    const Result& r = (*results_)[Strategy::Efficient];
+    const double firstPlot = MinuteOf(r, MilestoneKind::Plot);
+    EXPECT_GE(firstPlot, 1.0);
+    EXPECT_LE(firstPlot, 3.0);
+    EXPECT_GE(MinuteOf(r, MilestoneKind::FarmFinished), 20.0);
+    ASSERT_GE(r.gameDoneSeconds, 0) << "the game never runs out of things to buy in six hours";
+    EXPECT_GE(r.gameDoneSeconds / 60, 120.0);
+    double last = 0;
+    for (const Milestone& m : r.milestones) {
+        EXPECT_LE(m.seconds - last, 5 * 60.0) << "nothing new between minute " << last / 60
+                                              << " and " << m.what << " at " << m.seconds / 60;
+        last = m.seconds;
+    }
+}
+
+// Later cuts are larger or longer and pay better per cell and second, with the full-plot
+// bonus and without: each one is the best choice from the moment it can be had.
+TEST_F(EconomyTest, EveryCutPaysBetterThanTheOnesBeforeIt) {
+    const auto& crops = content_->crops;
+    for (std::size_t i = 1; i < crops.size(); ++i) {
+        const CropContent& before = crops[i - 1];
+        const CropContent& now = crops[i];
+        EXPECT_TRUE(now.size.Row * now.size.Column > before.size.Row * before.size.Column ||
+                    now.growingTime > before.growingTime)
+            << now.name << " is neither larger nor longer than " << before.name;
+        for (bool fullPlot : {false, true})
+            EXPECT_GT(ProfitRate(now, fullPlot, *content_), ProfitRate(before, fullPlot, *content_))
+                << now.name << " against " << before.name << (fullPlot ? " on a full plot" : "");
+    }
+}
+
+TEST_F(EconomyTest, EveryCutIsSomeonesFirstChoice) {
+    const Result& r = (*results_)[Strategy::Efficient];
+    std::map<std::string, int> chosen(r.firstChoices.begin(), r.firstChoices.end());
+    for (const CropContent& crop : content_->crops)
+        EXPECT_GT(chosen[crop.name], 0) << crop.name << " is never the best cut to plant";
+}
+
+// The player who always plants the newest cut and the one who looks in every minute and a half
+// still finish every farm: no choice leaves the game stuck. Looking in seldom costs time.
+TEST_F(EconomyTest, OtherPlayersFinishTheFarmsToo) {
+    const Result& efficient = (*results_)[Strategy::Efficient];
+    const int farms =
+        static_cast<int>(std::count_if(content_->levels.begin(), content_->levels.end(),
+                                       [](const LevelContent& l) { return !l.endless; }));
+    for (Strategy s : {Strategy::Newest, Strategy::Slow}) {
+        const Result& r = (*results_)[s];
+        SCOPED_TRACE(StrategyName(s));
+        EXPECT_GE(MinuteOf(r, MilestoneKind::FarmFinished, farms - 1), 0);
+    }
+    EXPECT_GT(MinuteOf((*results_)[Strategy::Slow], MilestoneKind::FarmFinished),
+              MinuteOf(efficient, MilestoneKind::FarmFinished));
+}
+
+}  // namespace
+}  // namespace gf::economy
