@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchDataFolder.h"
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
 #include "content/SceneBuilder.h"
@@ -24,21 +25,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kContent = GRILLFIELD_CONTENT_DIR "/game.json";
-
-// The record stays out of the player's own data folder.
-struct BenchDataFolder {
-    BenchDataFolder() {
-        path = (std::filesystem::temp_directory_path() / "grillfield-farm-bench").string();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        Application::SetPersistentDataPath(path);
-    }
-    ~BenchDataFolder() {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
 
 // Swallows the log, so the benchmark's table stays readable.
 struct QuietLog {
@@ -130,7 +116,7 @@ int FreeCells(const GameContent& content, Field field) {
 // One frame of the farm with every free cell holding a Patty that has ripened and pulses.
 void BM_FarmFrameRipe(benchmark::State& state) {
     QuietLog quiet;
-    BenchDataFolder folder;
+    BenchDataFolder folder("grillfield-farm-bench");
     const GameContent content = ContentReader::ReadFile(kContent);
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Patty");
@@ -153,7 +139,7 @@ BENCHMARK(BM_FarmFrameRipe)
 // iterations stay well inside the growing time, so every measured frame blends the textures.
 void BM_FarmFrameGrowing(benchmark::State& state) {
     QuietLog quiet;
-    BenchDataFolder folder;
+    BenchDataFolder folder("grillfield-farm-bench");
     const GameContent content = ContentReader::ReadFile(kContent);
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Meat");
@@ -179,7 +165,7 @@ BENCHMARK(BM_FarmFrameGrowing)
 // as soft bodies and the planting effects play. A new farm every 60 frames, built untimed.
 void BM_FarmFrameDropping(benchmark::State& state) {
     QuietLog quiet;
-    BenchDataFolder folder;
+    BenchDataFolder folder("grillfield-farm-bench");
     const GameContent content = ContentReader::ReadFile(kContent);
     const Field field = static_cast<Field>(state.range(0));
     std::unique_ptr<PlantedFarm> farm;
@@ -210,7 +196,7 @@ BENCHMARK(BM_FarmFrameDropping)
 // With `frames` 3 the game has also settled: the level is in and the saved crops are back.
 void BM_StartToFirstFrame(benchmark::State& state) {
     QuietLog quiet;
-    BenchDataFolder folder;
+    BenchDataFolder folder("grillfield-farm-bench");
     const int frames = static_cast<int>(state.range(0));
     {
         // The save every start reads: all plots bought and planted, written as the game quits.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDataFolder.h"
 #include "core/GameController.h"
 #include "core/TimeController.h"
 #include "crops/Harvester.h"
@@ -37,21 +38,6 @@ constexpr int kRows = 100;
 constexpr int kColumns = 100;
 constexpr int kRowsPerPlot = 10;
 constexpr float kFrame = 1.0f / 60.0f;
-
-// The record stays out of the player's own data folder.
-struct BenchDataFolder {
-    BenchDataFolder() {
-        path = (std::filesystem::temp_directory_path() / "grillfield-grid-bench").string();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        Application::SetPersistentDataPath(path);
-    }
-    ~BenchDataFolder() {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
 
 template <class Kind>
 TemplateRef CropTemplate(const char* name) {
@@ -167,7 +153,7 @@ struct Farm {
         return Vector2(p.x, p.y);
     }
 
-    BenchDataFolder folder;
+    BenchDataFolder folder{"grillfield-grid-bench"};
     std::unique_ptr<Scene> scene;
     GameController* game = nullptr;
     ItemController* catalogue = nullptr;

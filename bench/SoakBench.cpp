@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchDataFolder.h"
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
 #include "content/SceneBuilder.h"
@@ -34,21 +35,7 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-struct SoakFolder {
-    SoakFolder() {
-        path = (std::filesystem::temp_directory_path() / "grillfield-soak-bench").string();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        Application::SetPersistentDataPath(path);
-    }
-    ~SoakFolder() {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
-
-GameContent FastFarm() {
+GameContent QuickPattyFarm() {
     std::ifstream in(GRILLFIELD_CONTENT_DIR "/game.json");
     std::stringstream text;
     text << in.rdbuf();
@@ -61,13 +48,13 @@ GameContent FastFarm() {
 class Session {
   public:
     Session() : scene_(std::make_unique<Scene>()) {
-        root_ = SceneBuilder::Load(*scene_, FastFarm());
+        game_ = SceneBuilder::Load(*scene_, QuickPattyFarm());
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
         // Money enough for every planting, as the developer panel gives it.
-        SceneBuilder::RunDevCommand(*root_, "add-money");
+        SceneBuilder::RunDevCommand(*game_, "add-money");
     }
     ~Session() {
-        SceneBuilder::DiscardRun(*root_);
+        SceneBuilder::DiscardRun(*game_);
         scene_.reset();
     }
     // One cycle; an empty string when it played through, else what stopped it.
@@ -87,19 +74,19 @@ class Session {
         std::string error;
         auto script = PlayScript::Parse(text, "soak", error);
         if (!script) return error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_), kFrame, "soak");
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "soak");
         if (player.Play(*script, -1) != ScriptPlayer::Outcome::Finished) return player.error();
         return "";
     }
     int Crops() const { return static_cast<int>(scene_->FindObjectsOfType<ItemObject>().size()); }
 
     std::unique_ptr<Scene> scene_;
-    GameObject* root_ = nullptr;
+    std::shared_ptr<GameScene> game_;
 };
 
 void BM_PlantHarvestSoak(benchmark::State& state) {
     auto previous = Log::SetSink([](const LogEntry&) {});
-    SoakFolder folder;
+    BenchDataFolder folder("grillfield-soak-bench");
     const int cycles = static_cast<int>(state.range(0));
     constexpr int kWarmUp = 50;
     double start = 0, end = 0;

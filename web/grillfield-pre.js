@@ -163,7 +163,10 @@ Module['grillfieldJournalUsed'] = false;
   if (!Base) return;
   var contexts = [];
   function Tracked(options) {
-    var context = new Base(options);
+    // The page may have made the game's audio context already, while the files downloaded.
+    var early = Module['grillfieldEarlyAudio'];
+    Module['grillfieldEarlyAudio'] = null;
+    var context = early && options === undefined ? early : new Base(options);
     contexts.push(context);
     return context;
   }

@@ -80,37 +80,29 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
     const float screenH = static_cast<float>(Screen::height());
 
     std::vector<Canvas*> canvases;
-    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->Canvases();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
     nlohmann::json out = nlohmann::json::array();
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
         // In drawing order, so later entries lie on top of earlier ones.
-        std::vector<const Transform*> stack{&canvas->transform()};
-        while (!stack.empty()) {
-            const Transform* t = stack.back();
-            stack.pop_back();
-            const GameObject& go = t->gameObject();
-            if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
-                stack.push_back(*it);
+        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
+            const GameObject& go = node.gameObject();
             auto* rect = go.GetComponent<RectTransform>();
-            if (!rect || !Shows(go)) continue;
+            if (!rect || !Shows(go)) return true;
             Vector2 clipMin, clipMax, min, max;
-            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            if (!VisibleArea(go, clipMin, clipMax)) return true;
             rect->GetWorldRect(min, max);
             const Vector2 lo{std::max({std::min(min.x, max.x), clipMin.x}),
                              std::max({std::min(min.y, max.y), clipMin.y})};
             const Vector2 hi{std::min({std::max(min.x, max.x), clipMax.x}),
                              std::min({std::max(min.y, max.y), clipMax.y})};
-            if (lo.x >= hi.x || lo.y >= hi.y) continue;
+            if (lo.x >= hi.x || lo.y >= hi.y) return true;
             // Wholly off the screen is not seen (a closed menu waiting above the top edge).
-            if (hi.x <= 0 || hi.y <= 0 || lo.x >= screenW || lo.y >= screenH) continue;
+            if (hi.x <= 0 || hi.y <= 0 || lo.x >= screenW || lo.y >= screenH) return true;
 
             nlohmann::json entry;
             entry["name"] = go.name;
-            entry["path"] = PathOf(*t);
+            entry["path"] = PathOf(node);
             entry["rect"] = {Round(lo.x * perUnit), Round((screenH - hi.y) * perUnit),
                              Round((hi.x - lo.x) * perUnit), Round((hi.y - lo.y) * perUnit)};
             entry["hit"] = TakesHits(go);
@@ -126,11 +118,12 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
             const Text* text = go.GetComponent<Text>();
             entry["text"] = text ? text->text : "";
             if (text && text->enabled() && !text->text.empty()) {
-                Vector2 size = TextSize(font, *text, std::fabs(t->lossyScale().y) * perUnit);
+                Vector2 size = TextSize(font, *text, std::fabs(node.lossyScale().y) * perUnit);
                 entry["textSize"] = {Round(size.x), Round(size.y)};
             }
             out.push_back(std::move(entry));
-        }
+            return true;
+        });
     }
     // A button wholly under a later element that takes hits (a dimmed screen behind an open
     // menu) cannot be reached: it is seen, but not pressable.

@@ -11,6 +11,7 @@
 #include "crops/MoneyParticleController.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/InputController.h"
+#include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
@@ -328,7 +329,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // Upright, the hints stand in bands of their own above and below the field; turned, in
     // the top bar between the counter and the buttons.
     Text* swirl = MakeText("Swirl", tutorials->transform(), RectLayout::Fill(),
-                           "Pick a cut, then drag across the grill", 24, kCream);
+                           Onboarding::kHints[0], 24, kCream);
     Orient(swirl->gameObject(), RectLayout::At({0.5f, 0}, {500, 50}, {0, kCatalogueBar + 8}),
            RectLayout::At({0.5f, 1}, {440, 34}, {0, -58}));
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
@@ -337,13 +338,25 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
            RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
     ui->tapToPlay = &tap->gameObject();
+    // The hints above follow the player's first steps and end with them.
+    auto* onboarding = root->AddComponent<Onboarding>();
+    onboarding->_hintText = swirl;
+    onboarding->_hintParent = tutorials;
+    onboarding->_tapToPlay = &tap->gameObject();
+    onboarding->_yieldTo = &hint->gameObject();
+    onboarding->_itemController = game.catalogue;
+    for (const UpgradeContent& u : content.upgrades)
+        if (onboarding->firstUpgradePrice == 0 || u.tiers[1].price < onboarding->firstUpgradePrice)
+            onboarding->firstUpgradePrice = u.tiers[1].price;
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
     Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
-    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades] {
+    Ref<Onboarding> hints = onboarding;
+    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
+        if (hints) hints->UpgradesOpened();
         if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });

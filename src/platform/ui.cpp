@@ -190,6 +190,13 @@ std::vector<Canvas*> CanvasSystem::Canvases() {
     return out;
 }
 
+std::vector<Canvas*> CanvasSystem::CanvasesInDrawOrder() {
+    std::vector<Canvas*> out = Canvases();
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
 void Scrollbar::SetValue(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == value_) return;

@@ -88,6 +88,8 @@ class CanvasSystem : public SceneSystem {
     explicit CanvasSystem(Scene& scene);
     void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
     std::vector<Canvas*> Canvases();
+    // The live canvases in drawing order: by sortingOrder, those of one order as they awoke.
+    std::vector<Canvas*> CanvasesInDrawOrder();
     void OnFrameBegin(float unscaledDelta) override;
     // Every rectangle of every canvas follows its parent now.
     void FollowScreen();
@@ -103,6 +105,24 @@ class RectMask : public Component {
   public:
     static constexpr const char* kTypeName = "RectMask";
 };
+
+// Visits `root` and the objects below it in drawing order: depth first, parents before their
+// children, earlier siblings before later ones, so what comes later lies on top. An inactive
+// object or one marked for destruction is passed over with everything below it, and so is what
+// lies below an object for which `visit(transform)` returns false.
+template <class Visit>
+void VisitInDrawOrder(const Transform& root, Visit visit) {
+    std::vector<const Transform*> stack{&root};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& go = t->gameObject();
+        if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
+        if (!visit(*t)) continue;
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
+    }
+}
 
 // The screen rectangle the masks above an object leave it: everything when none does.
 // False when the masks leave nothing at all.

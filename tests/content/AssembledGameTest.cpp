@@ -17,6 +17,7 @@
 #include "crops/Ribs.h"
 #include "flow/Farm.h"
 #include "flow/LevelController.h"
+#include "flow/Onboarding.h"
 #include "flow/ProgressionAnalytics.h"
 #include "flow/StarController.h"
 #include "flow/UIController.h"
@@ -538,6 +539,77 @@ TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {
     EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetNextMapCellGroup(), nullptr);
     EXPECT_FALSE(WinScreenShown());
     EXPECT_TRUE(GameController::Instance()->isGameStarted);
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Onboarding that ends: each hint shows until its step is done, and a game brought back from
+// its record shows none of the steps it has already taken, nor the tap-to-play prompt.
+class AssembledHintTest : public AssembledGameTest {
+  protected:
+    // The hint on screen, or "" when none shows.
+    std::string Hint() {
+        GameObject* hints = scene_->Find("Tutorials");
+        if (!hints || !hints->activeInHierarchy()) return "";
+        Text* text = hints->GetComponentInChildren<Text>();
+        return text ? text->text : "";
+    }
+    bool TapPromptShown() {
+        GameObject* prompt = scene_->Find("TapToPlay");
+        return prompt && prompt->activeInHierarchy();
+    }
+    void SetMoney(int money) {
+        Record().money = money;
+        GameController::Instance()->AddMoney(0);
+        Play("wait 0.1\n");
+    }
+    void Restart() {
+        Play("quit\n");
+        scene_->Quit();
+        Boot();
+    }
+    static std::string HintOf(Onboarding::Step step) {
+        return Onboarding::kHints[static_cast<std::size_t>(step)];
+    }
+};
+
+TEST_F(AssembledHintTest, EachHintLastsUntilItsStepIsDone) {
+    using Step = Onboarding::Step;
+    EXPECT_TRUE(TapPromptShown());
+    EXPECT_EQ(Hint(), HintOf(Step::PickCut));
+    Play("select Patty\n");
+    EXPECT_EQ(Hint(), HintOf(Step::Plant));
+    EXPECT_FALSE(TapPromptShown());
+    Play("drag-cells 0,0 0,2\n");
+    EXPECT_EQ(Hint(), "");  // nothing is cooked yet
+
+    Restart();  // a farm under way: no prompt, and no hint for the steps behind it
+    EXPECT_FALSE(TapPromptShown());
+    EXPECT_EQ(Hint(), "");
+    Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
+    EXPECT_EQ(Hint(), HintOf(Step::Harvest));
+    Play("harvest-tool\ndrag-cells 0,0 0,2\nwait 3\n");
+    ASSERT_GT(Record().money, 15);
+    EXPECT_EQ(Hint(), "");  // the next plot is still out of reach
+
+    SetMoney(content_.grid.prices[1]);
+    EXPECT_EQ(Hint(), HintOf(Step::BuyPlot));
+    Play("buy-plot\nwait 0.5\n");
+    EXPECT_EQ(Hint(), "");
+    SetMoney(100000000);
+    EXPECT_EQ(Hint(), HintOf(Step::OpenUpgrades));
+    Play("tap-ui UpgradesButton\nwait 1\n");
+    EXPECT_EQ(Hint(), "");
+    Play("tap-ui BuyCookingSpeedUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
+
+    Restart();
+    EXPECT_FALSE(TapPromptShown());
+    Play("wait 1\nselect Patty\ndrag-cells 1,0\nwait 8\n");
+    EXPECT_EQ(Hint(), "");  // every step is behind this player, ripe crops or not
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ WebGraphics::~WebGraphics() {
 bool WebGraphics::Init(const std::string& canvasSelector, const std::string& contentDir) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
+    // web/index.html makes the canvas's context with these same attributes while the game's
+    // files download, and the browser hands that one back here: keep the two alike.
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;

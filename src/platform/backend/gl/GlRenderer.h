@@ -1,11 +1,13 @@
 // Draws a scene with OpenGL ES 3.0 into whatever framebuffer is bound: the lit meshes through
 // the main camera by their materials' shading, with outlines and soft-body wobble, the particle
-// effects, then every canvas on top. What a name looks like comes from the Looks it is given.
+// effects, then every canvas on top. What a name looks like comes from the Looks it is given;
+// what there is to draw comes from the scene's RenderRegistry and canvases, never from a walk of
+// every component. One pass a file: MeshPass, ParticlePass, UiPass, their programs in GlShaders.
 //
 // It only reads the scene (render.h and ui.h are the game's requests); nothing here changes
 // game state, so a window run and a headless run of the same script stay the same game.
 // Only the GLES 3.0 subset that WebGL 2 also has is used: keep it that way, the web build
-// shares this file. Context creation lives elsewhere (GameWindow for GLFW, Screenshot for EGL).
+// shares these files. Context creation lives elsewhere (GameWindow for GLFW, Screenshot for EGL).
 #pragma once
 
 #include <memory>

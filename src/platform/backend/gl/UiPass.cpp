@@ -156,26 +156,19 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
         }
     }
     std::vector<Canvas*> canvases;
-    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->Canvases();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
     std::vector<Particle> live;
     std::vector<SpriteShape> shapes;
     for (Canvas* canvas : canvases) {
         if (!Visible(*canvas)) continue;
-        // Depth first, parents under children, earlier siblings under later ones.
-        std::vector<const Transform*> stack{&canvas->transform()};
-        while (!stack.empty()) {
-            const Transform* t = stack.back();
-            stack.pop_back();
-            const GameObject& go = t->gameObject();
-            if (!go.activeSelf() || go.IsMarkedForDestruction()) continue;
+        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
+            const GameObject& go = node.gameObject();
             auto* rect = go.GetComponent<RectTransform>();
             Vector2 min{}, max{};
             if (rect) rect->GetWorldRect(min, max);
             Vector2 clipMin{}, clipMax{};
             // A mask that leaves nothing hides the object and everything below it.
-            if (!VisibleArea(go, clipMin, clipMax)) continue;
+            if (!VisibleArea(go, clipMin, clipMax)) return false;
             const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
             ClipUi(masked, clipMin, clipMax);
             for (const auto& comp : go.components()) {
@@ -191,16 +184,16 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     for (const SpriteShape& shape : shapes)
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
-                    float size = text->fontSize * std::fabs(t->lossyScale().y);
+                    float size = text->fontSize * std::fabs(node.lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
                            ps && ps->IsPlaying()) {
                     live.clear();
                     ParticleLook::Evaluate(looks.Particles(ps->effect), *ps,
                                            static_cast<std::uint32_t>(ps->creationIndex()), live);
-                    Vector3 at = t->position();
+                    Vector3 at = node.position();
                     // On a canvas a unit is a pixel; effects are authored in metres.
-                    const float pixels = 90.0f * std::fabs(t->lossyScale().x);
+                    const float pixels = 90.0f * std::fabs(node.lossyScale().x);
                     for (const Particle& p : live) {
                         Vector2 centre{at.x + p.offset.x * pixels, at.y + p.offset.y * pixels};
                         float h = p.size * pixels * 0.5f;
@@ -208,9 +201,8 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     }
                 }
             }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
-                stack.push_back(*it);
-        }
+            return true;
+        });
     }
     for (UiRun& run : runs_) {
         run.first = vertices_.size();

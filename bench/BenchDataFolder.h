@@ -1,0 +1,28 @@
+// A fresh data folder of a benchmark's own under the system's temporary folder, the game's
+// persistent folder while it lives, so no record lands in the player's own folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/application.h"
+
+namespace gf {
+
+struct BenchDataFolder {
+    explicit BenchDataFolder(const std::string& name) {
+        path = (std::filesystem::temp_directory_path() / name).string();
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        Application::SetPersistentDataPath(path);
+    }
+    ~BenchDataFolder() {
+        Application::SetPersistentDataPath("");
+        std::filesystem::remove_all(path);
+    }
+    BenchDataFolder(const BenchDataFolder&) = delete;
+    BenchDataFolder& operator=(const BenchDataFolder&) = delete;
+    std::string path;
+};
+
+}  // namespace gf
