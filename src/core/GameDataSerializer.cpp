@@ -593,7 +593,7 @@ struct Pair {
 // elements of those kinds): anything else is refused as soon as it begins, and no stream nests
 // deeper than a record does (GameData, crops, their pairs, a crop, its cell list, its array,
 // a Coord).
-bool MayHoldInPlace(K holder, K inner) {
+constexpr bool HoldsInPlace(K holder, K inner) {
     switch (holder) {
         case K::GameData:
             return inner == K::String || inner == K::StringIntDict || inner == K::CellDict ||
@@ -629,6 +629,19 @@ bool MayHoldInPlace(K holder, K inner) {
     }
 }
 
+constexpr size_t kKinds = static_cast<size_t>(K::CropPair) + 1;
+// The same as a table, looked up for every object.
+constexpr std::array<std::array<bool, kKinds>, kKinds> kHoldsInPlace = [] {
+    std::array<std::array<bool, kKinds>, kKinds> table{};
+    for (size_t h = 0; h < kKinds; ++h)
+        for (size_t i = 0; i < kKinds; ++i)
+            table[h][i] = HoldsInPlace(static_cast<K>(h), static_cast<K>(i));
+    return table;
+}();
+bool MayHoldInPlace(K holder, K inner) {
+    return kHoldsInPlace[static_cast<size_t>(holder)][static_cast<size_t>(inner)];
+}
+
 class Loader : public NrbfSink {
   public:
     Loader(const NrbfDocument& tables, NrbfBudget& budget, std::string& error)
@@ -640,6 +653,43 @@ class Loader : public NrbfSink {
     size_t MemberLimit() const override { return GameData::kMemberNames.size(); }
     // Once the whole stream is read: the record from the root.
     std::shared_ptr<GameData> Run();
+
+  private:
+    bool IndexById();
+    // Whether the object's class declares every member a primitive (worked out once per class).
+    bool PrimitiveOnly(const NrbfObject& o) {
+        if (o.kind != NrbfObject::Kind::Class) return false;
+        const auto at = static_cast<size_t>(o.classIndex);
+        if (primitiveOnly_.size() <= at) primitiveOnly_.resize(at + 1, -1);
+        int8_t& known = primitiveOnly_[at];
+        if (known < 0) {
+            known = 1;
+            for (const NrbfMemberType& t : doc_.classes[at].memberTypes)
+                if (t.binary != NrbfBinaryType::Primitive) known = 0;
+        }
+        return known == 1;
+    }
+    std::vector<int8_t> primitiveOnly_;  // per class: -1 not yet known
+    // A class of Coord or CellType whose every member is declared a primitive: after one object
+    // of it passed, the places of its members are all the next ones need.
+    void RememberValueClass(int32_t classIndex, K kind) {
+        const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
+        for (const NrbfMemberType& t : c.memberTypes)
+            if (t.binary != NrbfBinaryType::Primitive) return;
+        const auto at = static_cast<size_t>(classIndex);
+        if (checkedValueClass_.size() <= at) checkedValueClass_.resize(at + 1);
+        auto& known = checkedValueClass_[at];
+        const char* first = kind == K::Coord ? "Row" : "value__";
+        for (size_t m = 0; m < c.memberNames.size(); ++m) {
+            if (c.memberNames[m] == first) known.second[0] = static_cast<uint32_t>(m);
+            if (kind == K::Coord && c.memberNames[m] == "Column")
+                known.second[1] = static_cast<uint32_t>(m);
+        }
+        known.first = true;
+    }
+    std::vector<std::pair<bool, std::array<uint32_t, 2>>> checkedValueClass_;
+    std::string lastKindName_;  // the kind of the crop bound last, and its Type
+    Type lastKind_;
 
   private:
     bool Fail(const std::string& what) {
@@ -675,6 +725,16 @@ class Loader : public NrbfSink {
     // For each of `fields`, the index of the class member of that name (the last one, should
     // a name repeat), or -1; worked out once per class and field list.
     const std::vector<int>& Order(int32_t classIndex, const Field* fields, size_t n) {
+        // Objects of one class mostly come in runs.
+        if (classIndex == lastOrderClass_ && fields == lastOrderFields_) return *lastOrder_;
+        // Worked out first: working one out may move the others.
+        const std::vector<int>& order = OrderOf(classIndex, fields, n);
+        lastOrderClass_ = classIndex;
+        lastOrderFields_ = fields;
+        lastOrder_ = &order;
+        return order;
+    }
+    const std::vector<int>& OrderOf(int32_t classIndex, const Field* fields, size_t n) {
         if (orders_.size() <= static_cast<size_t>(classIndex))
             orders_.resize(static_cast<size_t>(classIndex) + 1);
         auto& known = orders_[static_cast<size_t>(classIndex)];
@@ -743,6 +803,16 @@ class Loader : public NrbfSink {
     bool Find(int32_t id, K kind, Entry*& out, const Path& where, const std::string& wrong) {
         out = nullptr;
         if (id == 0) return true;
+        if (!byId_.empty()) {
+            const int64_t at = int64_t{id} - idBase_;
+            const uint32_t index = at < 0 || at >= static_cast<int64_t>(byId_.size())
+                                       ? kNoEntry
+                                       : byId_[static_cast<size_t>(at)];
+            if (index == kNoEntry) return Fail(where.Text() + ": a reference to a missing object");
+            out = &entries_[index];
+            if (out->kind != kind) return Fail(where.Text() + ": " + wrong);
+            return true;
+        }
         // The objects a dictionary or list refers to mostly follow one another in the stream.
         if (next_ >= ids_.size() || ids_[next_] != id) {
             auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
@@ -766,6 +836,19 @@ class Loader : public NrbfSink {
                   const std::shared_ptr<T>& value) {
         kind.push_back(value);
         e->d = static_cast<int32_t>(kind.size());
+    }
+
+    // The text of a string, in place; `present` false for null.
+    bool Text(int32_t id, std::string_view& out, bool& present, const Path& where) {
+        Entry* e;
+        present = false;
+        out = {};
+        if (!Find(id, K::String, e, where, "not a string")) return false;
+        if (!e) return true;
+        present = true;
+        out = std::string_view(text_).substr(static_cast<uint32_t>(e->a),
+                                             static_cast<uint32_t>(e->b));
+        return true;
     }
 
     bool String(int32_t id, std::optional<std::string>& out, const Path& where) {
@@ -808,10 +891,9 @@ class Loader : public NrbfSink {
                 return Fail(pairsPath.Text() + ": not a pair");
             if (!Hold(int64_t{pairs->b} * Dict::kBytesPerEntry)) return false;
             dict->Reserve(pairs->b);
-            for (int32_t i = 0; i < pairs->b; ++i) {
-                const Pair& p = pairs_[static_cast<size_t>(pairs->a + i)];
-                if (!onPair(*dict, p)) return false;
-            }
+            auto pair = pairs_.begin() + pairs->a;
+            for (int32_t i = 0; i < pairs->b; ++i, ++pair)
+                if (!onPair(*dict, *pair)) return false;
         }
         dict->EndRestore(o->a);
         out = std::move(dict);
@@ -853,15 +935,22 @@ class Loader : public NrbfSink {
         out = Type();
         if (!Find(id, K::Holder, o, where, "not a class reference")) return false;
         if (!o) return true;
-        std::optional<std::string> data, assembly;
-        if (!String(o->a, data, Path{&where, ".Data"}) ||
-            !String(o->c, assembly, Path{&where, ".AssemblyName"}))
+        // Only looked at: the kind's name becomes a Type, the library's name is not kept.
+        std::string_view data, assembly;
+        bool hasData, hasAssembly;
+        if (!Text(o->a, data, hasData, Path{&where, ".Data"}) ||
+            !Text(o->c, assembly, hasAssembly, Path{&where, ".AssemblyName"}))
             return false;
-        if (o->b != kRuntimeTypeUnity || !data)
+        if (o->b != kRuntimeTypeUnity || !hasData)
             return Fail(where.Text() + ": not a class reference");
-        if (!IsCropKindName(*data))
-            return Fail(where.Text() + ": " + *data + " is not a crop kind");
-        out = Type::Named(*data);
+        if (!IsCropKindName(data))
+            return Fail(where.Text() + ": " + std::string(data) + " is not a crop kind");
+        // Crops of one kind mostly follow one another.
+        if (data != lastKindName_) {
+            lastKindName_ = std::string(data);
+            lastKind_ = Type::Named(data);
+        }
+        out = lastKind_;
         return true;
     }
 
@@ -999,6 +1088,9 @@ class Loader : public NrbfSink {
     int32_t lastElementType_ = -1;     // the element type of the last array met, and its kind
     K lastArrayKind_ = K::Pairs;
     std::vector<std::vector<std::pair<const Field*, std::vector<int>>>> orders_;
+    int32_t lastOrderClass_ = -1;
+    const Field* lastOrderFields_ = nullptr;
+    const std::vector<int>* lastOrder_ = nullptr;
 
     std::deque<Entry> entries_;
     // The text of the strings and the elements of the Int32 arrays, one after another, so the
@@ -1015,6 +1107,11 @@ class Loader : public NrbfSink {
     int32_t rootId_ = 0;
     int32_t root_[19] = {};
 
+    // The entries by id: a table over the ids' range when they are dense (as a formatter numbers
+    // them), else the entries sorted by id with a plain list of their ids.
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    std::vector<uint32_t> byId_;
+    int32_t idBase_ = 0;
     std::vector<int32_t> ids_;                                // the sorted entries' ids
     size_t next_ = 0;                                         // the entry after the one found last
     size_t kept_[static_cast<size_t>(K::CropPair) + 1] = {};  // entries of each kind
@@ -1139,14 +1236,28 @@ std::string Loader::Begin(const NrbfObject& o, bool nested) {
 
 std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
     K kind = K::String;
-    if (o.kind != NrbfObject::Kind::String) {
-        // Begun (and so classified) before its contents were read.
+    if (o.kind == NrbfObject::Kind::String || PrimitiveOnly(o)) {
+        // Strings and classes of primitive members come whole, without a beginning.
+        if (!Classify(o, kind)) return error_;
+        if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
+            return "an object out of place";
+    } else {
+        // Begun (and so classified and placed) before its contents were read.
         if (open_.empty()) return "an object out of place";
         kind = open_.back();
         open_.pop_back();
     }
-    if (nested && !open_.empty() && !MayHoldInPlace(open_.back(), kind))
-        return "an object out of place";
+    // The many Coord and CellType values of a record: once the first of a class has passed every
+    // check, the class's own description says the rest hold the same members of the same types.
+    if (nested && IsValueType(kind) && o.kind == NrbfObject::Kind::Class &&
+        static_cast<size_t>(o.classIndex) < checkedValueClass_.size() &&
+        checkedValueClass_[static_cast<size_t>(o.classIndex)].first) {
+        const auto& at = checkedValueClass_[static_cast<size_t>(o.classIndex)].second;
+        if (!RoomFor(nested_, nested_.size() + 1)) return error_;
+        nested_.push_back({o.id, kind, values[at[0]].AsInt32(),
+                           kind == K::Coord ? values[at[1]].AsInt32() : 0, 0});
+        return {};
+    }
     // The objects written in this one are the last ones kept for their holder, in order.
     size_t inlined = 0;
     for (uint32_t i = 0; values && i < o.valueCount; ++i) inlined += values[i].inlined ? 1 : 0;
@@ -1171,6 +1282,8 @@ std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool ne
         if (!RoomFor(nested_, nested_.size() + 1)) return error_;
         nested_.push_back(self);
     }
+    if ((kind == K::Coord || kind == K::CellType) && o.kind == NrbfObject::Kind::Class)
+        RememberValueClass(o.classIndex, kind);
     return {};
 }
 
@@ -1375,28 +1488,51 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
     }
 }
 
+bool Loader::IndexById() {
+    if (entries_.empty()) return true;
+    int64_t low = entries_.front().id, high = low;
+    for (const Entry& e : entries_) {
+        low = std::min<int64_t>(low, e.id);
+        high = std::max<int64_t>(high, e.id);
+    }
+    // A formatter's ids are one counter's values, the value types' among them (negated): the
+    // objects kept are one in a few of the range.
+    if (high - low < 8 * static_cast<int64_t>(entries_.size()) + 1024) {
+        if (!Hold((high - low + 1) * static_cast<int64_t>(sizeof(uint32_t)))) return false;
+        idBase_ = static_cast<int32_t>(low);
+        byId_.assign(static_cast<size_t>(high - low + 1), kNoEntry);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            uint32_t& slot = byId_[static_cast<size_t>(entries_[i].id - low)];
+            if (slot != kNoEntry)
+                return Fail("object id " + std::to_string(entries_[i].id) + " defined twice");
+            slot = static_cast<uint32_t>(i);
+        }
+        return true;
+    }
+    // Scattered ids (not a formatter's): sorted in place, the entries are found through a plain
+    // list of their ids (nothing refers to an entry by place).
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& x, const Entry& y) { return x.id < y.id; });
+    ids_.reserve(entries_.size());
+    for (const Entry& e : entries_) {
+        if (!ids_.empty() && ids_.back() == e.id)
+            return Fail("object id " + std::to_string(e.id) + " defined twice");
+        ids_.push_back(e.id);
+    }
+    return true;
+}
+
 std::shared_ptr<GameData> Loader::Run() {
     // Nothing is written in an object still being read any more.
     budget_.Free(static_cast<int64_t>(nested_.capacity() * sizeof(Nested)));
     std::vector<Nested>().swap(nested_);
-    // Sorted by id in place, the entries are found through a plain list of their ids (nothing
-    // refers to an entry by place).
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& x, const Entry& y) { return x.id < y.id; });
     // What the record is built of from here on counts too: a file of this size may not claim more.
     if (!Hold(static_cast<int64_t>(
             entries_.size() * sizeof(int32_t) +
             (kept_[static_cast<size_t>(K::Crop)] + kept_[static_cast<size_t>(K::CoordList)]) *
                 sizeof(std::shared_ptr<void>))))
         return nullptr;
-    ids_.reserve(entries_.size());
-    for (const Entry& e : entries_) {
-        if (!ids_.empty() && ids_.back() == e.id) {
-            Fail("object id " + std::to_string(e.id) + " defined twice");
-            return nullptr;
-        }
-        ids_.push_back(e.id);
-    }
+    if (!IndexById()) return nullptr;
     crops_.reserve(kept_[static_cast<size_t>(K::Crop)]);
     coordLists_.reserve(kept_[static_cast<size_t>(K::CoordList)]);
     if (!haveRoot_ || rootId_ != doc_.rootId) {
@@ -1432,10 +1568,10 @@ std::shared_ptr<GameData> Loader::Run() {
                          [&](auto& dict, const Pair& p) {
                              std::shared_ptr<MapCellData> cell;
                              const Coord key(p.a, p.b);
-                             if (dict.Contains(key)) return Fail("GameData.MapCells: a key twice");
                              if (!Cell(p.value, key, dict, cell, "GameData.MapCells.value"))
                                  return false;
-                             dict.Add(key, std::move(cell));
+                             if (!dict.Add(key, std::move(cell)))
+                                 return Fail("GameData.MapCells: a key twice");
                              return true;
                          }) &&
               Dictionary(f[13], K::CropDict, K::CropPair, 1, "crop dictionary", d->ItemObjects,

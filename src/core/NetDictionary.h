@@ -141,9 +141,13 @@ class NetDictionary {
         if (savedHashSize > 0) hashSize_ = netdetail::GetPrime(savedHashSize);
     }
     void EndRestore(int32_t savedVersion) { version_ = savedVersion; }
-    // Room for `count` entries, made at once.
+    // Room for `count` entries, made at once, the index included.
     void Reserve(int32_t count) {
-        if (count > 0) slots_.reserve(static_cast<size_t>(count));
+        if (count <= 0) return;
+        slots_.reserve(static_cast<size_t>(count));
+        size_t n = buckets_.empty() ? 8 : buckets_.size();
+        while (n < static_cast<size_t>(count)) n *= 2;
+        if (n != buckets_.size()) Index(n);
     }
 
   private:
@@ -196,6 +200,10 @@ class NetDictionary {
     void Rehash() {
         size_t n = buckets_.empty() ? 8 : buckets_.size() * 2;
         while (n < static_cast<size_t>(Count())) n *= 2;
+        Index(n);
+    }
+    // Links every slot in use into `n` buckets.
+    void Index(size_t n) {
         buckets_.assign(n, -1);
         for (size_t i = 0; i < slots_.size(); ++i) {
             Slot& s = slots_[i];

@@ -176,14 +176,23 @@ class Parser {
         return true;
     }
     bool U8(uint8_t& v) {
-        v = 0;
-        return Bytes(&v, 1);
+        if (p_ == end_) {
+            v = 0;
+            return Fail("the stream ends early");
+        }
+        v = *p_++;
+        return true;
+    }
+    static uint32_t Le32(const uint8_t* b) {
+        return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
     }
     bool I32(int32_t& v) {
-        uint8_t b[4] = {};
-        if (!Bytes(b, 4)) return false;
-        v = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                 uint32_t{b[3]} << 24);
+        if (Left() < 4) {
+            v = 0;
+            return Fail("the stream ends early");
+        }
+        v = static_cast<int32_t>(Le32(p_));
+        p_ += 4;
         return true;
     }
     bool Count(int32_t& v, const char* what) {
@@ -220,7 +229,13 @@ class Parser {
     std::vector<Frame> frames_;       // frames_[0, depth_): the objects being read, innermost last
     size_t depth_ = 0;
     std::unordered_map<int32_t, int32_t> classOfObject_;  // object id -> class index
-    std::vector<bool> primitiveOnly_;  // per class: every member of a primitive type
+    struct Recent {
+        int32_t metadata = 0;
+        int32_t classIndex = 0;
+    };
+    static constexpr uint32_t kRecent = 16;
+    Recent recent_[kRecent];           // of classOfObject_, by id
+    std::vector<bool> primitiveOnly_;  // per class: every member (if any) of a primitive type
     NrbfBudget& budget_;
     int64_t held_ = 0;  // of budget_.held: what this parser counted
     int64_t own_ = 0;   // of held_: the parser's own work (frames, scratch, class ids)
@@ -259,6 +274,18 @@ bool Parser::Primitive(NrbfPrimitive p, NrbfValue& v) {
     v = {};
     v.kind = NrbfValue::Kind::Primitive;
     v.primitive = p;
+    // The record's own members are Int32, Single and Boolean: read them straight.
+    if (p == NrbfPrimitive::Int32 || p == NrbfPrimitive::Single) {
+        if (Left() < 4) return Fail("the stream ends early");
+        v.bits = Le32(p_);
+        p_ += 4;
+        return true;
+    }
+    if (p == NrbfPrimitive::Boolean) {
+        if (p_ == end_) return Fail("the stream ends early");
+        v.bits = *p_++;
+        return true;
+    }
     if (int size = PrimitiveSize(p); size > 0) {
         if (Left() < static_cast<size_t>(size)) return Fail("the stream ends early");
         uint64_t bits = 0;
@@ -399,10 +426,18 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     if (type == NrbfRecordType::ClassWithId) {
         int32_t metadata;
         if (!I32(id) || !I32(metadata)) return false;
-        auto it = classOfObject_.find(metadata);
-        if (it == classOfObject_.end())
-            return Fail("class of object " + std::to_string(metadata) + " not described before");
-        classIndex = it->second;
+        // A stream names a few classes over and over: the last ones looked up are kept at hand.
+        Recent& recent = recent_[static_cast<uint32_t>(metadata) % kRecent];
+        if (recent.metadata == metadata && metadata != 0) {
+            classIndex = recent.classIndex;
+        } else {
+            auto it = classOfObject_.find(metadata);
+            if (it == classOfObject_.end())
+                return Fail("class of object " + std::to_string(metadata) +
+                            " not described before");
+            classIndex = it->second;
+            recent = {metadata, classIndex};
+        }
     } else {
         NrbfClass c;
         if (!ClassInfo(c, id)) return false;
@@ -423,11 +458,9 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
         if (!RoomForOne(doc_.classes, false) || !HoldOwn(1)) return false;
-        primitiveOnly_.push_back(typed && std::all_of(c.memberTypes.begin(), c.memberTypes.end(),
-                                                      [](const NrbfMemberType& t) {
-                                                          return t.binary ==
-                                                                 NrbfBinaryType::Primitive;
-                                                      }));
+        primitiveOnly_.push_back(std::all_of(
+            c.memberTypes.begin(), c.memberTypes.end(),
+            [](const NrbfMemberType& t) { return t.binary == NrbfBinaryType::Primitive; }));
         doc_.classes.push_back(std::move(c));
     }
     NrbfObject obj;
@@ -440,10 +473,10 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
             return Fail("object id " + std::to_string(id) + " defined twice");
         if (!HoldOwn(kMapEntryBytes)) return false;
     }
-    if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
-        return Fail(std::move(refused));
     const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
     if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
+        if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
+            return Fail(std::move(refused));
         Push(obj, slot != nullptr, static_cast<int64_t>(c.memberNames.size()));
         return true;
     }

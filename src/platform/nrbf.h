@@ -239,7 +239,9 @@ class NrbfSink {
     virtual std::string Object(const NrbfObject& o, const NrbfValue* values, bool nested) = 0;
     // An object whose members or elements are about to be read: its class (`o.classIndex`, in
     // the tables) or array header is known. Returns "" to go on, else why the stream is refused;
-    // so a sink turns an object down before the reader spends anything on its contents.
+    // so a sink turns an object down before the reader spends anything on its contents. Every
+    // array and class object begins so, but for a class whose members are all of primitive types
+    // (its few values are read in one go) and strings: those come to Object alone.
     virtual std::string Begin(const NrbfObject& o, bool nested) {
         (void)o;
         (void)nested;

@@ -163,11 +163,17 @@ class Button : public Component {
   public:
     static constexpr const char* kTypeName = "Button";
     Event onClick;
+    // A press on a button that is shown but does not react now (not interactable, or its
+    // component switched off): the game answers it with feedback instead of nothing.
+    Event onRefused;
     bool interactable = true;
     // Clicked only when it would react: enabled, interactable and on an active object.
     bool CanClick() const { return interactable && isActiveAndEnabled(); }
     void Click() {
-        if (CanClick()) onClick.Invoke();
+        if (CanClick())
+            onClick.Invoke();
+        else if (gameObject().activeInHierarchy())
+            onRefused.Invoke();
     }
 };
 

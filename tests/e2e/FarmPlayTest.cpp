@@ -433,6 +433,23 @@ INSTANTIATE_TEST_SUITE_P(
         SpoiledSave{"Empty", [](const std::string&) { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A farm saved with nothing growing and no money to plant is topped up once its crops are back,
+// with no money change to wait for: the player can plant at once.
+TEST(FarmPlayTest, ABrokeFarmWithAnEmptyFieldCanPlantAtTheNextStart) {
+    GameFolder game;
+    ASSERT_EQ(game.Play("quit\n").exitCode, 0);
+    json record = game.Save();
+    record["money"] = 0;
+    game.folder().Write("record.json", record.dump());
+    RunResult w = e2e::RunProgram(
+        {GRILLFIELD_SAVE_TOOL, "write", game.folder().File("record.json"), game.SavePath()});
+    ASSERT_EQ(w.exitCode, 0) << w.err;
+
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CellState(game.Save(), 0, 0), "Filled");
+}
+
 // A record from elsewhere may hold any level: the game plays a level that is there.
 class SavedLevelTest : public ::testing::TestWithParam<int64_t> {};
 
