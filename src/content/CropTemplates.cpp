@@ -92,6 +92,8 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         auto* text = label->AddComponent<Text>();
         text->fontSize = 40;
         text->color = Color{1, 1, 1, 0};
+        // A dark rim, so white or gold reads over the grill, the grass and the coins alike.
+        text->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
         item->_earningText = text;
     });
 }

@@ -3,6 +3,7 @@
 #include "content/CatalogueList.h"
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
+#include "content/MoneyRollUp.h"
 #include "content/OrientedLayout.h"
 #include "content/Widgets.h"
 #include "core/GameController.h"
@@ -327,6 +328,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
                              RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
     game.money = ui->moneyText;
+    counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),

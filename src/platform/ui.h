@@ -143,6 +143,9 @@ class Text : public Graphic {
     std::string text;
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
+    // Drawn around the glyphs, so the label reads over any background; none while its alpha
+    // is 0. Its alpha follows the label's own (a fading label takes its outline along).
+    Color outline{0, 0, 0, 0};
     Text() { raycastTarget = false; }
     // Joins the scene's RenderRegistry (world labels are drawn from there); leaves in OnDestroy.
     void Awake() override;

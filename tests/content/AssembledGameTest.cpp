@@ -11,6 +11,7 @@
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
+#include "core/PriceText.h"
 #include "core/SaveLoadController.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
@@ -243,6 +244,31 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
             EXPECT_GT(c.r + c.g + c.b, 1.3f) << name;
         }
     }
+}
+
+// Money that comes in is counted up on the counter, money spent shows at once; a harvest's
+// earning is drawn with a dark rim so it reads over the grill and the coins.
+TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
+    Text* counter = game_->money.get();
+    ASSERT_NE(counter, nullptr);
+    auto shown = [&] { return counter->text; };
+    ASSERT_EQ(shown(), PriceText::GetText(Record().money));
+    const int before = Record().money;
+    GameController::Instance()->AddMoney(400);
+    scene_->Step(kFrame);
+    EXPECT_NE(shown(), PriceText::GetText(before)) << "it starts counting at once";
+    EXPECT_NE(shown(), PriceText::GetText(before + 400)) << "and does not jump";
+    for (int frame = 0; frame < 60; ++frame) scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 400));
+    GameController::Instance()->SpendMoney(250);
+    scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 150));
+
+    Play("select Patty\npress-cell 0,0\n");
+    bool rimmed = false;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+        rimmed = crop->_earningText && crop->_earningText->outline.a > 0.5f;
+    EXPECT_TRUE(rimmed);
 }
 
 // The sound and haptic switches in the top bar: each press flips the saved switch, and the icon
