@@ -168,6 +168,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         for (std::size_t p = 0; p < grid.plots.size(); ++p) {
             const PlotContent& plotContent = grid.plots[p];
             GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            // The plot stands at its cells' centre, so its purchase confetti bursts over it.
+            plot->transform().SetPosition(PlotCentre(grid, plotContent));
             auto* group = plot->AddComponent<MapCellGroup>();
             group->_isInitiallyLocked = plotContent.initiallyLocked;
             map->_cellGroups.emplace_back(group);
