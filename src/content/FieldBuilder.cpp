@@ -76,8 +76,8 @@ FieldFraming FrameField(const GridContent& grid) {
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }
@@ -168,6 +168,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         for (std::size_t p = 0; p < grid.plots.size(); ++p) {
             const PlotContent& plotContent = grid.plots[p];
             GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            // The plot stands at its cells' centre, so its purchase confetti bursts over it.
+            plot->transform().SetPosition(PlotCentre(grid, plotContent));
             auto* group = plot->AddComponent<MapCellGroup>();
             group->_isInitiallyLocked = plotContent.initiallyLocked;
             map->_cellGroups.emplace_back(group);

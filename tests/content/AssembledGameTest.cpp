@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/ContentReader.h"
+#include "content/GrowthLabel.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
@@ -176,6 +177,15 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
     EXPECT_EQ(Record().money, money - content_.grid.prices[1]);
     Map* map = scene_->FindObjectOfType<Map>();
     EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
+    // The confetti bursts over the plot bought (its cells' middle), not over the field's.
+    Vector3 middle{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 3; c < 6; ++c)
+            middle = middle + map->GetMapCellAtCoord(Coord(r, c))->transform().position() / 9.0f;
+    GameObject* confetti = scene_->Find("AreaBuyEffect");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_NEAR(confetti->transform().position().x, middle.x, 0.01f);
+    EXPECT_NEAR(confetti->transform().position().z, middle.z, 0.01f);
 }
 
 // What the money does not reach is drawn out of use, and a tap on it is answered: the widget
@@ -269,6 +279,28 @@ TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
     for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
         rimmed = crop->_earningText && crop->_earningText->outline.a > 0.5f;
     EXPECT_TRUE(rimmed);
+}
+
+// A planted crop says how long it has left while it cooks and READY for as long as it is
+// ripe, well past the end of the ready pulse.
+TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
+    const std::pair<float, const char*> times[] = {{0.2f, "1s"}, {7, "7s"},    {59.5f, "1:00"},
+                                                   {60, "1:00"}, {61, "1:01"}, {125, "2:05"}};
+    for (auto [seconds, text] : times) EXPECT_EQ(GrowthLabel::TimeLeftText(seconds), text);
+
+    Play("select Patty\npress-cell 0,0\nwait 1\n");
+    ItemObject* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    Text* label = crop->gameObject().GetComponentInChildren<GrowthLabel>()->label.get();
+    ASSERT_NE(label, nullptr);
+    const float left = crop->GrowingTime() - crop->TimeElapsed();
+    EXPECT_EQ(label->text, GrowthLabel::TimeLeftText(left));
+    Play("wait " + std::to_string(left + 0.5f) + "\n");
+    EXPECT_EQ(label->text, "READY");
+    // Long after the outline's 600 sweeps the crop still says so.
+    Play("wait 700\n");
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(label->text, "READY");
 }
 
 // The sound and haptic switches in the top bar: each press flips the saved switch, and the icon
