@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "content/ComponentSettings.h"
+#include "content/DimmedLook.h"
 #include "content/FieldLens.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
+#include "core/GameController.h"
+#include "core/GameData.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
+#include "feedback/RefusalFeedback.h"
 #include "flow/Farm.h"
 #include "flow/LevelObject.h"
 #include "grid/ItemHolder.h"
@@ -100,10 +104,11 @@ void FrameViews(Scene& scene, const GridContent& grid) {
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
-void AddFarm(GameObject& root, const LevelContent& level, Map& map, ItemController* catalogue) {
+void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
     auto* farm = root.AddComponent<Farm>();
     farm->_map = &map;
-    farm->_itemController = catalogue;
+    farm->_itemController = game.catalogue;
+    farm->_finishTimeText = game.finishTime;
     farm->cropNames = level.crops;
     farm->starSeconds = level.starSeconds;
     farm->endless = level.endless;
@@ -128,7 +133,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         map->_harvester = game->harvester;
         game->map = map;
         FrameViews(*Scene::Current(), grid);
-        AddFarm(root, level, *map, game->catalogue.get());
+        AddFarm(root, level, *map, *game);
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = static_cast<float>(grid.columns) * grid.cellSize,
@@ -163,6 +168,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         for (std::size_t p = 0; p < grid.plots.size(); ++p) {
             const PlotContent& plotContent = grid.plots[p];
             GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            // The plot stands at its cells' centre, so its purchase confetti bursts over it.
+            plot->transform().SetPosition(PlotCentre(grid, plotContent));
             auto* group = plot->AddComponent<MapCellGroup>();
             group->_isInitiallyLocked = plotContent.initiallyLocked;
             map->_cellGroups.emplace_back(group);
@@ -185,6 +192,19 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             unlock->enabled = "ButtonGreen";
             unlock->disabled = "ButtonGrey";
             unlock->disabledColor = Color{0.6f, 0.6f, 0.6f, 1};
+            // Drawn out of use while the money does not reach the price; a tap then is
+            // answered with a shake, a "no" and a light buzz.
+            auto* affordable = buy->gameObject().AddComponent<UnlockWhenAffordable>();
+            Ref<MapCellGroup> plotRef = group;
+            affordable->affordable = [plotRef] {
+                GameController* gc = GameController::Instance();
+                return plotRef && gc && gc->GetGameData() &&
+                       gc->GetGameData()->money >= plotRef->_unlockPrice;
+            };
+            auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
+            buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
+                if (refusal) refusal->Play();
+            });
             group->_unlockButton = buy;
             group->_priceText = price;
             buy->gameObject().SetActive(false);

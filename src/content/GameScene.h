@@ -34,8 +34,9 @@ struct GameScene {
     std::vector<Ref<Item>> entries;  // the catalogue's entries, in its order
     Ref<Harvester> harvester;
     Ref<MoneyParticleController> moneyBurst;
-    Ref<Text> money;  // the counter's text
-    Ref<Map> map;     // the field of the level being played
+    Ref<Text> money;       // the counter's text
+    Ref<Map> map;          // the field of the level being played
+    Ref<Text> finishTime;  // the win screen's line with the time a farm took
 };
 
 }  // namespace gf

@@ -2,8 +2,12 @@
 
 #include "content/CatalogueList.h"
 #include "content/ComponentSettings.h"
+#include "content/DimmedLook.h"
+#include "content/MoneyRollUp.h"
 #include "content/OrientedLayout.h"
 #include "content/Widgets.h"
+#include "core/GameController.h"
+#include "core/GameData.h"
 #include "core/PriceText.h"
 #include "crops/Harvester.h"
 #include "crops/Item.h"
@@ -11,6 +15,7 @@
 #include "crops/MoneyParticleController.h"
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/InputController.h"
+#include "feedback/RefusalFeedback.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
@@ -73,6 +78,20 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
     auto* item = entry.AddComponent<Item>();
+    // A tap on a cut the money does not reach is answered (this listener goes before the
+    // entry's own, which it adds at its set-up).
+    auto* refusal = entry.AddComponent<RefusalFeedback>();
+    Ref<Item> self = item;
+    Ref<ItemController> list = &controller;
+    button->onClick.AddListener([self, list, refusal = Ref<RefusalFeedback>(refusal)] {
+        GameController* gc = GameController::Instance();
+        Item* it = self.get();
+        if (!it || !gc || !gc->GetGameData() || !refusal) return;
+        const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
+        const bool inUse = list && list->SelectedItem() == it;
+        const bool normal = !list || !list->AlternativeEconomy();
+        if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked)) refusal->Play();
+    });
     item->_itemController = &controller;
     item->ItemObjectTemplate = tmpl;
     item->_size = crop.size;
@@ -102,6 +121,19 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 22, kCream);
     marker->gameObject().SetActive(false);
     item->_newItemTextObject = &marker->gameObject();
+
+    // Too dear (or still locked): the picture and the labels go dim with the background.
+    auto* look = entry.AddComponent<DimmedLook>();
+    for (Graphic* g : {static_cast<Graphic*>(
+                           entry.transform().Find("Picture")->gameObject().GetComponent<Image>()),
+                       static_cast<Graphic*>(item->_sizeText.get()),
+                       static_cast<Graphic*>(item->_growingTimeText.get()),
+                       static_cast<Graphic*>(item->_priceText.get())})
+        look->Add(g);
+    look->dimmed = [self] {
+        Item* it = self.get();
+        return it && it->GetComponent<Image>()->sprite == it->_lockedBackground;
+    };
 }
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
@@ -234,6 +266,17 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        // "NEED" and "MAX" are drawn out of use, and a tap on them is answered.
+        auto* look = buy->gameObject().AddComponent<DimmedLook>();
+        look->Add(buy->GetComponent<Image>());
+        look->Add(buyText);
+        look->Add(price);
+        Ref<Button> buyButton = buy;
+        look->dimmed = [buyButton] { return buyButton && !buyButton->interactable; };
+        auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
+        buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
+            if (refusal) refusal->Play();
+        });
         Text* effect = MakeText("Effect", row->transform(),
                                 RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
         effect->alignment = TextAlign::Left;
@@ -285,6 +328,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
                              RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
                              PriceText::GetText(15), 36, kCream);
     game.money = ui->moneyText;
+    counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),
@@ -368,6 +412,8 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
              kGold);
     BuildStars(win->transform(), *controllers);
+    game.finishTime = MakeText("FinishTime", win->transform(),
+                               RectLayout::At({0.5f, 0.48f}, {480, 50}), "", 30, kCream);
     Button* next =
         MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
                    "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);

@@ -43,6 +43,11 @@ void BuildSound(GameObject& parent, const GameContent& content) {
     controller->muteInDebug = ComponentSettings(content, "SoundController").Bool("muteInDebug");
     controller->pop = AudioClip("pop", 0.25f);
     controller->dirt = AudioClip("dirt", 0.35f);
+    controller->select = AudioClip("select", 0.06f);
+    controller->buy = AudioClip("buy", 0.39f);
+    controller->coins = AudioClip("coins", 0.14f);
+    controller->ready = AudioClip("ready", 0.45f);
+    controller->refuse = AudioClip("no", 0.18f);
 }
 
 // The main camera looks down on the field at an angle; the virtual cameras are its views.

@@ -10,6 +10,7 @@
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "feedback/HapticFeedbackController.h"
+#include "feedback/SoundController.h"
 #include "platform/tweens.h"
 #include "upgrades/UpgradeEffects.h"
 
@@ -90,7 +91,7 @@ void Item::OnButtonClick() {
 
 void Item::OnMoneyChanged() {
     // An entry the farm does not sell is not announced, and waits to be shown again.
-    if (!gameObject().activeInHierarchy()) return;
+    if (!gameObject().activeSelf()) return;
     SetBackground();
     CheckForDeselection();
     CheckAndShowPopUp();
@@ -102,6 +103,7 @@ void Item::Select() {
     Animate();
     if (_itemController) _itemController->SelectItem(this);
     if (auto* haptics = HapticFeedbackController::Instance()) haptics->VibrateSelection();
+    if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->select, 0, 1);
 }
 
 void Item::Animate() {

@@ -33,7 +33,7 @@ int ItemController::GetCheapestItemPrice() const {
     int cheapest = 0;
     for (const Ref<Item>& item : _itemContainer) {
         // A kind this farm does not sell cannot keep the game going.
-        if (!item || !item->gameObject().activeInHierarchy()) continue;
+        if (!item || !item->gameObject().activeSelf()) continue;
         if (!found || item->Price() < cheapest) cheapest = item->Price();
         found = true;
     }

@@ -123,6 +123,8 @@ void ItemObject::Update() {
 
 void ItemObject::StopGrowing() {
     _status = ItemStatus::ReadyForHarvest;
+    // Cooked while the player watched (a crop restored ready is already done: no bell).
+    if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->ready, 0, 0.8f);
     PlayOutlineAnimation();
     SaveObjectData();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "feedback/SoundController.h"
 #include "flow/UIController.h"
 #include "platform/camera.h"
 #include "platform/tweens.h"
@@ -92,6 +93,7 @@ void MoneyParticleController::Credit(Burst& burst) {
     if (burst.credited) return;
     burst.credited = true;
     if (_gameController) _gameController->AddMoney(burst.amount);
+    if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->coins, 0, 1);
 }
 
 void MoneyParticleController::CreditPendingBursts() {

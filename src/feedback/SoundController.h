@@ -25,6 +25,11 @@ class SoundController : public Singleton<SoundController> {
     bool muteInDebug = true;  // keeps the pool's chatter out of the log
     AudioClip pop;            // a crop is harvested
     AudioClip dirt;           // a crop is planted
+    AudioClip select;         // a cut is picked in the catalogue
+    AudioClip buy;            // a plot or an upgrade tier is bought
+    AudioClip coins;          // a harvest's money reaches the counter
+    AudioClip ready;          // a crop has cooked
+    AudioClip refuse;         // a tap the money does not reach
 
     void Awake() override;
     void Start() override;

@@ -75,8 +75,15 @@ void Farm::CheckFinished() {
         anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
     if (!anyForSale) return;
     _finished = true;
+    if (_finishTimeText) _finishTimeText->text = FinishTimeText(_secondsPlayed);
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
+}
+
+std::string Farm::FinishTimeText(float seconds) {
+    const long whole = std::lround(std::max(0.0f, seconds));
+    if (whole < 60) return "Finished in " + std::to_string(whole) + " s";
+    return "Finished in " + std::to_string((whole + 30) / 60) + " min";
 }
 
 void Farm::LeaveFarm() {

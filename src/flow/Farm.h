@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace gf {
 
@@ -27,6 +28,7 @@ class Farm : public Component {
     // Authored.
     Ref<Map> _map;
     Ref<ItemController> _itemController;
+    Ref<Text> _finishTimeText;           // the win screen's "Finished in 23 min"
     std::vector<std::string> cropNames;  // the cuts its catalogue shows; empty: every cut
     std::vector<int> starSeconds;        // [three stars within, two stars within]
     bool endless = false;  // the last plot does not finish it (nor does a field with none for sale)
@@ -40,6 +42,8 @@ class Farm : public Component {
     float SecondsPlayed() const { return _secondsPlayed; }
     // One to three, for the seconds played so far.
     int Stars() const;
+    // "Finished in 45 s", "Finished in 23 min".
+    static std::string FinishTimeText(float seconds);
 
   private:
     Routine CheckWhenSettled();

@@ -4,6 +4,7 @@
 #include "core/PriceText.h"
 #include "crops/ItemObject.h"
 #include "crops/ObjectStorage.h"
+#include "feedback/SoundController.h"
 #include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
@@ -69,6 +70,7 @@ void MapCellGroup::CheckAndUnlockCells() {
 void MapCellGroup::UnlockCells(bool playParticles, bool spendMoney) {
     if (spendMoney) {
         if (GameController* gc = _gameController.get()) gc->SpendMoney(_unlockPrice);
+        if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->buy, 0, 1);
     }
     SetUI(false);
     if (playParticles) {

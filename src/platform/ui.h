@@ -143,6 +143,9 @@ class Text : public Graphic {
     std::string text;
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
+    // Drawn around the glyphs, so the label reads over any background; none while its alpha
+    // is 0. Its alpha follows the label's own (a fading label takes its outline along).
+    Color outline{0, 0, 0, 0};
     Text() { raycastTarget = false; }
     // Joins the scene's RenderRegistry (world labels are drawn from there); leaves in OnDestroy.
     void Awake() override;
@@ -163,11 +166,17 @@ class Button : public Component {
   public:
     static constexpr const char* kTypeName = "Button";
     Event onClick;
+    // A press on a button that is shown but does not react now (not interactable, or its
+    // component switched off): the game answers it with feedback instead of nothing.
+    Event onRefused;
     bool interactable = true;
     // Clicked only when it would react: enabled, interactable and on an active object.
     bool CanClick() const { return interactable && isActiveAndEnabled(); }
     void Click() {
-        if (CanClick()) onClick.Invoke();
+        if (CanClick())
+            onClick.Invoke();
+        else if (gameObject().activeInHierarchy())
+            onRefused.Invoke();
     }
 };
 

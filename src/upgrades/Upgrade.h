@@ -7,11 +7,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/GameController.h"
+#include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "platform/engine.h"
 #include "platform/type.h"
@@ -20,6 +22,11 @@
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
+
+// A tier value above 1 as the whole percent it adds ("1.25" adds 25); 0 or less for none.
+inline int PercentAboveOne(float value) {
+    return static_cast<int>(std::lround((value - 1.0f) * 100.0f));
+}
 
 template <class T>
 class Upgrade : public Component {
@@ -93,6 +100,7 @@ class Upgrade : public Component {
         ++*stored;
         // SpendMoney raises the money event, so every row already refreshes with the new index.
         _gameController->SpendMoney(CurrentTier().Price);
+        if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->buy, 0, 1);
         if (UpgradeController* uc = _upgradeController.get())
             uc->RaiseUpgradeEvent(&gameObject(), _upgradeType);
         _gameController->SaveAfterPurchase();

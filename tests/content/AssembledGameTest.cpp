@@ -2,14 +2,17 @@
 // headless runner uses: what a player's first minute does to the saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "content/ContentReader.h"
+#include "content/GrowthLabel.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
+#include "core/PriceText.h"
 #include "core/SaveLoadController.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
@@ -174,6 +177,130 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
     EXPECT_EQ(Record().money, money - content_.grid.prices[1]);
     Map* map = scene_->FindObjectOfType<Map>();
     EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
+    // The confetti bursts over the plot bought (its cells' middle), not over the field's.
+    Vector3 middle{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 3; c < 6; ++c)
+            middle = middle + map->GetMapCellAtCoord(Coord(r, c))->transform().position() / 9.0f;
+    GameObject* confetti = scene_->Find("AreaBuyEffect");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_NEAR(confetti->transform().position().x, middle.x, 0.01f);
+    EXPECT_NEAR(confetti->transform().position().z, middle.z, 0.01f);
+}
+
+// What the money does not reach is drawn out of use, and a tap on it is answered: the widget
+// shakes and comes back to rest, the "no" sound plays and a light haptic goes off, and
+// nothing is bought or picked.
+TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
+    ScopedNullHaptics haptics;
+    struct Case {
+        const char* script;
+        const char* widget;
+    };
+    const std::string upgrade = "Buy" + content_.upgrades.front().type;
+    const Case cases[] = {{"buy-plot\n", "Unlock East Plot"},
+                          {"select Stick\n", "Stick"},
+                          {"tap-ui UpgradesButton\nwait 1\ntap-ui BUY\n", "BUY"}};
+    for (const Case& c : cases) {
+        std::string script = c.script, widget = c.widget;
+        if (widget == "BUY") {
+            widget = upgrade;
+            script.replace(script.find("BUY"), 3, upgrade);
+        }
+        GameObject* target = nullptr;
+        for (Button* b : scene_->FindObjectsOfType<Button>())
+            if (b->gameObject().name == widget) target = &b->gameObject();
+        ASSERT_NE(target, nullptr) << widget;
+        // Out of use, and drawn so: darker than it is when it can be used (a card by its
+        // picture, on the background it has for a cut out of reach).
+        Transform* picture = target->transform().Find("Picture");
+        const Color shown =
+            (picture ? &picture->gameObject() : target)->GetComponent<Image>()->color;
+        EXPECT_LT(shown.r + shown.g + shown.b, 2.0f) << widget;
+
+        const int money = Record().money;
+        const float rest = target->transform().localPosition().x;
+        audio_.backend().Clear();
+        haptics.backend().Clear();
+        Play(script);
+        float furthest = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            scene_->Step(kFrame);
+            furthest = std::max(furthest, std::fabs(target->transform().localPosition().x - rest));
+        }
+        EXPECT_GT(furthest, 2) << widget << " shakes";
+        for (int frame = 0; frame < 30; ++frame) scene_->Step(kFrame);
+        EXPECT_FLOAT_EQ(target->transform().localPosition().x, rest) << widget << " comes back";
+        auto played = audio_.backend().PlayedClips();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "no"), 1) << widget;
+        auto presets = haptics.backend().Presets();
+        EXPECT_EQ(std::count(presets.begin(), presets.end(), HapticPreset::LightImpact), 1)
+            << widget;
+        EXPECT_EQ(Record().money, money) << widget;
+        Play("tap-ui CloseUpgrades\nwait 1\n");
+    }
+    auto* stick = scene_->Find("Stick");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(stick->GetComponent<Item>()->_itemController->SelectedItem(), nullptr);
+
+    // With the money there, the same widgets are pressable and drawn at full colour.
+    GameController::Instance()->AddMoney(10000000);
+    scene_->Step(kFrame);
+    for (const std::string& name : {std::string("Unlock East Plot"), upgrade}) {
+        for (Button* b : scene_->FindObjectsOfType<Button>()) {
+            if (b->gameObject().name != name) continue;
+            EXPECT_TRUE(b->CanClick()) << name;
+            const Color c = b->GetComponent<Image>()->color;
+            EXPECT_GT(c.r + c.g + c.b, 1.3f) << name;
+        }
+    }
+}
+
+// Money that comes in is counted up on the counter, money spent shows at once; a harvest's
+// earning is drawn with a dark rim so it reads over the grill and the coins.
+TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
+    Text* counter = game_->money.get();
+    ASSERT_NE(counter, nullptr);
+    auto shown = [&] { return counter->text; };
+    ASSERT_EQ(shown(), PriceText::GetText(Record().money));
+    const int before = Record().money;
+    GameController::Instance()->AddMoney(400);
+    scene_->Step(kFrame);
+    EXPECT_NE(shown(), PriceText::GetText(before)) << "it starts counting at once";
+    EXPECT_NE(shown(), PriceText::GetText(before + 400)) << "and does not jump";
+    for (int frame = 0; frame < 60; ++frame) scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 400));
+    GameController::Instance()->SpendMoney(250);
+    scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 150));
+
+    Play("select Patty\npress-cell 0,0\n");
+    bool rimmed = false;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+        rimmed = crop->_earningText && crop->_earningText->outline.a > 0.5f;
+    EXPECT_TRUE(rimmed);
+}
+
+// A planted crop says how long it has left while it cooks and READY for as long as it is
+// ripe, well past the end of the ready pulse.
+TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
+    const std::pair<float, const char*> times[] = {{0.2f, "1s"}, {7, "7s"},    {59.5f, "1:00"},
+                                                   {60, "1:00"}, {61, "1:01"}, {125, "2:05"}};
+    for (auto [seconds, text] : times) EXPECT_EQ(GrowthLabel::TimeLeftText(seconds), text);
+
+    Play("select Patty\npress-cell 0,0\nwait 1\n");
+    ItemObject* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    Text* label = crop->gameObject().GetComponentInChildren<GrowthLabel>()->label.get();
+    ASSERT_NE(label, nullptr);
+    const float left = crop->GrowingTime() - crop->TimeElapsed();
+    EXPECT_EQ(label->text, GrowthLabel::TimeLeftText(left));
+    Play("wait " + std::to_string(left + 0.5f) + "\n");
+    EXPECT_EQ(label->text, "READY");
+    // Long after the outline's 600 sweeps the crop still says so.
+    Play("wait 700\n");
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(label->text, "READY");
 }
 
 // The sound and haptic switches in the top bar: each press flips the saved switch, and the icon
@@ -464,6 +591,13 @@ TEST_F(AssembledFarmTest, TheLastPlotFinishesTheFarmWithStarsForTheTimePlayed) {
         EXPECT_TRUE(WinScreenShown());
         EXPECT_FALSE(GameController::Instance()->isGameStarted);
         EXPECT_EQ(FilledStars(), want);
+        // The screen says how long the farm took, by the farm's own clock.
+        Farm* farm = scene_->FindObjectOfType<Farm>();
+        ASSERT_NE(farm, nullptr);
+        EXPECT_GE(farm->SecondsPlayed(), static_cast<float>(played));
+        GameObject* line = scene_->Find("FinishTime");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<Text>()->text, Farm::FinishTimeText(farm->SecondsPlayed()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -171,38 +173,94 @@ TEST_F(WindowTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently) {
     EXPECT_EQ(SavedGame(folder_.File("data"))["ItemObjects"].size(), 1u);
 }
 
-TEST_F(WindowTest, PlantingAndHarvestingAreHeardInTheRecording) {
+// What OpenAL Soft's wave backend records of a run, mono 16-bit at 22050 Hz.
+std::vector<std::string> WaveBackend(const TempFolder& folder, const std::string& recording) {
+    folder.Write("alsoft.conf",
+                 "[general]\nchannels = mono\nfrequency = 22050\n"
+                 "sample-type = int16\n[wave]\nfile = " +
+                     recording + "\n");
+    return {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + folder.File("alsoft.conf")};
+}
+
+Recording Clip(const char* name) {
+    return Recording::Load(std::string(GRILLFIELD_SOURCE_DIR "/content/sounds/") + name + ".wav");
+}
+
+// A first harvest, heard: the pick and the planting, the bell of a cooked crop, the pop of the
+// harvest, the coins reaching the counter, each where it belongs.
+TEST_F(WindowTest, PlantingCookingHarvestingAndTheMoneyAreHeardInTheRecording) {
     // A patty that cooks in a second keeps the run short.
     auto content = nlohmann::json::parse(ShippedContent());
     ASSERT_EQ(content["crops"][0]["name"], "Patty");
     content["crops"][0]["growingTime"] = 1;
     folder_.Write("game.json", content.dump());
     const std::string recording = folder_.File("heard.wav");
-    folder_.Write("alsoft.conf",
-                  "[general]\nchannels = mono\nfrequency = 22050\n"
-                  "sample-type = int16\n[wave]\nfile = " +
-                      recording + "\n");
-    auto r =
-        Play("select Patty\npress-cell 0,0\nwait 2\nharvest-tool\npress-cell 0,0\nwait 1\nquit\n",
-             {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + folder_.File("alsoft.conf")},
-             {"--content", folder_.File("game.json")});
+    auto r = Play(
+        "select Patty\nwait 0.5\npress-cell 0,0\nwait 2\nharvest-tool\npress-cell 0,0\n"
+        "wait 2.5\nquit\n",
+        WaveBackend(folder_, recording), {"--content", folder_.File("game.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(SavedGame(folder_.File("data"))["ItemObjects"].size(), 0u) << "not harvested";
 
     Recording heard = Recording::Load(recording);
-    Recording dirt = Recording::Load(GRILLFIELD_SOURCE_DIR "/content/sounds/dirt.wav");
-    Recording pop = Recording::Load(GRILLFIELD_SOURCE_DIR "/content/sounds/pop.wav");
     ASSERT_EQ(heard.rate(), 22050) << "no recording at " << recording;
-    ASSERT_EQ(dirt.rate(), 22050);
-    ASSERT_EQ(pop.rate(), 22050);
+    const char* expected[] = {"select", "dirt", "ready", "pop", "coins"};
+    for (const char* name : expected) ASSERT_EQ(Clip(name).rate(), 22050) << name;
 
-    std::vector<double> onsets = heard.Onsets(0.02f, 0.5);
-    ASSERT_EQ(onsets.size(), 2u) << "sounds heard: " << onsets.size();
-    // Planting thuds first; the harvest pops after the two seconds of cooking.
-    EXPECT_GT(heard.Match(dirt, onsets[0], 0.02), 0.9);
-    EXPECT_GT(heard.Match(pop, onsets[1], 0.02), 0.9);
-    EXPECT_LT(heard.Match(pop, onsets[0], 0.02), 0.5);
-    EXPECT_GT(onsets[1] - onsets[0], 1.9);
+    // The pick; the thud half a second later; the bell a second on; the pop when the tongs
+    // press; the coins once the burst has flown to the counter.
+    std::vector<double> onsets = heard.Onsets(0.02f, 0.3);
+    ASSERT_EQ(onsets.size(), 5u) << "sounds heard: " << onsets.size();
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_GT(heard.Match(Clip(expected[i]), onsets[i], 0.02), 0.85) << expected[i];
+    EXPECT_LT(heard.Match(Clip("pop"), onsets[2], 0.02), 0.5) << "a bell is not a pop";
+    // A loaded machine draws fewer frames and stretches the run, never shortens it.
+    EXPECT_GT(onsets[1] - onsets[0], 0.45);
+    EXPECT_GT(onsets[2] - onsets[1], 0.9);
+    EXPECT_GT(onsets[3] - onsets[1], 1.9);
+    EXPECT_GT(onsets[4] - onsets[3], 0.9) << "the coins fly for a second";
+}
+
+// A whole field of 36 crops harvested in one drag: every pop, bell and coin of it is mixed
+// with room to spare, so nothing clips, and the harvest is still heard.
+TEST_F(WindowTest, AHarvestOfThirtySixCropsDoesNotClip) {
+    auto content = nlohmann::json::parse(ShippedContent());
+    for (auto& plot : content["grid"]["plots"]) plot["locked"] = false;
+    content["crops"][0]["price"] = 0;
+    content["crops"][0]["growingTime"] = 1;
+    folder_.Write("game.json", content.dump());
+    // The first farm: four plots of 3x3 on a 6x6 field.
+    const int rows = 6, columns = 6;
+    int cells = 0;
+    for (const auto& plot : content["grid"]["plots"])
+        cells += plot["rect"]["rows"].get<int>() * plot["rect"]["columns"].get<int>();
+    ASSERT_EQ(cells, rows * columns);
+    // Row by row, snaking, so one drag passes every cell.
+    std::string path;
+    for (int row = 0; row < rows; ++row) {
+        const int a = row % 2 ? columns - 1 : 0, b = row % 2 ? 0 : columns - 1;
+        path += " " + std::to_string(row) + "," + std::to_string(a) + " " + std::to_string(row) +
+                "," + std::to_string(b);
+    }
+    const std::string recording = folder_.File("field.wav");
+    auto r = Play("select Patty\ndrag-cells" + path + "\nwait 2\nharvest-tool\ndrag-cells" + path +
+                      "\nwait 3\nquit\n",
+                  WaveBackend(folder_, recording), {"--content", folder_.File("game.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(SavedGame(folder_.File("data"))["ItemObjects"].size(), 0u) << "not all harvested";
+
+    Recording heard = Recording::Load(recording);
+    ASSERT_EQ(heard.rate(), 22050) << "no recording at " << recording;
+    float peak = 0;
+    int clipped = 0;
+    for (float v : heard.samples()) {
+        peak = std::max(peak, std::fabs(v));
+        if (std::fabs(v) >= 32766.0f / 32768.0f) ++clipped;
+    }
+    std::printf("36-crop field: peak %.3f, %d samples at full scale\n", peak, clipped);
+    EXPECT_EQ(clipped, 0);
+    EXPECT_LT(peak, 0.95f);
+    EXPECT_GT(peak, 0.2f) << "the harvest must still be heard";
 }
 
 TEST(WindowlessTest, WithoutADisplayItPointsToHeadlessAndExitsWithTwo) {

@@ -252,6 +252,57 @@ describe('the web build on a phone', () => {
     }
   });
 
+  // A browser bar that comes and goes and a phone turned and turned back: every size change
+  // lays the game out as a fresh start at that size would, with the field and the catalogue
+  // on the screen. GRILLFIELD_WEB_SHOTS=DIR keeps the pictures for a look.
+  test('after a browser bar, a turn to landscape and back, the picture is a fresh one', async () => {
+    const shots = process.env.GRILLFIELD_WEB_SHOTS;
+    const fresh = await openGame();
+    const turned = await openGame();
+    try {
+      await frames(fresh, 5);
+      const before = await state(fresh);
+      const freshShot = await fresh.page.screenshot();
+      if (shots) writeFileSync(path.join(shots, 'web-fresh-390x844.png'), freshShot);
+      const onScreen = (s, width, height, what) => {
+        for (const c of [...s.cells, ...s.catalogue.filter((e) => e.x > 0 && e.x < width)]) {
+          assert.ok(c.x > 0 && c.x < width && c.y > 0 && c.y < height,
+                    `${what}: ${JSON.stringify(c)} off a ${width}x${height} screen`);
+        }
+      };
+      for (const [width, height, name] of [[390, 780, 'bar'], [844, 390, 'landscape'],
+                                           [390, 844, 'back']]) {
+        await turned.page.setViewportSize({ width, height });
+        await frames(turned, 5);
+        const s = await state(turned);
+        onScreen(s, width, height, name);
+        assert.equal(s.screen.width > s.screen.height, width > height, name);
+        if (shots) writeFileSync(path.join(shots, `web-${name}-${width}x${height}.png`),
+                                 await turned.page.screenshot());
+      }
+      const after = await state(turned);
+      assert.deepEqual(after.screen, before.screen);
+      const near = (a, b) => Math.abs(a.x - b.x) <= 1 && Math.abs(a.y - b.y) <= 1;
+      assert.ok(after.cells.every((c, i) => near(c, before.cells[i])), 'the cells moved');
+      assert.ok(after.catalogue.every((c, i) => near(c, before.catalogue[i])),
+                'the catalogue moved');
+      const a = pngPixels(freshShot), b = pngPixels(await turned.page.screenshot());
+      assert.equal(a.width, b.width);
+      let differ = 0;
+      for (let i = 0; i < a.width * a.height; ++i) {
+        const d = Math.max(Math.abs(a.pixels[i * 4] - b.pixels[i * 4]),
+                           Math.abs(a.pixels[i * 4 + 1] - b.pixels[i * 4 + 1]),
+                           Math.abs(a.pixels[i * 4 + 2] - b.pixels[i * 4 + 2]));
+        if (d > 40) ++differ;
+      }
+      assert.ok(differ / (a.width * a.height) < 0.01,
+                `${((differ / (a.width * a.height)) * 100).toFixed(2)}% of the picture differs`);
+    } finally {
+      await fresh.context.close();
+      await turned.context.close();
+    }
+  });
+
   // Both ways of playing plant a row: a phone's finger, and a desktop browser's mouse. The
   // crops come back whether the page was reloaded at once (the save made on leaving reaches
   // the next start through localStorage) or hidden first in a browser without localStorage

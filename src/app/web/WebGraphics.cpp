@@ -29,7 +29,7 @@ bool WebGraphics::Init(const std::string& canvasSelector, const std::string& con
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
     attributes.antialias = EM_TRUE;
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     s_->context = emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
     if (s_->context <= 0) {

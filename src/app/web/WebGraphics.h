@@ -1,9 +1,9 @@
 // The page's WebGL 2 context on the game's canvas, and the game's renderer drawing into it.
 //
 // WebGL 2 is OpenGL ES 3.0 with a few rules of its own; the renderer (GlRenderer, shared with
-// the desktop) keeps to the subset both have. The drawing buffer is kept
-// (preserveDrawingBuffer) so a screenshot taken between two frames shows the last frame rather
-// than an empty canvas.
+// the desktop) keeps to the subset both have. The drawing buffer is not kept between frames
+// (no preserveDrawingBuffer): keeping it costs the browser a copy of the whole screen a frame,
+// and what the page shows (and a screenshot of it takes) is the last frame either way.
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +66,7 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::Open(const std::string& soundsDir, std
     audio->soundsDir_ = soundsDir;
     audio->voices_.resize(kVoices);
     alGenSources(kVoices, audio->voices_.data());
+    alListenerf(AL_GAIN, kMasterGain);
     return audio;
 }
 
@@ -110,6 +112,31 @@ unsigned OpenAlAudio::FreeVoice() {
     return voice;
 }
 
+double OpenAlAudio::Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+unsigned OpenAlAudio::VoiceFor(unsigned buffer, bool loop) {
+    const double now = Now();
+    if (!loop) {
+        auto last = lastStartOfClip_.find(buffer);
+        if (last != lastStartOfClip_.end() && now - last->second < kMergeSeconds) return 0;
+    }
+    unsigned oldest = 0;
+    int sounding = 0;
+    for (unsigned voice : voices_) {
+        ALint state = AL_STOPPED, current = 0;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        alGetSourcei(voice, AL_BUFFER, &current);
+        if (state != AL_PLAYING || static_cast<unsigned>(current) != buffer) continue;
+        ++sounding;
+        if (!oldest || startedAt_[voice] < startedAt_[oldest]) oldest = voice;
+    }
+    lastStartOfClip_[buffer] = now;
+    return sounding >= kVoicesPerClip ? oldest : FreeVoice();
+}
+
 void OpenAlAudio::Play(const AudioSource& source) {
     unsigned buffer = Buffer(source.clip.name);
     if (!buffer) return;
@@ -120,7 +147,9 @@ void OpenAlAudio::Play(const AudioSource& source) {
         alGetSourcei(it->second, AL_BUFFER, &current);
         if (static_cast<unsigned>(current) == buffer) voice = it->second;
     }
-    if (!voice) voice = FreeVoice();
+    if (!voice) voice = VoiceFor(buffer, source.loop);
+    if (!voice) return;
+    startedAt_[voice] = Now();
     alSourceStop(voice);
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);

@@ -104,7 +104,7 @@ void UiPass::UiQuad(GlShaders::UiKind kind, Vector2 min, Vector2 max, Vector2 uv
 }
 
 void UiPass::Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
-                   Color c) {
+                   Color c, Color outline) {
     if (!font_.loaded() || text.empty() || size <= 0 || c.a <= 0) return;
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -128,7 +128,20 @@ void UiPass::Label(const std::string& text, float size, Vector2 min, Vector2 max
                                               : (min.x + max.x - w) * 0.5f;
         float baseline = centreY + (n - 1) * 0.5f * lineHeight -
                          static_cast<float>(k) * lineHeight - font_.ascent() * size * 0.5f;
-        for (const GlyphQuad& q : font_.Layout(lines[k], size, {x, baseline}))
+        const std::vector<GlyphQuad> glyphs = font_.Layout(lines[k], size, {x, baseline});
+        if (outline.a > 0) {
+            // Eight copies around the glyphs, a fourteenth of the size away, then the glyphs.
+            const float d = std::max(1.0f, size / 14);
+            Color ring = outline;
+            ring.a = outline.a * c.a;
+            const Vector2 offsets[] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
+                                       {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+            for (Vector2 o : offsets)
+                for (const GlyphQuad& q : glyphs)
+                    UiQuad(GlShaders::kUiText, q.min + o, q.max + o, q.uvMin, q.uvMax, ring, 0, 0,
+                           0, 0);
+        }
+        for (const GlyphQuad& q : glyphs)
             UiQuad(GlShaders::kUiText, q.min, q.max, q.uvMin, q.uvMax, c, 0, 0, 0, 0);
     }
 }
@@ -144,17 +157,6 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
     vertices_.clear();
     runs_.clear();
     ClipUi(false, {}, {});
-    // Labels that hang in the world first, under the screen UI.
-    if (camera) {
-        for (Text* text : registry.texts()) {
-            if (!Visible(*text) || text->GetComponent<RectTransform>()) continue;
-            Vector3 p = camera->WorldToScreenPoint(text->transform().position());
-            if (p.z <= 0) continue;
-            float size = text->fontSize * std::fabs(text->transform().lossyScale().y);
-            Label(text->text, size, {p.x - 400, p.y - size}, {p.x + 400, p.y + size},
-                  TextAlign::Center, text->color);
-        }
-    }
     std::vector<Canvas*> canvases;
     if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
     std::vector<Particle> live;
@@ -185,7 +187,7 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
                     float size = text->fontSize * std::fabs(node.lossyScale().y);
-                    Label(text->text, size, min, max, text->alignment, text->color);
+                    Label(text->text, size, min, max, text->alignment, text->color, text->outline);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
                            ps && ps->IsPlaying()) {
                     live.clear();
@@ -203,6 +205,19 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
             }
             return true;
         });
+    }
+    // Labels that hang in the world (a harvest's earning) last, over the coins that fly out of
+    // the same crop.
+    ClipUi(false, {}, {});
+    if (camera) {
+        for (Text* text : registry.texts()) {
+            if (!Visible(*text) || text->GetComponent<RectTransform>()) continue;
+            Vector3 p = camera->WorldToScreenPoint(text->transform().position());
+            if (p.z <= 0) continue;
+            float size = text->fontSize * std::fabs(text->transform().lossyScale().y);
+            Label(text->text, size, {p.x - 400, p.y - size}, {p.x + 400, p.y + size},
+                  TextAlign::Center, text->color, text->outline);
+        }
     }
     for (UiRun& run : runs_) {
         run.first = vertices_.size();

@@ -60,7 +60,7 @@ class UiPass {
                 Color c, float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
-               Color c);
+               Color c, Color outline = {0, 0, 0, 0});
 
     const GlShaders& shaders_;
     BlendSwitch& blend_;

@@ -1,0 +1,28 @@
+// The answer to a tap the game refuses (a cut, a plot or an upgrade the money does not reach):
+// the widget shakes sideways, the "no" sound plays and a light haptic goes off, so the tap is
+// never met with nothing.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/tween.h"
+
+namespace gf {
+
+class RefusalFeedback : public Component {
+  public:
+    static constexpr const char* kTypeName = "RefusalFeedback";
+
+    float shakeDistance = 9;     // pixels either way
+    float shakeDuration = 0.3f;  // real seconds
+    float shakes = 3;            // back-and-forths
+
+    void Play();
+    bool IsShaking() const { return shaking_; }
+
+  private:
+    bool shaking_ = false;
+    float restX_ = 0;  // where the widget stands when it is not shaking
+    Tween tween_;
+};
+
+}  // namespace gf
