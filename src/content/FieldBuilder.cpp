@@ -76,8 +76,8 @@ FieldFraming FrameField(const GridContent& grid) {
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }

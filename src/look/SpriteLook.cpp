@@ -184,7 +184,8 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
         c.Box(0, 0, 1, 1, Times(kIconBack, Color{1, 1, 1, tint.a}), soft);
         c.Box(0.2f, 0.38f, 0.36f, 0.62f, tint, 2);  // the speaker
         for (int i = 0; i < 4; ++i) {
-            float x = 0.36f + 0.05f * static_cast<float>(i), h = 0.08f + 0.05f * i;
+            float x = 0.36f + 0.05f * static_cast<float>(i),
+                  h = 0.08f + 0.05f * static_cast<float>(i);
             c.Box(x, 0.5f - h, x + 0.05f, 0.5f + h, tint);
         }
         c.Box(0.64f, 0.4f, 0.69f, 0.6f, tint, 2);  // and its sound
