@@ -4,6 +4,7 @@
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
 #include "content/MoneyRollUp.h"
+#include "content/MutedIcon.h"
 #include "content/OrientedLayout.h"
 #include "content/Widgets.h"
 #include "core/GameController.h"
@@ -340,6 +341,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         MakeButton("HapticToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-100, -16}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
+    for (auto [button, sprite] : {std::pair{sound, "IconSound"}, std::pair{haptic, "IconHaptic"}}) {
+        auto* slash = button->gameObject().AddComponent<MutedIcon>();
+        slash->icon = button->GetComponent<Image>();
+        slash->on = sprite;
+        slash->off = std::string(sprite) + "Off";
+    }
     // The screens paint the haptic icon from the state the press is about to leave, so they go
     // first and the switch flips after: the icon then shows the new state, like the sound icon.
     haptic->onClick.AddListener([ui, haptics = game.haptics] {
