@@ -1,3 +1,12 @@
+// MS-NRBF reading and writing.
+//
+// Index:
+//   NrbfValue, NrbfDocument  small accessors and the id index of a whole document
+//   Parser                   the reader: primitives, member types, class and array records,
+//                            the loop over nested objects (an explicit stack), the budget
+//   DocumentSink, Read       a whole document, or a stream handed to a sink
+//   NrbfWriter               the records, as .NET writes them
+//   NrbfStripAssemblies      type names without their generic arguments' libraries
 #include "platform/nrbf.h"
 
 #include <algorithm>
