@@ -85,15 +85,17 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     auto* refusal = entry.AddComponent<RefusalFeedback>();
     Ref<Item> self = item;
     Ref<ItemController> list = &controller;
-    button->onClick.AddListener([self, list, refusal = Ref<RefusalFeedback>(refusal)] {
-        GameController* gc = GameController::Instance();
-        Item* it = self.get();
-        if (!it || !gc || !gc->GetGameData() || !refusal) return;
-        const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
-        const bool inUse = list && list->SelectedItem() == it;
-        const bool normal = !list || !list->AlternativeEconomy();
-        if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked)) refusal->Play();
-    });
+    button->onClick.AddListener(
+        [self, list, refusal = Ref<RefusalFeedback>(refusal), controller = game.game] {
+            GameController* gc = controller.get();
+            Item* it = self.get();
+            if (!it || !gc || !gc->GetGameData() || !refusal) return;
+            const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
+            const bool inUse = list && list->SelectedItem() == it;
+            const bool normal = !list || !list->AlternativeEconomy();
+            if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked))
+                refusal->Play();
+        });
     item->_itemController = &controller;
     item->ItemObjectTemplate = tmpl;
     item->_size = crop.size;
@@ -106,9 +108,10 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
     game.entries.emplace_back(item);
 
-    MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
-              "Crop" + crop.name, Color::White())
-        ->raycastTarget = false;
+    Image* picture =
+        MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
+                  "Crop" + crop.name, Color::White());
+    picture->raycastTarget = false;
     item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
                                "", 20, kCream);
     item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
@@ -126,9 +129,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 
     // Too dear (or still locked): the picture and the labels go dim with the background.
     auto* look = entry.AddComponent<DimmedLook>();
-    for (Graphic* g : {static_cast<Graphic*>(
-                           entry.transform().Find("Picture")->gameObject().GetComponent<Image>()),
-                       static_cast<Graphic*>(item->_sizeText.get()),
+    for (Graphic* g : {static_cast<Graphic*>(picture), static_cast<Graphic*>(item->_sizeText.get()),
                        static_cast<Graphic*>(item->_growingTimeText.get()),
                        static_cast<Graphic*>(item->_priceText.get())})
         look->Add(g);
@@ -365,6 +366,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
 
     // The field is framed into what the bars and hints leave of the screen.
     GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
+    game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
            BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
 
