@@ -406,12 +406,16 @@ describe('the web build on a phone', () => {
     try {
       const states = () => game.page.evaluate(() =>
         (Module.grillfieldAudioContexts || []).map((c) => c.state));
+      // The sounds arrive after the first frame, whole.
+      await game.page.waitForFunction(() => window.grillfield.state().soundsLoaded, null, { timeout: 30000 });
       const before = await states();
       assert.ok(before.length > 0, 'the game opened its sound');
       assert.ok(before.every((s) => s === 'suspended'), `before any touch: ${before}`);
       await touchStroke(game, [{ x: 195, y: 200 }]);
       await game.page.waitForFunction(() =>
         Module.grillfieldAudioContexts.every((c) => c.state === 'running'), null, { timeout: 10000 });
+      await frames(game, 10);
+      assert.deepEqual(game.log.filter((line) => /sound/i.test(line) && /cannot|could not/.test(line)), []);
     } finally {
       await game.context.close();
     }
@@ -469,8 +473,9 @@ const waitForOfflineCopy = (game) => untilInPage(game, async () => {
   return !!(registration && registration.active && registration.active.state === 'activated');
 });
 
-const GAME_FILES = ['grillfield-worker.js', 'grillfield.js', 'grillfield.wasm', 'icon-192.png',
-                    'icon-512.png', 'index.html', 'manifest.webmanifest'];
+const GAME_FILES = ['grillfield-sounds.bin', 'grillfield-worker.js', 'grillfield.js',
+                    'grillfield.wasm', 'icon-192.png', 'icon-512.png', 'index.html',
+                    'manifest.webmanifest'];
 const CACHED_FILES = GAME_FILES.filter((name) => name !== 'grillfield-worker.js');
 
 // A copy of the browser build in a folder of its own, served by a server of its own, so a test
@@ -494,7 +499,10 @@ async function copiedBuild() {
       const page = readFileSync(path.join(web, 'index.html'), 'utf8');
       writeFileSync(path.join(source, 'index.html'), page.replace('</body>', `<!-- ${mark} -->\n</body>`));
       try {
-        return pack(source, dir);
+        const content = path.join(here, '../../content');
+        const sounds = readdirSync(path.join(content, 'sounds')).filter((n) => n.endsWith('.wav'))
+          .sort().map((n) => `sounds/${n}`);
+        return pack(source, dir, content, sounds);
       } finally {
         rmSync(source, { recursive: true, force: true });
       }
