@@ -67,6 +67,9 @@ std::string SnakeOver(int first, int last, int columns) {
 class PlantedFarm {
   public:
     PlantedFarm(const GameContent& content, Field field, const std::string& kind) {
+        // From nothing: the game saves as it is played (a bought plot at once), so the folder
+        // still holds the last farm's field.
+        SceneBuilder::ClearSaveData();
         scene_ = std::make_unique<Scene>();
         game_ = SceneBuilder::Load(*scene_, content);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
