@@ -26,6 +26,17 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kContent = GRILLFIELD_CONTENT_DIR "/game.json";
 
+// The shipped content with its first farm open-ended and selling every cut, so that buying up
+// the field never brings the win screen over the catalogue: the benchmarks plant all of it.
+GameContent OpenFarm() {
+    GameContent content = ContentReader::ReadFile(kContent);
+    if (!content.levels.empty()) {
+        content.levels.front().endless = true;
+        content.levels.front().crops.clear();
+    }
+    return content;
+}
+
 // Swallows the log, so the benchmark's table stays readable.
 struct QuietLog {
     QuietLog() {
@@ -56,6 +67,9 @@ std::string SnakeOver(int first, int last, int columns) {
 class PlantedFarm {
   public:
     PlantedFarm(const GameContent& content, Field field, const std::string& kind) {
+        // From nothing: the game saves as it is played (a bought plot at once), so the folder
+        // still holds the last farm's field.
+        SceneBuilder::ClearSaveData();
         scene_ = std::make_unique<Scene>();
         game_ = SceneBuilder::Load(*scene_, content);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
@@ -117,7 +131,7 @@ int FreeCells(const GameContent& content, Field field) {
 void BM_FarmFrameRipe(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = ContentReader::ReadFile(kContent);
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Patty");
     std::string stopped = farm.stopped() + farm.Play("wait 8\n");
@@ -140,7 +154,7 @@ BENCHMARK(BM_FarmFrameRipe)
 void BM_FarmFrameGrowing(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = ContentReader::ReadFile(kContent);
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Meat");
     std::string stopped = farm.stopped() + farm.Play("wait 2\n");
@@ -166,7 +180,7 @@ BENCHMARK(BM_FarmFrameGrowing)
 void BM_FarmFrameDropping(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = ContentReader::ReadFile(kContent);
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     std::unique_ptr<PlantedFarm> farm;
     int frame = 60;
@@ -200,13 +214,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     {
         // The save every start reads: all plots bought and planted, written as the game quits.
-        PlantedFarm farm(ContentReader::ReadFile(kContent), Field::AllPlots, "Meat");
+        PlantedFarm farm(OpenFarm(), Field::AllPlots, "Meat");
         farm.Quit();
     }
-    const int planted = FreeCells(ContentReader::ReadFile(kContent), Field::AllPlots);
+    const int planted = FreeCells(OpenFarm(), Field::AllPlots);
     int restored = 0;
     for (auto _ : state) {
-        const GameContent content = ContentReader::ReadFile(kContent);
+        const GameContent content = OpenFarm();
         auto scene = std::make_unique<Scene>();
         std::shared_ptr<GameScene> game = SceneBuilder::Load(*scene, content);
         for (int i = 0; i < frames; ++i) scene->Step(kFrame);

@@ -106,6 +106,7 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         auto* shows = growth->AddComponent<GrowthLabel>();
         shows->crop = item;
         shows->label = left;
+        shows->cellWidth = grid.cellSize;
     });
 }
 

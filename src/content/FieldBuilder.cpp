@@ -5,10 +5,12 @@
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
 #include "content/FieldLens.h"
+#include "content/TimedHint.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
+#include "core/PriceText.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
 #include "feedback/RefusalFeedback.h"
@@ -128,6 +130,12 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
+        // The top-up speaks: "a little help: +$5" under the counter for a moment.
+        map->onTopUp.AddListener([game](std::int32_t amount) {
+            if (!game || !game->topUpHint) return;
+            if (auto* hint = game->topUpHint->GetComponent<TimedHint>())
+                hint->Show("a little help: +" + PriceText::GetText(amount));
+        });
         map->prices = grid.prices;
         map->_itemController = game->catalogue;
         map->_harvester = game->harvester;

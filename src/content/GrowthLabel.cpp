@@ -1,8 +1,10 @@
 #include "content/GrowthLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "crops/ItemObject.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -21,6 +23,13 @@ void GrowthLabel::LateUpdate() {
     if (!c || c->Status() == ItemStatus::AlreadyHarvested) {
         text->text.clear();
         return;
+    }
+    if (Camera* camera = Camera::main()) {
+        const Vector3 at = transform().position(), half{cellWidth * 0.45f, 0, 0};
+        const float cell = std::fabs(camera->WorldToScreenPoint(at + half).x -
+                                     camera->WorldToScreenPoint(at - half).x);
+        // "READY" is a little over three and a half font sizes wide.
+        text->fontSize = std::clamp(cell / 3.6f, 8.0f, largestFontSize);
     }
     if (c->Status() == ItemStatus::ReadyForHarvest) {
         text->text = "READY";

@@ -20,6 +20,10 @@ class GrowthLabel : public Component {
     Ref<Text> label;
     Color cookingColor{1, 0.95f, 0.85f, 1};
     Color readyColor{1, 0.86f, 0.25f, 1};
+    // The label is never wider than about a cell of this many world units on the screen, so
+    // the labels of neighbouring crops stay apart when the field is framed small.
+    float cellWidth = 1;
+    float largestFontSize = 22;
 
     void LateUpdate() override;
     // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.

@@ -6,6 +6,7 @@
 #include "content/MoneyRollUp.h"
 #include "content/MutedIcon.h"
 #include "content/OrientedLayout.h"
+#include "content/TimedHint.h"
 #include "content/Widgets.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
@@ -331,6 +332,13 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
                              PriceText::GetText(15), 36, kCream);
     game.money = ui->moneyText;
     counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
+    // Under the counter: what the field gives a player who ran out of money.
+    Text* help = MakeText("TopUpHint", hud->transform(),
+                          RectLayout::At({0, 1}, {230, 30}, {16, -90}), "", 20, kGold);
+    help->outline = Color{0.16f, 0.09f, 0.05f, 0.9f};
+    help->SetEnabled(false);
+    help->gameObject().AddComponent<TimedHint>();
+    game.topUpHint = help;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),

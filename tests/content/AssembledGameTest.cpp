@@ -147,6 +147,47 @@ TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
     EXPECT_EQ(crop->StartCell(), Coord(0, 0));
 }
 
+// Filling a plot bursts the bonus over each of its cells once; a start that brings the full
+// plot back from the save lights the bonus glow again but bursts nothing.
+TEST_F(AssembledGameTest, AFullPlotBurstsItsBonusWhenFilledNotAtEveryStart) {
+    auto bursts = [&] {
+        int n = 0;
+        for (ParticleSystem* ps : scene_->FindObjectsOfType<ParticleSystem>())
+            if (ps->gameObject().name == "BonusBurst") ++n;
+        return n;
+    };
+    Record().money = 1000;
+    GameController::Instance()->AddMoney(0);
+    Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+    EXPECT_EQ(bursts(), 9);
+    Play("wait 0.2\nquit\n");
+    scene_->Quit();
+    Boot();
+    for (int frame = 0; frame < 5; ++frame) scene_->Step(kFrame);
+    ASSERT_EQ(Record().ItemObjects->Count(), 9);
+    EXPECT_EQ(bursts(), 0);
+    Map* map = scene_->FindObjectOfType<Map>();
+    ParticleSystem* glow = map->GetMapCellAtCoord(Coord(1, 1))->_bonusParticleParent.get();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->IsPlaying()) << "the bonus still shows";
+}
+
+// A player left with an empty field and too little for the cheapest cut is topped up, and
+// told so for a moment under the counter.
+TEST_F(AssembledGameTest, TheTopUpSaysSoUnderTheCounter) {
+    Text* hint = game_->topUpHint.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->enabled());
+    Record().money = 2;
+    GameController::Instance()->AddMoney(0);
+    const int cheapest = game_->catalogue->GetCheapestItemPrice();
+    ASSERT_EQ(Record().money, cheapest);
+    EXPECT_TRUE(hint->enabled());
+    EXPECT_EQ(hint->text, "a little help: +" + PriceText::GetText(cheapest - 2));
+    for (int frame = 0; frame < 200; ++frame) scene_->Step(kFrame);
+    EXPECT_FALSE(hint->enabled()) << "it goes by itself";
+}
+
 // A planted crop drops through the soft-body solver and then sleeps; one brought back from the
 // save rests where it is and never joins the solver at all.
 TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
