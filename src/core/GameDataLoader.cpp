@@ -333,17 +333,23 @@ class Loader : public NrbfSink {
             if (t.binary != NrbfBinaryType::Primitive) return;
         const auto at = static_cast<size_t>(classIndex);
         if (checkedValueClass_.size() <= at) checkedValueClass_.resize(at + 1);
-        auto& known = checkedValueClass_[at];
+        CheckedValueClass& known = checkedValueClass_[at];
         const auto& coord = MemberNames<CoordClass>();
         const char* first = kind == K::Coord ? coord[0] : CellTypeClass::kValueMember;
         for (size_t m = 0; m < c.memberNames.size(); ++m) {
-            if (c.memberNames[m] == first) known.second[0] = static_cast<uint32_t>(m);
+            if (c.memberNames[m] == first) known.at[0] = static_cast<uint32_t>(m);
             if (kind == K::Coord && c.memberNames[m] == coord[1])
-                known.second[1] = static_cast<uint32_t>(m);
+                known.at[1] = static_cast<uint32_t>(m);
         }
-        known.first = true;
+        known.kind = kind;
+        known.checked = true;
     }
-    std::vector<std::pair<bool, std::array<uint32_t, 2>>> checkedValueClass_;
+    struct CheckedValueClass {
+        bool checked = false;
+        K kind = K::Coord;
+        std::array<uint32_t, 2> at{};  // the places of Row and Column, or of the value
+    };
+    std::vector<CheckedValueClass> checkedValueClass_;
     std::string lastKindName_;  // the kind of the crop bound last, and its Type
     Type lastKind_;
 
@@ -533,7 +539,7 @@ class Loader : public NrbfSink {
         const Entry::Dictionary saved = o->AsDictionary();
         const auto& m = kDictionaryMembers;
         Entry* comparer;
-        const std::string comparerName = std::string(".") + m[1];
+        static const std::string comparerName = std::string(".") + m[1];
         const Path comparerPath{&where, comparerName.c_str()};
         const char* notDefault = "not the key type's default comparer";
         if (!Find(saved.comparer, K::Comparer, comparer, comparerPath, notDefault)) return false;
@@ -547,7 +553,7 @@ class Loader : public NrbfSink {
         if (hashSize != 0) {
             if (saved.hasPairs == 0) return Fail(where.Text() + ": no " + m[3]);
             Entry* found;
-            const std::string pairsName = std::string(".") + m[3];
+            static const std::string pairsName = std::string(".") + m[3];
             const Path pairsPath{&where, pairsName.c_str()};
             if (!Find(saved.pairs, K::Pairs, found, pairsPath, "not an array of pairs"))
                 return false;
@@ -558,6 +564,7 @@ class Loader : public NrbfSink {
                 return Fail(pairsPath.Text() + ": not a pair");
             if (!Hold(int64_t{pairs.count} * Dict::kBytesPerEntry)) return false;
             dict->Reserve(pairs.count);
+            MakeRoom(*dict, pairs.count);
             auto pair = pairs_.begin() + pairs.first;
             for (int32_t i = 0; i < pairs.count; ++i, ++pair)
                 if (!onPair(*dict, *pair)) return false;
@@ -591,7 +598,7 @@ class Loader : public NrbfSink {
             type = gf::CellType::Empty;
         }
         if (!Hold(kSharedBlockBytes + sizeof(MapCellData))) return false;
-        out = std::make_shared<MapCellData>(type);
+        out = cellBlock_.Make(type);
         cell.row = key.Row;
         cell.column = key.Column;
         cell.bound = 1;
@@ -608,8 +615,8 @@ class Loader : public NrbfSink {
         bool hasData, hasAssembly;
         const Entry::Holder holder = o->AsHolder();
         const auto& m = kClassReferenceMembers;
-        const std::string dataName = std::string(".") + m[0];
-        const std::string assemblyName = std::string(".") + m[2];
+        static const std::string dataName = std::string(".") + m[0];
+        static const std::string assemblyName = std::string(".") + m[2];
         if (!Text(holder.data, data, hasData, Path{&where, dataName.c_str()}) ||
             !Text(holder.assembly, assembly, hasAssembly, Path{&where, assemblyName.c_str()}))
             return false;
@@ -639,8 +646,8 @@ class Loader : public NrbfSink {
         if (!o || Recall(o, crops_, out)) return true;
         const Entry::Crop crop = o->AsCrop();
         const auto& names = MemberNames<ItemObjectDataClass>();
-        const std::string cellsName = std::string(".") + names[0];
-        const std::string kindName = std::string(".") + names[1];
+        static const std::string cellsName = std::string(".") + names[0];
+        static const std::string kindName = std::string(".") + names[1];
         std::shared_ptr<NetList<Coord>> cells;
         Type kind;
         if (!CoordList(crop.cells, cells, Path{&where, cellsName.c_str()}) ||
@@ -648,8 +655,7 @@ class Loader : public NrbfSink {
             return false;
         const auto& v = cropValues_[static_cast<size_t>(crop.numbers)];
         if (!Hold(kSharedBlockBytes + sizeof(ItemObjectData))) return false;
-        out = std::make_shared<ItemObjectData>(std::move(cells), kind, AsSingle(v[0]), v[1],
-                                               AsSingle(v[2]));
+        out = cropBlock_.Make(std::move(cells), kind, AsSingle(v[0]), v[1], AsSingle(v[2]));
         Remember(o, crops_, out);
         return true;
     }
@@ -815,6 +821,34 @@ class Loader : public NrbfSink {
         return IntList(id, out, where);
     }
 
+    // The cells and crops of a dictionary are made in one block each, which every one of them
+    // keeps alive (each is an alias of the block), instead of one allocation apiece.
+    template <class T>
+    struct Block {
+        std::shared_ptr<std::vector<T>> items;
+        template <class... Args>
+        std::shared_ptr<T> Make(Args&&... args) {
+            // Never past the room made: the ones made before must stay where they are.
+            if (!items || items->size() == items->capacity())
+                return std::make_shared<T>(std::forward<Args>(args)...);
+            items->emplace_back(std::forward<Args>(args)...);
+            return std::shared_ptr<T>(items, &items->back());
+        }
+        void Reserve(int32_t count) {
+            items = std::make_shared<std::vector<T>>();
+            items->reserve(static_cast<size_t>(count));
+        }
+    };
+    void MakeRoom(NetDictionary<std::string, int32_t>&, int32_t) {}
+    void MakeRoom(NetDictionary<Coord, std::shared_ptr<MapCellData>>&, int32_t count) {
+        cellBlock_.Reserve(count);
+    }
+    void MakeRoom(NetDictionary<Coord, std::shared_ptr<ItemObjectData>>&, int32_t count) {
+        cropBlock_.Reserve(count);
+    }
+    Block<MapCellData> cellBlock_;
+    Block<ItemObjectData> cropBlock_;
+
     const NrbfDocument& doc_;
     NrbfBudget& budget_;
     std::string& error_;
@@ -972,6 +1006,20 @@ std::string Loader::Begin(const NrbfObject& o, bool nested) {
 }
 
 std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool nested) {
+    // The many Coord and CellType values of a record: once the first of a class has passed every
+    // check, the class's own description says the rest hold the same members of the same types.
+    if (nested && o.kind == NrbfObject::Kind::Class &&
+        static_cast<size_t>(o.classIndex) < checkedValueClass_.size()) {
+        const CheckedValueClass& known = checkedValueClass_[static_cast<size_t>(o.classIndex)];
+        if (known.checked) {
+            if (!open_.empty() && !MayHoldInPlace(open_.back(), known.kind))
+                return "an object out of place";
+            if (!RoomFor(nested_, nested_.size() + 1)) return error_;
+            nested_.push_back({o.id, known.kind, values[known.at[0]].AsInt32(),
+                               known.kind == K::Coord ? values[known.at[1]].AsInt32() : 0, 0});
+            return {};
+        }
+    }
     K kind = K::String;
     if (o.kind == NrbfObject::Kind::String || PrimitiveOnly(o)) {
         // Strings and classes of primitive members come whole, without a beginning.
@@ -983,17 +1031,6 @@ std::string Loader::Object(const NrbfObject& o, const NrbfValue* values, bool ne
         if (open_.empty()) return "an object out of place";
         kind = open_.back();
         open_.pop_back();
-    }
-    // The many Coord and CellType values of a record: once the first of a class has passed every
-    // check, the class's own description says the rest hold the same members of the same types.
-    if (nested && IsValueType(kind) && o.kind == NrbfObject::Kind::Class &&
-        static_cast<size_t>(o.classIndex) < checkedValueClass_.size() &&
-        checkedValueClass_[static_cast<size_t>(o.classIndex)].first) {
-        const auto& at = checkedValueClass_[static_cast<size_t>(o.classIndex)].second;
-        if (!RoomFor(nested_, nested_.size() + 1)) return error_;
-        nested_.push_back({o.id, kind, values[at[0]].AsInt32(),
-                           kind == K::Coord ? values[at[1]].AsInt32() : 0, 0});
-        return {};
     }
     // The objects written in this one are the last ones kept for their holder, in order.
     size_t inlined = 0;
@@ -1126,7 +1163,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
                 if (!fields(empty, where)) return false;
             } else {
                 if (!fields(full, where)) return false;
-                const std::string pairs = std::string("a dictionary's ") + m[3];
+                static const std::string pairs = std::string("a dictionary's ") + m[3];
                 if (!Id(*f[3], c[3], K::Pairs, entry.AsDictionary().pairs, pairs.c_str()))
                     return false;
                 entry.AsDictionary().hasPairs = 1;
@@ -1134,7 +1171,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             const Entry::Dictionary dictionary = entry.AsDictionary();
             dictionary.version = f[0]->AsInt32();
             dictionary.hashSize = f[2]->AsInt32();
-            const std::string comparer = std::string("a dictionary's ") + m[1];
+            static const std::string comparer = std::string("a dictionary's ") + m[1];
             return Id(*f[1], c[1], K::Comparer, dictionary.comparer, comparer.c_str());
         }
         case K::StringIntPair: {
@@ -1171,8 +1208,8 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
         case K::Cell: {
             if (!fields(FieldsOf<MapCellDataClass>(), MapCellDataClass::kName)) return false;
             const Nested* type;
-            const std::string where = std::string(MapCellDataClass::kName) + "." +
-                                      std::get<0>(MapCellDataClass::kMembers).name;
+            static const std::string where = std::string(MapCellDataClass::kName) + "." +
+                                             std::get<0>(MapCellDataClass::kMembers).name;
             if (!Value(c[0], K::CellType, type, CellTypeClass::kName, where.c_str())) return false;
             entry.AsCell().state = type->a;  // its State
             return true;
@@ -1185,8 +1222,10 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             cropValues_.push_back({f[2]->AsInt32(), f[3]->AsInt32(), f[4]->AsInt32()});
             if (!Hold(sizeof(cropValues_.back()))) return false;
             const auto& names = MemberNames<ItemObjectDataClass>();
-            const std::string cells = std::string(ItemObjectDataClass::kName) + "." + names[0];
-            const std::string kindOf = std::string(ItemObjectDataClass::kName) + "." + names[1];
+            static const std::string cells =
+                std::string(ItemObjectDataClass::kName) + "." + names[0];
+            static const std::string kindOf =
+                std::string(ItemObjectDataClass::kName) + "." + names[1];
             return Id(*f[0], c[0], K::CoordList, entry.AsCrop().cells, cells.c_str()) &&
                    Id(*f[1], c[1], K::Holder, entry.AsCrop().kind, kindOf.c_str());
         }
@@ -1197,8 +1236,8 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             if (!fields(list, "a class reference")) return false;
             const Entry::Holder holder = entry.AsHolder();
             holder.unityType = f[1]->AsInt32();
-            const std::string data = std::string("a class reference's ") + m[0];
-            const std::string assembly = std::string("a class reference's ") + m[2];
+            static const std::string data = std::string("a class reference's ") + m[0];
+            static const std::string assembly = std::string("a class reference's ") + m[2];
             return Id(*f[0], c[0], K::String, holder.data, data.c_str()) &&
                    Id(*f[2], c[2], K::String, holder.assembly, assembly.c_str());
         }
@@ -1215,7 +1254,7 @@ bool Loader::Keep(const NrbfObject& o, const NrbfValue* values, const Nested* ch
             const K items = kind == K::StringList ? K::StringItems
                             : kind == K::IntList  ? K::IntItems
                                                   : K::CoordItems;
-            const std::string itemsName = std::string("a list's ") + m[0];
+            static const std::string itemsName = std::string("a list's ") + m[0];
             return Id(*f[0], c[0], items, saved.items, itemsName.c_str());
         }
         default:
