@@ -203,6 +203,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // Drawn out of use while the money does not reach the price; a tap then is
             // answered with a shake, a "no" and a light buzz.
             auto* affordable = buy->gameObject().AddComponent<UnlockWhenAffordable>();
+            affordable->enabledColor = buy->GetComponent<Image>()->color;
             Ref<MapCellGroup> plotRef = group;
             affordable->affordable = [plotRef, controller = game->game] {
                 GameController* gc = controller.get();

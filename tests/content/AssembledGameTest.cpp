@@ -293,6 +293,7 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
             EXPECT_TRUE(b->CanClick()) << name;
             const Color c = b->GetComponent<Image>()->color;
             EXPECT_GT(c.r + c.g + c.b, 1.3f) << name;
+            EXPECT_GT(c.g, c.r + 0.2f) << name << " is green, not blank white";
         }
     }
 }
