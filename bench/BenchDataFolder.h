@@ -24,11 +24,6 @@ struct BenchDataFolder {
         Application::SetPersistentDataPath("");
         std::filesystem::remove_all(path);
     }
-    // Empties the folder: the next game starts as a new player's, with no save to load.
-    void Clear() const {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
     BenchDataFolder(const BenchDataFolder&) = delete;
     BenchDataFolder& operator=(const BenchDataFolder&) = delete;
     std::string path;

@@ -1,4 +1,4 @@
-// The shipped first farm as the headless runner plays it: the frame of a field with every free cell
+// The shipped farm as the headless runner plays it: the frame of a field with every free cell
 // planted, and the start from nothing to the first frame (content read, save loaded, scene
 // built). Everything goes through the same calls as the game: the content reader, the scene
 // builder, and scripts played through the pointer path.
@@ -26,6 +26,17 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kContent = GRILLFIELD_CONTENT_DIR "/game.json";
 
+// The shipped content with its first farm open-ended and selling every cut, so that buying up
+// the field never brings the win screen over the catalogue: the benchmarks plant all of it.
+GameContent OpenFarm() {
+    GameContent content = ContentReader::ReadFile(kContent);
+    if (!content.levels.empty()) {
+        content.levels.front().endless = true;
+        content.levels.front().crops.clear();
+    }
+    return content;
+}
+
 // Swallows the log, so the benchmark's table stays readable.
 struct QuietLog {
     QuietLog() {
@@ -35,38 +46,17 @@ struct QuietLog {
     Log::Sink previous;
 };
 
-// The shipped content, its first farm also selling the Meat: a crop of one cell that grows long
-// enough to fill the field and measure it growing.
-GameContent FirstFarmWithMeat() {
-    GameContent content = ContentReader::ReadFile(kContent);
-    auto& crops = content.levels.front().crops;
-    if (!crops.empty() && std::find(crops.begin(), crops.end(), "Meat") == crops.end())
-        crops.push_back("Meat");
-    return content;
-}
+// Which cells are free to plant: the home plot as a new player has it, or the whole field
+// after every plot is bought.
+enum class Field { HomePlot, AllPlots };
 
-// Which cells are free to plant: the home plot as a new player has it, or every plot but the
-// last bought (buying the last one wins the farm and puts the win screen over the field).
-enum class Field { HomePlot, AllButLastPlot };
-
-// The plots a field of `field` has bought, in the order they were offered.
-std::size_t BoughtPlots(const GameContent& content, Field field) {
-    return field == Field::AllButLastPlot ? std::max<std::size_t>(content.grid.plots.size(), 2) - 1
-                                          : 1;
-}
-
-// The drag that walks every cell of a plot, row by row.
-std::string SnakeOver(const PlotContent& plot) {
-    Coord low = plot.cells.front(), high = plot.cells.front();
-    for (Coord c : plot.cells) {
-        low = Coord(std::min(low.Row, c.Row), std::min(low.Column, c.Column));
-        high = Coord(std::max(high.Row, c.Row), std::max(high.Column, c.Column));
-    }
+// The drag that walks every cell of rows `first` to `last` and the first `columns` columns, row
+// by row.
+std::string SnakeOver(int first, int last, int columns) {
     std::ostringstream path;
     path << "drag-cells";
-    for (int r = low.Row; r <= high.Row; ++r) {
-        const bool even = (r - low.Row) % 2 == 0;
-        const int from = even ? low.Column : high.Column, to = even ? high.Column : low.Column;
+    for (int r = first; r <= last; ++r) {
+        int from = (r - first) % 2 == 0 ? 0 : columns - 1, to = columns - 1 - from;
         path << ' ' << r << ',' << from << ' ' << r << ',' << to;
     }
     path << '\n';
@@ -77,19 +67,27 @@ std::string SnakeOver(const PlotContent& plot) {
 class PlantedFarm {
   public:
     PlantedFarm(const GameContent& content, Field field, const std::string& kind) {
+        // From nothing: the game saves as it is played (a bought plot at once), so the folder
+        // still holds the last farm's field.
+        SceneBuilder::ClearSaveData();
         scene_ = std::make_unique<Scene>();
         game_ = SceneBuilder::Load(*scene_, content);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
         // Money enough for every plot and crop, as the developer panel gives it.
         SceneBuilder::RunDevCommand(*game_, "add-money");
         std::string script;
-        const std::size_t bought = BoughtPlots(content, field);
-        for (std::size_t p = 1; p < bought; ++p) script += "buy-plot\n";
+        if (field == Field::AllPlots)
+            for (std::size_t p = 1; p < content.grid.plots.size(); ++p) script += "buy-plot\n";
         script += "select " + kind + "\n";
         // The home plot fills first and brings up the bonus hint over the field; the player
-        // closes it and plants on, plot by plot.
-        script += SnakeOver(content.grid.plots.front()) + "tap-ui CloseBonusHint\n";
-        for (std::size_t p = 1; p < bought; ++p) script += SnakeOver(content.grid.plots[p]);
+        // closes it and plants on.
+        Coord last{0, 0};
+        for (Coord c : content.grid.plots.front().cells)
+            last = Coord(std::max(last.Row, c.Row), std::max(last.Column, c.Column));
+        const int columns = field == Field::AllPlots ? content.grid.columns : last.Column + 1;
+        script += SnakeOver(0, last.Row, columns) + "tap-ui CloseBonusHint\n";
+        if (field == Field::AllPlots)
+            script += SnakeOver(last.Row + 1, content.grid.rows - 1, columns);
         stopped_ = Play(script);
     }
     ~PlantedFarm() {
@@ -125,17 +123,15 @@ class PlantedFarm {
 };
 
 int FreeCells(const GameContent& content, Field field) {
-    std::size_t cells = 0;
-    for (std::size_t p = 0; p < BoughtPlots(content, field); ++p)
-        cells += content.grid.plots[p].cells.size();
-    return static_cast<int>(cells);
+    return field == Field::AllPlots ? content.grid.rows * content.grid.columns
+                                    : static_cast<int>(content.grid.plots.front().cells.size());
 }
 
 // One frame of the farm with every free cell holding a Patty that has ripened and pulses.
 void BM_FarmFrameRipe(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = FirstFarmWithMeat();
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Patty");
     std::string stopped = farm.stopped() + farm.Play("wait 8\n");
@@ -148,17 +144,17 @@ void BM_FarmFrameRipe(benchmark::State& state) {
     state.counters["crops"] = cells;
 }
 BENCHMARK(BM_FarmFrameRipe)
-    ->ArgName("all_but_last_plot")
+    ->ArgName("all_plots")
     ->Arg(int(Field::HomePlot))
-    ->Arg(int(Field::AllButLastPlot))
+    ->Arg(int(Field::AllPlots))
     ->Unit(benchmark::kMicrosecond);
 
-// One frame with every free cell holding a growing Meat (half a minute), its drop settled. The
+// One frame with every free cell holding a growing Meat (40 s), its drop settled. The
 // iterations stay well inside the growing time, so every measured frame blends the textures.
 void BM_FarmFrameGrowing(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = FirstFarmWithMeat();
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     PlantedFarm farm(content, field, "Meat");
     std::string stopped = farm.stopped() + farm.Play("wait 2\n");
@@ -173,9 +169,9 @@ void BM_FarmFrameGrowing(benchmark::State& state) {
     state.counters["crops"] = cells;
 }
 BENCHMARK(BM_FarmFrameGrowing)
-    ->ArgName("all_but_last_plot")
+    ->ArgName("all_plots")
     ->Arg(int(Field::HomePlot))
-    ->Arg(int(Field::AllButLastPlot))
+    ->Arg(int(Field::AllPlots))
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
 
@@ -184,7 +180,7 @@ BENCHMARK(BM_FarmFrameGrowing)
 void BM_FarmFrameDropping(benchmark::State& state) {
     QuietLog quiet;
     BenchDataFolder folder("grillfield-farm-bench");
-    const GameContent content = FirstFarmWithMeat();
+    const GameContent content = OpenFarm();
     const Field field = static_cast<Field>(state.range(0));
     std::unique_ptr<PlantedFarm> farm;
     int frame = 60;
@@ -192,8 +188,6 @@ void BM_FarmFrameDropping(benchmark::State& state) {
         if (frame == 60) {
             state.PauseTiming();
             farm.reset();
-            // The game saves as it goes: each farm starts from nothing, so its drag plants.
-            folder.Clear();
             farm = std::make_unique<PlantedFarm>(content, field, "Meat");
             frame = 0;
             state.ResumeTiming();
@@ -201,17 +195,13 @@ void BM_FarmFrameDropping(benchmark::State& state) {
         farm->Step();
         ++frame;
     }
-    if (farm && farm->Crops(ItemStatus::Growing) != FreeCells(content, field)) {
-        const std::string what = "the drag did not plant every free cell: " +
-                                 std::to_string(farm->Crops(ItemStatus::Growing)) + " growing " +
-                                 farm->stopped();
-        state.SkipWithError(what.c_str());
-    }
+    if (farm && farm->Crops(ItemStatus::Growing) != FreeCells(content, field))
+        state.SkipWithError("the drag did not plant every free cell");
 }
 BENCHMARK(BM_FarmFrameDropping)
-    ->ArgName("all_but_last_plot")
+    ->ArgName("all_plots")
     ->Arg(int(Field::HomePlot))
-    ->Arg(int(Field::AllButLastPlot))
+    ->Arg(int(Field::AllPlots))
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 
@@ -223,15 +213,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     BenchDataFolder folder("grillfield-farm-bench");
     const int frames = static_cast<int>(state.range(0));
     {
-        // The save every start reads: every plot but the last bought and planted, written as the
-        // game quits.
-        PlantedFarm farm(FirstFarmWithMeat(), Field::AllButLastPlot, "Meat");
+        // The save every start reads: all plots bought and planted, written as the game quits.
+        PlantedFarm farm(OpenFarm(), Field::AllPlots, "Meat");
         farm.Quit();
     }
-    const int planted = FreeCells(FirstFarmWithMeat(), Field::AllButLastPlot);
+    const int planted = FreeCells(OpenFarm(), Field::AllPlots);
     int restored = 0;
     for (auto _ : state) {
-        const GameContent content = FirstFarmWithMeat();
+        const GameContent content = OpenFarm();
         auto scene = std::make_unique<Scene>();
         std::shared_ptr<GameScene> game = SceneBuilder::Load(*scene, content);
         for (int i = 0; i < frames; ++i) scene->Step(kFrame);

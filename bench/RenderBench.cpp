@@ -1,7 +1,6 @@
-// A frame of the shipped first farm with every plot but the last bought and every cell
-// planted, at the phone's 540×960, drawn by the window build's renderer into an offscreen
-// OpenGL ES 3 context (Mesa's llvmpipe where there is no GPU). The figure that matters is
-// frames per second.
+// A frame of the shipped farm with every plot bought and every cell planted, at the phone's
+// 540×960, drawn by the window build's renderer into an offscreen OpenGL ES 3 context (Mesa's
+// llvmpipe where there is no GPU). The figure that matters is frames per second.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The farm, planted once for every benchmark in the program.
 struct FullFarm {
     FullFarm() {
+        // One of each run's own: two runs at once (the tests do that) never share a save.
         data = (std::filesystem::temp_directory_path() /
                 ("grillfield-render-bench-" + std::to_string(getpid())))
                    .string();
@@ -39,6 +39,11 @@ struct FullFarm {
         Application::SetPersistentDataPath(data);
         Screen::SetSize(kWidth, kHeight);
         GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+        // The first farm open-ended with every cut, so buying up the field leaves it in play.
+        if (!content.levels.empty()) {
+            content.levels.front().endless = true;
+            content.levels.front().crops.clear();
+        }
         game = SceneBuilder::Load(scene, content);
         scene.Step(kFrame);
         SceneBuilder::RunDevCommand(*game, "add-money");

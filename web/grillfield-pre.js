@@ -155,6 +155,43 @@ Module['grillfieldJournalUsed'] = false;
   });
 })();
 
+// The sounds come after the first frame, in one file (grillfield-sounds.bin, see web/pack.mjs),
+// and are written where the game reads them (/content/sounds). A sound the game asks for before
+// they are in stays silent for the run; the page asks for them as soon as the game is drawn.
+Module['grillfieldSoundsLoaded'] = false;
+Module['grillfieldLoadSounds'] = function () {
+  if (Module['grillfieldLoadSounds'].asked) return;
+  Module['grillfieldLoadSounds'].asked = true;
+  fetch('grillfield-sounds.bin', {credentials: 'same-origin'}).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    return response.arrayBuffer();
+  }).then(function (buffer) {
+    var bytes = new Uint8Array(buffer);
+    if (bytes.length < 4) throw new Error('the file is cut short');
+    var indexLength = new DataView(buffer).getUint32(0, true);
+    if (4 + indexLength > bytes.length) throw new Error('the file is cut short');
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + indexLength)));
+    var at = 4 + indexLength;
+    index.forEach(function (entry) {
+      var name = String(entry[0]), size = Number(entry[1]);
+      var parts = name.split('/');
+      if (parts.some(function (p) { return p === '' || p === '.' || p === '..'; }))
+        throw new Error('bad file name ' + JSON.stringify(name));
+      if (!(size >= 0) || at + size > bytes.length) throw new Error('the file is cut short');
+      var dir = '/content';
+      for (var i = 0; i + 1 < parts.length; ++i) {
+        dir += '/' + parts[i];
+        if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+      }
+      FS.writeFile('/content/' + name, bytes.subarray(at, at + size));
+      at += size;
+    });
+    Module['grillfieldSoundsLoaded'] = true;
+  }).catch(function (error) {
+    err('grillfield: the sounds could not be loaded, playing without them: ' + error);
+  });
+};
+
 // Browsers start audio suspended until the player touches the page. Every audio context the
 // game's sound makes is remembered and resumed at the first gesture that counts as one
 // (touchstart does not in every browser, touchend and pointerup do).
@@ -217,6 +254,7 @@ if (typeof window !== 'undefined') {
         state['persistFailed'] = Module['grillfieldPersistFailed'];
         state['persistIdle'] = Module['grillfieldPersistIdle']();
         state['journalUsed'] = Module['grillfieldJournalUsed'];
+        state['soundsLoaded'] = Module['grillfieldSoundsLoaded'];
         var storage = grillfieldStorage();
         state['journalKept'] = !!(storage && storage.getItem(GRILLFIELD_JOURNAL_KEY));
       }

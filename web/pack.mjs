@@ -2,10 +2,13 @@
 // The last step of the browser build: lays out in the build folder what web/serve.mjs gives
 // out beside grillfield.js and grillfield.wasm (which the link made).
 //
-//   node web/pack.mjs WEB_SOURCE_DIR BUILD_DIR
+//   node web/pack.mjs WEB_SOURCE_DIR BUILD_DIR CONTENT_DIR [SOUND...]
 //
 //   index.html               the page, told the wasm's size for its loading bar
 //   manifest.webmanifest     the app manifest, and icon-192.png / icon-512.png (web/icon.mjs)
+//   grillfield-sounds.bin    the sounds (paths under CONTENT_DIR), fetched after the first
+//                            frame: a little-endian uint32 N, N bytes of JSON naming each file
+//                            and its size ([["sounds/pop.wav", 6218], ...]), then the files
 //   grillfield-worker.js     the service worker, told this build's version and the SHA-256 of
 //                            every file above
 //   FILE.br, FILE.gz         brotli and gzip forms of each file they make smaller
@@ -43,7 +46,16 @@ function compress(file, bytes) {
   }
 }
 
-export function pack(sourceDir, buildDir) {
+// The sounds' file: every sound named (relative to contentDir), in one piece.
+export function soundBundle(contentDir, sounds) {
+  const bodies = sounds.map((name) => readFileSync(path.join(contentDir, name)));
+  const index = Buffer.from(JSON.stringify(sounds.map((name, i) => [name, bodies[i].length])));
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(index.length);
+  return Buffer.concat([length, index, ...bodies]);
+}
+
+export function pack(sourceDir, buildDir, contentDir, sounds = []) {
   const out = (name) => path.join(buildDir, name);
   const files = new Map();  // name -> bytes, in the order they are served from the page
 
@@ -57,6 +69,7 @@ export function pack(sourceDir, buildDir) {
   files.set('manifest.webmanifest', readFileSync(path.join(sourceDir, 'manifest.webmanifest')));
   files.set('icon-192.png', iconPng(192));
   files.set('icon-512.png', iconPng(512));
+  files.set('grillfield-sounds.bin', soundBundle(contentDir, sounds));
 
   const digests = Object.fromEntries([...files].map(([name, bytes]) => [name, sha256(bytes)]));
   const version = sha256(JSON.stringify(digests)).slice(0, 16);
@@ -77,13 +90,13 @@ export function pack(sourceDir, buildDir) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [sourceDir, buildDir] = process.argv.slice(2);
-  if (!sourceDir || !buildDir) {
-    console.error('usage: node web/pack.mjs WEB_SOURCE_DIR BUILD_DIR');
+  const [sourceDir, buildDir, contentDir, ...sounds] = process.argv.slice(2);
+  if (!sourceDir || !buildDir || !contentDir) {
+    console.error('usage: node web/pack.mjs WEB_SOURCE_DIR BUILD_DIR CONTENT_DIR [SOUND...]');
     process.exit(2);
   }
   try {
-    console.log(`browser build ${pack(sourceDir, buildDir)} packed in ${buildDir}`);
+    console.log(`browser build ${pack(sourceDir, buildDir, contentDir, sounds)} packed in ${buildDir}`);
   } catch (error) {
     console.error(`pack: ${error.message}`);
     process.exit(1);

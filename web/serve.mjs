@@ -5,7 +5,7 @@
 //
 // It answers on this machine only unless asked otherwise: `--host 0.0.0.0` lets a phone on the
 // same network open http://THIS-MACHINE:8080/. Only the game's own files are given out (the
-// page, grillfield.js and .wasm, the app manifest, the service worker and the icons),
+// page, grillfield.js and .wasm, the sounds, the app manifest, the service worker and icons),
 // read-only, with the types browsers insist on (application/wasm for streaming compile); the
 // rest of the build folder (caches, build files, links into the system's headers) is not.
 //
@@ -23,6 +23,7 @@ const GAME_FILES = {
   'grillfield.js': 'text/javascript; charset=utf-8',
   'grillfield.wasm': 'application/wasm',
   'grillfield-worker.js': 'text/javascript; charset=utf-8',
+  'grillfield-sounds.bin': 'application/octet-stream',
   'manifest.webmanifest': 'application/manifest+json',
   'icon-192.png': 'image/png',
   'icon-512.png': 'image/png',

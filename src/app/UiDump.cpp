@@ -42,19 +42,6 @@ Vector2 TextSize(const gl::FontAtlas& font, const Text& text, float scale) {
     return {widest, size * (1 + 1.15f * static_cast<float>(lines - 1))};
 }
 
-// Whether a press there lands on this element (ui.h's hit-test rule, masks aside).
-bool TakesHits(const GameObject& go) {
-    bool hasGraphic = false;
-    for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (!g) continue;
-        hasGraphic = true;
-        if (g->raycastTarget && g->enabled()) return true;
-    }
-    const Button* button = go.GetComponent<Button>();
-    return !hasGraphic && button && button->enabled();
-}
-
 std::string PathOf(const Transform& t) {
     std::string path = t.gameObject().name;
     for (const Transform* p = t.parent(); p; p = p->parent())
@@ -105,7 +92,7 @@ bool UiDump::Make(Scene& scene, const std::string& fontPath, std::string& json,
             entry["path"] = PathOf(node);
             entry["rect"] = {Round(lo.x * perUnit), Round((screenH - hi.y) * perUnit),
                              Round((hi.x - lo.x) * perUnit), Round((hi.y - lo.y) * perUnit)};
-            entry["hit"] = TakesHits(go);
+            entry["hit"] = IsHitTarget(go);
             const Vector2 fullLo{std::min(min.x, max.x), std::min(min.y, max.y)};
             const Vector2 fullHi{std::max(min.x, max.x), std::max(min.y, max.y)};
             if (lo.x > fullLo.x || lo.y > fullLo.y || hi.x < fullHi.x || hi.y < fullHi.y)

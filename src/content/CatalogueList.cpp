@@ -36,8 +36,26 @@ float CatalogueList::ValueFor(float offset) const {
     return std::clamp(1 - place / static_cast<float>(entryCount), 0.0f, 1.0f);
 }
 
+void CatalogueList::LayOutShown() {
+    if (!content) return;
+    std::vector<const GameObject*> shown;
+    for (const Transform* child : content->transform().children())
+        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<RectTransform>())
+            shown.push_back(&child->gameObject());
+    if (shown == laidOut_) return;
+    laidOut_ = shown;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        auto* rect = shown[k]->GetComponent<RectTransform>();
+        rect->SetAnchoredPosition(
+            {firstLeft + static_cast<float>(k) * entryPitch, rect->anchoredPosition().y});
+    }
+    entryCount = std::max<int>(1, static_cast<int>(shown.size()));
+    content->sizeDelta.x = firstLeft + static_cast<float>(shown.size()) * entryPitch;
+}
+
 void CatalogueList::Place() {
     if (!content || !scrollbar) return;
+    LayOutShown();
     content->SetAnchoredPosition({-OffsetFor(scrollbar->value()), content->anchoredPosition().y});
 }
 

@@ -6,6 +6,8 @@
 // finger.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace gf {
@@ -42,6 +44,10 @@ class CatalogueList : public Component {
 
   private:
     void Place();
+    // Puts the shown entries side by side from the left, when which ones are shown changed
+    // (each farm sells its own cuts), and sizes the strip to them.
+    void LayOutShown();
+    std::vector<const GameObject*> laidOut_;
     void FollowDrag();
 
     bool dragging_ = false;

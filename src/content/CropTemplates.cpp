@@ -1,6 +1,7 @@
 #include "content/CropTemplates.h"
 
 #include "content/ComponentSettings.h"
+#include "content/GrowthLabel.h"
 #include "crops/ItemObject.h"
 #include "crops/ItemSoftbody.h"
 #include "crops/Meat.h"
@@ -95,6 +96,17 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         // A dark rim, so white or gold reads over the grill, the grass and the coins alike.
         text->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
         item->_earningText = text;
+
+        // How long it has left, then READY while it is ripe; it goes with the mesh at harvest.
+        GameObject* growth = CreateGameObject("GrowthLabel", &mesh->transform());
+        growth->transform().SetLocalPosition({0, 0.75f, 0});
+        auto* left = growth->AddComponent<Text>();
+        left->fontSize = 22;
+        left->outline = Color{0.16f, 0.09f, 0.05f, 0.9f};
+        auto* shows = growth->AddComponent<GrowthLabel>();
+        shows->crop = item;
+        shows->label = left;
+        shows->cellWidth = grid.cellSize;
     });
 }
 

@@ -27,7 +27,11 @@ void UnlockWhenAffordable::LateUpdate() {
     const int now = affordable && affordable() ? 1 : 0;
     if (now == shown_) return;
     shown_ = now;
-    if (auto* unlock = GetComponent<UnlockButton>()) unlock->SetButton(now == 1);
+    auto* unlock = GetComponent<UnlockButton>();
+    if (!unlock) return;
+    unlock->SetButton(now == 1);
+    // The pressable look is the sprite in the button's own colour, not plain white.
+    if (Image* image = unlock->buttonImage.get(); image && now == 1) image->color = enabledColor;
 }
 
 }  // namespace gf

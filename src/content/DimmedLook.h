@@ -39,6 +39,7 @@ class UnlockWhenAffordable : public Component {
     static constexpr const char* kTypeName = "UnlockWhenAffordable";
 
     std::function<bool()> affordable;
+    Color enabledColor = Color::White();  // the button's colour while it can be pressed
     void LateUpdate() override;
 
   private:

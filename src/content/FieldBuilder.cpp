@@ -5,10 +5,12 @@
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
 #include "content/FieldLens.h"
+#include "content/TimedHint.h"
 #include "content/Widgets.h"
 #include "content/WorldAnchor.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
+#include "core/PriceText.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
 #include "feedback/RefusalFeedback.h"
@@ -76,8 +78,8 @@ FieldFraming FrameField(const GridContent& grid) {
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = grid.columns * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = grid.rows * grid.cellSize * 0.5f + 0.3f;
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }
@@ -86,18 +88,18 @@ namespace {
 
 // The views are the scene's, made once; a farm of another size moves them over itself, and
 // the main camera's lens frames the new field.
-void FrameViews(Scene& scene, const GridContent& grid) {
+void FrameViews(const GameScene& game, const GridContent& grid) {
     const FieldFraming frame = FrameField(grid);
-    if (auto* lens = scene.FindObjectOfType<FieldLens>()) {
+    if (FieldLens* lens = game.lens.get()) {
         Vector3 min, max;
         FieldBox(grid, min, max);
         lens->SetField(min, max, frame.overview, frame.overviewAngles);
     }
-    if (GameObject* view = scene.Find("Field Camera")) {
+    if (GameObject* view = game.fieldView.get()) {
         view->transform().SetPosition(frame.overview);
         view->transform().SetEulerAngles(frame.overviewAngles);
     }
-    if (GameObject* view = scene.Find("Close Camera")) {
+    if (GameObject* view = game.closeView.get()) {
         view->transform().SetPosition(frame.close);
         view->transform().SetEulerAngles(frame.closeAngles);
     }
@@ -128,11 +130,17 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
+        // The top-up speaks: "a little help: +$5" under the counter for a moment.
+        map->onTopUp.AddListener([game](std::int32_t amount) {
+            if (!game || !game->topUpHint) return;
+            if (auto* hint = game->topUpHint->GetComponent<TimedHint>())
+                hint->Show("a little help: +" + PriceText::GetText(amount));
+        });
         map->prices = grid.prices;
         map->_itemController = game->catalogue;
         map->_harvester = game->harvester;
         game->map = map;
-        FrameViews(*Scene::Current(), grid);
+        FrameViews(*game, grid);
         AddFarm(root, level, *map, *game);
 
         // The crops drop onto this: the soft bodies know the field by its layer.
@@ -168,6 +176,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         for (std::size_t p = 0; p < grid.plots.size(); ++p) {
             const PlotContent& plotContent = grid.plots[p];
             GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            // The plot stands at its cells' centre, so its purchase confetti bursts over it.
+            plot->transform().SetPosition(PlotCentre(grid, plotContent));
             auto* group = plot->AddComponent<MapCellGroup>();
             group->_isInitiallyLocked = plotContent.initiallyLocked;
             map->_cellGroups.emplace_back(group);
@@ -193,9 +203,10 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // Drawn out of use while the money does not reach the price; a tap then is
             // answered with a shake, a "no" and a light buzz.
             auto* affordable = buy->gameObject().AddComponent<UnlockWhenAffordable>();
+            affordable->enabledColor = buy->GetComponent<Image>()->color;
             Ref<MapCellGroup> plotRef = group;
-            affordable->affordable = [plotRef] {
-                GameController* gc = GameController::Instance();
+            affordable->affordable = [plotRef, controller = game->game] {
+                GameController* gc = controller.get();
                 return plotRef && gc && gc->GetGameData() &&
                        gc->GetGameData()->money >= plotRef->_unlockPrice;
             };

@@ -18,8 +18,10 @@ class Harvester;
 class InputController;
 class Item;
 class ItemController;
+class FieldLens;
 class Map;
 class MoneyParticleController;
+class RectTransform;
 class Text;
 class UpgradeController;
 
@@ -37,6 +39,11 @@ struct GameScene {
     Ref<Text> money;       // the counter's text
     Ref<Map> map;          // the field of the level being played
     Ref<Text> finishTime;  // the win screen's line with the time a farm took
+    Ref<Text> topUpHint;   // says "a little help: +$5" when the field tops the money up
+    Ref<GameObject> mainCamera;
+    Ref<GameObject> fieldView, closeView;  // the virtual cameras each farm moves over its field
+    Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field
+    Ref<FieldLens> lens;                   // the main camera's framing of the field
 };
 
 }  // namespace gf

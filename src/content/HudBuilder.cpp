@@ -4,7 +4,9 @@
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
 #include "content/MoneyRollUp.h"
+#include "content/MutedIcon.h"
 #include "content/OrientedLayout.h"
+#include "content/TimedHint.h"
 #include "content/Widgets.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
@@ -83,15 +85,17 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     auto* refusal = entry.AddComponent<RefusalFeedback>();
     Ref<Item> self = item;
     Ref<ItemController> list = &controller;
-    button->onClick.AddListener([self, list, refusal = Ref<RefusalFeedback>(refusal)] {
-        GameController* gc = GameController::Instance();
-        Item* it = self.get();
-        if (!it || !gc || !gc->GetGameData() || !refusal) return;
-        const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
-        const bool inUse = list && list->SelectedItem() == it;
-        const bool normal = !list || !list->AlternativeEconomy();
-        if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked)) refusal->Play();
-    });
+    button->onClick.AddListener(
+        [self, list, refusal = Ref<RefusalFeedback>(refusal), controller = game.game] {
+            GameController* gc = controller.get();
+            Item* it = self.get();
+            if (!it || !gc || !gc->GetGameData() || !refusal) return;
+            const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
+            const bool inUse = list && list->SelectedItem() == it;
+            const bool normal = !list || !list->AlternativeEconomy();
+            if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked))
+                refusal->Play();
+        });
     item->_itemController = &controller;
     item->ItemObjectTemplate = tmpl;
     item->_size = crop.size;
@@ -104,9 +108,10 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
     game.entries.emplace_back(item);
 
-    MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
-              "Crop" + crop.name, Color::White())
-        ->raycastTarget = false;
+    Image* picture =
+        MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
+                  "Crop" + crop.name, Color::White());
+    picture->raycastTarget = false;
     item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
                                "", 20, kCream);
     item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
@@ -124,9 +129,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 
     // Too dear (or still locked): the picture and the labels go dim with the background.
     auto* look = entry.AddComponent<DimmedLook>();
-    for (Graphic* g : {static_cast<Graphic*>(
-                           entry.transform().Find("Picture")->gameObject().GetComponent<Image>()),
-                       static_cast<Graphic*>(item->_sizeText.get()),
+    for (Graphic* g : {static_cast<Graphic*>(picture), static_cast<Graphic*>(item->_sizeText.get()),
                        static_cast<Graphic*>(item->_growingTimeText.get()),
                        static_cast<Graphic*>(item->_priceText.get())})
         look->Add(g);
@@ -329,6 +332,13 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
                              PriceText::GetText(15), 36, kCream);
     game.money = ui->moneyText;
     counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
+    // Under the counter: what the field gives a player who ran out of money.
+    Text* help = MakeText("TopUpHint", hud->transform(),
+                          RectLayout::At({0, 1}, {230, 30}, {16, -90}), "", 20, kGold);
+    help->outline = Color{0.16f, 0.09f, 0.05f, 0.9f};
+    help->SetEnabled(false);
+    help->gameObject().AddComponent<TimedHint>();
+    game.topUpHint = help;
 
     Button* sound =
         MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),
@@ -339,6 +349,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         MakeButton("HapticToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-100, -16}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
+    for (auto [button, sprite] : {std::pair{sound, "IconSound"}, std::pair{haptic, "IconHaptic"}}) {
+        auto* slash = button->gameObject().AddComponent<MutedIcon>();
+        slash->icon = button->GetComponent<Image>();
+        slash->on = sprite;
+        slash->off = std::string(sprite) + "Off";
+    }
     // The screens paint the haptic icon from the state the press is about to leave, so they go
     // first and the switch flips after: the icon then shows the new state, like the sound icon.
     haptic->onClick.AddListener([ui, haptics = game.haptics] {
@@ -350,6 +366,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
 
     // The field is framed into what the bars and hints leave of the screen.
     GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
+    game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
            BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
 

@@ -51,13 +51,15 @@ void BuildSound(GameObject& parent, const GameContent& content) {
 }
 
 // The main camera looks down on the field at an angle; the virtual cameras are its views.
-void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers) {
+void BuildCameras(GameObject& root, const GameContent& content, GameObject& controllers,
+                  GameScene& game) {
     // Each level moves the views onto its own field; this is where they start.
     const FieldFraming frame = FrameField(content.grid);
     const Vector3 overview = frame.overview, overviewAngles = frame.overviewAngles;
     const Vector3 close = frame.close;
 
     GameObject* main = CreateGameObject("Main Camera", &root.transform());
+    game.mainCamera = main;
     main->tag = Camera::kMainCameraTag;
     auto* camera = main->AddComponent<Camera>();
     camera->fieldOfView = 50;
@@ -75,10 +77,12 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
     field->transform().SetPosition(overview);
     field->transform().SetEulerAngles(overviewAngles);
     auto* fieldCam = field->AddComponent<VirtualCamera>();
+    game.fieldView = field;
     GameObject* near = CreateGameObject("Close Camera", &views->transform());
     near->transform().SetPosition(close);
     near->transform().SetEulerAngles(frame.closeAngles);
     auto* nearCam = near->AddComponent<VirtualCamera>();
+    game.closeView = near;
     nearCam->priority = CameraController::passiveValue;
 
     auto* cameras = controllers.AddComponent<CameraController>();
@@ -91,13 +95,11 @@ void BuildCameras(GameObject& root, const GameContent& content, GameObject& cont
 
 // The main camera frames the field into the part of the screen the HUD leaves free; each farm
 // hands it its own field (FieldBuilder).
-void FrameTheField(GameObject& root, const GameContent& content, GameObject& hud) {
-    Transform* main = root.transform().Find("Main Camera");
-    Transform* inGame = hud.transform().Find("InGameUI");
-    Transform* frame = inGame ? inGame->Find("FieldFrame") : nullptr;
-    if (!main || !frame) return;
-    auto* lens = main->gameObject().AddComponent<FieldLens>();
-    lens->frame = frame->gameObject().GetComponent<RectTransform>();
+void FrameTheField(const GameContent& content, GameScene& game) {
+    if (!game.mainCamera || !game.fieldFrame) return;
+    auto* lens = game.mainCamera->AddComponent<FieldLens>();
+    game.lens = lens;
+    lens->frame = game.fieldFrame;
     const FieldFraming views = FrameField(content.grid);
     FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
     lens->viewPosition = views.overview;
@@ -175,9 +177,9 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
         levels->loadingType = c.loadingType == "Random" ? LoadType::Random : LoadType::StartOver;
 
         BuildSound(root, c);
-        BuildCameras(root, c, *controllers);
-        GameObject* hud = BuildHud(root.transform(), c, crops, *game);
-        FrameTheField(root, c, *hud);
+        BuildCameras(root, c, *controllers, *game);
+        BuildHud(root.transform(), c, crops, *game);
+        FrameTheField(c, *game);
     });
 }
 

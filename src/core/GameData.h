@@ -1,8 +1,8 @@
 // GameData: all of a player's progress, saved as one file by SaveLoadController.
 //
-// The members are in the file's member order and carry the file's member names; do not
-// reorder or rename them. Collections are shared objects that may be null (a file may hold a
-// null list); a fresh record has all of them, empty.
+// The members are in the file's member order and carry the file's member names (SavedLayout
+// describes each one for the save file); do not reorder or rename them. Collections are shared
+// objects that may be null (a file may hold a null list); a fresh record has all of them, empty.
 #pragma once
 
 #include <array>
@@ -22,26 +22,6 @@ namespace gf {
 class GameData {
   public:
     static constexpr const char* kTypeName = "GameData";
-    // The saved members, in declaration order (the order of the save file and of its dump).
-    static constexpr std::array<const char*, 19> kMemberNames = {"highScore",
-                                                                 "numberOfSessions",
-                                                                 "money",
-                                                                 "playerName",
-                                                                 "adsDisabled",
-                                                                 "version",
-                                                                 "level",
-                                                                 "stage",
-                                                                 "audioMuted",
-                                                                 "hapticMuted",
-                                                                 "AttemptCount",
-                                                                 "UpgradeData",
-                                                                 "MapCells",
-                                                                 "ItemObjects",
-                                                                 "HasBonusTutorialShown",
-                                                                 "UnlockedItems",
-                                                                 "levelStartEventLevels",
-                                                                 "levelEndEventLevels",
-                                                                 "levelFailEventLevels"};
 
     enum class EventType : int32_t { Start = 0, End = 1, Fail = 2 };
 

@@ -1,6 +1,7 @@
 // GameDataSerializer: GameData <-> the bytes of its save file, one MS-NRBF stream with the
 // record as its root, laid out the way .NET's BinaryFormatter lays out the same object graph
-// (so .NET and Mono read our files, and we read theirs).
+// (so .NET and Mono read our files, and we read theirs). GameDataWriter writes, GameDataLoader
+// reads; SavedLayout describes the record for both.
 //
 // Loading checks every record against the one shape a GameData graph may have: the class
 // names (the game's classes under any library name), member names and member types, and the
@@ -14,13 +15,13 @@
 #include <string_view>
 
 #include "core/GameData.h"
+#include "core/SavedLayout.h"
 
 namespace gf {
 
 class GameDataSerializer {
   public:
-    static constexpr const char* kLibraryName =
-        "Grillfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* kLibraryName = saved::kLibraryName;
 
     static std::string Serialize(const GameData& data);
 

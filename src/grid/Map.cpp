@@ -185,8 +185,10 @@ void Map::CheckForRemainingMoney() {
     if (money >= cheapest) return;
     const std::int64_t missing = static_cast<std::int64_t>(cheapest) - money;
     // AddMoney raises money-changed again; that nested call finds the money at the price.
-    gc->AddMoney(static_cast<int>(
-        std::min<std::int64_t>(missing, std::numeric_limits<std::int32_t>::max())));
+    const int help =
+        static_cast<int>(std::min<std::int64_t>(missing, std::numeric_limits<std::int32_t>::max()));
+    gc->AddMoney(help);
+    onTopUp.Invoke(help);
 }
 
 // --- plots on offer --------------------------------------------------------------------------

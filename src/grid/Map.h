@@ -30,6 +30,10 @@ class Map : public Component {
   public:
     static constexpr const char* kTypeName = "Map";
 
+    // Raised with the amount after the money was topped up to the cheapest cut's price, so the
+    // screens can say so instead of the money changing without a word.
+    IntEvent onTopUp;
+
     // --- set by the authors ---
     Ref<gf::ItemController> _itemController;
     // Freshly planted crops are put under this object.

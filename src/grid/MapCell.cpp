@@ -172,7 +172,13 @@ void MapCell::Fill(ItemObject* itemObject, bool playParticles) {
     _cellType = CellType::Filled;
     if (ParticleSystem* smoke = _smokeParticle.get()) smoke->Play();
     SaveCellData();
-    if (MapCellGroup* group = _cellGroup.get()) group->CheckAndSetBonus();
+    if (MapCellGroup* group = _cellGroup.get()) {
+        // A crop put back from the save completes its plot without the one-off bonus burst:
+        // the player saw that when the plot was filled, not at every start.
+        group->quietBonus = !playParticles;
+        group->CheckAndSetBonus();
+        group->quietBonus = false;
+    }
 }
 
 void MapCell::CheckAndClear(ItemObject* targetItemObject) {
@@ -211,7 +217,8 @@ void MapCell::SetBonusEffect(bool playing) {
         ParticleSystem* child = _bonusParticleChild.get();
         if (child && child->IsPlaying()) return;
         if (ParticleSystem* parent = _bonusParticleParent.get()) parent->Play();
-        if (_bonusParticleObject) {
+        MapCellGroup* group = _cellGroup.get();
+        if (_bonusParticleObject && !(group && group->quietBonus)) {
             // The copy ends by itself; the cell keeps nothing of it.
             scene().Instantiate(*_bonusParticleObject, transform().position() + Vector3(0, 4, 0),
                                 Vector3(0, 0, 0));

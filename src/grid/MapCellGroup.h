@@ -22,6 +22,9 @@ class Text;
 
 class MapCellGroup : public Component {
   public:
+    // While set, completing the plot starts the cells' bonus glow without its one-off burst
+    // (a crop restored from the save, not planted now).
+    bool quietBonus = false;
     static constexpr const char* kTypeName = "MapCellGroup";
 
     // --- set by the authors ---

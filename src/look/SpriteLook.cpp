@@ -41,10 +41,58 @@ class Sketch {
         Box(x0, y0, x1, y1, c, 0.5f * std::min(w, h), ring);
     }
 
+    // A filled polygon, points in the unit square: cut into one box per covered run of each
+    // row, rows a few pixels tall, so slants and points (a star, a slash) come out as fine steps.
+    void Polygon(std::initializer_list<Vector2> points, Color c) {
+        const std::vector<Vector2> p(points);
+        if (p.size() < 3) return;
+        float lo = 1, hi = 0;
+        for (Vector2 q : p) {
+            lo = std::min(lo, q.y);
+            hi = std::max(hi, q.y);
+        }
+        const int rows = std::clamp(static_cast<int>(side() * (hi - lo) / 2.5f), 8, 64);
+        const float dy = (hi - lo) / static_cast<float>(rows);
+        std::vector<float> xs;
+        for (int r = 0; r < rows; ++r) {
+            const float y = lo + (static_cast<float>(r) + 0.5f) * dy;
+            xs.clear();
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                Vector2 a = p[i], b = p[(i + 1) % p.size()];
+                if ((a.y <= y) == (b.y <= y)) continue;
+                xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                Box(xs[i], lo + static_cast<float>(r) * dy, xs[i + 1],
+                    lo + static_cast<float>(r + 1) * dy, c);
+        }
+    }
+    // A five-pointed star round x, y: outer radius r, inner radius r × 0.42.
+    void Star(float x, float y, float r, Color c) {
+        Vector2 q[10];
+        for (int i = 0; i < 10; ++i) {
+            const float angle = 3.14159265f * (0.5f + 0.2f * static_cast<float>(i));
+            const float rr = i % 2 ? r * 0.42f : r;
+            q[i] = {x + rr * std::cos(angle), y + rr * std::sin(angle)};
+        }
+        Polygon({q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8], q[9]}, c);
+    }
+    // A bar from a to b, `width` across.
+    void Slash(Vector2 a, Vector2 b, float width, Color c) {
+        Vector2 d = b - a;
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length <= 0) return;
+        const Vector2 n{-d.y / length * width * 0.5f, d.x / length * width * 0.5f};
+        Polygon({a + n, b + n, b - n, a - n}, c);
+    }
+
   private:
     Vector2 min_, size_;
     std::vector<SpriteShape>& out_;
 };
+
+const Color kSlash{0.92f, 0.32f, 0.26f, 1};
 
 const Color kMeat{0.78f, 0.27f, 0.27f, 1};
 const Color kMeatDark{0.55f, 0.17f, 0.16f, 1};
@@ -117,38 +165,44 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
     } else if (sprite == "HarvestTool") {
         const Color metal = Times(Color{0.82f, 0.84f, 0.88f, 1}, tint);
         c.Circle(0.5f, 0.5f, 0.5f, Times(kIconBack, Color{1, 1, 1, tint.a}));
-        c.Box(0.34f, 0.24f, 0.42f, 0.74f, metal, 3);  // the tongs' two arms
-        c.Box(0.58f, 0.24f, 0.66f, 0.74f, metal, 3);
-        c.Pill(0.34f, 0.7f, 0.66f, 0.8f, metal);
-        c.Box(0.3f, 0.2f, 0.44f, 0.28f, metal, 2);  // and their grips
-        c.Box(0.56f, 0.2f, 0.7f, 0.28f, metal, 2);
-    } else if (sprite == "HarvestRing" || sprite == "StarOutline") {
+        // Tongs: two arms hinged at the top, spreading to their gripping ends.
+        c.Slash({0.47f, 0.78f}, {0.3f, 0.26f}, 0.08f, metal);
+        c.Slash({0.53f, 0.78f}, {0.7f, 0.26f}, 0.08f, metal);
+        c.Box(0.22f, 0.2f, 0.36f, 0.3f, metal, 2);
+        c.Box(0.64f, 0.2f, 0.78f, 0.3f, metal, 2);
+        c.Circle(0.5f, 0.79f, 0.08f, metal);
+    } else if (sprite == "HarvestRing") {
         c.Circle(0.5f, 0.5f, 0.5f, tint, 0.08f * c.side());
+    } else if (sprite == "StarOutline") {
+        c.Star(0.5f, 0.5f, 0.5f, tint);
+        c.Star(0.5f, 0.52f, 0.38f, Times(kIconBack, Color{1, 1, 1, tint.a}));
     } else if (sprite == "StarFill") {
-        c.Circle(0.5f, 0.5f, 0.5f, tint);
+        c.Star(0.5f, 0.52f, 0.38f, tint);
     } else if (sprite == "BarTrack" || sprite == "BarFill") {
         c.Pill(0, 0, 1, 1, tint);
-    } else if (sprite == "IconSound") {
+    } else if (sprite == "IconSound" || sprite == "IconSoundOff") {
         c.Box(0, 0, 1, 1, Times(kIconBack, Color{1, 1, 1, tint.a}), soft);
         c.Box(0.2f, 0.38f, 0.36f, 0.62f, tint, 2);  // the speaker
         for (int i = 0; i < 4; ++i) {
-            float x = 0.36f + 0.05f * static_cast<float>(i), h = 0.08f + 0.05f * i;
+            float x = 0.36f + 0.05f * static_cast<float>(i),
+                  h = 0.08f + 0.05f * static_cast<float>(i);
             c.Box(x, 0.5f - h, x + 0.05f, 0.5f + h, tint);
         }
         c.Box(0.64f, 0.4f, 0.69f, 0.6f, tint, 2);  // and its sound
         c.Box(0.74f, 0.32f, 0.79f, 0.68f, tint, 2);
-    } else if (sprite == "IconHaptic") {
+        if (sprite == "IconSoundOff") c.Slash({0.2f, 0.82f}, {0.8f, 0.18f}, 0.1f, kSlash);
+    } else if (sprite == "IconHaptic" || sprite == "IconHapticOff") {
         c.Box(0, 0, 1, 1, Times(kIconBack, Color{1, 1, 1, tint.a}), soft);
         c.Box(0.36f, 0.2f, 0.64f, 0.8f, tint, 4, 0.05f * c.side());  // a phone
         c.Box(0.2f, 0.35f, 0.25f, 0.65f, tint, 2);                   // shaking
         c.Box(0.75f, 0.35f, 0.8f, 0.65f, tint, 2);
+        if (sprite == "IconHapticOff") c.Slash({0.2f, 0.82f}, {0.8f, 0.18f}, 0.1f, kSlash);
     } else if (sprite == "IconUpgrade") {
         c.Box(0, 0, 1, 1, Times(kIconBack, Color{1, 1, 1, tint.a}), soft);
-        c.Box(0.43f, 0.2f, 0.57f, 0.58f, tint, 2);  // an arrow up
-        for (int i = 0; i < 5; ++i) {
-            float y = 0.5f + 0.06f * static_cast<float>(i), w = 0.25f - 0.05f * i;
-            c.Box(0.5f - w, y, 0.5f + w, y + 0.06f, tint);
-        }
+        // An arrow up over a bar: the arrow's head a true triangle, so it reads as "more".
+        c.Polygon({{0.2f, 0.52f}, {0.5f, 0.84f}, {0.8f, 0.52f}}, tint);
+        c.Box(0.4f, 0.3f, 0.6f, 0.54f, tint);
+        c.Box(0.24f, 0.16f, 0.76f, 0.24f, tint, 2);
     } else {
         c.Box(0, 0, 1, 1, tint, sprite.empty() ? 0 : soft);
     }

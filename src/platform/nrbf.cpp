@@ -1,3 +1,12 @@
+// MS-NRBF reading and writing.
+//
+// Index:
+//   NrbfValue, NrbfDocument  small accessors and the id index of a whole document
+//   Parser                   the reader: primitives, member types, class and array records,
+//                            the loop over nested objects (an explicit stack), the budget
+//   DocumentSink, Read       a whole document, or a stream handed to a sink
+//   NrbfWriter               the records, as .NET writes them
+//   NrbfStripAssemblies      type names without their generic arguments' libraries
 #include "platform/nrbf.h"
 
 #include <algorithm>
@@ -234,8 +243,11 @@ class Parser {
         int32_t classIndex = 0;
     };
     static constexpr uint32_t kRecent = 16;
-    Recent recent_[kRecent];           // of classOfObject_, by id
-    std::vector<bool> primitiveOnly_;  // per class: every member (if any) of a primitive type
+    Recent recent_[kRecent];  // of classOfObject_, by id
+    // Per class: whether every member (if any) is of a primitive type, and whether of the four-byte
+    // ones (Int32 and Single, a record's Coord and CellType), which are read in one go.
+    enum Shape : uint8_t { kObjects, kPrimitives, kFourBytes };
+    std::vector<uint8_t> shape_;
     NrbfBudget& budget_;
     int64_t held_ = 0;  // of budget_.held: what this parser counted
     int64_t own_ = 0;   // of held_: the parser's own work (frames, scratch, class ids)
@@ -458,9 +470,15 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
         }
         classIndex = static_cast<int32_t>(doc_.classes.size());
         if (!RoomForOne(doc_.classes, false) || !HoldOwn(1)) return false;
-        primitiveOnly_.push_back(std::all_of(
+        const bool primitives = std::all_of(
             c.memberTypes.begin(), c.memberTypes.end(),
-            [](const NrbfMemberType& t) { return t.binary == NrbfBinaryType::Primitive; }));
+            [](const NrbfMemberType& t) { return t.binary == NrbfBinaryType::Primitive; });
+        const bool fourBytes =
+            primitives &&
+            std::all_of(c.memberTypes.begin(), c.memberTypes.end(), [](const NrbfMemberType& t) {
+                return t.primitive == NrbfPrimitive::Int32 || t.primitive == NrbfPrimitive::Single;
+            });
+        shape_.push_back(fourBytes ? kFourBytes : primitives ? kPrimitives : kObjects);
         doc_.classes.push_back(std::move(c));
     }
     NrbfObject obj;
@@ -474,7 +492,8 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
         if (!HoldOwn(kMapEntryBytes)) return false;
     }
     const NrbfClass& c = doc_.classes[static_cast<size_t>(classIndex)];
-    if (!primitiveOnly_[static_cast<size_t>(classIndex)]) {
+    const uint8_t shape = shape_[static_cast<size_t>(classIndex)];
+    if (shape == kObjects) {
         if (std::string refused = sink_.Begin(obj, slot != nullptr); !refused.empty())
             return Fail(std::move(refused));
         Push(obj, slot != nullptr, static_cast<int64_t>(c.memberNames.size()));
@@ -483,11 +502,24 @@ bool Parser::ClassRecord(NrbfRecordType type, NrbfValue* slot) {
     // Nothing can nest inside a class of primitives only: its values are read in one go, each
     // one read before it is stored.
     scratch_.clear();
-    if (!RoomFor(scratch_, c.memberTypes.size(), true)) return false;
-    for (const NrbfMemberType& t : c.memberTypes) {
-        NrbfValue v;
-        if (!Primitive(t.primitive, v)) return false;
-        scratch_.push_back(v);
+    const size_t n = c.memberTypes.size();
+    if (!RoomFor(scratch_, n, true)) return false;
+    if (shape == kFourBytes) {
+        if (Left() < 4 * n) return Fail("the stream ends early");
+        scratch_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            NrbfValue& v = scratch_[i];
+            v.kind = NrbfValue::Kind::Primitive;
+            v.primitive = c.memberTypes[i].primitive;
+            v.bits = Le32(p_ + 4 * i);
+        }
+        p_ += 4 * n;
+    } else {
+        for (const NrbfMemberType& t : c.memberTypes) {
+            NrbfValue v;
+            if (!Primitive(t.primitive, v)) return false;
+            scratch_.push_back(v);
+        }
     }
     return Emit(obj, scratch_.data(), scratch_.size(), slot != nullptr);
 }

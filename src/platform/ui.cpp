@@ -210,12 +210,7 @@ void Scrollbar::SetValue(float v) {
 
 namespace gf {
 
-namespace {
-
-bool TakesHits(const GameObject& go, Vector2 point) {
-    if (go.IsMarkedForDestruction()) return false;
-    const RectTransform* rect = go.GetComponent<RectTransform>();
-    if (!rect || !rect->Contains(point)) return false;
+bool IsHitTarget(const GameObject& go) {
     bool hasGraphic = false;
     for (const auto& c : go.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -226,6 +221,14 @@ bool TakesHits(const GameObject& go, Vector2 point) {
     if (hasGraphic) return false;
     const Button* button = go.GetComponent<Button>();
     return button && button->enabled();
+}
+
+namespace {
+
+bool TakesHits(const GameObject& go, Vector2 point) {
+    if (go.IsMarkedForDestruction()) return false;
+    const RectTransform* rect = go.GetComponent<RectTransform>();
+    return rect && rect->Contains(point) && IsHitTarget(go);
 }
 
 // Depth first in drawing order, so the last hit found is the one on top. A mask the point lies

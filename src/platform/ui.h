@@ -201,6 +201,9 @@ class Scrollbar : public Component {
 // The pointer id of the mouse; touches use their finger id.
 inline constexpr int kMousePointerId = -1;
 
+// Whether a press inside the object's rectangle lands on it, by the rule above (its rectangle,
+// activity and masks aside).
+bool IsHitTarget(const GameObject& go);
 // The topmost UI element under a screen point of the current scene, or nullptr.
 GameObject* RaycastUI(Vector2 screenPoint);
 bool IsPointOverUI(Vector2 screenPoint);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/ContentReader.h"
+#include "content/GrowthLabel.h"
 #include "content/SceneBuilder.h"
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
@@ -146,6 +147,47 @@ TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
     EXPECT_EQ(crop->StartCell(), Coord(0, 0));
 }
 
+// Filling a plot bursts the bonus over each of its cells once; a start that brings the full
+// plot back from the save lights the bonus glow again but bursts nothing.
+TEST_F(AssembledGameTest, AFullPlotBurstsItsBonusWhenFilledNotAtEveryStart) {
+    auto bursts = [&] {
+        int n = 0;
+        for (ParticleSystem* ps : scene_->FindObjectsOfType<ParticleSystem>())
+            if (ps->gameObject().name == "BonusBurst") ++n;
+        return n;
+    };
+    Record().money = 1000;
+    GameController::Instance()->AddMoney(0);
+    Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+    EXPECT_EQ(bursts(), 9);
+    Play("wait 0.2\nquit\n");
+    scene_->Quit();
+    Boot();
+    for (int frame = 0; frame < 5; ++frame) scene_->Step(kFrame);
+    ASSERT_EQ(Record().ItemObjects->Count(), 9);
+    EXPECT_EQ(bursts(), 0);
+    Map* map = scene_->FindObjectOfType<Map>();
+    ParticleSystem* glow = map->GetMapCellAtCoord(Coord(1, 1))->_bonusParticleParent.get();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->IsPlaying()) << "the bonus still shows";
+}
+
+// A player left with an empty field and too little for the cheapest cut is topped up, and
+// told so for a moment under the counter.
+TEST_F(AssembledGameTest, TheTopUpSaysSoUnderTheCounter) {
+    Text* hint = game_->topUpHint.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->enabled());
+    Record().money = 2;
+    GameController::Instance()->AddMoney(0);
+    const int cheapest = game_->catalogue->GetCheapestItemPrice();
+    ASSERT_EQ(Record().money, cheapest);
+    EXPECT_TRUE(hint->enabled());
+    EXPECT_EQ(hint->text, "a little help: +" + PriceText::GetText(cheapest - 2));
+    for (int frame = 0; frame < 200; ++frame) scene_->Step(kFrame);
+    EXPECT_FALSE(hint->enabled()) << "it goes by itself";
+}
+
 // A planted crop drops through the soft-body solver and then sleeps; one brought back from the
 // save rests where it is and never joins the solver at all.
 TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
@@ -176,6 +218,15 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
     EXPECT_EQ(Record().money, money - content_.grid.prices[1]);
     Map* map = scene_->FindObjectOfType<Map>();
     EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
+    // The confetti bursts over the plot bought (its cells' middle), not over the field's.
+    Vector3 middle{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 3; c < 6; ++c)
+            middle = middle + map->GetMapCellAtCoord(Coord(r, c))->transform().position() / 9.0f;
+    GameObject* confetti = scene_->Find("AreaBuyEffect");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_NEAR(confetti->transform().position().x, middle.x, 0.01f);
+    EXPECT_NEAR(confetti->transform().position().z, middle.z, 0.01f);
 }
 
 // What the money does not reach is drawn out of use, and a tap on it is answered: the widget
@@ -242,6 +293,7 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
             EXPECT_TRUE(b->CanClick()) << name;
             const Color c = b->GetComponent<Image>()->color;
             EXPECT_GT(c.r + c.g + c.b, 1.3f) << name;
+            EXPECT_GT(c.g, c.r + 0.2f) << name << " is green, not blank white";
         }
     }
 }
@@ -269,6 +321,28 @@ TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
     for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
         rimmed = crop->_earningText && crop->_earningText->outline.a > 0.5f;
     EXPECT_TRUE(rimmed);
+}
+
+// A planted crop says how long it has left while it cooks and READY for as long as it is
+// ripe, well past the end of the ready pulse.
+TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
+    const std::pair<float, const char*> times[] = {{0.2f, "1s"}, {7, "7s"},    {59.5f, "1:00"},
+                                                   {60, "1:00"}, {61, "1:01"}, {125, "2:05"}};
+    for (auto [seconds, text] : times) EXPECT_EQ(GrowthLabel::TimeLeftText(seconds), text);
+
+    Play("select Patty\npress-cell 0,0\nwait 1\n");
+    ItemObject* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    Text* label = crop->gameObject().GetComponentInChildren<GrowthLabel>()->label.get();
+    ASSERT_NE(label, nullptr);
+    const float left = crop->GrowingTime() - crop->TimeElapsed();
+    EXPECT_EQ(label->text, GrowthLabel::TimeLeftText(left));
+    Play("wait " + std::to_string(left + 0.5f) + "\n");
+    EXPECT_EQ(label->text, "READY");
+    // Long after the outline's 600 sweeps the crop still says so.
+    Play("wait 700\n");
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(label->text, "READY");
 }
 
 // The sound and haptic switches in the top bar: each press flips the saved switch, and the icon

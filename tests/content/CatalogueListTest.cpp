@@ -80,5 +80,31 @@ TEST_F(CatalogueListTest, ADragMovesTheStripWithTheFinger) {
     EXPECT_NEAR(content->anchoredPosition().x, before + 30, 0.05f) << "it stays where it was left";
 }
 
+// A farm that sells only some cuts hides the others: the shown entries close up from the
+// left, and the controller's value for the i-th of them shows that one.
+TEST_F(CatalogueListTest, OnlyTheShownEntriesAreLaidOutSideBySide) {
+    std::vector<GameObject*> entries;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* e = scene.CreateGameObject("Entry", &content->transform());
+        e->AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kWidth, 150},
+                                              {kFirst + i * kPitch, 0});
+        entries.push_back(e);
+    }
+    entries[1]->SetActive(false);
+    scene.Step(0.016f);
+    auto left = [&](int i) {
+        return entries[i]->GetComponent<RectTransform>()->anchoredPosition().x;
+    };
+    EXPECT_FLOAT_EQ(left(0), kFirst);
+    EXPECT_FLOAT_EQ(left(2), kFirst + kPitch);
+    EXPECT_FLOAT_EQ(left(4), kFirst + 3 * kPitch);
+    EXPECT_FLOAT_EQ(content->size().x, kFirst + 4 * kPitch);
+    scrollbar->SetValue(1 - 3.0f / 4);  // the fourth shown entry
+    scene.Step(0.016f);
+    const float inView = left(4) + content->anchoredPosition().x;
+    EXPECT_GE(inView, -0.01f);
+    EXPECT_LE(inView + kWidth, 400.01f);
+}
+
 }  // namespace
 }  // namespace gf

@@ -440,10 +440,7 @@ TEST(FarmPlayTest, ABrokeFarmWithAnEmptyFieldCanPlantAtTheNextStart) {
     ASSERT_EQ(game.Play("quit\n").exitCode, 0);
     json record = game.Save();
     record["money"] = 0;
-    game.folder().Write("record.json", record.dump());
-    RunResult w = e2e::RunProgram(
-        {GRILLFIELD_SAVE_TOOL, "write", game.folder().File("record.json"), game.SavePath()});
-    ASSERT_EQ(w.exitCode, 0) << w.err;
+    ASSERT_TRUE(game.WriteSave(record));
 
     RunResult r = game.Play("select Patty\ndrag-cells 0,0\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -458,10 +455,7 @@ TEST_P(SavedLevelTest, OutOfRangeStillGivesAPlayableField) {
     ASSERT_EQ(game.Play("quit\n").exitCode, 0);
     json record = game.Save();
     record["level"] = GetParam();
-    game.folder().Write("record.json", record.dump());
-    RunResult w = e2e::RunProgram(
-        {GRILLFIELD_SAVE_TOOL, "write", game.folder().File("record.json"), game.SavePath()});
-    ASSERT_EQ(w.exitCode, 0) << w.err;
+    ASSERT_TRUE(game.WriteSave(record));
 
     RunResult r = game.Play("select Patty\ndrag-cells 0,0\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;

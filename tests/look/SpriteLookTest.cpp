@@ -6,10 +6,11 @@ namespace gf::gl {
 namespace {
 
 const char* kScreenSprites[] = {
-    "Panel",     "EntryLocked", "EntryUnlocked", "ButtonGreen", "ButtonRed",      "ButtonGrey",
-    "Coin",      "HarvestTool", "HarvestRing",   "StarOutline", "StarFill",       "BarTrack",
-    "BarFill",   "IconSound",   "IconHaptic",    "IconUpgrade", "CropPatty",      "CropSausage",
-    "CropStick", "CropMeat",    "CropRibs",      "CropSteak",   "CropMeatSquare", "CropTBone"};
+    "Panel",        "EntryLocked",  "EntryUnlocked", "ButtonGreen", "ButtonRed",      "ButtonGrey",
+    "Coin",         "HarvestTool",  "HarvestRing",   "StarOutline", "StarFill",       "BarTrack",
+    "BarFill",      "IconSound",    "IconHaptic",    "IconUpgrade", "CropPatty",      "CropSausage",
+    "CropStick",    "CropMeat",     "CropRibs",      "CropSteak",   "CropMeatSquare", "CropTBone",
+    "IconSoundOff", "IconHapticOff"};
 
 TEST(SpriteLookTest, EverySpriteStaysInsideItsImage) {
     const Vector2 min{100, 200}, max{184, 270};
@@ -24,6 +25,45 @@ TEST(SpriteLookTest, EverySpriteStaysInsideItsImage) {
             EXPECT_LE(std::max(s.min.y, s.max.y), max.y + 0.01f) << sprite;
         }
     }
+}
+
+// Whether a point of the unit square of a 100-pixel image is drawn in `c` by some shape (a
+// rounded shape counts by its box; the test points keep clear of corners).
+bool Covered(const std::vector<SpriteShape>& shapes, Vector2 p, Color c) {
+    for (const SpriteShape& s : shapes)
+        if (s.ring == 0 && s.color == c && p.x * 100 >= s.min.x && p.x * 100 <= s.max.x &&
+            p.y * 100 >= s.min.y && p.y * 100 <= s.max.y)
+            return true;
+    return false;
+}
+
+// The icons say what they are: the star is a star (its points drawn, the gaps between them
+// not), a switch that is off is slashed, the upgrade arrow has a pointed head.
+TEST(SpriteLookTest, IconsHaveTheirShapes) {
+    const Color gold{1, 0.8f, 0.2f, 1};
+    std::vector<SpriteShape> star;
+    SpriteLook::Shapes("StarFill", {0, 0}, {100, 100}, gold, star);
+    EXPECT_TRUE(Covered(star, {0.5f, 0.52f}, gold));
+    EXPECT_TRUE(Covered(star, {0.5f, 0.86f}, gold)) << "the top point";
+    EXPECT_FALSE(Covered(star, {0.3f, 0.78f}, gold)) << "the gap beside it, a disc would fill";
+    EXPECT_FALSE(Covered(star, {0.5f, 0.2f}, gold)) << "the gap between the legs";
+
+    for (const char* icon : {"IconSound", "IconHaptic"}) {
+        std::vector<SpriteShape> on, off;
+        SpriteLook::Shapes(icon, {0, 0}, {100, 100}, Color::White(), on);
+        SpriteLook::Shapes(std::string(icon) + "Off", {0, 0}, {100, 100}, Color::White(), off);
+        ASSERT_GT(off.size(), on.size()) << icon;
+        const Color slash = off.back().color;
+        EXPECT_TRUE(Covered(off, {0.5f, 0.5f}, slash)) << icon;
+        EXPECT_TRUE(Covered(off, {0.3f, 0.7f}, slash)) << icon;
+        EXPECT_FALSE(Covered(off, {0.7f, 0.7f}, slash)) << icon << " is slashed one way";
+    }
+
+    std::vector<SpriteShape> up;
+    SpriteLook::Shapes("IconUpgrade", {0, 0}, {100, 100}, Color::White(), up);
+    EXPECT_TRUE(Covered(up, {0.5f, 0.8f}, Color::White())) << "the arrow's point";
+    EXPECT_FALSE(Covered(up, {0.3f, 0.7f}, Color::White())) << "beside the point: no stack";
+    EXPECT_TRUE(Covered(up, {0.3f, 0.55f}, Color::White())) << "the head's wide base";
 }
 
 TEST(SpriteLookTest, AnUnknownSpriteIsOneRectangleInTheImagesColour) {

@@ -5,6 +5,7 @@
 
 #include "core/GameData.h"
 #include "core/GameDataSerializer.h"
+#include "core/SavedLayout.h"
 #include "platform/nrbf.h"
 
 namespace gf {
@@ -26,7 +27,8 @@ NrbfClass GameDataClass() {
     NrbfClass c;
     c.name = "GameData";
     c.libraryId = kLibrary;
-    c.memberNames.assign(GameData::kMemberNames.begin(), GameData::kMemberNames.end());
+    const auto names = saved::MemberNames<saved::GameDataClass>();
+    c.memberNames.assign(names.begin(), names.end());
     const MT i = MT::Of(P::Int32), b = MT::Of(P::Boolean), s = MT::String(), o{};
     c.memberTypes = {i, i, i, s, b, s, i, i, b, b, i, o, o, o, b, o, o, o, o};
     return c;

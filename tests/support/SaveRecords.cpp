@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/SavedLayout.h"
+
 namespace gf {
 
 namespace {
@@ -180,63 +182,75 @@ GameData MakeSaveRecord(std::string_view name) {
     return d;
 }
 
-std::string CanonicalSaveText(const GameData& d) {
-    std::string o;
-    auto line = [&](const char* name, const std::string& v) {
-        o += std::string(name) + " " + v + "\n";
-    };
-    line("highScore", std::to_string(d.highScore));
-    line("numberOfSessions", std::to_string(d.numberOfSessions));
-    line("money", std::to_string(d.money));
-    line("playerName", Str(d.playerName));
-    line("adsDisabled", d.adsDisabled ? "1" : "0");
-    line("version", Str(d.version));
-    line("level", std::to_string(d.level));
-    line("stage", std::to_string(d.stage));
-    line("audioMuted", d.audioMuted ? "1" : "0");
-    line("hapticMuted", d.hapticMuted ? "1" : "0");
-    line("AttemptCount", std::to_string(d.AttemptCount));
-    DictHead(o, "UpgradeData", d.UpgradeData);
-    if (d.UpgradeData)
-        for (const auto& e : *d.UpgradeData)
-            o += "  " + Str(e.key) + " " + std::to_string(e.value) + "\n";
-    DictHead(o, "MapCells", d.MapCells);
-    if (d.MapCells)
-        for (const auto& e : *d.MapCells)
+namespace {
+
+// One member of the record in the peer's canonical text, by its type.
+void Canon(std::string& o, const char* name, int32_t v) {
+    o += std::string(name) + " " + std::to_string(v) + "\n";
+}
+void Canon(std::string& o, const char* name, bool v) {
+    o += std::string(name) + " " + (v ? "1" : "0") + "\n";
+}
+void Canon(std::string& o, const char* name, const std::optional<std::string>& v) {
+    o += std::string(name) + " " + Str(v) + "\n";
+}
+void Canon(std::string& o, const char* name,
+           const std::shared_ptr<NetDictionary<std::string, int32_t>>& d) {
+    DictHead(o, name, d);
+    if (d)
+        for (const auto& e : *d) o += "  " + Str(e.key) + " " + std::to_string(e.value) + "\n";
+}
+void Canon(std::string& o, const char* name,
+           const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<MapCellData>>>& d) {
+    DictHead(o, name, d);
+    if (d)
+        for (const auto& e : *d)
             o += "  " + std::to_string(e.key.Row) + "," + std::to_string(e.key.Column) + " " +
                  (e.value ? std::to_string(static_cast<int>(e.value->CellType)) : "null") + "\n";
-    DictHead(o, "ItemObjects", d.ItemObjects);
-    if (d.ItemObjects)
-        for (const auto& e : *d.ItemObjects) {
-            o += "  " + std::to_string(e.key.Row) + "," + std::to_string(e.key.Column);
-            const auto& v = e.value;
-            if (!v) {
-                o += " null\n";
-                continue;
-            }
-            o += " " + (v->ItemType ? v->ItemType.FullName() : std::string("null")) + " " +
-                 F(v->GrowingTime) + " " + std::to_string(v->Earning) + " " + F(v->TimeElapsed);
-            if (!v->UsedCells) {
-                o += " cells null\n";
-                continue;
-            }
-            o += " ";
-            ListHead(o, "cells", *v->UsedCells);
-            for (Coord c : v->UsedCells->Slots())
-                o += " " + std::to_string(c.Row) + "," + std::to_string(c.Column);
-            o += "\n";
+}
+void Canon(std::string& o, const char* name,
+           const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>& d) {
+    DictHead(o, name, d);
+    if (!d) return;
+    for (const auto& e : *d) {
+        o += "  " + std::to_string(e.key.Row) + "," + std::to_string(e.key.Column);
+        const auto& v = e.value;
+        if (!v) {
+            o += " null\n";
+            continue;
         }
-    line("HasBonusTutorialShown", d.HasBonusTutorialShown ? "1" : "0");
-    if (!d.UnlockedItems) {
-        o += "UnlockedItems null\n";
-    } else {
-        ListHead(o, "UnlockedItems", *d.UnlockedItems);
-        for (const std::string& s : *d.UnlockedItems) o += " " + Str(s);
+        o += " " + (v->ItemType ? v->ItemType.FullName() : std::string("null")) + " " +
+             F(v->GrowingTime) + " " + std::to_string(v->Earning) + " " + F(v->TimeElapsed);
+        if (!v->UsedCells) {
+            o += " cells null\n";
+            continue;
+        }
+        o += " ";
+        ListHead(o, "cells", *v->UsedCells);
+        for (Coord c : v->UsedCells->Slots())
+            o += " " + std::to_string(c.Row) + "," + std::to_string(c.Column);
         o += "\n";
     }
-    IntList(o, "levelStartEventLevels", d.levelStartEventLevels);
-    IntList(o, "levelEndEventLevels", d.levelEndEventLevels);
-    IntList(o, "levelFailEventLevels", d.levelFailEventLevels);
+}
+void Canon(std::string& o, const char* name, const std::shared_ptr<NetList<std::string>>& l) {
+    if (!l) {
+        o += std::string(name) + " null\n";
+        return;
+    }
+    ListHead(o, name, *l);
+    for (const std::string& s : *l) o += " " + Str(s);
+    o += "\n";
+}
+void Canon(std::string& o, const char* name, const std::shared_ptr<NetList<int32_t>>& l) {
+    IntList(o, name, l);
+}
+
+}  // namespace
+
+std::string CanonicalSaveText(const GameData& d) {
+    std::string o;
+    saved::ForEachMember<saved::GameDataClass>(
+        [&](const auto& member, size_t) { Canon(o, member.name, d.*member.field); });
     return o;
 }
 

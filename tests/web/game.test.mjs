@@ -252,6 +252,57 @@ describe('the web build on a phone', () => {
     }
   });
 
+  // A browser bar that comes and goes and a phone turned and turned back: every size change
+  // lays the game out as a fresh start at that size would, with the field and the catalogue
+  // on the screen. GRILLFIELD_WEB_SHOTS=DIR keeps the pictures for a look.
+  test('after a browser bar, a turn to landscape and back, the picture is a fresh one', async () => {
+    const shots = process.env.GRILLFIELD_WEB_SHOTS;
+    const fresh = await openGame();
+    const turned = await openGame();
+    try {
+      await frames(fresh, 5);
+      const before = await state(fresh);
+      const freshShot = await fresh.page.screenshot();
+      if (shots) writeFileSync(path.join(shots, 'web-fresh-390x844.png'), freshShot);
+      const onScreen = (s, width, height, what) => {
+        for (const c of [...s.cells, ...s.catalogue.filter((e) => e.x > 0 && e.x < width)]) {
+          assert.ok(c.x > 0 && c.x < width && c.y > 0 && c.y < height,
+                    `${what}: ${JSON.stringify(c)} off a ${width}x${height} screen`);
+        }
+      };
+      for (const [width, height, name] of [[390, 780, 'bar'], [844, 390, 'landscape'],
+                                           [390, 844, 'back']]) {
+        await turned.page.setViewportSize({ width, height });
+        await frames(turned, 5);
+        const s = await state(turned);
+        onScreen(s, width, height, name);
+        assert.equal(s.screen.width > s.screen.height, width > height, name);
+        if (shots) writeFileSync(path.join(shots, `web-${name}-${width}x${height}.png`),
+                                 await turned.page.screenshot());
+      }
+      const after = await state(turned);
+      assert.deepEqual(after.screen, before.screen);
+      const near = (a, b) => Math.abs(a.x - b.x) <= 1 && Math.abs(a.y - b.y) <= 1;
+      assert.ok(after.cells.every((c, i) => near(c, before.cells[i])), 'the cells moved');
+      assert.ok(after.catalogue.every((c, i) => near(c, before.catalogue[i])),
+                'the catalogue moved');
+      const a = pngPixels(freshShot), b = pngPixels(await turned.page.screenshot());
+      assert.equal(a.width, b.width);
+      let differ = 0;
+      for (let i = 0; i < a.width * a.height; ++i) {
+        const d = Math.max(Math.abs(a.pixels[i * 4] - b.pixels[i * 4]),
+                           Math.abs(a.pixels[i * 4 + 1] - b.pixels[i * 4 + 1]),
+                           Math.abs(a.pixels[i * 4 + 2] - b.pixels[i * 4 + 2]));
+        if (d > 40) ++differ;
+      }
+      assert.ok(differ / (a.width * a.height) < 0.01,
+                `${((differ / (a.width * a.height)) * 100).toFixed(2)}% of the picture differs`);
+    } finally {
+      await fresh.context.close();
+      await turned.context.close();
+    }
+  });
+
   // Both ways of playing plant a row: a phone's finger, and a desktop browser's mouse. The
   // crops come back whether the page was reloaded at once (the save made on leaving reaches
   // the next start through localStorage) or hidden first in a browser without localStorage
@@ -355,12 +406,16 @@ describe('the web build on a phone', () => {
     try {
       const states = () => game.page.evaluate(() =>
         (Module.grillfieldAudioContexts || []).map((c) => c.state));
+      // The sounds arrive after the first frame, whole.
+      await game.page.waitForFunction(() => window.grillfield.state().soundsLoaded, null, { timeout: 30000 });
       const before = await states();
       assert.ok(before.length > 0, 'the game opened its sound');
       assert.ok(before.every((s) => s === 'suspended'), `before any touch: ${before}`);
       await touchStroke(game, [{ x: 195, y: 200 }]);
       await game.page.waitForFunction(() =>
         Module.grillfieldAudioContexts.every((c) => c.state === 'running'), null, { timeout: 10000 });
+      await frames(game, 10);
+      assert.deepEqual(game.log.filter((line) => /sound/i.test(line) && /cannot|could not/.test(line)), []);
     } finally {
       await game.context.close();
     }
@@ -418,8 +473,9 @@ const waitForOfflineCopy = (game) => untilInPage(game, async () => {
   return !!(registration && registration.active && registration.active.state === 'activated');
 });
 
-const GAME_FILES = ['grillfield-worker.js', 'grillfield.js', 'grillfield.wasm', 'icon-192.png',
-                    'icon-512.png', 'index.html', 'manifest.webmanifest'];
+const GAME_FILES = ['grillfield-sounds.bin', 'grillfield-worker.js', 'grillfield.js',
+                    'grillfield.wasm', 'icon-192.png', 'icon-512.png', 'index.html',
+                    'manifest.webmanifest'];
 const CACHED_FILES = GAME_FILES.filter((name) => name !== 'grillfield-worker.js');
 
 // A copy of the browser build in a folder of its own, served by a server of its own, so a test
@@ -443,7 +499,10 @@ async function copiedBuild() {
       const page = readFileSync(path.join(web, 'index.html'), 'utf8');
       writeFileSync(path.join(source, 'index.html'), page.replace('</body>', `<!-- ${mark} -->\n</body>`));
       try {
-        return pack(source, dir);
+        const content = path.join(here, '../../content');
+        const sounds = readdirSync(path.join(content, 'sounds')).filter((n) => n.endsWith('.wav'))
+          .sort().map((n) => `sounds/${n}`);
+        return pack(source, dir, content, sounds);
       } finally {
         rmSync(source, { recursive: true, force: true });
       }
@@ -499,6 +558,34 @@ describe('the web build as an app', () => {
       await context.close();
     }
   });
+
+  // A phone's dense screen is drawn without antialiasing, the cost of most of a frame on a slow
+  // GPU; a desktop browser's screen of one pixel to the CSS pixel has the canvas multisample.
+  // Neither has the renderer make a multisampled target of its own.
+  for (const [device, name, antialiased] of [[PHONE, 'phone', false], [DESKTOP, 'desktop', true]]) {
+    test(`on a ${name} screen the canvas is ${antialiased ? '' : 'not '}antialiased, and nothing else is`, async () => {
+      const context = await browser.newContext(device);
+      try {
+        await context.addInitScript(() => {
+          window.__multisampled = 0;
+          const storage = WebGL2RenderingContext.prototype.renderbufferStorageMultisample;
+          WebGL2RenderingContext.prototype.renderbufferStorageMultisample = function (...rest) {
+            ++window.__multisampled;
+            return storage.apply(this, rest);
+          };
+        });
+        const page = await context.newPage();
+        await load({ context, page, log: [] }, () => page.goto(`${origin}/`));
+        const drawn = await page.evaluate(() => ({
+          antialias: Module.canvas.getContext('webgl2').getContextAttributes().antialias,
+          multisampled: window.__multisampled,
+        }));
+        assert.deepEqual(drawn, { antialias: antialiased, multisampled: 0 });
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
   test('has a manifest and a worker that make it installable, with icons of its own', async () => {
     const game = await openGame();

@@ -1,5 +1,6 @@
-// What the browser build packs into its wasm: the content files the game reads and nothing
-// else, the font cut down to the letters the game can show (FontAtlas bakes U+0020..U+00FF).
+// What the browser build packs: into its wasm the content files the game needs to start and
+// nothing else, the font cut down to the letters the game can show (FontAtlas bakes
+// U+0020..U+00FF); into grillfield-sounds.bin, fetched after the first frame, every sound.
 //
 //   GRILLFIELD_WEB_BUILD   the build folder (default: build/web of this checkout)
 import assert from 'node:assert/strict';
@@ -7,6 +8,8 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+
+import { soundBundle } from '../../web/pack.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = process.env.GRILLFIELD_WEB_BUILD || path.join(here, '../../build/web');
@@ -53,11 +56,44 @@ function mappedCodepoints(font) {
   throw new Error('no Windows Unicode cmap');
 }
 
-test('the wasm packs the content the game reads and nothing else', () => {
-  const read = filesUnder(contentDir).filter((name) => /\.(json|wav|ttf)$/.test(name));
-  assert.deepEqual(filesUnder(packedDir), read);
-  assert.ok(filesUnder(contentDir).some((name) => !read.includes(name)),
+// The files in a sounds' file, by name.
+function unbundle(bytes) {
+  const length = bytes.readUInt32LE(0);
+  const index = JSON.parse(bytes.subarray(4, 4 + length).toString());
+  let at = 4 + length;
+  const files = new Map();
+  for (const [name, size] of index) {
+    files.set(name, bytes.subarray(at, at + size));
+    at += size;
+  }
+  assert.equal(at, bytes.length, 'nothing after the last file');
+  return files;
+}
+
+test('the wasm packs the content the game starts with and the sounds come apart, nothing else', () => {
+  const all = filesUnder(contentDir);
+  const starts = all.filter((name) => /\.(json|ttf)$/.test(name));
+  const sounds = all.filter((name) => name.endsWith('.wav'));
+  assert.ok(sounds.length > 0);
+  assert.deepEqual(filesUnder(packedDir).filter((name) => !name.endsWith('.wav')), starts);
+  const embedded = readFileSync(path.join(buildDir, 'grillfield.wasm'));
+  const bundled = unbundle(readFileSync(path.join(buildDir, 'grillfield-sounds.bin')));
+  assert.deepEqual([...bundled.keys()], sounds);
+  for (const name of sounds) {
+    const bytes = readFileSync(path.join(contentDir, name));
+    assert.deepEqual(bundled.get(name), bytes, name);
+    assert.equal(embedded.indexOf(bytes.subarray(44, 1044)), -1, `${name} is not in the wasm`);
+  }
+  assert.ok(all.some((name) => !starts.includes(name) && !sounds.includes(name)),
             'the content folder also holds files the game does not read (licence, scripts)');
+});
+
+test('a sounds\' file gives back every file whole, in order', () => {
+  const bytes = soundBundle(contentDir, ['game.json', 'fonts/DejaVu-LICENSE.txt']);
+  const files = unbundle(bytes);
+  assert.deepEqual([...files.keys()], ['game.json', 'fonts/DejaVu-LICENSE.txt']);
+  assert.deepEqual(files.get('game.json'), readFileSync(path.join(contentDir, 'game.json')));
+  assert.equal(unbundle(soundBundle(contentDir, [])).size, 0);
 });
 
 test('each packed font keeps every Latin-1 letter it had, and nothing beyond', () => {

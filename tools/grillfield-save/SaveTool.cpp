@@ -9,6 +9,7 @@
 #include "core/CropKinds.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
+#include "core/SavedLayout.h"
 #include "platform/application.h"
 
 namespace gf {
@@ -18,53 +19,91 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char*, 3> kCellTypes = {"Empty", "Filled", "Locked"};
-constexpr const auto& kMembers = GameData::kMemberNames;
 
-Json Str(const std::optional<std::string>& s) {
+// ---------------------------------------------------------------------------------------------
+// Writing JSON: one function per type of member, each member under its saved name.
+
+Json Out(int32_t v) {
+    return v;
+}
+Json Out(bool v) {
+    return v;
+}
+Json Out(float v) {
+    return v;
+}
+Json Out(const std::optional<std::string>& s) {
     return s ? Json(*s) : Json(nullptr);
 }
-
-Json Ints(const std::shared_ptr<NetList<int32_t>>& l) {
+Json Out(Coord c) {
+    Json j;
+    saved::ForEachMember<saved::CoordClass>(
+        [&](const auto& member, size_t) { j[member.name] = c.*member.field; });
+    return j;
+}
+Json Out(const Type& t) {
+    return t ? Json(t.FullName()) : Json(nullptr);
+}
+Json Out(gf::CellType t) {
+    const auto at = static_cast<size_t>(t);
+    return at < kCellTypes.size() ? Json(kCellTypes[at]) : Json(nullptr);
+}
+template <class T>
+Json Out(const std::shared_ptr<NetList<T>>& l) {
     if (!l) return nullptr;
     Json a = Json::array();
-    for (int32_t v : *l) a.push_back(v);
+    for (const T& v : *l) a.push_back(Out(v));
     return a;
 }
+Json Out(const std::shared_ptr<NetDictionary<std::string, int32_t>>& d) {
+    if (!d) return nullptr;
+    Json u = Json::object();
+    for (const auto& e : *d) u[e.key] = e.value;
+    return u;
+}
+// A dictionary keyed by cells: one object per entry, the key's members and then the value's
+// (all null for a null value).
+template <class Class, class Value>
+Json Out(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<Value>>>& d) {
+    if (!d) return nullptr;
+    Json a = Json::array();
+    for (const auto& e : *d) {
+        Json c = Out(e.key);
+        saved::ForEachMember<Class>([&](const auto& member, size_t) {
+            c[member.name] = e.value ? Out((*e.value).*member.field) : Json(nullptr);
+        });
+        a.push_back(std::move(c));
+    }
+    return a;
+}
+Json Out(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<MapCellData>>>& d) {
+    return Out<saved::MapCellDataClass>(d);
+}
+Json Out(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>& d) {
+    return Out<saved::ItemObjectDataClass>(d);
+}
 
-// Reading: each helper checks one JSON value and names the member path when it is wrong.
+// ---------------------------------------------------------------------------------------------
+// Reading JSON: each function checks one value and names the member path when it is wrong.
+
+// A value to read the members of a dictionary's entry into.
+template <class Value>
+std::shared_ptr<Value> Blank();
+template <>
+std::shared_ptr<MapCellData> Blank() {
+    return std::make_shared<MapCellData>(gf::CellType::Empty);
+}
+template <>
+std::shared_ptr<ItemObjectData> Blank() {
+    return std::make_shared<ItemObjectData>(nullptr, Type(), 0.0f, 0, 0.0f);
+}
+
 struct Reader {
     std::string& error;
 
     bool Fail(const std::string& path, const std::string& what) {
         if (error.empty()) error = path + ": " + what;
         return false;
-    }
-    bool Int(const Json& j, const std::string& path, int32_t& out) {
-        if (!j.is_number_integer()) return Fail(path, "expected an integer");
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t{INT32_MAX}
-                                   : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
-            return Fail(path, "outside the 32-bit range");
-        out = static_cast<int32_t>(j.get<int64_t>());
-        return true;
-    }
-    bool Float(const Json& j, const std::string& path, float& out) {
-        if (!j.is_number()) return Fail(path, "expected a number");
-        out = static_cast<float>(j.get<double>());
-        return true;
-    }
-    bool Bool(const Json& j, const std::string& path, bool& out) {
-        if (!j.is_boolean()) return Fail(path, "expected true or false");
-        out = j.get<bool>();
-        return true;
-    }
-    bool String(const Json& j, const std::string& path, std::optional<std::string>& out) {
-        if (j.is_null()) {
-            out.reset();
-            return true;
-        }
-        if (!j.is_string()) return Fail(path, "expected a string or null");
-        out = j.get<std::string>();
-        return true;
     }
     const Json* Member(const Json& o, const std::string& path, const char* name) {
         if (!o.is_object()) {
@@ -78,153 +117,151 @@ struct Reader {
         }
         return &*it;
     }
-    bool Ints(const Json& j, const std::string& path, std::shared_ptr<NetList<int32_t>>& out) {
+
+    bool In(const Json& j, const std::string& path, int32_t& out) {
+        if (!j.is_number_integer()) return Fail(path, "expected an integer");
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t{INT32_MAX}
+                                   : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+            return Fail(path, "outside the 32-bit range");
+        out = static_cast<int32_t>(j.get<int64_t>());
+        return true;
+    }
+    bool In(const Json& j, const std::string& path, float& out) {
+        if (!j.is_number()) return Fail(path, "expected a number");
+        out = static_cast<float>(j.get<double>());
+        return true;
+    }
+    bool In(const Json& j, const std::string& path, bool& out) {
+        if (!j.is_boolean()) return Fail(path, "expected true or false");
+        out = j.get<bool>();
+        return true;
+    }
+    bool In(const Json& j, const std::string& path, std::optional<std::string>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!j.is_string()) return Fail(path, "expected a string or null");
+        out = j.get<std::string>();
+        return true;
+    }
+    bool In(const Json& j, const std::string& path, std::string& out) {
+        if (!j.is_string()) return Fail(path, "expected a string");
+        out = j.get<std::string>();
+        return true;
+    }
+    bool In(const Json& j, const std::string& path, Coord& out) {
+        bool ok = true;
+        saved::ForEachMember<saved::CoordClass>([&](const auto& member, size_t) {
+            const Json* v = ok ? Member(j, path, member.name) : nullptr;
+            ok = v && In(*v, path + "." + member.name, out.*member.field);
+        });
+        return ok;
+    }
+    bool In(const Json& j, const std::string& path, Type& out) {
+        out = Type();
+        if (j.is_null()) return true;
+        if (j.is_string() && IsCropKindName(j.get<std::string>()))
+            out = Type::Named(j.get<std::string>());
+        return out || Fail(path, "expected a crop kind or null");
+    }
+    bool In(const Json& j, const std::string& path, gf::CellType& out) {
+        for (size_t t = 0; t < kCellTypes.size(); ++t)
+            if (j.is_string() && j.get<std::string>() == kCellTypes[t]) {
+                out = static_cast<gf::CellType>(t);
+                return true;
+            }
+        return Fail(path, "expected Empty, Filled or Locked");
+    }
+    template <class T>
+    bool In(const Json& j, const std::string& path, std::shared_ptr<NetList<T>>& out) {
         if (j.is_null()) {
             out.reset();
             return true;
         }
         if (!j.is_array()) return Fail(path, "expected an array or null");
-        out = std::make_shared<NetList<int32_t>>();
+        out = std::make_shared<NetList<T>>();
         for (size_t i = 0; i < j.size(); ++i) {
-            int32_t v;
-            if (!Int(j[i], path + "[" + std::to_string(i) + "]", v)) return false;
-            out->Add(v);
+            T v{};
+            if (!In(j[i], path + "[" + std::to_string(i) + "]", v)) return false;
+            out->Add(std::move(v));
         }
         return true;
     }
-    bool Cell(const Json& j, const std::string& path, Coord& out) {
-        const Json* row = Member(j, path, "Row");
-        const Json* column = row ? Member(j, path, "Column") : nullptr;
-        return column && Int(*row, path + ".Row", out.Row) &&
-               Int(*column, path + ".Column", out.Column);
+    bool In(const Json& j, const std::string& path,
+            std::shared_ptr<NetDictionary<std::string, int32_t>>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!j.is_object()) return Fail(path, "expected an object or null");
+        out = std::make_shared<NetDictionary<std::string, int32_t>>();
+        for (const auto& [name, tier] : j.items()) {
+            int32_t v;
+            if (!In(tier, path + "." + name, v)) return false;
+            out->Add(name, v);
+        }
+        return true;
+    }
+    // Each value's members are read into a fresh one; an entry whose members are all null holds
+    // no value.
+    template <class Class, class Value>
+    bool In(const Json& j, const std::string& path,
+            std::shared_ptr<NetDictionary<Coord, std::shared_ptr<Value>>>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!j.is_array()) return Fail(path, "expected an array or null");
+        out = std::make_shared<NetDictionary<Coord, std::shared_ptr<Value>>>();
+        for (size_t i = 0; i < j.size(); ++i) {
+            const std::string at = path + "[" + std::to_string(i) + "]";
+            Coord key;
+            if (!In(j[i], at, key)) return false;
+            std::array<const Json*, saved::kMemberCount<Class>> members{};
+            bool allNull = true;
+            for (size_t m = 0; m < members.size(); ++m) {
+                members[m] = Member(j[i], at, saved::MemberNames<Class>()[m]);
+                if (!members[m]) return false;
+                allNull &= members[m]->is_null();
+            }
+            std::shared_ptr<Value> value;
+            if (!allNull) {
+                value = Blank<Value>();
+                bool ok = true;
+                saved::ForEachMember<Class>([&](const auto& member, size_t m) {
+                    ok = ok && In(*members[m], at + "." + member.name, (*value).*member.field);
+                });
+                if (!ok) return false;
+            }
+            if (!out->Add(key, std::move(value))) return Fail(at, "the cell is listed twice");
+        }
+        return true;
+    }
+    bool In(const Json& j, const std::string& path,
+            std::shared_ptr<NetDictionary<Coord, std::shared_ptr<MapCellData>>>& out) {
+        return In<saved::MapCellDataClass>(j, path, out);
+    }
+    bool In(const Json& j, const std::string& path,
+            std::shared_ptr<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>& out) {
+        return In<saved::ItemObjectDataClass>(j, path, out);
     }
 };
 
 bool ReadRecord(const Json& j, Reader& r, GameData& d) {
     if (!j.is_object()) return r.Fail("record", "expected an object");
+    constexpr auto kMembers = saved::MemberNames<saved::GameDataClass>();
     for (const auto& [key, value] : j.items()) {
         bool known = false;
         for (const char* m : kMembers) known |= key == m;
         if (!known) return r.Fail(key, "not a member of the record");
     }
-    const Json* m[19];
-    for (size_t i = 0; i < kMembers.size(); ++i)
-        if (!(m[i] = r.Member(j, "record", kMembers[i]))) return false;
-    if (!r.Int(*m[0], "highScore", d.highScore) ||
-        !r.Int(*m[1], "numberOfSessions", d.numberOfSessions) || !r.Int(*m[2], "money", d.money) ||
-        !r.String(*m[3], "playerName", d.playerName) ||
-        !r.Bool(*m[4], "adsDisabled", d.adsDisabled) || !r.String(*m[5], "version", d.version) ||
-        !r.Int(*m[6], "level", d.level) || !r.Int(*m[7], "stage", d.stage) ||
-        !r.Bool(*m[8], "audioMuted", d.audioMuted) ||
-        !r.Bool(*m[9], "hapticMuted", d.hapticMuted) ||
-        !r.Int(*m[10], "AttemptCount", d.AttemptCount) ||
-        !r.Bool(*m[14], "HasBonusTutorialShown", d.HasBonusTutorialShown) ||
-        !r.Ints(*m[16], "levelStartEventLevels", d.levelStartEventLevels) ||
-        !r.Ints(*m[17], "levelEndEventLevels", d.levelEndEventLevels) ||
-        !r.Ints(*m[18], "levelFailEventLevels", d.levelFailEventLevels))
-        return false;
-
-    const Json& upgrades = *m[11];
-    if (upgrades.is_null()) {
-        d.UpgradeData.reset();
-    } else {
-        if (!upgrades.is_object()) return r.Fail("UpgradeData", "expected an object or null");
-        for (const auto& [name, tier] : upgrades.items()) {
-            int32_t v;
-            if (!r.Int(tier, "UpgradeData." + name, v)) return false;
-            d.UpgradeData->Add(name, v);
-        }
-    }
-
-    const Json& cells = *m[12];
-    if (cells.is_null()) {
-        d.MapCells.reset();
-    } else {
-        if (!cells.is_array()) return r.Fail("MapCells", "expected an array or null");
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const std::string path = "MapCells[" + std::to_string(i) + "]";
-            Coord key;
-            if (!r.Cell(cells[i], path, key)) return false;
-            const Json* type = r.Member(cells[i], path, "CellType");
-            if (!type) return false;
-            std::shared_ptr<MapCellData> value;
-            if (!type->is_null()) {
-                int found = -1;
-                for (size_t t = 0; t < kCellTypes.size(); ++t)
-                    if (type->is_string() && type->get<std::string>() == kCellTypes[t])
-                        found = static_cast<int>(t);
-                if (found < 0)
-                    return r.Fail(path + ".CellType", "expected Empty, Filled or Locked");
-                value = std::make_shared<MapCellData>(static_cast<CellType>(found));
-            }
-            if (!d.MapCells->Add(key, std::move(value)))
-                return r.Fail(path, "the cell is listed twice");
-        }
-    }
-
-    const Json& crops = *m[13];
-    if (crops.is_null()) {
-        d.ItemObjects.reset();
-    } else {
-        if (!crops.is_array()) return r.Fail("ItemObjects", "expected an array or null");
-        for (size_t i = 0; i < crops.size(); ++i) {
-            const std::string path = "ItemObjects[" + std::to_string(i) + "]";
-            const Json& c = crops[i];
-            Coord key;
-            if (!r.Cell(c, path, key)) return false;
-            const Json* f[5];
-            const char* names[5] = {"UsedCells", "ItemType", "GrowingTime", "Earning",
-                                    "TimeElapsed"};
-            for (int k = 0; k < 5; ++k)
-                if (!(f[k] = r.Member(c, path, names[k]))) return false;
-            std::shared_ptr<ItemObjectData> value;
-            // A crop entry that holds nothing is dumped with null numbers.
-            if (!(f[2]->is_null() && f[3]->is_null() && f[4]->is_null())) {
-                std::shared_ptr<NetList<Coord>> used;
-                if (!f[0]->is_null()) {
-                    if (!f[0]->is_array())
-                        return r.Fail(path + ".UsedCells", "expected an array or null");
-                    used = std::make_shared<NetList<Coord>>();
-                    for (size_t u = 0; u < f[0]->size(); ++u) {
-                        Coord cell;
-                        if (!r.Cell((*f[0])[u], path + ".UsedCells[" + std::to_string(u) + "]",
-                                    cell))
-                            return false;
-                        used->Add(cell);
-                    }
-                }
-                Type kind;
-                if (!f[1]->is_null()) {
-                    if (f[1]->is_string() && IsCropKindName(f[1]->get<std::string>()))
-                        kind = Type::Named(f[1]->get<std::string>());
-                    if (!kind) return r.Fail(path + ".ItemType", "expected a crop kind or null");
-                }
-                float growing, elapsed;
-                int32_t earning;
-                if (!r.Float(*f[2], path + ".GrowingTime", growing) ||
-                    !r.Int(*f[3], path + ".Earning", earning) ||
-                    !r.Float(*f[4], path + ".TimeElapsed", elapsed))
-                    return false;
-                value = std::make_shared<ItemObjectData>(std::move(used), kind, growing, earning,
-                                                         elapsed);
-            }
-            if (!d.ItemObjects->Add(key, std::move(value)))
-                return r.Fail(path, "the cell is listed twice");
-        }
-    }
-
-    const Json& names = *m[15];
-    if (names.is_null()) {
-        d.UnlockedItems.reset();
-    } else {
-        if (!names.is_array()) return r.Fail("UnlockedItems", "expected an array or null");
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!names[i].is_string())
-                return r.Fail("UnlockedItems[" + std::to_string(i) + "]", "expected a string");
-            d.UnlockedItems->Add(names[i].get<std::string>());
-        }
-    }
-    return true;
+    bool ok = true;
+    saved::ForEachMember<saved::GameDataClass>([&](const auto& member, size_t) {
+        const Json* v = ok ? r.Member(j, "record", member.name) : nullptr;
+        ok = v && r.In(*v, member.name, d.*member.field);
+    });
+    return ok;
 }
 
 bool ReadAll(const std::string& path, std::string& bytes) {
@@ -240,74 +277,8 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 
 Json SaveTool::ToJson(const GameData& d) {
     Json j;
-    j["highScore"] = d.highScore;
-    j["numberOfSessions"] = d.numberOfSessions;
-    j["money"] = d.money;
-    j["playerName"] = Str(d.playerName);
-    j["adsDisabled"] = d.adsDisabled;
-    j["version"] = Str(d.version);
-    j["level"] = d.level;
-    j["stage"] = d.stage;
-    j["audioMuted"] = d.audioMuted;
-    j["hapticMuted"] = d.hapticMuted;
-    j["AttemptCount"] = d.AttemptCount;
-    if (d.UpgradeData) {
-        Json u = Json::object();
-        for (const auto& e : *d.UpgradeData) u[e.key] = e.value;
-        j["UpgradeData"] = u;
-    } else {
-        j["UpgradeData"] = nullptr;
-    }
-    if (d.MapCells) {
-        Json a = Json::array();
-        for (const auto& e : *d.MapCells) {
-            Json c;
-            c["Row"] = e.key.Row;
-            c["Column"] = e.key.Column;
-            auto t = e.value ? static_cast<size_t>(e.value->CellType) : kCellTypes.size();
-            c["CellType"] = t < kCellTypes.size() ? Json(kCellTypes[t]) : Json(nullptr);
-            a.push_back(std::move(c));
-        }
-        j["MapCells"] = a;
-    } else {
-        j["MapCells"] = nullptr;
-    }
-    if (d.ItemObjects) {
-        Json a = Json::array();
-        for (const auto& e : *d.ItemObjects) {
-            Json c;
-            c["Row"] = e.key.Row;
-            c["Column"] = e.key.Column;
-            const auto& v = e.value;
-            if (v && v->UsedCells) {
-                Json used = Json::array();
-                for (Coord cell : *v->UsedCells)
-                    used.push_back({{"Row", cell.Row}, {"Column", cell.Column}});
-                c["UsedCells"] = used;
-            } else {
-                c["UsedCells"] = nullptr;
-            }
-            c["ItemType"] = v && v->ItemType ? Json(v->ItemType.FullName()) : Json(nullptr);
-            c["GrowingTime"] = v ? Json(v->GrowingTime) : Json(nullptr);
-            c["Earning"] = v ? Json(v->Earning) : Json(nullptr);
-            c["TimeElapsed"] = v ? Json(v->TimeElapsed) : Json(nullptr);
-            a.push_back(std::move(c));
-        }
-        j["ItemObjects"] = a;
-    } else {
-        j["ItemObjects"] = nullptr;
-    }
-    j["HasBonusTutorialShown"] = d.HasBonusTutorialShown;
-    if (d.UnlockedItems) {
-        Json a = Json::array();
-        for (const std::string& s : *d.UnlockedItems) a.push_back(s);
-        j["UnlockedItems"] = a;
-    } else {
-        j["UnlockedItems"] = nullptr;
-    }
-    j["levelStartEventLevels"] = Ints(d.levelStartEventLevels);
-    j["levelEndEventLevels"] = Ints(d.levelEndEventLevels);
-    j["levelFailEventLevels"] = Ints(d.levelFailEventLevels);
+    saved::ForEachMember<saved::GameDataClass>(
+        [&](const auto& member, size_t) { j[member.name] = Out(d.*member.field); });
     return j;
 }
 

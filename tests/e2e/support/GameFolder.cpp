@@ -49,6 +49,14 @@ nlohmann::json GameFolder::Save() {
     return j.is_discarded() ? nlohmann::json::object() : j;
 }
 
+bool GameFolder::WriteSave(const nlohmann::json& record) {
+    folder_.Write("record.json", record.dump());
+    RunResult r =
+        RunProgram({GRILLFIELD_SAVE_TOOL, "write", folder_.File("record.json"), SavePath()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.exitCode == 0;
+}
+
 bool GameFolder::HasSave() const {
     return std::filesystem::exists(SavePath());
 }

@@ -26,6 +26,8 @@ class GameFolder {
 
     // The saved record as grillfield-save dumps it; fails the test when it cannot be read.
     nlohmann::json Save();
+    // Writes `record` (as grillfield-save dumps one) as the save; fails the test when it cannot.
+    bool WriteSave(const nlohmann::json& record);
     std::string SavePath() const { return folder_.File("Quendale.tarvo"); }
     bool HasSave() const;
 

@@ -1,0 +1,33 @@
+// A label over a planted crop that says how long it has left ("12s", "1:05") while it cooks
+// and "READY" for as long as it is ripe, so the field reads at a glance long after the ready
+// pulse has ended. It hangs in the world over the crop and goes with the crop's harvest.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace gf {
+
+class ItemObject;
+class Text;
+
+class GrowthLabel : public Component {
+  public:
+    static constexpr const char* kTypeName = "GrowthLabel";
+
+    Ref<ItemObject> crop;
+    Ref<Text> label;
+    Color cookingColor{1, 0.95f, 0.85f, 1};
+    Color readyColor{1, 0.86f, 0.25f, 1};
+    // The label is never wider than about a cell of this many world units on the screen, so
+    // the labels of neighbouring crops stay apart when the field is framed small.
+    float cellWidth = 1;
+    float largestFontSize = 22;
+
+    void LateUpdate() override;
+    // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.
+    static std::string TimeLeftText(float seconds);
+};
+
+}  // namespace gf

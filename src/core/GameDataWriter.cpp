@@ -1,0 +1,548 @@
+// The save writer: the record as .NET's BinaryFormatter writes the same object graph.
+//
+// Index:
+//   Writer              ids (.NET's counter and its shortcut), strings, class descriptions
+//   Writer::Run         the root, then the queue of objects in the order they were met
+//   TypeOf, Value       a member's declared type and value, from SavedLayout
+//   Write...            the dictionaries, pairs, lists, cells, crops and class references
+//
+// Before changing it: the saved bytes are compared with Mono's (tests/peer); the order of every
+// id request matters, even for an object that already has an id.
+#include "core/GameDataWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/CropKinds.h"
+#include "core/SavedLayout.h"
+#include "platform/log.h"
+#include "platform/nrbf.h"
+
+namespace gf {
+
+namespace {
+
+using namespace saved;
+using P = NrbfPrimitive;
+using MT = NrbfMemberType;
+
+NrbfClass MakeClass(std::string name, int32_t library, std::vector<std::string> names,
+                    std::vector<MT> types) {
+    NrbfClass c;
+    c.name = std::move(name);
+    c.libraryId = library;
+    c.memberNames = std::move(names);
+    c.memberTypes = std::move(types);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing: the order and the ids of .NET's ObjectWriter for this graph. Objects are written
+// from a queue in the order they were first met; value types (pairs, Coord, CellType) go
+// inline under negative ids; every id request advances one counter, even for an object that
+// already has an id, except when it asks for the very object asked for last (.NET's own
+// shortcut); a class is described once and then named by ClassWithId.
+
+class Writer {
+  public:
+    std::string Run(const GameData& d);
+
+  private:
+    enum class Kind {
+        StringIntDict,
+        CellDict,
+        CropDict,
+        Comparer,
+        Pairs,
+        StringList,
+        IntList,
+        CoordList,
+        StringItems,
+        IntItems,
+        CoordItems,
+        Cell,
+        Crop,
+        TypeHolder
+    };
+    struct Pending {
+        Kind kind;
+        const void* object;
+        int32_t id;
+        int which = 0;  // Pairs: which dictionary kind
+    };
+
+    int32_t GetId(const void* key, bool& isNew) {
+        if (key == previous_) {
+            isNew = false;
+            return previousId_;
+        }
+        auto [it, inserted] = ids_.emplace(key, counter_);
+        ++counter_;
+        isNew = inserted;
+        previous_ = key;
+        previousId_ = it->second;
+        return it->second;
+    }
+    // An object that .NET makes anew for this one use (the library name, a holder's strings).
+    int32_t FreshId() {
+        previous_ = nullptr;
+        return counter_++;
+    }
+    int32_t ValueTypeId() { return -(counter_++); }
+
+    void Schedule(const void* key, Kind kind, int which = 0) {
+        bool isNew;
+        int32_t id = GetId(key, isNew);
+        if (isNew) queue_.push_back({kind, key, id, which});
+        w_.Reference(id);
+    }
+    void ScheduleOrNull(const void* key, Kind kind) {
+        if (key) {
+            Schedule(key, kind);
+        } else {
+            w_.Null();
+        }
+    }
+
+    void String(const std::optional<std::string>& s) {
+        if (!s) {
+            w_.Null();
+            return;
+        }
+        String(*s);
+    }
+    void String(const std::string& s) {
+        auto it = strings_.try_emplace(s).first;
+        bool isNew;
+        int32_t id = GetId(&it->first, isNew);
+        if (isNew) {
+            w_.ObjectString(id, s);
+        } else {
+            w_.Reference(id);
+        }
+    }
+    void FreshString(std::string_view s) { w_.ObjectString(FreshId(), s); }
+
+    // `reuse`, when given, learns the id that every later object of exactly this class may
+    // name in a ClassWithId.
+    void Describe(int32_t id, const NrbfClass& c, int32_t* reuse = nullptr) {
+        auto it = described_.find(c.name);
+        if (it != described_.end() && it->second.second == c.memberNames) {
+            w_.ClassWithId(id, it->second.first);
+            if (reuse) *reuse = it->second.first;
+            return;
+        }
+        w_.ClassWithMembersAndTypes(id, c);
+        if (it == described_.end()) {
+            described_.emplace(c.name, std::make_pair(id, c.memberNames));
+            if (reuse) *reuse = id;
+        }
+    }
+
+    // A value type's description, for one of many in a row.
+    void DescribeEach(const NrbfClass& c, int32_t& reuse) {
+        const int32_t id = ValueTypeId();
+        if (reuse != 0) {
+            w_.ClassWithId(id, reuse);
+        } else {
+            Describe(id, c, &reuse);
+        }
+    }
+
+    // The classes met once per object of a large record, built once per writer.
+    enum Slot {
+        kCoordSlot,
+        kCellSlot,
+        kCellTypeSlot,
+        kCropWithKindSlot,
+        kCropWithoutKindSlot,
+        kHolderSlot,
+        kStringListSlot,
+        kIntListSlot,
+        kCoordListSlot,
+        kSlotCount
+    };
+    struct CachedClass {
+        NrbfClass c;
+        bool built = false;
+        int32_t metadataId = 0;  // set once the class can be named by id
+    };
+    template <class Build>
+    void Describe(int32_t id, Slot slot, Build build) {
+        CachedClass& k = cache_[slot];
+        if (k.metadataId != 0) {
+            w_.ClassWithId(id, k.metadataId);
+            return;
+        }
+        if (!k.built) {
+            k.c = build();
+            k.built = true;
+        }
+        Describe(id, k.c, &k.metadataId);
+    }
+
+    MT TypeOf(Wire wire) const;
+    template <class Class>
+    NrbfClass DescriptionOf() const;
+    void Value(int32_t v);
+    void Value(bool v);
+    void Value(float v);
+    void Value(const std::optional<std::string>& v);
+    void Value(const std::shared_ptr<NetDictionary<std::string, int32_t>>& v);
+    void Value(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<MapCellData>>>& v);
+    void Value(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>& v);
+    void Value(const std::shared_ptr<NetList<std::string>>& v);
+    void Value(const std::shared_ptr<NetList<int32_t>>& v);
+    void Value(const std::shared_ptr<NetList<Coord>>& v);
+    void Value(const Type& v);
+    void WriteGameData(const GameData& d, int32_t id);
+    template <class Dict>
+    void WriteDictionary(const Dict& dict, int32_t id, const std::string& name,
+                         const std::string& comparer, const void* comparerKey,
+                         const std::string& pairName, int which);
+    void WritePairs(const void* dict, int32_t id, int which);
+    void WriteCoord(Coord c);
+    template <class T>
+    void WriteList(const NetList<T>& list, int32_t id, const std::string& name, const MT& items,
+                   Kind itemsKind, const void* emptyKey, Slot slot);
+    void WriteCell(const MapCellData& cell, int32_t id);
+    void WriteCrop(const ItemObjectData& crop, int32_t id);
+    void WriteTypeHolder(const std::string& fullName, int32_t id);
+
+    std::string out_;
+    NrbfWriter w_{out_};
+    int32_t counter_ = 1;
+    const void* previous_ = nullptr;
+    int32_t previousId_ = 0;
+    int32_t library_ = 0;
+    std::unordered_map<const void*, int32_t> ids_;
+    std::unordered_map<std::string, int32_t> strings_;
+    std::unordered_map<std::string, std::pair<int32_t, std::vector<std::string>>> described_;
+    std::deque<Pending> queue_;
+    std::array<CachedClass, kSlotCount> cache_;
+};
+
+// Identities of the objects .NET shares between lists and dictionaries: the default key
+// comparers and the one empty array per element type.
+const char kStringComparerKey = 0, kCoordComparerKey = 0;
+const char kEmptyStrings = 0, kEmptyInts = 0, kEmptyCoords = 0;
+
+std::string Writer::Run(const GameData& d) {
+    // Every cell and crop, and a crop's cell list and kind, gets an id.
+    ids_.reserve(64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
+                 (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0));
+    bool isNew;
+    int32_t root = GetId(&d, isNew);
+    w_.Header(root);
+    library_ = FreshId();
+    w_.Library(library_, kLibraryName);
+    WriteGameData(d, root);
+    while (!queue_.empty()) {
+        Pending p = queue_.front();
+        queue_.pop_front();
+        switch (p.kind) {
+            case Kind::StringIntDict:
+                WriteDictionary(*static_cast<const NetDictionary<std::string, int32_t>*>(p.object),
+                                p.id, kStringIntDict, kStringComparer, &kStringComparerKey,
+                                kStringIntPair, 0);
+                break;
+            case Kind::CellDict:
+                WriteDictionary(
+                    *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(
+                        p.object),
+                    p.id, kCellDict, kCoordComparer, &kCoordComparerKey, kCellPair, 1);
+                break;
+            case Kind::CropDict:
+                WriteDictionary(
+                    *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(
+                        p.object),
+                    p.id, kCropDict, kCoordComparer, &kCoordComparerKey, kCropPair, 2);
+                break;
+            case Kind::Comparer:
+                Describe(p.id, MakeClass(p.object == &kStringComparerKey ? kStringComparer
+                                                                         : kCoordComparer,
+                                         0, {}, {}));
+                break;
+            case Kind::Pairs:
+                WritePairs(p.object, p.id, p.which);
+                break;
+            case Kind::StringList:
+                WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id, kStringList,
+                          MT::StringArray(), Kind::StringItems, &kEmptyStrings, kStringListSlot);
+                break;
+            case Kind::IntList:
+                WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id, kIntList,
+                          MT::ArrayOf(P::Int32), Kind::IntItems, &kEmptyInts, kIntListSlot);
+                break;
+            case Kind::CoordList:
+                WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id, kCoordList,
+                          MT::Class("Coord[]", library_), Kind::CoordItems, &kEmptyCoords,
+                          kCoordListSlot);
+                break;
+            case Kind::StringItems: {
+                // The key is the list (one past its address), or the shared empty array.
+                if (p.object == &kEmptyStrings) {
+                    w_.ArraySingleString(p.id, 0);
+                    break;
+                }
+                auto& list = *reinterpret_cast<const NetList<std::string>*>(
+                    static_cast<const char*>(p.object) - 1);
+                w_.ArraySingleString(p.id, list.Capacity());
+                for (const std::string& s : list) String(s);
+                w_.Nulls(list.Capacity() - list.Count());
+                break;
+            }
+            case Kind::IntItems: {
+                if (p.object == &kEmptyInts) {
+                    w_.ArraySinglePrimitive(p.id, 0, P::Int32);
+                    break;
+                }
+                auto& list = *reinterpret_cast<const NetList<int32_t>*>(
+                    static_cast<const char*>(p.object) - 1);
+                w_.ArraySinglePrimitive(p.id, list.Capacity(), P::Int32);
+                for (int32_t v : list.Slots()) w_.Int32(v);
+                break;
+            }
+            case Kind::CoordItems: {
+                const MT element = MT::Class("Coord", library_);
+                if (p.object == &kEmptyCoords) {
+                    w_.BinaryArraySingle(p.id, 0, element);
+                    break;
+                }
+                auto& list = *reinterpret_cast<const NetList<Coord>*>(
+                    static_cast<const char*>(p.object) - 1);
+                w_.BinaryArraySingle(p.id, list.Capacity(), element);
+                for (Coord c : list.Slots()) WriteCoord(c);
+                break;
+            }
+            case Kind::Cell:
+                WriteCell(*static_cast<const MapCellData*>(p.object), p.id);
+                break;
+            case Kind::Crop:
+                WriteCrop(*static_cast<const ItemObjectData*>(p.object), p.id);
+                break;
+            case Kind::TypeHolder:
+                WriteTypeHolder(*static_cast<const std::string*>(p.object), p.id);
+                break;
+        }
+    }
+    w_.MessageEnd();
+    return std::move(out_);
+}
+
+// The declared type of a member of `wire`.
+MT Writer::TypeOf(Wire wire) const {
+    switch (wire) {
+        case Wire::Int32:
+        case Wire::Boolean:
+        case Wire::Single:
+            return MT::Of(PrimitiveOf(wire));
+        case Wire::String:
+            return MT::String();
+        case Wire::StringIntDictionary:
+            return MT::System(kStringIntDict);
+        case Wire::CellDictionary:
+            return MT::System(kCellDict);
+        case Wire::CropDictionary:
+            return MT::System(kCropDict);
+        case Wire::StringList:
+            return MT::System(kStringList);
+        case Wire::IntList:
+            return MT::System(kIntList);
+        case Wire::CoordList:
+            return MT::System(kCoordList);
+        case Wire::CellType:
+            return MT::Class(CellTypeClass::kName, library_);
+        case Wire::ClassReference:
+            return MT::System(kTypeHolder);
+    }
+    return {};
+}
+
+// A class's description from its members.
+template <class Class>
+NrbfClass Writer::DescriptionOf() const {
+    NrbfClass c;
+    c.name = Class::kName;
+    c.libraryId = library_;
+    ForEachMember<Class>([&](const auto& member, size_t) {
+        c.memberNames.emplace_back(member.name);
+        c.memberTypes.push_back(TypeOf(member.wire));
+    });
+    return c;
+}
+
+// One member's value, as its type is written.
+void Writer::Value(int32_t v) {
+    w_.Int32(v);
+}
+void Writer::Value(bool v) {
+    w_.Boolean(v);
+}
+void Writer::Value(float v) {
+    w_.Single(v);
+}
+void Writer::Value(const std::optional<std::string>& v) {
+    String(v);
+}
+void Writer::Value(const std::shared_ptr<NetDictionary<std::string, int32_t>>& v) {
+    ScheduleOrNull(v.get(), Kind::StringIntDict);
+}
+void Writer::Value(const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<MapCellData>>>& v) {
+    ScheduleOrNull(v.get(), Kind::CellDict);
+}
+void Writer::Value(
+    const std::shared_ptr<NetDictionary<Coord, std::shared_ptr<ItemObjectData>>>& v) {
+    ScheduleOrNull(v.get(), Kind::CropDict);
+}
+void Writer::Value(const std::shared_ptr<NetList<std::string>>& v) {
+    ScheduleOrNull(v.get(), Kind::StringList);
+}
+void Writer::Value(const std::shared_ptr<NetList<int32_t>>& v) {
+    ScheduleOrNull(v.get(), Kind::IntList);
+}
+void Writer::Value(const std::shared_ptr<NetList<Coord>>& v) {
+    ScheduleOrNull(v.get(), Kind::CoordList);
+}
+void Writer::Value(const Type& v) {
+    ScheduleOrNull(v ? &v.FullName() : nullptr, Kind::TypeHolder);
+}
+
+void Writer::WriteGameData(const GameData& d, int32_t id) {
+    Describe(id, DescriptionOf<GameDataClass>());
+    ForEachMember<GameDataClass>([&](const auto& member, size_t) { Value(d.*member.field); });
+}
+
+template <class Dict>
+void Writer::WriteDictionary(const Dict& dict, int32_t id, const std::string& name,
+                             const std::string& comparer, const void* comparerKey,
+                             const std::string& pairName, int which) {
+    // .NET leaves the pairs out of a dictionary that never had a bucket array.
+    const bool hasPairs = dict.HashSize() != 0;
+    const auto& m = kDictionaryMembers;
+    std::vector<std::string> names = {m[0], m[1], m[2]};
+    std::vector<MT> types = {MT::Of(P::Int32), MT::System(comparer), MT::Of(P::Int32)};
+    if (hasPairs) {
+        names.push_back(m[3]);
+        types.push_back(MT::System(pairName + "[]"));
+    }
+    Describe(id, MakeClass(name, 0, std::move(names), std::move(types)));
+    w_.Int32(dict.Version());
+    Schedule(comparerKey, Kind::Comparer);
+    w_.Int32(dict.HashSize());
+    if (hasPairs) {
+        // The pair array is a new object made for this write: its key is one past the dictionary.
+        Schedule(static_cast<const char*>(static_cast<const void*>(&dict)) + 1, Kind::Pairs, which);
+    }
+}
+
+void Writer::WriteCoord(Coord c) {
+    Describe(ValueTypeId(), kCoordSlot, [&] { return DescriptionOf<CoordClass>(); });
+    ForEachMember<CoordClass>([&](const auto& member, size_t) { Value(c.*member.field); });
+}
+
+void Writer::WritePairs(const void* key, int32_t id, int which) {
+    const void* dict = static_cast<const char*>(key) - 1;
+    if (which == 0) {
+        auto& d = *static_cast<const NetDictionary<std::string, int32_t>*>(dict);
+        w_.BinaryArraySingle(id, d.Count(), MT::System(kStringIntPair));
+        const NrbfClass pair = MakeClass(kStringIntPair, 0, {kPairMembers[0], kPairMembers[1]},
+                                         {MT::String(), MT::Of(P::Int32)});
+        int32_t reuse = 0;
+        for (const auto& e : d) {
+            DescribeEach(pair, reuse);
+            String(e.key);
+            w_.Int32(e.value);
+        }
+    } else if (which == 1) {
+        auto& d = *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(dict);
+        w_.BinaryArraySingle(id, d.Count(), MT::System(kCellPair));
+        const NrbfClass pair =
+            MakeClass(kCellPair, 0, {kPairMembers[0], kPairMembers[1]},
+                      {MT::Class("Coord", library_), MT::Class("MapCellData", library_)});
+        int32_t reuse = 0;
+        for (const auto& e : d) {
+            DescribeEach(pair, reuse);
+            WriteCoord(e.key);
+            ScheduleOrNull(e.value.get(), Kind::Cell);
+        }
+    } else {
+        auto& d = *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(dict);
+        w_.BinaryArraySingle(id, d.Count(), MT::System(kCropPair));
+        const NrbfClass pair =
+            MakeClass(kCropPair, 0, {kPairMembers[0], kPairMembers[1]},
+                      {MT::Class("Coord", library_), MT::Class("ItemObjectData", library_)});
+        int32_t reuse = 0;
+        for (const auto& e : d) {
+            DescribeEach(pair, reuse);
+            WriteCoord(e.key);
+            ScheduleOrNull(e.value.get(), Kind::Crop);
+        }
+    }
+}
+
+template <class T>
+void Writer::WriteList(const NetList<T>& list, int32_t id, const std::string& name, const MT& items,
+                       Kind itemsKind, const void* emptyKey, Slot slot) {
+    Describe(id, slot, [&] {
+        const auto& m = kListMembers;
+        return MakeClass(name, 0, {m[0], m[1], m[2]}, {items, MT::Of(P::Int32), MT::Of(P::Int32)});
+    });
+    // A list that never grew shares .NET's one empty array of its element type.
+    const void* key = list.Capacity() == 0
+                          ? emptyKey
+                          : static_cast<const char*>(static_cast<const void*>(&list)) + 1;
+    Schedule(key, itemsKind);
+    w_.Int32(list.Count());
+    w_.Int32(list.Version());
+}
+
+void Writer::WriteCell(const MapCellData& cell, int32_t id) {
+    Describe(id, kCellSlot, [&] { return DescriptionOf<MapCellDataClass>(); });
+    // The one member, a CellType, is written in place.
+    Describe(ValueTypeId(), kCellTypeSlot, [&] {
+        return MakeClass(CellTypeClass::kName, library_, {CellTypeClass::kValueMember},
+                         {MT::Of(P::Int32)});
+    });
+    w_.Int32(static_cast<int32_t>(cell.CellType));
+}
+
+void Writer::WriteCrop(const ItemObjectData& crop, int32_t id) {
+    // The first crop's description names the holder's class, or System.Type when it holds none.
+    const bool hasKind = static_cast<bool>(crop.ItemType);
+    Describe(id, hasKind ? kCropWithKindSlot : kCropWithoutKindSlot, [&] {
+        NrbfClass c = DescriptionOf<ItemObjectDataClass>();
+        ForEachMember<ItemObjectDataClass>([&](const auto& member, size_t i) {
+            if (member.wire == Wire::ClassReference && !hasKind)
+                c.memberTypes[i] = MT::System("System.Type");
+        });
+        return c;
+    });
+    ForEachMember<ItemObjectDataClass>(
+        [&](const auto& member, size_t) { Value(crop.*member.field); });
+}
+
+void Writer::WriteTypeHolder(const std::string& fullName, int32_t id) {
+    Describe(id, kHolderSlot, [] {
+        const auto& m = kClassReferenceMembers;
+        return MakeClass(kTypeHolder, 0, {m[0], m[1], m[2]},
+                         {MT::String(), MT::Of(P::Int32), MT::String()});
+    });
+    FreshString(fullName);
+    w_.Int32(kRuntimeTypeUnity);
+    FreshString(kLibraryName);
+}
+
+}  // namespace
+
+std::string GameDataWriter::Write(const GameData& data) {
+    return Writer().Run(data);
+}
+
+}  // namespace gf
