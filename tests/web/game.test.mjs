@@ -559,6 +559,34 @@ describe('the web build as an app', () => {
     }
   });
 
+  // A phone's dense screen is drawn without antialiasing, the cost of most of a frame on a slow
+  // GPU; a desktop browser's screen of one pixel to the CSS pixel has the canvas multisample.
+  // Neither has the renderer make a multisampled target of its own.
+  for (const [device, name, antialiased] of [[PHONE, 'phone', false], [DESKTOP, 'desktop', true]]) {
+    test(`on a ${name} screen the canvas is ${antialiased ? '' : 'not '}antialiased, and nothing else is`, async () => {
+      const context = await browser.newContext(device);
+      try {
+        await context.addInitScript(() => {
+          window.__multisampled = 0;
+          const storage = WebGL2RenderingContext.prototype.renderbufferStorageMultisample;
+          WebGL2RenderingContext.prototype.renderbufferStorageMultisample = function (...rest) {
+            ++window.__multisampled;
+            return storage.apply(this, rest);
+          };
+        });
+        const page = await context.newPage();
+        await load({ context, page, log: [] }, () => page.goto(`${origin}/`));
+        const drawn = await page.evaluate(() => ({
+          antialias: Module.canvas.getContext('webgl2').getContextAttributes().antialias,
+          multisampled: window.__multisampled,
+        }));
+        assert.deepEqual(drawn, { antialias: antialiased, multisampled: 0 });
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
   test('has a manifest and a worker that make it installable, with icons of its own', async () => {
     const game = await openGame();
     try {

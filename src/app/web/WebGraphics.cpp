@@ -28,7 +28,11 @@ bool WebGraphics::Init(const std::string& canvasSelector, const std::string& con
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // A screen of two or more device pixels to the CSS pixel (every phone's) shows no steps
+    // worth smoothing, and multisampling a buffer that size is most of a frame's cost where the
+    // GPU is slow: there the edges are drawn as they come.
+    const bool dense = emscripten_get_device_pixel_ratio() >= 2;
+    attributes.antialias = dense ? EM_FALSE : EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     s_->context = emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
@@ -38,7 +42,8 @@ bool WebGraphics::Init(const std::string& canvasSelector, const std::string& con
         return false;
     }
     emscripten_webgl_make_context_current(s_->context);
-    if (!s_->renderer.Init(contentDir, GameLooks::Instance())) {
+    if (!s_->renderer.Init(contentDir, GameLooks::Instance(),
+                           dense ? gl::Antialiasing::None : gl::Antialiasing::Multisample)) {
         Log::Error("This browser's WebGL 2 cannot draw the game");
         return false;
     }

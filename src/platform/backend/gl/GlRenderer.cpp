@@ -76,7 +76,8 @@ std::string FindContentDir() {
     return GRILLFIELD_CONTENT_DIR;
 }
 
-bool GlRenderer::Init(const std::string& contentDir, const Looks& looks) {
+bool GlRenderer::Init(const std::string& contentDir, const Looks& looks,
+                      Antialiasing antialiasing) {
     State& s = *s_;
     s.looks = &looks;
     if (!s.shaders.Compile()) return false;
@@ -89,7 +90,8 @@ bool GlRenderer::Init(const std::string& contentDir, const Looks& looks) {
     // A framebuffer that multisamples already (a browser's antialiased canvas) needs no more.
     GLint targetSamples = 0;
     glGetIntegerv(GL_SAMPLES, &targetSamples);
-    if (!IsSoftwareRasteriser() && targetSamples <= 1) {
+    if (antialiasing == Antialiasing::Multisample && !IsSoftwareRasteriser() &&
+        targetSamples <= 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         s.samples = std::min(4, static_cast<int>(most));

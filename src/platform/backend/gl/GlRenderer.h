@@ -21,6 +21,11 @@ namespace gf::gl {
 
 class Looks;
 
+// How edges are smoothed: by multisampling (into a target of the renderer's own where the GPU
+// can afford it and the bound framebuffer does not multisample already), or not at all, for a
+// screen so dense that the steps of an edge do not show.
+enum class Antialiasing { Multisample, None };
+
 class GlRenderer {
   public:
     GlRenderer();
@@ -31,7 +36,8 @@ class GlRenderer {
     // Needs a current GLES 3 context. Compiles the shaders and loads the font found under
     // `contentDir`; false (with an error line) when the context cannot do it. `looks` gives the
     // meshes, sprites and particle presets by name, and must outlive the renderer.
-    bool Init(const std::string& contentDir, const Looks& looks);
+    bool Init(const std::string& contentDir, const Looks& looks,
+              Antialiasing antialiasing = Antialiasing::Multisample);
     // One frame of `scene` into the bound framebuffer of width × height pixels. The UI is laid
     // out in Screen's size and stretched over the framebuffer.
     void Render(Scene& scene, int width, int height);
