@@ -28,8 +28,11 @@ void GrowthLabel::LateUpdate() {
         const Vector3 at = transform().position(), half{cellWidth * 0.45f, 0, 0};
         const float cell = std::fabs(camera->WorldToScreenPoint(at + half).x -
                                      camera->WorldToScreenPoint(at - half).x);
-        // "READY" is a little over three and a half font sizes wide.
+        // "READY" is a little over three and a half font sizes wide, an amount like "$125"
+        // about two and a half.
         text->fontSize = std::clamp(cell / 3.6f, 8.0f, largestFontSize);
+        if (c && c->_earningText)
+            c->_earningText->fontSize = std::clamp(cell / 2.5f, 12.0f, largestEarningSize);
     }
     if (c->Status() == ItemStatus::ReadyForHarvest) {
         text->text = "READY";

@@ -24,6 +24,9 @@ class GrowthLabel : public Component {
     // the labels of neighbouring crops stay apart when the field is framed small.
     float cellWidth = 1;
     float largestFontSize = 22;
+    // The crop's earning label, sized the same way while the crop grows so the amounts of two
+    // neighbours do not run into each other at the harvest.
+    float largestEarningSize = 40;
 
     void LateUpdate() override;
     // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.
