@@ -32,20 +32,29 @@ nlohmann::json SavedGame(const std::string& dataDir) {
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
-// Clicks at x, y on the display every few tenths of a second until the game has ended (the
-// window shows before the game has picked its cut; clicks on a cell already planted change
-// nothing). False when xdotool fails.
-// Clicks the points in turn, again and again, until the game has quit.
-bool ClickUntilDone(e2e::RunningProgram& game, const std::string& display,
-                    const std::vector<std::pair<int, int>>& points) {
+// Clicks the points in turn, again and again, until the game has quit (the window shows before
+// the game has picked its cut; clicks on a cell already planted change nothing). Empty when
+// every click went out while the window was there, else what xdotool said.
+std::string ClickUntilDone(e2e::RunningProgram& game, const std::string& display,
+                           const std::vector<std::pair<int, int>>& points) {
     for (int i = 0; i < 300 && !game.Finished(); ++i) {
         const auto [x, y] = points[static_cast<std::size_t>(i) % points.size()];
         auto r = RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
                              "1", "sleep", "0.3"},
                             {display});
-        if (r.exitCode != 0) return false;
+        if (r.exitCode == 0) continue;
+        // The game closing its window under a click makes xdotool fail on a window that has
+        // just gone: that is the end of the run, not a lost click.
+        auto window =
+            RunProgram({"xdotool", "search", "--onlyvisible", "--name", "Grillfield"}, {display});
+        if (window.exitCode != 0) {
+            std::printf("the window closed under a click (xdotool exited with %d: %s)\n",
+                        r.exitCode, r.err.c_str());
+            return "";
+        }
+        return "xdotool exited with " + std::to_string(r.exitCode) + ": " + r.err + r.out;
     }
-    return true;
+    return "";
 }
 
 class WindowTest : public ::testing::Test {
@@ -78,12 +87,21 @@ class WindowTest : public ::testing::Test {
                                      folder_.File("play.txt")},
             std::vector<std::string>{display(), "WAYLAND_DISPLAY", "ALSOFT_DRIVERS=null"});
     }
-    // Waits until the window shows, then runs the xdotool commands `then` on it.
-    e2e::RunResult WhenShown(std::vector<std::string> then = {}) {
-        std::vector<std::string> args = {"timeout",       "30",     "xdotool",   "search", "--sync",
-                                         "--onlyvisible", "--name", "Grillfield"};
+    // Waits until the window of `game` shows, then runs the xdotool commands `then` on it. A
+    // loaded machine may take long to open it: the wait lasts as long as the game does, not a
+    // fixed time.
+    e2e::RunResult WhenShown(e2e::RunningProgram& game, std::vector<std::string> then = {}) {
+        std::vector<std::string> args = {"xdotool", "search", "--onlyvisible", "--name",
+                                         "Grillfield"};
         args.insert(args.end(), then.begin(), then.end());
-        return RunProgram(args, {display()});
+        e2e::RunResult r;
+        r.err = "the game ended before its window showed";
+        while (!game.Finished()) {
+            r = RunProgram(args, {display()});
+            if (r.exitCode == 0) return r;
+            RunProgram({"sleep", "0.2"});
+        }
+        return r;
     }
     std::string display() const { return "DISPLAY=" + xvfb_->display(); }
 
@@ -112,11 +130,11 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     auto game = Start("wait 10\nquit\n");
     // No window manager: the 540×960 window opens at the display's top-left corner, and
     // cell 0,0 lies at the near left corner of the field there.
-    auto shown = WhenShown();
-    const bool clicked = ClickUntilDone(*game, display(), {{214, 840}, {88, 535}});
+    auto shown = WhenShown(*game);
+    const std::string clicked = ClickUntilDone(*game, display(), {{214, 840}, {88, 535}});
     auto r = game->Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
-    ASSERT_TRUE(clicked);
+    ASSERT_EQ(clicked, "");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump() << "\n" << r.err;
@@ -129,11 +147,11 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 // under the same spot of the picture.
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
     auto game = Start("wait 10\nquit\n");
-    auto resized = WhenShown({"windowsize", "--sync", "%@", "1080", "1920"});
-    const bool clicked = ClickUntilDone(*game, display(), {{428, 1680}, {176, 1070}});
+    auto resized = WhenShown(*game, {"windowsize", "--sync", "%@", "1080", "1920"});
+    const std::string clicked = ClickUntilDone(*game, display(), {{428, 1680}, {176, 1070}});
     auto r = game->Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
-    ASSERT_TRUE(clicked);
+    ASSERT_EQ(clicked, "");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json save = SavedGame(folder_.File("data"));
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save.dump();
@@ -145,7 +163,7 @@ TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
 // and a function key without a command does nothing.
 TEST_F(WindowTest, TheDeveloperKeyAddsMoneyAndAnUnboundKeyDoesNothing) {
     auto game = Start("wait 4\nquit\n");
-    auto shown = WhenShown();
+    auto shown = WhenShown(*game);
     // No window manager: the keyboard goes to the window under the pointer.
     auto pressed =
         RunProgram({"xdotool", "mousemove", "270", "300", "key", "F4", "sleep", "0.3", "key", "F2"},
