@@ -2,6 +2,8 @@
 // persistent folder while it lives, so no record lands in the player's own folder.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,7 +13,9 @@ namespace gf {
 
 struct BenchDataFolder {
     explicit BenchDataFolder(const std::string& name) {
-        path = (std::filesystem::temp_directory_path() / name).string();
+        // One of each program's own: two runs at once (the tests do that) never share a save.
+        path = (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid())))
+                   .string();
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         Application::SetPersistentDataPath(path);

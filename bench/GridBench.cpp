@@ -27,9 +27,12 @@
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeEffects.h"
 
 namespace gf {
 namespace {
@@ -65,6 +68,11 @@ struct Farm {
             s.CreateGameObject("Haptics", &root.transform())
                 ->AddComponent<HapticFeedbackController>();
             s.CreateGameObject("Money", &root.transform())->AddComponent<MoneyParticleController>();
+            // The upgrades' effects every planting and full plot reads: without them each
+            // crop would search the whole scene for them.
+            GameObject* upgrades = s.CreateGameObject("Upgrades", &root.transform());
+            upgrades->AddComponent<UpgradeController>();
+            upgrades->AddComponent<UpgradeEffects>();
             auto* storage =
                 s.CreateGameObject("Storage", &root.transform())->AddComponent<ObjectStorage>();
             storage->plantParticle = MakeParticleTemplate("Plant", 0.5f);
@@ -153,6 +161,13 @@ struct Farm {
         return Vector2(p.x, p.y);
     }
 
+    // The bare sound controller has no clips and says so at every planting: its log is
+    // swallowed, so the benchmark's table stays readable.
+    struct QuietLog {
+        QuietLog() : previous(Log::SetSink([](const LogEntry&) {})) {}
+        ~QuietLog() { Log::SetSink(previous); }
+        Log::Sink previous;
+    } quiet;
     BenchDataFolder folder{"grillfield-grid-bench"};
     std::unique_ptr<Scene> scene;
     GameController* game = nullptr;

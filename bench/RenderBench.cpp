@@ -3,6 +3,7 @@
 // llvmpipe where there is no GPU). The figure that matters is frames per second.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The farm, planted once for every benchmark in the program.
 struct FullFarm {
     FullFarm() {
-        data = (std::filesystem::temp_directory_path() / "grillfield-render-bench").string();
+        // One of each run's own: two runs at once (the tests do that) never share a save.
+        data = (std::filesystem::temp_directory_path() /
+                ("grillfield-render-bench-" + std::to_string(getpid())))
+                   .string();
         std::filesystem::remove_all(data);
         Application::SetPersistentDataPath(data);
         Screen::SetSize(kWidth, kHeight);
