@@ -43,7 +43,7 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
     auto* parent = glow->AddComponent<ParticleSystem>();
     parent->effect = "BonusGlow";
     parent->loop = true;
-    parent->startColor = Color{1, 0.85f, 0.2f, 1};
+    parent->startColor = Color{1, 0.85f, 0.2f, 0.6f};  // a halo, not paint
     GameObject* sparkle = CreateGameObject("BonusSparkle", &glow->transform());
     auto* child = sparkle->AddComponent<ParticleSystem>();
     child->effect = "BonusSparkle";

@@ -220,13 +220,25 @@ MeshData Chunk() {
     return b.Finish();
 }
 
+// A square with rounded corners, half-widths hx, hz: p = 2 is an ellipse, larger is squarer.
+std::vector<Vector2> RoundedSquare(int segments, float hx, float hz, float p) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float c = std::cos(a), s = std::sin(a);
+        out.push_back({hx * std::copysign(std::pow(std::fabs(c), 2 / p), c),
+                       hz * std::copysign(std::pow(std::fabs(s), 2 / p), s)});
+    }
+    return out;
+}
+
 MeshData MeatCube() {
     Builder b("cube", 3);
-    const float h = 0.24f;
-    // Lean, a streak of fat, lean again: the sides of a diced cut.
-    b.Box(kSide, kSide, {0, 0.09f, 0}, {2 * h, 0.18f, 2 * h});
-    b.Box(kFat, kFat, {0, 0.21f, 0}, {2 * h, 0.06f, 2 * h});
-    b.Box(kTop, kSide, {0, 0.33f, 0}, {2 * h, 0.18f, 2 * h});
+    // A thick square cut, low enough to show what grows behind it: lean on a thin layer of
+    // fat, its top slightly domed.
+    b.Extrude(RoundedSquare(24, 0.3f, 0.27f, 5.0f), 0.0f, 0.04f, 0.0f, kFat,
+              [](std::size_t) { return kFat; });
+    b.Extrude(RoundedSquare(24, 0.29f, 0.26f, 5.0f), 0.04f, 0.15f, 0.03f, kTop, AllSide());
     return b.Finish();
 }
 

@@ -32,10 +32,11 @@ const gl::ParticlePreset ParticlePresets::kBonusGlow{.count = 2,
                                                      .speed = 0.0f,
                                                      .upward = 0.0f,
                                                      .gravity = 0.0f,
-                                                     .size = 0.7f,
-                                                     .grow = 0.15f,
+                                                     .size = 0.95f,
+                                                     .grow = 0.12f,
                                                      .color = {1.0f, 0.85f, 0.3f, 0.4f},
-                                                     .spread = 0.05f};
+                                                     .spread = 0.05f,
+                                                     .onGround = true};
 
 const gl::ParticlePreset ParticlePresets::kBonusSparkle{.count = 14,
                                                         .lifetime = 0.8f,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -56,6 +57,21 @@ TEST(MeshLibraryTest, CutsHaveATopThatCooksAndSidesInAUnitFootprint) {
             widest = std::max({widest, std::fabs(v.position.x), std::fabs(v.position.z)});
         EXPECT_GT(widest, 0.2f) << name;
         EXPECT_LT(widest, 0.6f) << name;
+    }
+}
+
+// The camera looks at the field from the near side and above: a cut standing taller than a
+// slab hides the one growing in the cell behind it.
+TEST(MeshLibraryTest, CutsLieLowOnTheirCell) {
+    for (const auto& name : ShippedCropMeshes()) {
+        const MeshData& mesh = MeshLibrary::Get(name);
+        float lowest = 1, highest = -1;
+        for (const MeshVertex& v : mesh.vertices) {
+            lowest = std::min(lowest, v.position.y);
+            highest = std::max(highest, v.position.y);
+        }
+        EXPECT_GE(lowest, -0.01f) << name << " sinks into the grill";
+        EXPECT_LT(highest, 0.3f) << name << " stands too tall";
     }
 }
 

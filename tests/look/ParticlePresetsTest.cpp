@@ -74,6 +74,24 @@ TEST(ParticlePresetsTest, ATintedEffectTakesItsStartColour) {
     }
 }
 
+// A broad particle that hangs still at a crop's height would stand, facing the camera, in front
+// of the crop's far half and paint it over; such a glow lies on the ground round the crop.
+TEST(ParticlePresetsTest, ABroadStillGlowLiesOnTheGround) {
+    const ParticlePreset* presets[] = {
+        &ParticlePresets::kSmoke,    &ParticlePresets::kBonusGlow, &ParticlePresets::kBonusSparkle,
+        &ParticlePresets::kBurst,    &ParticlePresets::kDirt,      &ParticlePresets::kSizzle,
+        &ParticlePresets::kConfetti, &ParticlePresets::kDefault};
+    for (const ParticlePreset* p : presets) {
+        const bool broad = p->size + p->grow * p->lifetime > 0.3f;
+        const bool still = p->speed == 0 && p->upward == 0;
+        if (broad && still) {
+            EXPECT_TRUE(p->onGround) << p->size;
+        }
+    }
+    EXPECT_TRUE(ParticlePresets::kBonusGlow.onGround);
+    EXPECT_FALSE(ParticlePresets::kSmoke.onGround) << "smoke rises and faces the camera";
+}
+
 // Content names its effects freely; a word in the name, in any case, picks the preset, the
 // earlier word of the list winning.
 TEST(ParticlePresetsTest, AWordInTheEffectsNamePicksItsPreset) {

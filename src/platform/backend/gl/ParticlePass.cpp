@@ -30,22 +30,24 @@ void ParticlePass::Init() {
 void ParticlePass::Draw(RenderRegistry& registry, const Looks& looks, const Matrix4& view,
                         const Matrix4& viewProjection) {
     vertices_.clear();
-    Vector3 right{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
-    Vector3 up{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
+    const Vector3 facingRight{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
+    const Vector3 facingUp{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
     for (ParticleSystem* ps : registry.particleSystems()) {
         if (!ps->IsPlaying() || !ps->isActiveAndEnabled() ||
             ps->gameObject().IsMarkedForDestruction())
             continue;
         if (ps->GetComponentInParent<Canvas>()) continue;  // UI effects are drawn with the UI
         live_.clear();
-        ParticleLook::Evaluate(looks.Particles(ps->effect), *ps,
-                               static_cast<std::uint32_t>(ps->creationIndex()), live_);
+        const ParticlePreset& preset = looks.Particles(ps->effect);
+        const Vector3 right = preset.onGround ? Vector3{1, 0, 0} : facingRight;
+        const Vector3 up = preset.onGround ? Vector3{0, 0, 1} : facingUp;
+        ParticleLook::Evaluate(preset, *ps, static_cast<std::uint32_t>(ps->creationIndex()), live_);
         Vector3 origin = ps->transform().position();
         float scale = std::max(0.05f, std::fabs(ps->transform().lossyScale().x));
         for (const Particle& p : live_) {
             Vector3 at = origin + p.offset * scale;
             // Falling bits (thrown up from high above the ground) land on the ground.
-            at.y = std::max(at.y, 0.03f);
+            at.y = preset.onGround ? origin.y + 0.02f : std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (auto& k : corners) {
