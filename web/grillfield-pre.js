@@ -157,7 +157,8 @@ Module['grillfieldJournalUsed'] = false;
 
 // The sounds come after the first frame, in one file (grillfield-sounds.bin, see web/pack.mjs),
 // and are written where the game reads them (/content/sounds). A sound the game asks for before
-// they are in stays silent for the run; the page asks for them as soon as the game is drawn.
+// they are in is silent that time and plays once they are; the page asks for them as soon as
+// the game is drawn.
 Module['grillfieldSoundsLoaded'] = false;
 Module['grillfieldLoadSounds'] = function () {
   if (Module['grillfieldLoadSounds'].asked) return;

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,11 +95,23 @@ unsigned OpenAlAudio::Buffer(const std::string& clip) {
         alBufferData(buffer, format, wav.data.data(), static_cast<ALsizei>(wav.data.size()),
                      wav.sampleRate);
     } else {
-        Log::Error("The sound \"" + clip + "\" cannot be played: " + error);
+        if (reported_.insert(clip).second)
+            Log::Error("The sound \"" + clip + "\" cannot be played: " + error);
+        // A clip that is not there yet is asked for again at its next play: the web page
+        // writes the sounds in after the first frame. A broken one is given up on.
+        struct stat info {};
+        if (stat((soundsDir_ + "/" + clip + ".wav").c_str(), &info) != 0) return 0;
     }
-    // Remembered even when missing, so a broken clip is reported once.
     buffers_[clip] = buffer;
     return buffer;
+}
+
+bool OpenAlAudio::IsSounding(const AudioSource& source) const {
+    auto it = playing_.find(&source);
+    if (it == playing_.end()) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
 }
 
 unsigned OpenAlAudio::FreeVoice() {

@@ -1,5 +1,6 @@
 // The audio backend of the window build: OpenAL (OpenAL Soft on Linux), clips read from
-// content/sounds/NAME.wav the first time they are played.
+// content/sounds/NAME.wav the first time they are played (a clip not there yet is looked for
+// again at its next play).
 //
 // Game state stays in AudioSource (audio.h); this only makes the sound, so a machine without
 // a sound card plays the same game in silence.
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class OpenAlAudio : public AudioBackend {
 
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
+    // Whether the voice `source` last played on is still sounding.
+    bool IsSounding(const AudioSource& source) const;
 
   private:
     OpenAlAudio() = default;
@@ -44,6 +48,7 @@ class OpenAlAudio : public AudioBackend {
     void* context_ = nullptr;
     std::string soundsDir_;
     std::map<std::string, unsigned> buffers_;
+    std::set<std::string> reported_;  // clips whose failure has been logged
     std::vector<unsigned> voices_;
     std::map<unsigned, double> startedAt_;        // by voice: when its sound began
     std::map<unsigned, double> lastStartOfClip_;  // by buffer
