@@ -118,12 +118,13 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                                       RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
                                 RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
-    // A badge over the entry's top edge, inside the room the viewport leaves above it.
-    Image* marker = MakeImage("New", entry.transform(),
-                              RectLayout{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {84, 30}, {0, 0}},
-                              "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
+    // A sticker on the picture's top corner, under the footprint and time: inside the card, so
+    // the catalogue's mask never cuts it, even on a grown selected card.
+    Image* marker =
+        MakeImage("New", entry.transform(), RectLayout{{1, 1}, {1, 1}, {1, 1}, {62, 24}, {-4, -36}},
+                  "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
     marker->raycastTarget = false;
-    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 22, kCream);
+    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 18, kCream);
     marker->gameObject().SetActive(false);
     item->_newItemTextObject = &marker->gameObject();
 

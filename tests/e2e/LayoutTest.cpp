@@ -158,6 +158,19 @@ std::vector<std::string> Faults(const Dump& d, Size size) {
                 faults.push_back(name + " is overlapped by " + o.at("path").get<std::string>());
         }
     }
+    // A card's "NEW!" sticker leaves the card's own labels readable.
+    for (const auto& marker : all) {
+        if (marker.value("name", "") != "New") continue;
+        const std::string path = marker.at("path");
+        const std::string card = path.substr(0, path.rfind('/'));
+        for (const auto& e : all) {
+            if (!e.contains("textSize") || Inside(e, marker)) continue;
+            const std::string name = e.at("path");
+            if (name.compare(0, card.size() + 1, card + "/") != 0) continue;
+            if (Box::Of(marker).Overlaps(Box::Of(e)))
+                faults.push_back(path + " covers \"" + e.value("text", "") + "\" of " + name);
+        }
+    }
     return faults;
 }
 
