@@ -208,6 +208,8 @@ class RenderRegistry : public SceneSystem {
     const std::vector<Renderer*>& renderers() { return renderers_.Members(); }
     const std::vector<ParticleSystem*>& particleSystems() { return effects_.Members(); }
     const std::vector<Text*>& texts() { return texts_.Members(); }
+    // Entries held over all lists, blanks included (what the registry costs between reads).
+    std::size_t slots() const { return renderers_.slots() + effects_.slots() + texts_.slots(); }
 
   private:
     // Members by creation index. Leaving only blanks the entry (clearing a crowded scene
@@ -228,25 +230,31 @@ class RenderRegistry : public SceneSystem {
             T*& slot = members_[static_cast<std::size_t>(at - order_.begin())];
             if (slot != member) return;
             slot = nullptr;
-            ++blanks_;
+            // A scene nobody draws (headless, a test) never reads the list: once blanks are
+            // most of it, they go here, so a long run does not keep every member it ever had.
+            if (++blanks_ > 32 && blanks_ * 2 > members_.size()) Compact();
         }
         const std::vector<T*>& Members() {
-            if (blanks_ > 0) {
-                std::size_t kept = 0;
-                for (std::size_t i = 0; i < members_.size(); ++i) {
-                    if (!members_[i]) continue;
-                    members_[kept] = members_[i];
-                    order_[kept] = order_[i];
-                    ++kept;
-                }
-                members_.resize(kept);
-                order_.resize(kept);
-                blanks_ = 0;
-            }
+            if (blanks_ > 0) Compact();
             return members_;
         }
+        // Entries held, blanks included.
+        std::size_t slots() const { return members_.size(); }
 
       private:
+        void Compact() {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < members_.size(); ++i) {
+                if (!members_[i]) continue;
+                members_[kept] = members_[i];
+                order_[kept] = order_[i];
+                ++kept;
+            }
+            members_.resize(kept);
+            order_.resize(kept);
+            blanks_ = 0;
+        }
+
         std::vector<T*> members_;
         std::vector<std::uint64_t> order_;
         std::size_t blanks_ = 0;

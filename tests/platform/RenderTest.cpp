@@ -162,5 +162,23 @@ TEST(RenderRegistryTest, MembersLeaveWhenTheyOrTheirObjectsAreDestroyed) {
     EXPECT_EQ(Names(registry.renderers()), (std::vector<std::string>{"C", "D", "E"}));
 }
 
+// Headless, nothing reads the lists: members coming and going for a long run must not leave
+// a blank behind for each one that went.
+TEST(RenderRegistryTest, AnUndrawnSceneKeepsNoTrailOfMembersThatLeft) {
+    Scene scene;
+    RenderRegistry& registry = RenderRegistry::Of(scene);
+    scene.CreateGameObject("Stays")->AddComponent<MeshRenderer>();
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* go = scene.CreateGameObject("Comes and goes");
+        go->AddComponent<MeshRenderer>();
+        go->AddComponent<ParticleSystem>();
+        go->AddComponent<Text>();
+        scene.Destroy(go);
+        scene.Step(0.02f);
+    }
+    EXPECT_LT(registry.slots(), 3u * 64u);
+    EXPECT_EQ(Names(registry.renderers()), (std::vector<std::string>{"Stays"}));
+}
+
 }  // namespace
 }  // namespace gf
