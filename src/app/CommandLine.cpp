@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -81,6 +82,11 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     if (!out.headless && (out.width > 0 || out.uiDump))
         return "--size and --ui-dump are for --headless runs";
     return std::nullopt;
+}
+
+int Refuse(const std::string& line) {
+    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
+    return 2;
 }
 
 }  // namespace gf

@@ -26,4 +26,7 @@ struct CommandLine {
     static const char* Usage();
 };
 
+// Says on stderr why the run cannot go on ("grillfield: ...") and returns its exit code, 2.
+int Refuse(const std::string& line);
+
 }  // namespace gf

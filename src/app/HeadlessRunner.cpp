@@ -11,15 +11,6 @@
 
 namespace gf {
 
-namespace {
-
-int Refuse(const std::string& line) {
-    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
-    return 2;
-}
-
-}  // namespace
-
 int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSession::Plan plan,
                         const std::string& contentDir) {
     // Without a frame count, a script runs to its end and a run without one plays 600 frames.

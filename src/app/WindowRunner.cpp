@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/FrameHooks.h"
 #include "look/GameLooks.h"
 #include "platform/application.h"
@@ -28,11 +29,6 @@ constexpr int kWidth = 540, kHeight = 960;
 
 // The developer panel's keys: F1 clears the save, F2 adds money, F3 plays the money burst.
 constexpr const char* kDeveloperKeys[] = {"clear-save", "add-money", "burst"};
-
-int Refuse(const std::string& line) {
-    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
-    return 2;
-}
 
 // The window around the session's frames: events and the screen size in, the frame drawn and
 // shown at the game's frame rate.

@@ -14,14 +14,7 @@
 #include "content/PlayScript.h"
 #include "platform/application.h"
 
-namespace {
-
-int Refuse(const std::string& line) {
-    std::fprintf(stderr, "grillfield: %s\n", line.c_str());
-    return 2;
-}
-
-}  // namespace
+using gf::Refuse;
 
 int main(int argc, char** argv) {
     gf::CommandLine options;
