@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchDataFolder.h"
+#include "QuietLog.h"
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
 #include "content/SceneBuilder.h"
@@ -36,15 +37,6 @@ GameContent OpenFarm() {
     }
     return content;
 }
-
-// Swallows the log, so the benchmark's table stays readable.
-struct QuietLog {
-    QuietLog() {
-        previous = Log::SetSink([](const LogEntry&) {});
-    }
-    ~QuietLog() { Log::SetSink(previous); }
-    Log::Sink previous;
-};
 
 // Which cells are free to plant: the home plot as a new player has it, or the whole field
 // after every plot is bought.

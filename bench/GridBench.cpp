@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchDataFolder.h"
+#include "QuietLog.h"
 #include "core/GameController.h"
 #include "core/TimeController.h"
 #include "crops/Harvester.h"
@@ -163,11 +164,7 @@ struct Farm {
 
     // The bare sound controller has no clips and says so at every planting: its log is
     // swallowed, so the benchmark's table stays readable.
-    struct QuietLog {
-        QuietLog() : previous(Log::SetSink([](const LogEntry&) {})) {}
-        ~QuietLog() { Log::SetSink(previous); }
-        Log::Sink previous;
-    } quiet;
+    QuietLog quiet;
     BenchDataFolder folder{"grillfield-grid-bench"};
     std::unique_ptr<Scene> scene;
     GameController* game = nullptr;
