@@ -207,6 +207,10 @@ class Writer {
                          const std::string& comparer, const void* comparerKey,
                          const std::string& pairName, int which);
     void WritePairs(const void* dict, int32_t id, int which);
+    // The pairs of a dictionary from a Coord to one of the game's classes.
+    template <class Data>
+    void WriteObjectPairs(const NetDictionary<Coord, std::shared_ptr<Data>>& d, int32_t id,
+                          const std::string& pairName, const char* valueClass, Kind valueKind);
     void WriteCoord(Coord c);
     template <class T>
     void WriteList(const NetList<T>& list, int32_t id, const std::string& name, const MT& items,
@@ -461,29 +465,28 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
             w_.Int32(e.value);
         }
     } else if (which == 1) {
-        auto& d = *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(dict);
-        w_.BinaryArraySingle(id, d.Count(), MT::System(kCellPair));
-        const NrbfClass pair =
-            MakeClass(kCellPair, 0, {kPairMembers[0], kPairMembers[1]},
-                      {MT::Class("Coord", library_), MT::Class("MapCellData", library_)});
-        int32_t reuse = 0;
-        for (const auto& e : d) {
-            DescribeEach(pair, reuse);
-            WriteCoord(e.key);
-            ScheduleOrNull(e.value.get(), Kind::Cell);
-        }
+        WriteObjectPairs(
+            *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(dict), id,
+            kCellPair, "MapCellData", Kind::Cell);
     } else {
-        auto& d = *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(dict);
-        w_.BinaryArraySingle(id, d.Count(), MT::System(kCropPair));
-        const NrbfClass pair =
-            MakeClass(kCropPair, 0, {kPairMembers[0], kPairMembers[1]},
-                      {MT::Class("Coord", library_), MT::Class("ItemObjectData", library_)});
-        int32_t reuse = 0;
-        for (const auto& e : d) {
-            DescribeEach(pair, reuse);
-            WriteCoord(e.key);
-            ScheduleOrNull(e.value.get(), Kind::Crop);
-        }
+        WriteObjectPairs(
+            *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(dict), id,
+            kCropPair, "ItemObjectData", Kind::Crop);
+    }
+}
+
+template <class Data>
+void Writer::WriteObjectPairs(const NetDictionary<Coord, std::shared_ptr<Data>>& d, int32_t id,
+                              const std::string& pairName, const char* valueClass, Kind valueKind) {
+    w_.BinaryArraySingle(id, d.Count(), MT::System(pairName));
+    const NrbfClass pair =
+        MakeClass(pairName, 0, {kPairMembers[0], kPairMembers[1]},
+                  {MT::Class("Coord", library_), MT::Class(valueClass, library_)});
+    int32_t reuse = 0;
+    for (const auto& e : d) {
+        DescribeEach(pair, reuse);
+        WriteCoord(e.key);
+        ScheduleOrNull(e.value.get(), valueKind);
     }
 }
 

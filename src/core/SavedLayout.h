@@ -40,18 +40,22 @@ inline std::string OwnArg(const char* type) {
 }
 
 inline const std::string kGeneric = "System.Collections.Generic.";
+// A generic of the library's with two type arguments, as "Dictionary`2" names it.
+inline std::string Generic2(const char* generic, const std::string& first,
+                            const std::string& second) {
+    return kGeneric + generic + "`2[" + first + "," + second + "]";
+}
 inline const std::string kStringIntDict =
-    kGeneric + "Dictionary`2[" + SysArg("System.String") + "," + SysArg("System.Int32") + "]";
-inline const std::string kCellDict =
-    kGeneric + "Dictionary`2[" + OwnArg("Coord") + "," + OwnArg("MapCellData") + "]";
+    Generic2("Dictionary", SysArg("System.String"), SysArg("System.Int32"));
+inline const std::string kCellDict = Generic2("Dictionary", OwnArg("Coord"), OwnArg("MapCellData"));
 inline const std::string kCropDict =
-    kGeneric + "Dictionary`2[" + OwnArg("Coord") + "," + OwnArg("ItemObjectData") + "]";
+    Generic2("Dictionary", OwnArg("Coord"), OwnArg("ItemObjectData"));
 inline const std::string kStringIntPair =
-    kGeneric + "KeyValuePair`2[" + SysArg("System.String") + "," + SysArg("System.Int32") + "]";
+    Generic2("KeyValuePair", SysArg("System.String"), SysArg("System.Int32"));
 inline const std::string kCellPair =
-    kGeneric + "KeyValuePair`2[" + OwnArg("Coord") + "," + OwnArg("MapCellData") + "]";
+    Generic2("KeyValuePair", OwnArg("Coord"), OwnArg("MapCellData"));
 inline const std::string kCropPair =
-    kGeneric + "KeyValuePair`2[" + OwnArg("Coord") + "," + OwnArg("ItemObjectData") + "]";
+    Generic2("KeyValuePair", OwnArg("Coord"), OwnArg("ItemObjectData"));
 inline const std::string kStringList = kGeneric + "List`1[" + SysArg("System.String") + "]";
 inline const std::string kIntList = kGeneric + "List`1[" + SysArg("System.Int32") + "]";
 inline const std::string kCoordList = kGeneric + "List`1[" + OwnArg("Coord") + "]";

@@ -2,9 +2,6 @@
 
 namespace gf {
 
-CookingSpeedUpgrade::CookingSpeedUpgrade()
-    : Upgrade<float>(Type::Of<CookingSpeedUpgrade>(), &CookingSpeedUpgrade::Describe) {}
-
 std::string CookingSpeedUpgrade::Describe(const float& speed) {
     const int percent = PercentAboveOne(speed);
     return percent <= 0 ? std::string("Normal cooking")

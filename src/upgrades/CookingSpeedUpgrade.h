@@ -8,11 +8,9 @@
 
 namespace gf {
 
-class CookingSpeedUpgrade : public Upgrade<float> {
+class CookingSpeedUpgrade : public DescribedUpgrade<CookingSpeedUpgrade> {
   public:
     static constexpr const char* kTypeName = "CookingSpeedUpgrade";
-
-    CookingSpeedUpgrade();
 
     static std::string Describe(const float& speed);
 };

@@ -2,9 +2,6 @@
 
 namespace gf {
 
-EarningsUpgrade::EarningsUpgrade()
-    : Upgrade<float>(Type::Of<EarningsUpgrade>(), &EarningsUpgrade::Describe) {}
-
 std::string EarningsUpgrade::Describe(const float& multiplier) {
     const int percent = PercentAboveOne(multiplier);
     return percent <= 0 ? std::string("Normal pay")

@@ -8,11 +8,9 @@
 
 namespace gf {
 
-class EarningsUpgrade : public Upgrade<float> {
+class EarningsUpgrade : public DescribedUpgrade<EarningsUpgrade> {
   public:
     static constexpr const char* kTypeName = "EarningsUpgrade";
-
-    EarningsUpgrade();
 
     static std::string Describe(const float& multiplier);
 };

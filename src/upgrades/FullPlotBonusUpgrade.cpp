@@ -5,9 +5,6 @@
 
 namespace gf {
 
-FullPlotBonusUpgrade::FullPlotBonusUpgrade()
-    : Upgrade<float>(Type::Of<FullPlotBonusUpgrade>(), &FullPlotBonusUpgrade::Describe) {}
-
 std::string FullPlotBonusUpgrade::Describe(const float& multiplier) {
     // Two decimals at most, without trailing zeros: x1.5, x1.75, x2.
     char text[32];

@@ -8,11 +8,9 @@
 
 namespace gf {
 
-class FullPlotBonusUpgrade : public Upgrade<float> {
+class FullPlotBonusUpgrade : public DescribedUpgrade<FullPlotBonusUpgrade> {
   public:
     static constexpr const char* kTypeName = "FullPlotBonusUpgrade";
-
-    FullPlotBonusUpgrade();
 
     static std::string Describe(const float& multiplier);
 };

@@ -193,4 +193,12 @@ class Upgrade : public Component {
     Describe _describe = nullptr;
 };
 
+// An upgrade whose rows say what its tiers give: Self names itself (kTypeName, the name its
+// tiers are saved under) and describes a tier's value with a static Describe.
+template <class Self, class T = float>
+class DescribedUpgrade : public Upgrade<T> {
+  protected:
+    DescribedUpgrade() : Upgrade<T>(Type::Of<Self>(), &Self::Describe) {}
+};
+
 }  // namespace gf

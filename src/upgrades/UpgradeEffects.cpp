@@ -21,14 +21,16 @@ bool Usable(float value, Type type) {
     return false;
 }
 
+// Takes the owned tier of a row of kind U into value; true when that changed it.
 template <class U>
-bool OwnedValue(GameObject* row, float& value) {
+bool TakeOwnedValue(GameObject* row, float& value) {
     U* upgrade = row ? row->GetComponent<U>() : nullptr;
     if (!upgrade || upgrade->Tiers.empty()) return false;
     float owned = upgrade->CurrentTier().Value;
     if (!Usable(owned, Type::Of<U>())) return false;
+    const bool changed = owned != value;
     value = owned;
-    return true;
+    return changed;
 }
 
 }  // namespace
@@ -58,23 +60,12 @@ void UpgradeEffects::ApplySavedTiers() {
 
 void UpgradeEffects::Apply(Type upgradeType, GameObject* row) {
     bool changed = false;
-    float value = 0;
-    if (upgradeType.Is<CookingSpeedUpgrade>()) {
-        if (OwnedValue<CookingSpeedUpgrade>(row, value)) {
-            changed = value != _cookingSpeed;
-            _cookingSpeed = value;
-        }
-    } else if (upgradeType.Is<EarningsUpgrade>()) {
-        if (OwnedValue<EarningsUpgrade>(row, value)) {
-            changed = value != _earningMultiplier;
-            _earningMultiplier = value;
-        }
-    } else if (upgradeType.Is<FullPlotBonusUpgrade>()) {
-        if (OwnedValue<FullPlotBonusUpgrade>(row, value)) {
-            changed = value != _bonusMultiplier;
-            _bonusMultiplier = value;
-        }
-    }
+    if (upgradeType.Is<CookingSpeedUpgrade>())
+        changed = TakeOwnedValue<CookingSpeedUpgrade>(row, _cookingSpeed);
+    else if (upgradeType.Is<EarningsUpgrade>())
+        changed = TakeOwnedValue<EarningsUpgrade>(row, _earningMultiplier);
+    else if (upgradeType.Is<FullPlotBonusUpgrade>())
+        changed = TakeOwnedValue<FullPlotBonusUpgrade>(row, _bonusMultiplier);
     if (changed) onChanged.Invoke();
 }
 

@@ -34,6 +34,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Saves a record with `money` and loads it back from the save file.
+void ExpectASaveLoadsBack(int32_t money) {
+    GameData d;
+    d.money = money;
+    SaveLoadController::SaveData(d);
+    auto loaded = SaveLoadController::LoadData();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->money, money);
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> FileNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -220,12 +230,7 @@ TEST(SaveLoadControllerTest, UnreadableFilesLoadAsNothingAndAreKeptAsideByteForB
         EXPECT_EQ(ReadFileBytes(kept), c.bytes);
         EXPECT_FALSE(fs::exists(SaveLoadController::SavePath()));
         // The first save of the run writes a new file beside the kept one.
-        GameData next;
-        next.money = 77;
-        SaveLoadController::SaveData(next);
-        auto loaded = SaveLoadController::LoadData();
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(loaded->money, 77);
+        ExpectASaveLoadsBack(77);
         EXPECT_EQ(ReadFileBytes(kept), c.bytes);
     }
 }
@@ -321,12 +326,7 @@ TEST(SaveLoadControllerTest, ASpecialFileInTheSavesPlaceIsRefusedAtOnceAndKeptAs
         EXPECT_EQ(load.get(), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Exception), 1);
         EXPECT_TRUE(fs::exists(fs::symlink_status(save + ".unreadable-1")));
-        GameData d;
-        d.money = 42;
-        SaveLoadController::SaveData(d);
-        auto loaded = SaveLoadController::LoadData();
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(loaded->money, 42);
+        ExpectASaveLoadsBack(42);
     }
 }
 

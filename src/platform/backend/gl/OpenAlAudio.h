@@ -8,7 +8,7 @@
 // The mix keeps headroom, so many sounds at once do not clip: the whole mix plays at
 // kMasterGain, one clip sounds on at most kVoicesPerClip voices (a further play takes the
 // oldest of them), and plays of one clip closer together than kMergeSeconds are heard as one
-// (a drag that harvests a crop a frame would otherwise stack the same pop in phase).
+// (one gesture that sets off the same clip on every frame would otherwise stack it in phase).
 #pragma once
 
 #include <map>

@@ -22,7 +22,8 @@ struct ParticlePreset {
     std::span<const Color> palette{};  // when set, each particle takes one of these instead
     float spread = 0.0f;               // start anywhere within this radius
     // Lies flat on the ground, a halo under whatever stands there, instead of facing the
-    // camera (a face-on glow would stand in front of the crop's far half and tint it).
+    // camera (a face-on glow would stand in front of the far half of what it surrounds and tint
+    // it).
     bool onGround = false;
 };
 

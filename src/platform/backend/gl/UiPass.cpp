@@ -206,8 +206,8 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
             return true;
         });
     }
-    // Labels that hang in the world (a harvest's earning) last, over the coins that fly out of
-    // the same crop.
+    // Labels that hang in the world last, over the screen's UI and any icons flying out of the
+    // same spot.
     ClipUi(false, {}, {});
     if (camera) {
         for (Text* text : registry.texts()) {
