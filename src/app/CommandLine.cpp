@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/WallClock.h"
+
 namespace gf {
 
 namespace {
@@ -32,7 +34,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
     return "usage: grillfield [--headless [--frames N] [--script FILE] [--screenshot OUT.png]\n"
            "                              [--size WxH] [--ui-dump OUT.json] [--state-hash]]\n"
-           "                  [--data-dir DIR] [--content FILE] [--dev clear-save|add-money|burst]";
+           "                  [--data-dir DIR] [--content FILE] [--now 2027-01-02T08:00:00Z]\n"
+           "                  [--dev clear-save|add-money|burst]";
 }
 
 std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
@@ -70,6 +73,11 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--content") {
             if (!value(v)) return "--content needs a file";
             out.content = v;
+        } else if (arg == "--now") {
+            if (!value(v) || !WallClock::ParseIso8601(v))
+                return "--now needs a moment like 2027-01-02T08:00:00Z or "
+                       "2027-01-02T08:00:00+01:00";
+            out.now = v;
         } else if (arg == "--dev") {
             if (!value(v)) return "--dev needs a command: clear-save, add-money or burst";
             if (v != "clear-save" && v != "add-money" && v != "burst")

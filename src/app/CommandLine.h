@@ -17,6 +17,7 @@ struct CommandLine {
     int width = 0, height = 0;             // --size WxH, device pixels; 0: the reference size
     std::optional<std::string> uiDump;     // --ui-dump FILE: the visible UI at the end of the run
     std::optional<std::string> content;    // another content file, for tests
+    std::optional<std::string> now;        // --now ISO-8601: the wall clock's start
     std::vector<std::string> devCommands;  // clear-save, add-money, burst
     bool stateHash = false;                // --state-hash: print the end state's fingerprint
     bool help = false;                     // --help: print the usage and stop

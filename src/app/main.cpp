@@ -12,6 +12,7 @@
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
 #include "content/PlayScript.h"
+#include "core/WallClock.h"
 #include "platform/application.h"
 
 using gf::Refuse;
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
+    if (options.now) {
+        const auto moment = gf::WallClock::ParseIso8601(*options.now);
+        gf::WallClock::Pin(moment->seconds, moment->utcOffset);
+    }
 
     // --content swaps the game's file only; the font and the sounds stay the shipped ones.
     const std::string contentDir = gf::ContentFolder::Find(

@@ -7,6 +7,7 @@
 #include "content/MutedIcon.h"
 #include "content/OrientedLayout.h"
 #include "content/TimedHint.h"
+#include "content/WelcomeBackCard.h"
 #include "content/Widgets.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
@@ -308,6 +309,31 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     }
 }
 
+// The card after time away: over a dimmed screen, a tap on the button or beside the card closes it.
+void BuildWelcomeBack(Transform& screen) {
+    Image* backdrop =
+        MakeImage("WelcomeBack", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    auto* card = backdrop->gameObject().AddComponent<WelcomeBackCard>();
+    card->card = &backdrop->gameObject();
+    Image* panel = MakeImage("WelcomeBackCard", backdrop->transform(),
+                             RectLayout::At({0.5f, 0.5f}, {440, 340}), "Panel", kPanelSolid);
+    MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {400, 56}, {0, -16}),
+             "WELCOME BACK!", 38, kGold);
+    card->awayText = MakeText("Away", panel->transform(),
+                              RectLayout::At({0.5f, 1}, {400, 34}, {0, -74}), "", 24, kCream);
+    card->cookedText = MakeText("Cooked", panel->transform(),
+                                RectLayout::At({0.5f, 1}, {400, 120}, {0, -112}), "", 22, kCream);
+    Button* close = MakeButton("CloseWelcomeBack", panel->transform(),
+                               RectLayout::At({0.5f, 0}, {240, 72}, {0, 18}), "ButtonGreen",
+                               Color{0.3f, 0.75f, 0.3f, 1}, "GRILL ON", 30);
+    Ref<WelcomeBackCard> self = card;
+    for (Button* b : {dismiss, close})
+        b->onClick.AddListener([self] {
+            if (self) self->Close();
+        });
+}
+
 }  // namespace
 
 GameObject* BuildHud(Transform& parent, const GameContent& content,
@@ -422,6 +448,8 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });
+
+    BuildWelcomeBack(screen);
 
     // --- level end ---
     GameObject* end = MakeRect("LevelEndUI", screen, RectLayout::Fill());

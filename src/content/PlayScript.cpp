@@ -87,13 +87,15 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             if (length > kLongestDrag)
                 return fail("drag-cells passes " + std::to_string(length) +
                             " cells; a drag passes at most " + std::to_string(kLongestDrag));
-        } else if (verb == "wait") {
-            if (!wantArgs(1)) return fail("wait needs a number of seconds");
+        } else if (verb == "wait" || verb == "advance-clock") {
+            const bool wait = verb == "wait";
+            if (!wantArgs(1)) return fail(verb + " needs a number of seconds");
             char* end = nullptr;
             double s = std::strtod(args[0].c_str(), &end);
-            if (*end || !std::isfinite(s) || s < 0 || s > 1e6)
+            // A wait runs frames, so it stays short; the clock may jump a year.
+            if (*end || !std::isfinite(s) || s < 0 || s > (wait ? 1e6 : 366 * 86400.0))
                 return fail("'" + args[0] + "' is not a number of seconds");
-            cmd.kind = PlayCommandKind::Wait;
+            cmd.kind = wait ? PlayCommandKind::Wait : PlayCommandKind::AdvanceClock;
             cmd.seconds = s;
         } else if (verb == "resize") {
             if (!wantArgs(1)) return fail("resize needs a size WxH");

@@ -8,6 +8,7 @@
 //   buy-plot               click the unlock button of the plot on offer
 //   tap-ui NAME            click the button object of that name
 //   wait SECONDS           run frames for that much game time
+//   advance-clock SECONDS  moves the wall clock on (the time away, the day's orders), no frames
 //   pause / resume         the application's pause and resume
 //   resize WxH             the screen changes to that many device pixels (a rotated phone)
 //   quit                   the application quits and the runner exits
@@ -36,6 +37,7 @@ enum class PlayCommandKind {
     BuyPlot,
     TapUi,
     Wait,
+    AdvanceClock,
     Pause,
     Resume,
     Resize,
@@ -47,7 +49,7 @@ struct PlayCommand {
     int line = 0;
     std::string name;              // select, tap-ui
     std::vector<GridPoint> cells;  // drag-cells (the listed corners), press-cell
-    double seconds = 0;            // wait
+    double seconds = 0;            // wait, advance-clock
     int width = 0, height = 0;     // resize
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/WallClock.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -132,6 +133,9 @@ ScriptPlayer::Outcome ScriptPlayer::Play(const PlayScript& script, long long fra
                 }
                 break;
             }
+            case PlayCommandKind::AdvanceClock:
+                WallClock::Advance(command.seconds);
+                break;
             case PlayCommandKind::Pause:
                 scene_.Pause(true);
                 break;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/SaveLoadController.h"
+#include "core/TimeController.h"
+#include "core/WallClock.h"
 #include "platform/application.h"
 #include "platform/log.h"
 
@@ -34,6 +36,9 @@ void GameController::Awake() {
         gameData = MakeFreshGameData();
     } else {
         gameData = std::move(loaded);
+        // The extras go with the farm they were saved with; a fresh farm starts without them.
+        if (std::shared_ptr<GameExtras> kept = SaveLoadController::LoadExtras())
+            extras = std::move(kept);
     }
     // A file from elsewhere may hold any level; the level list and the reports need one that
     // is there.
@@ -46,10 +51,16 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    // Every Awake has run (the time scale is set) and the field brings its crops back only
+    // frames from now, so they come back with the time away already on them.
+    const double away = TimeAway::Counted(extras->lastSaveWallClock, WallClock::Now());
+    const TimeController* time = TimeController::Instance();
+    awayReport = TimeAway::Apply(*gameData, away, time ? time->TimeScale() : 1.0f);
     if (autoStart) StartGame();
 }
 
 void GameController::Update() {
+    WallClock::Tick(Time::unscaledDeltaTime());
     _playSinceSave += Time::unscaledDeltaTime();
     if (_playSinceSave >= kPlaySaveInterval) {
         _playSinceSave = 0;
@@ -162,6 +173,7 @@ void GameController::RestartLevel() {
 void GameController::CreateNewGameData() {
     ClearSaveData();
     gameData = MakeFreshGameData();
+    extras = std::make_shared<GameExtras>();
     SaveGame();
 }
 
@@ -180,6 +192,8 @@ void GameController::SaveGame() {
         return;
     }
     SaveLoadController::SaveData(*gameData);
+    extras->lastSaveWallClock = WallClock::Now();
+    SaveLoadController::SaveExtras(*extras);
     // Whatever the save point, the next timed save is a whole interval away.
     _playSinceSave = 0;
 }

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "core/GameData.h"
+#include "core/GameExtras.h"
 #include "core/MoneyPerLevel.h"
 #include "core/Singleton.h"
+#include "core/TimeAway.h"
 #include "platform/event.h"
 
 namespace gf {
@@ -71,6 +73,10 @@ class GameController : public Singleton<GameController> {
 
     int GetLevel() const;
     GameData* GetGameData() const { return gameData.get(); }
+    // The game's own state beside the record; never null (a missing file gives fresh extras).
+    GameExtras& Extras() const { return *extras; }
+    // What cooked while the game was closed, worked out at Start; empty when nothing did.
+    const AwayReport& Away() const { return awayReport; }
     // For a component that keeps the record it took at set-up: it stays valid (the old record)
     // when CreateNewGameData replaces it.
     std::shared_ptr<GameData> SharedGameData() const { return gameData; }
@@ -97,6 +103,8 @@ class GameController : public Singleton<GameController> {
     static std::shared_ptr<GameData> MakeFreshGameData();
 
     std::shared_ptr<GameData> gameData;
+    std::shared_ptr<GameExtras> extras = std::make_shared<GameExtras>();
+    AwayReport awayReport;
     double _playSinceSave = 0;  // real seconds of play since the last save
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -28,10 +29,10 @@ constexpr off_t kMaxSaveBytes = off_t{256} << 20;
 constexpr std::string_view kTempTag = ".tmp";
 constexpr std::string_view kUnreadableTag = ".unreadable-";
 
-// The save this run must not write over: an unreadable file that could not be moved aside.
-std::string& KeptInPlace() {
-    static std::string path;
-    return path;
+// The files this run must not write over: unreadable ones that could not be moved aside.
+std::set<std::string>& KeptInPlace() {
+    static std::set<std::string> paths;
+    return paths;
 }
 
 std::string Errno(std::string_view what, const std::string& path) {
@@ -126,15 +127,48 @@ bool MoveAside(const std::string& path, std::string& kept, std::string& error) {
 }
 
 // After a failed load: the file is kept for the player, beside the save or else in place.
-void KeepUnreadable(const std::string& path) {
+// `what` names it in the log ("save file").
+void KeepUnreadable(const std::string& path, const std::string& what) {
     std::string kept, error;
     if (MoveAside(path, kept, error)) {
-        Log::Info("The save file could not be read and was kept as " + kept);
+        Log::Info("The " + what + " could not be read and was kept as " + kept);
         return;
     }
-    KeptInPlace() = path;
-    Log::Exception("The unreadable save file " + path + " cannot be kept aside (" + error +
+    KeptInPlace().insert(path);
+    Log::Exception("The unreadable " + what + " " + path + " cannot be kept aside (" + error +
                    "): the game will not save over it during this run");
+}
+
+// Writes `bytes` as `path` through a temporary file that is flushed and renamed over it; on any
+// failure the old file is untouched. `failing` opens the log line ("Cannot save the game").
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& failing) {
+    if (KeptInPlace().count(path)) return;  // said once, when the load failed
+    const std::string temp = TempPath(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Exception(Errno(failing + ": cannot create", temp));
+        return;
+    }
+    bool ok = WriteAll(fd, bytes);
+    std::string failure = ok ? "" : Errno(failing + ": cannot write", temp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        failure = Errno(failing + ": cannot flush", temp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = Errno(failing + ": cannot close", temp);
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = Errno(failing + ": cannot replace", path);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());  // the previous file is untouched
+        Log::Exception(failure);
+        return;
+    }
+    SyncFolder(path);
 }
 
 bool IsStaleTemporary(std::string_view name, std::string_view base) {
@@ -149,6 +183,10 @@ std::string SaveLoadController::SavePath() {
     return Application::PersistentDataPath() + "/" + saveFileName;
 }
 
+std::string SaveLoadController::ExtrasPath() {
+    return Application::PersistentDataPath() + "/" + extrasFileName;
+}
+
 void SaveLoadController::SaveData(const GameData* gameData) {
     if (!gameData) {
         Log::Error("There is no Game Data to save!");
@@ -158,36 +196,11 @@ void SaveLoadController::SaveData(const GameData* gameData) {
 }
 
 void SaveLoadController::SaveData(const GameData& gameData) {
-    const std::string path = SavePath();
-    if (path == KeptInPlace()) return;  // said once, when the load failed
-    const std::string temp = TempPath(path);
-    const std::string bytes = GameDataSerializer::Serialize(gameData);
+    ReplaceFile(SavePath(), GameDataSerializer::Serialize(gameData), "Cannot save the game");
+}
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Exception(Errno("Cannot save the game: cannot create", temp));
-        return;
-    }
-    bool ok = WriteAll(fd, bytes);
-    std::string failure = ok ? "" : Errno("Cannot save the game: cannot write", temp);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        failure = Errno("Cannot save the game: cannot flush", temp);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = Errno("Cannot save the game: cannot close", temp);
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = Errno("Cannot save the game: cannot replace", path);
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());  // the previous save is untouched
-        Log::Exception(failure);
-        return;
-    }
-    SyncFolder(path);
+void SaveLoadController::SaveExtras(const GameExtras& extras) {
+    ReplaceFile(ExtrasPath(), extras.Serialize(), "Cannot save the game's extras");
 }
 
 bool SaveLoadController::ReadSaveFile(const std::string& path, std::string& bytes,
@@ -236,7 +249,7 @@ bool SaveLoadController::ReadSaveFile(const std::string& path, std::string& byte
 
 std::shared_ptr<GameData> SaveLoadController::LoadData() {
     const std::string path = SavePath();
-    if (KeptInPlace() == path) KeptInPlace().clear();  // a new load looks afresh
+    KeptInPlace().erase(path);  // a new load looks afresh
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         Log::Info("There is no saved file");
@@ -245,13 +258,13 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
     std::string bytes, error;
     if (!ReadSaveFile(path, bytes, error)) {
         Log::Exception("Cannot load the game: " + error);
-        KeepUnreadable(path);
+        KeepUnreadable(path, "save file");
         return nullptr;
     }
     std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(std::move(bytes), error);
     if (!data) {
         Log::Exception("Cannot load the game from " + path + ": " + error);
-        KeepUnreadable(path);
+        KeepUnreadable(path, "save file");
         return nullptr;
     }
     return data;
@@ -268,8 +281,35 @@ void SaveLoadController::RemoveGameData() {
         Log::Exception(Errno("Cannot delete the save file", path));
         return;
     }
-    if (KeptInPlace() == path) KeptInPlace().clear();
+    KeptInPlace().erase(path);
     Log::Info("Save Data Deleted.");
+    // The extras belong to the farm that is gone.
+    const std::string extras = ExtrasPath();
+    if (::unlink(extras.c_str()) == 0 || errno == ENOENT) {
+        KeptInPlace().erase(extras);
+    } else {
+        Log::Exception(Errno("Cannot delete the extras file", extras));
+    }
+}
+
+std::shared_ptr<GameExtras> SaveLoadController::LoadExtras() {
+    const std::string path = ExtrasPath();
+    KeptInPlace().erase(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return nullptr;
+    std::string bytes, error;
+    if (!ReadSaveFile(path, bytes, error)) {
+        Log::Exception("Cannot load the game's extras: " + error);
+        KeepUnreadable(path, "extras file");
+        return nullptr;
+    }
+    std::shared_ptr<GameExtras> extras = GameExtras::Deserialize(bytes, error);
+    if (!extras) {
+        Log::Exception("Cannot load the game's extras from " + path + ": " + error);
+        KeepUnreadable(path, "extras file");
+        return nullptr;
+    }
+    return extras;
 }
 
 std::optional<std::string> SaveLoadController::ClaimDataFolder() {
@@ -296,12 +336,13 @@ std::optional<std::string> SaveLoadController::ClaimDataFolder() {
     held.emplace(folder, fd);
 
     // Only a save cut short by a kill leaves a temporary file, and no other game writes here now.
-    const std::string base = saveFileName;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code kind;
-        if (IsStaleTemporary(it->path().filename().string(), base) && it->is_regular_file(kind)) {
+        const std::string name = it->path().filename().string();
+        if ((IsStaleTemporary(name, saveFileName) || IsStaleTemporary(name, extrasFileName)) &&
+            it->is_regular_file(kind)) {
             std::error_code removed;
             std::filesystem::remove(it->path(), removed);
         }

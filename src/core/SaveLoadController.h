@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GameExtras.h"
 #include "platform/engine.h"
 
 namespace gf {
@@ -24,6 +25,9 @@ class SaveLoadController : public Component {
     static constexpr const char* kTypeName = "SaveLoadController";
 
     static inline std::string saveFileName = "Quendale.tarvo";
+    // The game's own extras beside the record (GameExtras), kept like the save: replaced
+    // atomically, moved aside as .unreadable-N when it cannot be read.
+    static inline std::string extrasFileName = "Grillfield.extras.json";
     // Held (flock) for the life of the game that plays in the data folder.
     static constexpr const char* kLockFileName = "grillfield.lock";
 
@@ -36,10 +40,17 @@ class SaveLoadController : public Component {
     // moved aside, see above).
     static std::shared_ptr<GameData> LoadData();
 
+    // The extras, written at every save point right after the record.
+    static void SaveExtras(const GameExtras& extras);
+    // The extras, or nullptr when there is no file or it cannot be read (then moved aside).
+    static std::shared_ptr<GameExtras> LoadExtras();
+
+    // Deletes the save and its extras.
     static void RemoveGameData();
 
     // The full path of the save file, built anew from the data folder on every call.
     static std::string SavePath();
+    static std::string ExtrasPath();
 
     // Makes the data folder this process's own for as long as it runs: takes the lock file in it
     // and removes the temporary files a killed game left behind. Returns the one line to refuse

@@ -9,11 +9,12 @@ TEST(PlayScriptTest, ParsesEveryCommand) {
     std::string error;
     auto script = PlayScript::Parse(
         "# a session\nselect Patty\ndrag-cells 0,0 0,3\n\npress-cell 1,2\nharvest-tool\n"
-        "buy-plot\ntap-ui ContinueButton\nwait 2.5\npause\nresume\nresize 844x390\nquit\n",
+        "buy-plot\ntap-ui ContinueButton\nwait 2.5\npause\nresume\nresize 844x390\nquit\n"
+        "advance-clock 28800\n",
         "s.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 12u);
     EXPECT_EQ(c[0].kind, PlayCommandKind::Select);
     EXPECT_EQ(c[0].name, "Patty");
     EXPECT_EQ(c[1].cells, (std::vector<GridPoint>{{0, 0}, {0, 3}}));
@@ -24,6 +25,8 @@ TEST(PlayScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(c[9].width, 844);
     EXPECT_EQ(c[9].height, 390);
     EXPECT_EQ(c[10].kind, PlayCommandKind::Quit);
+    EXPECT_EQ(c[11].kind, PlayCommandKind::AdvanceClock);
+    EXPECT_EQ(c[11].seconds, 28800);
 }
 
 TEST(PlayScriptTest, BadLinesAreRefusedWithTheirNumber) {
@@ -32,6 +35,8 @@ TEST(PlayScriptTest, BadLinesAreRefusedWithTheirNumber) {
         {"press-cell 1", "s.txt:1: '1' is not a cell R,C"},
         {"press-cell -1,2", "s.txt:1: '-1,2' is not a cell R,C"},
         {"wait soon", "s.txt:1: 'soon' is not a number of seconds"},
+        {"advance-clock -5", "s.txt:1: '-5' is not a number of seconds"},
+        {"advance-clock", "s.txt:1: advance-clock needs a number of seconds"},
         {"\n\nselect", "s.txt:3: select needs one name"},
         {"quit now", "s.txt:1: quit takes no arguments"},
         {"drag-cells", "s.txt:1: drag-cells needs at least one cell R,C"},

@@ -292,7 +292,8 @@ std::shared_ptr<GameData> SaveTool::FromJson(const Json& j, std::string& error) 
 
 int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const char* usage =
-        "usage: grillfield-save dump FILE | write IN.json OUT | clear [--data-dir DIR]";
+        "usage: grillfield-save dump FILE | extras FILE | write IN.json OUT | clear [--data-dir "
+        "DIR]";
     if (args.size() == 2 && args[0] == "dump") {
         std::string bytes, error;
         if (!SaveLoadController::ReadSaveFile(args[1], bytes, error)) {
@@ -305,6 +306,20 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
             return 2;
         }
         out << ToJson(*d).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "extras") {
+        std::string text, error;
+        if (!SaveLoadController::ReadSaveFile(args[1], text, error)) {
+            err << "grillfield-save: " << args[1] << ": cannot be read: " << error << "\n";
+            return 2;
+        }
+        auto extras = GameExtras::Deserialize(text, error);
+        if (!extras) {
+            err << "grillfield-save: " << args[1] << ": not a valid extras file: " << error << "\n";
+            return 2;
+        }
+        out << extras->ToJson().dump() << "\n";
         return 0;
     }
     if (args.size() == 3 && args[0] == "write") {

@@ -1,6 +1,7 @@
 // grillfield-save: a player's save file as JSON and back, for support and for tests.
 //
 //   grillfield-save dump FILE                 print the record as one JSON object
+//   grillfield-save extras FILE               print the game's extras file (beside the save)
 //   grillfield-save write IN.json OUT         write a save file from such an object
 //   grillfield-save clear [--data-dir DIR]    delete the save of this machine (or of DIR)
 //

@@ -211,5 +211,21 @@ TEST(SaveToolTest, ClearDeletesTheSaveInTheGivenFolder) {
     EXPECT_EQ(RunTool({"clear", "--data-dir"}).code, 2);
 }
 
+TEST(SaveToolTest, ExtrasPrintsTheGamesOwnFileAndRefusesABadOne) {
+    TempDataFolder folder;
+    GameExtras extras;
+    extras.lastSaveWallClock = 1798876800;
+    SaveLoadController::SaveExtras(extras);
+    Result r = RunTool({"extras", SaveLoadController::ExtrasPath()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["lastSaveWallClock"], 1798876800);
+
+    WriteFile(folder.File("bad.json"), "{\"lastSaveWallClock\": true}");
+    Result bad = RunTool({"extras", folder.File("bad.json")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err, "grillfield-save: " + folder.File("bad.json") +
+                           ": not a valid extras file: lastSaveWallClock: must be a number\n");
+}
+
 }  // namespace
 }  // namespace gf

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/GameExtras.h"
+#include "core/SaveLoadController.h"
+#include "platform/log.h"
+#include "support/FileBytes.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(GameExtrasTest, SavedExtrasLoadBackBesideTheRecord) {
+    TempDataFolder folder;
+    GameData farm;
+    farm.money = 1234;
+    GameExtras extras;
+    extras.lastSaveWallClock = 1798848000.5;
+    SaveLoadController::SaveData(farm);
+    SaveLoadController::SaveExtras(extras);
+
+    auto back = SaveLoadController::LoadExtras();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->lastSaveWallClock, 1798848000.5);
+    EXPECT_EQ(SaveLoadController::LoadData()->money, 1234);
+    EXPECT_EQ(fs::path(SaveLoadController::ExtrasPath()).parent_path(),
+              fs::path(SaveLoadController::SavePath()).parent_path());
+}
+
+TEST(GameExtrasTest, AnUnreadableExtrasFileIsKeptAsideAndTheFarmStillLoads) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"not JSON", "{\"lastSaveWallClock\": "},
+                 {"not an object", "[1, 2]"},
+                 {"wrong kind", "{\"lastSaveWallClock\": \"yesterday\"}"},
+                 {"negative clock", "{\"lastSaveWallClock\": -5}"},
+                 {"other format", "{\"format\": 99}"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        GameData farm;
+        farm.money = 55;
+        SaveLoadController::SaveData(farm);
+        WriteFile(SaveLoadController::ExtrasPath(), c.text);
+        ScopedLogCapture log;
+        EXPECT_EQ(SaveLoadController::LoadExtras(), nullptr);
+        const std::string kept = SaveLoadController::ExtrasPath() + ".unreadable-1";
+        EXPECT_EQ(ReadFileBytes(kept), c.text);
+        EXPECT_TRUE(log.Contains(LogLevel::Info,
+                                 "The extras file could not be read and was kept as " + kept));
+        EXPECT_FALSE(fs::exists(SaveLoadController::ExtrasPath()));
+        ASSERT_NE(SaveLoadController::LoadData(), nullptr);
+        EXPECT_EQ(SaveLoadController::LoadData()->money, 55);
+        // The next save point writes fresh extras beside the kept file.
+        SaveLoadController::SaveExtras(GameExtras{});
+        EXPECT_NE(SaveLoadController::LoadExtras(), nullptr);
+        EXPECT_EQ(ReadFileBytes(kept), c.text);
+    }
+}
+
+TEST(GameExtrasTest, NoExtrasFileIsNoExtrasAndNoComplaint) {
+    TempDataFolder folder;
+    ScopedLogCapture log;
+    EXPECT_EQ(SaveLoadController::LoadExtras(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Exception), 0);
+}
+
+TEST(GameExtrasTest, ClearingTheSaveClearsItsExtras) {
+    TempDataFolder folder;
+    SaveLoadController::SaveData(GameData{});
+    SaveLoadController::SaveExtras(GameExtras{});
+    SaveLoadController::RemoveGameData();
+    EXPECT_FALSE(fs::exists(SaveLoadController::SavePath()));
+    EXPECT_FALSE(fs::exists(SaveLoadController::ExtrasPath()));
+}
+
+TEST(GameExtrasTest, MissingMembersTakeTheirDefaults) {
+    std::string error;
+    auto extras = GameExtras::Deserialize("{}", error);
+    ASSERT_NE(extras, nullptr) << error;
+    EXPECT_EQ(extras->lastSaveWallClock, 0);
+}
+
+}  // namespace
+}  // namespace gf
