@@ -28,8 +28,9 @@ const nlohmann::json& GameContent::Settings(const std::string& component) const 
 namespace {
 
 const std::set<std::string>& KnownMeshes() {
-    static const std::set<std::string> meshes = {"steak", "tbone",  "ribs",  "sausage",
-                                                 "patty", "skewer", "chunk", "cube"};
+    static const std::set<std::string> meshes = {"steak",   "tbone",  "ribs",  "sausage",
+                                                 "patty",   "skewer", "chunk", "cube",
+                                                 "brisket", "ham",    "roast", "hog"};
     return meshes;
 }
 
@@ -37,6 +38,7 @@ const std::set<std::string>& KnownMeshes() {
 constexpr std::int64_t kMostMoney = 100'000'000;
 // Growing times and star times: a day is longer than anything a grill needs.
 constexpr std::int32_t kMostSeconds = 24 * 60 * 60;
+constexpr std::int32_t kShortestSlowCut = 20 * 60, kLongestSlowCut = 8 * 60 * 60;
 
 std::string CellName(Coord c) {
     return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
@@ -116,10 +118,12 @@ CropContent ReadCrop(const JsonField& crop) {
     CropContent out;
     JsonField name = crop["name"];
     out.name = name.String();
-    if (!IsCropKindName(out.name))
-        name.Fail(
-            "must be one of Meat, MeatSquare, Patty, Ribs, Sausage, Steak, Stick, TBone, got \"" +
-            out.name + "\"");
+    if (!IsCropKindName(out.name)) {
+        std::string kinds;
+        for (const char* kind : kCropKindNames)
+            kinds += (kinds.empty() ? "" : ", ") + std::string(kind);
+        name.Fail("must be one of " + kinds + ", got \"" + out.name + "\"");
+    }
     JsonField size = crop["size"];
     out.size =
         Coord(size["rows"].Int(1, kMostRowsOrColumns), size["columns"].Int(1, kMostRowsOrColumns));
@@ -129,12 +133,19 @@ CropContent ReadCrop(const JsonField& crop) {
     out.growingTime = crop["growingTime"].Int(0, kMostSeconds);
     out.earning = crop["earning"].Int(0, kMostMoney);
     if (auto bonus = crop.Optional("bonusMultiplier")) out.bonusMultiplier = bonus->Float(1, 10);
+    out.slow = crop.BoolOr("slow", false);
+    // Long enough to leave it while away, and ripe within the longest time away that counts.
+    if (out.slow && (out.growingTime < kShortestSlowCut || out.growingTime > kLongestSlowCut))
+        crop["growingTime"].Fail("of a slow cut must be from " + std::to_string(kShortestSlowCut) +
+                                 " to " + std::to_string(kLongestSlowCut) + " s, got " +
+                                 std::to_string(out.growingTime));
     if (auto look = crop.Optional("look")) {
         JsonField mesh = (*look)["mesh"];
         out.look.mesh = mesh.String();
         if (!KnownMeshes().count(out.look.mesh))
             mesh.Fail(
-                "must be one of steak, tbone, ribs, sausage, patty, skewer, chunk, cube, got \"" +
+                "must be one of steak, tbone, ribs, sausage, patty, skewer, chunk, cube, "
+                "brisket, ham, roast, hog, got \"" +
                 out.look.mesh + "\"");
         out.look.raw = look->ColorOr("raw", out.look.raw);
         out.look.cooked = look->ColorOr("cooked", out.look.cooked);

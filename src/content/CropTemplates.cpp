@@ -2,12 +2,16 @@
 
 #include "content/ComponentSettings.h"
 #include "content/GrowthLabel.h"
+#include "crops/Brisket.h"
+#include "crops/Ham.h"
+#include "crops/Hog.h"
 #include "crops/ItemObject.h"
 #include "crops/ItemSoftbody.h"
 #include "crops/Meat.h"
 #include "crops/MeatSquare.h"
 #include "crops/Patty.h"
 #include "crops/Ribs.h"
+#include "crops/Roast.h"
 #include "crops/Sausage.h"
 #include "crops/Steak.h"
 #include "crops/Stick.h"
@@ -22,14 +26,18 @@ namespace gf {
 namespace {
 
 ItemObject* AddKind(GameObject& root, const std::string& name) {
+    if (name == "Brisket") return root.AddComponent<Brisket>();
+    if (name == "Ham") return root.AddComponent<Ham>();
+    if (name == "Hog") return root.AddComponent<Hog>();
     if (name == "Meat") return root.AddComponent<Meat>();
     if (name == "MeatSquare") return root.AddComponent<MeatSquare>();
     if (name == "Patty") return root.AddComponent<Patty>();
     if (name == "Ribs") return root.AddComponent<Ribs>();
+    if (name == "Roast") return root.AddComponent<Roast>();
     if (name == "Sausage") return root.AddComponent<Sausage>();
     if (name == "Steak") return root.AddComponent<Steak>();
     if (name == "Stick") return root.AddComponent<Stick>();
-    return root.AddComponent<TBone>();  // the reader lets only the eight kinds through
+    return root.AddComponent<TBone>();  // the reader lets only the known kinds through
 }
 
 // The cut's body in metres: it covers its footprint less a margin, and is thin like meat.

@@ -43,6 +43,9 @@ struct CropContent {
     std::int32_t growingTime = 0;  // seconds
     std::int32_t earning = 0;
     float bonusMultiplier = 1.5f;
+    // A cut for time away: it grows for long (20 minutes to 8 hours) and pays far more a
+    // harvest, but less a second than the short cuts. Players who stay leave it alone.
+    bool slow = false;
     CropLook look;
 };
 

@@ -7,8 +7,9 @@
 
 namespace gf {
 
-inline constexpr std::array<const char*, 8> kCropKindNames = {
-    "Meat", "MeatSquare", "Patty", "Ribs", "Sausage", "Steak", "Stick", "TBone"};
+inline constexpr std::array<const char*, 12> kCropKindNames = {
+    "Brisket", "Ham",   "Hog",     "Meat",  "MeatSquare", "Patty",
+    "Ribs",    "Roast", "Sausage", "Steak", "Stick",      "TBone"};
 
 inline bool IsCropKindName(std::string_view name) {
     for (const char* kind : kCropKindNames)

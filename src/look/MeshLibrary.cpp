@@ -242,6 +242,43 @@ MeshData MeatCube() {
     return b.Finish();
 }
 
+// The slow cuts: big, thick joints that sit on the grill for hours.
+MeshData Brisket() {
+    Builder b("brisket", 3);
+    // A long slab under a cap of fat.
+    b.Extrude(RoundedSquare(28, 0.44f, 0.26f, 3.0f), 0.0f, 0.14f, 0.03f, kTop, AllSide());
+    b.Box(kFat, kFat, {0, 0.15f, -0.12f}, {0.8f, 0.03f, 0.14f});
+    return b.Finish();
+}
+
+MeshData Ham() {
+    Builder b("ham", 3);
+    // A domed round with the bone standing out of one side.
+    b.Extrude(Blob(30, 0.36f, 0.34f, 0.04f, 2.6f), 0.0f, 0.1f, 0.0f, kSide, AllSide());
+    b.Extrude(Blob(30, 0.33f, 0.31f, 0.04f, 2.6f), 0.1f, 0.22f, 0.06f, kTop, AllSide());
+    b.Box(kFat, kFat, {0.38f, 0.12f, 0}, {0.14f, 0.06f, 0.06f});
+    return b.Finish();
+}
+
+MeshData Roast() {
+    Builder b("roast", 3);
+    // A rolled joint tied with string.
+    b.Extrude(RoundedSquare(24, 0.34f, 0.3f, 2.4f), 0.0f, 0.22f, 0.07f, kTop, AllSide());
+    for (int i = 0; i < 3; ++i)
+        b.Box(kFat, kFat, {-0.18f + 0.18f * static_cast<float>(i), 0.23f, 0},
+              {0.03f, 0.02f, 0.62f});
+    return b.Finish();
+}
+
+MeshData Hog() {
+    Builder b("hog", 3);
+    // The whole animal on the spit: the body, the head and the spit through both.
+    b.Extrude(Blob(32, 0.38f, 0.3f, 0.03f, 0.4f), 0.0f, 0.18f, 0.08f, kTop, AllSide());
+    b.Box(kTop, kSide, {0.38f, 0.1f, 0}, {0.14f, 0.14f, 0.18f});
+    b.Box(kFat, kFat, {0, 0.1f, 0}, {0.98f, 0.025f, 0.025f});
+    return b.Finish();
+}
+
 MeshData Cell() {
     Builder b("Cell", 3);
     constexpr int kFrame = 0, kWall = 1, kSurface = 2;
@@ -275,8 +312,9 @@ MeshData PlainBox(std::string name) {
 const std::map<std::string, MeshData>& Library() {
     static const std::map<std::string, MeshData> meshes = [] {
         std::map<std::string, MeshData> m;
-        for (MeshData d : {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(),
-                           MeatCube(), Cell(), Ground(), PlainBox("Cube")})
+        for (MeshData d :
+             {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(), MeatCube(),
+              Brisket(), Ham(), Roast(), Hog(), Cell(), Ground(), PlainBox("Cube")})
             m.emplace(d.name, std::move(d));
         return m;
     }();

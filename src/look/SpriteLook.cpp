@@ -99,7 +99,7 @@ const Color kMeatDark{0.55f, 0.17f, 0.16f, 1};
 const Color kFat{0.97f, 0.9f, 0.8f, 1};
 const Color kIconBack{0.2f, 0.15f, 0.12f, 0.9f};
 
-// The catalogue's pictures of the eight cuts.
+// The catalogue's pictures of the cuts.
 bool Crop(const std::string& kind, Sketch& c) {
     if (kind == "Patty") {
         c.Circle(0.5f, 0.5f, 0.42f, kMeatDark);
@@ -132,6 +132,27 @@ bool Crop(const std::string& kind, Sketch& c) {
         c.Pill(0.08f, 0.18f, 0.92f, 0.82f, kMeat);
         c.Box(0.47f, 0.16f, 0.53f, 0.84f, kFat, 2);
         c.Box(0.2f, 0.66f, 0.53f, 0.72f, kFat, 2);
+    } else if (kind == "Brisket") {
+        c.Box(0.08f, 0.28f, 0.92f, 0.72f, kMeatDark, 10);
+        c.Box(0.12f, 0.34f, 0.88f, 0.58f, kMeat, 8);
+        c.Box(0.12f, 0.6f, 0.88f, 0.68f, kFat, 3);
+    } else if (kind == "Ham") {
+        c.Circle(0.46f, 0.54f, 0.36f, kMeatDark);
+        c.Circle(0.46f, 0.54f, 0.29f, Color{0.9f, 0.5f, 0.5f, 1});
+        c.Box(0.72f, 0.16f, 0.9f, 0.34f, kFat, 4);
+    } else if (kind == "Roast") {
+        c.Pill(0.1f, 0.22f, 0.9f, 0.78f, kMeatDark);
+        c.Pill(0.16f, 0.3f, 0.84f, 0.7f, kMeat);
+        for (int i = 0; i < 3; ++i) {
+            float x = 0.3f + 0.2f * static_cast<float>(i);
+            c.Box(x, 0.2f, x + 0.04f, 0.8f, kFat, 1);
+        }
+    } else if (kind == "Hog") {
+        c.Pill(0.08f, 0.24f, 0.84f, 0.8f, Color{0.9f, 0.55f, 0.5f, 1});
+        c.Circle(0.8f, 0.5f, 0.16f, Color{0.9f, 0.55f, 0.5f, 1});
+        c.Circle(0.9f, 0.5f, 0.06f, kMeatDark);
+        c.Box(0.2f, 0.14f, 0.28f, 0.3f, kMeatDark, 2);
+        c.Box(0.62f, 0.14f, 0.7f, 0.3f, kMeatDark, 2);
     } else {
         c.Circle(0.5f, 0.5f, 0.4f, kMeat);
     }

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"PlayerLeavesDuringTheScript", "wait 1\n", -1, false, 5, GameSession::End::Left,
                     5, kSettle + "B" + "EB" + "E"},
         // A script that cannot go on fails the run where it stopped.
-        SessionCase{"ScriptFails", "select Brisket\n", -1, false, -1, GameSession::End::Failed, 3,
+        SessionCase{"ScriptFails", "select Tofu\n", -1, false, -1, GameSession::End::Failed, 3,
                     kSettle + "B"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -125,14 +125,14 @@ TEST(GameSessionRunTest, AFailedRunSaysWhereAndStopsTheGameSaving) {
     Screen::SetSize(540, 960);
     GameSession::Plan plan;
     std::string error;
-    plan.script = PlayScript::Parse("select Patty\ndrag-cells 0,0\nselect Brisket\n", "p", error);
+    plan.script = PlayScript::Parse("select Patty\ndrag-cells 0,0\nselect Tofu\n", "p", error);
     plan.scriptFile = "play.txt";
     GameSession session(ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json"),
                         std::move(plan));
     session.Start();
     FrameHooks headless;
     ASSERT_EQ(session.Run(headless), GameSession::End::Failed);
-    EXPECT_EQ(session.error(), "play.txt:3: the catalogue has no entry \"Brisket\"");
+    EXPECT_EQ(session.error(), "play.txt:3: the catalogue has no entry \"Tofu\"");
     EXPECT_FALSE(session.game().game->autoSave);
 }
 

@@ -79,8 +79,11 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: crops[0].size.rows: must be at least 1, got 0"},
         {"no crops", "/crops", "[]", "content/game.json: crops: must hold at least one crop kind"},
         {"unknown kind", "/crops/0/name", "\"Tofu\"",
-         "content/game.json: crops[0].name: must be one of Meat, MeatSquare, Patty, Ribs, "
-         "Sausage, Steak, Stick, TBone, got \"Tofu\""},
+         "content/game.json: crops[0].name: must be one of Brisket, Ham, Hog, Meat, MeatSquare, "
+         "Patty, Ribs, Roast, Sausage, Steak, Stick, TBone, got \"Tofu\""},
+        {"slow cut done too soon", "/crops/0/slow", "true",
+         "content/game.json: crops[0].growingTime: of a slow cut must be from 1200 to 28800 s, "
+         "got 6"},
         {"hole in the field", "/grid/plots/0/cells", "[[0,0],[1,1]]",
          "content/game.json: grid.plots: the cells must fill the rectangle from (0, 0) to (1, 1); "
          "(0, 1) is missing"},
@@ -211,13 +214,14 @@ TEST(ContentReaderTest, ShippedFarmIsPlayable) {
             EXPECT_GT(c.grid.prices[i], c.grid.prices[i - 1]) << i;
         }
     }
-    EXPECT_EQ(c.crops.size(), 8u);
+    EXPECT_EQ(c.crops.size(), 12u);
     const CropContent* patty = c.FindCrop("Patty");
     ASSERT_NE(patty, nullptr);
     EXPECT_LE(patty->price, 15);  // a new record holds 15
     for (const auto& crop : c.crops) {
         EXPECT_GE(crop.growingTime, 3) << crop.name;
-        EXPECT_LE(crop.growingTime, 300) << crop.name;
+        // A short cut cooks while the player watches; a slow one while the player is away.
+        EXPECT_LE(crop.growingTime, crop.slow ? 8 * 3600 : 300) << crop.name;
         EXPECT_GT(crop.earning, crop.price) << crop.name;
     }
 }

@@ -299,7 +299,8 @@ class FootprintTest : public ::testing::TestWithParam<FootprintCase> {};
 TEST_P(FootprintTest, ACropHoldsItsWholeFootprintAcrossARestart) {
     const FootprintCase& c = GetParam();
     GameFolder game([](json& content) {
-        for (auto& crop : content["crops"]) crop["growingTime"] = 1;
+        for (auto& crop : content["crops"])
+            if (!crop.value("slow", false)) crop["growingTime"] = 1;
         Crop(content, "Sausage")["price"] = 6;
         Crop(content, "Sausage")["earning"] = 22;
         Crop(content, "Stick")["price"] = 8;
@@ -538,12 +539,12 @@ TEST_P(StuckScriptTest, StopsWithItsLineAndKeepsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     FarmPlayTest, StuckScriptTest,
-    ::testing::Values(StuckScript{"UnknownKind", "select Patty\ndrag-cells 0,1\nselect Brisket\n",
-                                  ":3: the catalogue has no entry \"Brisket\""},
+    ::testing::Values(StuckScript{"UnknownKind", "select Patty\ndrag-cells 0,1\nselect Tofu\n",
+                                  ":3: the catalogue has no entry \"Tofu\""},
                       StuckScript{"CellOffTheField", "select Patty\ndrag-cells 0,1 0,9\n",
                                   ":2: the field has no cell 0,6"},
-                      StuckScript{"NoSuchButton", "wait 1\ntap-ui Brisket\n",
-                                  ":2: there is no button \"Brisket\" on the screen"}),
+                      StuckScript{"NoSuchButton", "wait 1\ntap-ui Tofu\n",
+                                  ":2: there is no button \"Tofu\" on the screen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The phone pausing the game is a save point: what was planted before it is on file even when
@@ -551,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FarmPlayTest, PauseWritesTheSave) {
     GameFolder game;
     RunResult r =
-        game.Play("select Patty\ndrag-cells 0,0\npause\nresume\ndrag-cells 0,1\nselect Brisket\n");
+        game.Play("select Patty\ndrag-cells 0,0\npause\nresume\ndrag-cells 0,1\nselect Tofu\n");
     ASSERT_EQ(r.exitCode, 2) << r.err;
     json save = game.Save();
     EXPECT_EQ(save["money"], 10);

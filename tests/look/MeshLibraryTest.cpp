@@ -20,14 +20,14 @@ std::vector<std::string> ShippedCropMeshes() {
 
 TEST(MeshLibraryTest, EveryShippedCropHasAMeshOfItsOwn) {
     auto names = ShippedCropMeshes();
-    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(names.size(), 12u);
     std::set<std::size_t> vertexCounts;
     for (const auto& name : names) {
         ASSERT_TRUE(MeshLibrary::Has(name)) << name;
         vertexCounts.insert(MeshLibrary::Get(name).vertices.size());
     }
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 8u);
-    EXPECT_EQ(vertexCounts.size(), 8u) << "two cuts share a shape";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 12u);
+    EXPECT_EQ(vertexCounts.size(), 12u) << "two cuts share a shape";
 }
 
 TEST(MeshLibraryTest, SubmeshesCoverWholeTrianglesOfRealVertices) {

@@ -50,6 +50,10 @@ public class Sausage : ItemObject {}
 public class Steak : ItemObject {}
 public class Stick : ItemObject {}
 public class TBone : ItemObject {}
+public class Brisket : ItemObject {}
+public class Ham : ItemObject {}
+public class Roast : ItemObject {}
+public class Hog : ItemObject {}
 
 [Serializable]
 public class GameData {

@@ -53,8 +53,10 @@ std::vector<FarmLayout> FarmsInOrder(const GameContent& content) {
     for (const LevelContent* level : levels) {
         FarmLayout farm{level, {}};
         for (const CropContent& crop : content.crops)
-            if (level->crops.empty() || std::find(level->crops.begin(), level->crops.end(),
-                                                  crop.name) != level->crops.end())
+            // The players here stay at the grill; a cut for time away is not theirs to plant.
+            if (!crop.slow &&
+                (level->crops.empty() || std::find(level->crops.begin(), level->crops.end(),
+                                                   crop.name) != level->crops.end()))
                 farm.kinds.push_back(&crop);
         farms.push_back(std::move(farm));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "Economy.h"
 #include "content/ContentReader.h"
@@ -57,10 +58,12 @@ TEST_F(EconomyTest, TheEfficientPlayerMeetsTheCurve) {
 // Later cuts are larger or longer and pay better per cell and second, with the full-plot
 // bonus and without: each one is the best choice from the moment it can be had.
 TEST_F(EconomyTest, EveryCutPaysBetterThanTheOnesBeforeIt) {
-    const auto& crops = content_->crops;
+    std::vector<const CropContent*> crops;
+    for (const CropContent& crop : content_->crops)
+        if (!crop.slow) crops.push_back(&crop);
     for (std::size_t i = 1; i < crops.size(); ++i) {
-        const CropContent& before = crops[i - 1];
-        const CropContent& now = crops[i];
+        const CropContent& before = *crops[i - 1];
+        const CropContent& now = *crops[i];
         EXPECT_TRUE(now.size.Row * now.size.Column > before.size.Row * before.size.Column ||
                     now.growingTime > before.growingTime)
             << now.name << " is neither larger nor longer than " << before.name;
@@ -73,8 +76,38 @@ TEST_F(EconomyTest, EveryCutPaysBetterThanTheOnesBeforeIt) {
 TEST_F(EconomyTest, EveryCutIsSomeonesFirstChoice) {
     const Result& r = (*results_)[Strategy::Efficient];
     std::map<std::string, int> chosen(r.firstChoices.begin(), r.firstChoices.end());
-    for (const CropContent& crop : content_->crops)
+    for (const CropContent& crop : content_->crops) {
+        if (crop.slow) continue;
         EXPECT_GT(chosen[crop.name], 0) << crop.name << " is never the best cut to plant";
+    }
+}
+
+// Each farm sells one cut for time away: a harvest of it pays far more than one of any short
+// cut there, but a second of it less than the farm's best short cut, so a player who stays
+// plants the short ones and one who leaves the slow one.
+TEST_F(EconomyTest, EachFarmsSlowCutPaysMoreAHarvestAndLessASecond) {
+    for (const LevelContent& level : content_->levels) {
+        SCOPED_TRACE(level.levelName);
+        std::vector<const CropContent*> slow, fast;
+        for (const std::string& name : level.crops) {
+            const CropContent* crop = content_->FindCrop(name);
+            ASSERT_NE(crop, nullptr);
+            (crop->slow ? slow : fast).push_back(crop);
+        }
+        ASSERT_EQ(slow.size(), 1u) << "a farm sells one slow cut";
+        ASSERT_FALSE(fast.empty());
+        double bestRate = 0;
+        int mostAHarvest = 0;
+        for (const CropContent* crop : fast) {
+            bestRate = std::max(bestRate, ProfitRate(*crop, false, *content_));
+            mostAHarvest = std::max(mostAHarvest, crop->earning);
+        }
+        EXPECT_GE(slow[0]->earning, 4 * mostAHarvest);
+        for (bool fullPlot : {false, true})
+            EXPECT_LT(ProfitRate(*slow[0], fullPlot, *content_), bestRate);
+        EXPECT_GE(slow[0]->growingTime, 20 * 60);
+        EXPECT_LE(slow[0]->growingTime, 8 * 3600);
+    }
 }
 
 // The player who always plants the newest cut and the one who looks in every minute and a half

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,12 @@ RunResult GameFolder::Run(const std::vector<std::string>& options) {
         args.push_back(content_);
     }
     args.insert(args.end(), options.begin(), options.end());
+    // One fixed moment for every run unless the test sets its own: the runs of a test follow
+    // each other at once, and the real clock would cook their crops by however long that took.
+    if (std::find(options.begin(), options.end(), "--now") == options.end()) {
+        args.push_back("--now");
+        args.push_back(kStartOfPlay);
+    }
     return RunProgram(args);
 }
 

@@ -14,6 +14,9 @@ namespace e2e {
 
 class GameFolder {
   public:
+    // The wall clock every run starts at unless the test passes its own --now.
+    static constexpr const char* kStartOfPlay = "2027-01-02T08:00:00Z";
+
     // Plays the shipped farm.
     GameFolder();
     // Plays the shipped farm changed by `edit` (a cheaper plot, a faster crop...).
