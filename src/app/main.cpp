@@ -11,9 +11,9 @@
 #include "app/WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
 #include "core/WallClock.h"
 #include "platform/application.h"
+#include "script/PlayScript.h"
 
 using gf::Refuse;
 
