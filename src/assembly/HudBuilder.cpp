@@ -311,10 +311,12 @@ void BuildStars(Transform& screen, GameObject& controllers) {
 
 // The card after time away: over a dimmed screen, a tap on the button or beside the card closes it.
 void BuildWelcomeBack(Transform& screen) {
-    Image* backdrop =
-        MakeImage("WelcomeBack", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
+    // The holder stays active to answer for the card, which comes and goes.
+    GameObject* holder = MakeRect("WelcomeBack", screen, RectLayout::Fill());
+    auto* card = holder->AddComponent<WelcomeBackCard>();
+    Image* backdrop = MakeImage("WelcomeBackBackdrop", holder->transform(), RectLayout::Fill(), "",
+                                Color{0, 0, 0, 0.55f});
     auto* dismiss = backdrop->gameObject().AddComponent<Button>();
-    auto* card = backdrop->gameObject().AddComponent<WelcomeBackCard>();
     card->card = &backdrop->gameObject();
     Image* panel = MakeImage("WelcomeBackCard", backdrop->transform(),
                              RectLayout::At({0.5f, 0.5f}, {440, 340}), "Panel", kPanelSolid);

@@ -9,9 +9,29 @@
 
 namespace gf {
 
+namespace {
+int& Covers() {
+    static int covers = 0;
+    return covers;
+}
+}  // namespace
+
+void GrowthLabel::Cover(bool covered) {
+    Covers() = std::max(0, Covers() + (covered ? 1 : -1));
+}
+
+bool GrowthLabel::Covered() {
+    return Covers() > 0;
+}
+
 std::string GrowthLabel::TimeLeftText(float seconds) {
     const long long whole = std::max(1LL, static_cast<long long>(std::ceil(seconds - 1e-4f)));
     if (whole < 60) return std::to_string(whole) + "s";
+    if (whole >= 3600) {
+        const long long m = (whole % 3600 + 59) / 60;  // a part minute counts as one
+        const long long h = whole / 3600 + m / 60;
+        return std::to_string(h) + "h " + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60) + "m";
+    }
     const long long s = whole % 60;
     return std::to_string(whole / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }
@@ -20,7 +40,7 @@ void GrowthLabel::LateUpdate() {
     ItemObject* c = crop.get();
     Text* text = label.get();
     if (!text) return;
-    if (!c || c->Status() == ItemStatus::AlreadyHarvested) {
+    if (!c || c->Status() == ItemStatus::AlreadyHarvested || Covered()) {
         text->text.clear();
         return;
     }

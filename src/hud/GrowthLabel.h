@@ -28,8 +28,14 @@ class GrowthLabel : public Component {
     // neighbours do not run into each other at the harvest.
     float largestEarningSize = 40;
 
+    // While a card covers the screen the labels stand down: they hang in the world and are drawn
+    // over the whole screen, cards included. Each Cover(true) wants its Cover(false).
+    static void Cover(bool covered);
+    static bool Covered();
+
     void LateUpdate() override;
-    // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.
+    // "7s" under a minute, "2:05" from one, "7h 05m" from an hour, rounded up so 0.2 s left
+    // still reads 1s.
     static std::string TimeLeftText(float seconds);
 };
 

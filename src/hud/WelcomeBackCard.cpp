@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "hud/GrowthLabel.h"
 
 namespace gf {
 
@@ -14,11 +15,21 @@ void WelcomeBackCard::Start() {
         if (awayText) awayText->text = AwayLine(game->Away().seconds);
         if (cookedText) cookedText->text = CookedLines(game->Away());
     }
-    if (card) card->SetActive(show);
+    Show(show);
+}
+
+void WelcomeBackCard::OnDestroy() {
+    Show(false);
 }
 
 void WelcomeBackCard::Close() {
-    if (card) card->SetActive(false);
+    Show(false);
+}
+
+void WelcomeBackCard::Show(bool show) {
+    if (show != showing_) GrowthLabel::Cover(show);
+    showing_ = show;
+    if (card) card->SetActive(show);
 }
 
 std::string WelcomeBackCard::AwayLine(double seconds) {

@@ -22,13 +22,20 @@ class WelcomeBackCard : public Component {
     Ref<Text> awayText;    // "You were away 8 h"
     Ref<Text> cookedText;  // one line a kind
 
+    bool Showing() const { return showing_; }
+
     void Start() override;
+    void OnDestroy() override;
     void Close();
 
     // "You were away 2 h 5 min"
     static std::string AwayLine(double seconds);
     // "3 Patty ready", "1 Brisket still cooking", one line a kind, ready first.
     static std::string CookedLines(const AwayReport& report);
+
+  private:
+    void Show(bool show);
+    bool showing_ = false;
 };
 
 }  // namespace gf

@@ -11,6 +11,7 @@
 #include "core/GameController.h"
 #include "core/PriceText.h"
 #include "core/SaveLoadController.h"
+#include "core/WallClock.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
@@ -24,6 +25,7 @@
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "hud/GrowthLabel.h"
+#include "hud/WelcomeBackCard.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
@@ -326,8 +328,9 @@ TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
 // A planted crop says how long it has left while it cooks and READY for as long as it is
 // ripe, well past the end of the ready pulse.
 TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
-    const std::pair<float, const char*> times[] = {{0.2f, "1s"}, {7, "7s"},    {59.5f, "1:00"},
-                                                   {60, "1:00"}, {61, "1:01"}, {125, "2:05"}};
+    const std::pair<float, const char*> times[] = {
+        {0.2f, "1s"},  {7, "7s"},        {59.5f, "1:00"},  {60, "1:00"},     {61, "1:01"},
+        {125, "2:05"}, {3600, "1h 00m"}, {3601, "1h 01m"}, {7199, "2h 00m"}, {28800, "8h 00m"}};
     for (auto [seconds, text] : times) EXPECT_EQ(GrowthLabel::TimeLeftText(seconds), text);
 
     Play("select Patty\npress-cell 0,0\nwait 1\n");
@@ -786,6 +789,57 @@ TEST_F(AssembledHintTest, EachHintLastsUntilItsStepIsDone) {
     EXPECT_FALSE(TapPromptShown());
     Play("wait 1\nselect Patty\ndrag-cells 1,0\nwait 8\n");
     EXPECT_EQ(Hint(), "");  // every step is behind this player, ripe crops or not
+}
+
+// Back after an hour: the crops planted before leaving are ripe, the card says so over the field
+// (whose labels wait under it), and a tap on its button puts the player back at the grill.
+TEST_F(AssembledGameTest, AfterTimeAwayACardSaysWhatCookedUntilItIsClosed) {
+    struct Unpin {
+        ~Unpin() { WallClock::Unpin(); }
+    } unpin;
+    WallClock::Pin(1798876800, 0);
+    Boot();
+    Play("select Patty\ndrag-cells 0,0 0,2\nwait 1\n");
+    scene_->Quit();
+    scene_.reset();  // the game is closed for the hour
+    WallClock::Pin(1798876800 + 3600, 0);
+    Boot();
+
+    auto* card = scene_->FindObjectOfType<WelcomeBackCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Showing());
+    EXPECT_EQ(card->awayText->text, "You were away 1 h");
+    EXPECT_EQ(card->cookedText->text, "3 Patty ready");
+    auto labels = scene_->FindObjectsOfType<GrowthLabel>();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0]->label->text, "");
+
+    Play("tap-ui CloseWelcomeBack\nwait 0.1\n");
+    EXPECT_FALSE(card->Showing());
+    EXPECT_EQ(labels[0]->label->text, "READY");
+}
+
+// A first start and a quick return greet no one.
+TEST_F(AssembledGameTest, NoCardWithoutTimeAway) {
+    auto* card = scene_->FindObjectOfType<WelcomeBackCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->Showing());
+    EXPECT_FALSE(GrowthLabel::Covered());
+}
+
+TEST(WelcomeBackCardTest, SaysHowLongAndWhatIsReadyFirst) {
+    EXPECT_EQ(WelcomeBackCard::AwayLine(61), "You were away 1 min");
+    EXPECT_EQ(WelcomeBackCard::AwayLine(3600 * 2 + 300), "You were away 2 h 5 min");
+    EXPECT_EQ(WelcomeBackCard::AwayLine(8 * 3600), "You were away 8 h");
+    AwayReport report;
+    report.cooked = {{"Brisket", 2}, {"Patty", 3}};
+    report.ready = {{"Patty", 3}, {"Brisket", 1}};
+    EXPECT_EQ(WelcomeBackCard::CookedLines(report),
+              "1 Brisket ready\n3 Patty ready\n1 Brisket still cooking");
+    report.cooked = {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}};
+    report.ready = {};
+    EXPECT_EQ(WelcomeBackCard::CookedLines(report),
+              "1 A still cooking\n1 B still cooking\n1 C still cooking\nand more on the grill");
 }
 
 }  // namespace
