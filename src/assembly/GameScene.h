@@ -18,6 +18,7 @@ class Harvester;
 class InputController;
 class Item;
 class ItemController;
+class DailyOrders;
 class FieldLens;
 class Map;
 class MoneyParticleController;
@@ -44,6 +45,7 @@ struct GameScene {
     Ref<GameObject> fieldView, closeView;  // the virtual cameras each farm moves over its field
     Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field
     Ref<FieldLens> lens;                   // the main camera's framing of the field
+    Ref<DailyOrders> orders;               // the day's orders
 };
 
 }  // namespace gf

@@ -13,12 +13,14 @@
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/InputController.h"
 #include "feedback/RefusalFeedback.h"
+#include "flow/DailyOrders.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
 #include "hud/CatalogueList.h"
+#include "hud/DailyOrdersPanel.h"
 #include "hud/DimmedLook.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
@@ -336,6 +338,70 @@ void BuildWelcomeBack(Transform& screen) {
         });
 }
 
+// The day's orders: a button under the counter (beside the field when turned) and a card over
+// a dimmed screen with a row an order. The button gives way to `yieldTo` while that shows.
+void BuildOrders(Transform& hud, Transform& screen, GameScene& game, GameObject& yieldTo) {
+    GameObject* holder = MakeRect("DailyOrders", screen, RectLayout::Fill());
+    auto* panel = holder->AddComponent<DailyOrdersPanel>();
+    panel->orders = game.orders;
+    panel->yieldTo = &yieldTo;
+    if (game.topUpHint) panel->toast = game.topUpHint->GetComponent<TimedHint>();
+
+    Button* open = MakeButton("OrdersButton", hud, RectLayout::Fill(), "ButtonGreen",
+                              Color{0.3f, 0.75f, 0.3f, 1});
+    Orient(open->gameObject(), RectLayout::At({0, 1}, {92, 56}, {16, -98}),
+           RectLayout::At({1, 1}, {100, 60}, {-16, -100}));
+    panel->button = &open->gameObject();
+    panel->buttonLabel = MakeText("Label", open->transform(), RectLayout::Fill(), "ORDERS", 17);
+
+    Image* backdrop =
+        MakeImage("OrdersBackdrop", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    panel->card = &backdrop->gameObject();
+    Image* card = MakeImage("OrdersCard", backdrop->transform(),
+                            RectLayout::At({0.5f, 0.5f}, {480, 440}), "Panel", kPanelSolid);
+    MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {360, 48}, {0, -14}),
+             "TODAY'S ORDERS", 32, kGold);
+    Button* close =
+        MakeButton("CloseOrders", card->transform(), RectLayout::At({1, 1}, {56, 56}, {-10, -10}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    panel->streakText = MakeText("Streak", card->transform(),
+                                 RectLayout::At({0.5f, 1}, {440, 28}, {0, -68}), "", 19, kCream);
+    for (int i = 0; i < DailyOrder::kMostOrders; ++i) {
+        GameObject* row = MakeRect(
+            "Order " + std::to_string(i + 1), card->transform(),
+            RectLayout::At({0.5f, 1}, {440, 84}, {0, -106.0f - 90.0f * static_cast<float>(i)}));
+        DailyOrdersPanel::Row r;
+        r.task =
+            MakeText("Task", row->transform(), RectLayout::At({0, 1}, {300, 34}), "", 24, kCream);
+        r.task->alignment = TextAlign::Left;
+        r.reward =
+            MakeText("Reward", row->transform(), RectLayout::At({1, 1}, {130, 34}), "", 24, kGold);
+        r.reward->alignment = TextAlign::Right;
+        Image* track =
+            MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {300, 16}, {0, 12}),
+                      "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        track->raycastTarget = false;
+        r.fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
+        r.fill->type = ImageType::Filled;
+        r.fill->raycastTarget = false;
+        r.progress = MakeText("Progress", row->transform(),
+                              RectLayout::At({1, 0}, {130, 30}, {0, 6}), "", 19, kCream);
+        r.progress->alignment = TextAlign::Right;
+        panel->rows.push_back(r);
+    }
+    panel->nextText = MakeText("Next", card->transform(),
+                               RectLayout::At({0.5f, 0}, {440, 30}, {0, 18}), "", 19, kCream);
+    Ref<DailyOrdersPanel> self = panel;
+    open->onClick.AddListener([self] {
+        if (self) self->Open();
+    });
+    for (Button* b : {close, dismiss})
+        b->onClick.AddListener([self] {
+            if (self) self->Close();
+        });
+}
+
 }  // namespace
 
 GameObject* BuildHud(Transform& parent, const GameContent& content,
@@ -438,6 +504,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     for (const UpgradeContent& u : content.upgrades)
         if (onboarding->firstUpgradePrice == 0 || u.tiers[1].price < onboarding->firstUpgradePrice)
             onboarding->firstUpgradePrice = u.tiers[1].price;
+
+    // Before the upgrade menu, whose backdrop dims it with the rest of the screen.
+    BuildOrders(hud->transform(), screen, game, hint->gameObject());
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =

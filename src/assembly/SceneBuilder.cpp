@@ -1,5 +1,6 @@
 #include "assembly/SceneBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "assembly/CropTemplates.h"
@@ -17,6 +18,8 @@
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/InputController.h"
 #include "feedback/SoundController.h"
+#include "assembly/OrderFarms.h"
+#include "flow/DailyOrders.h"
 #include "flow/LevelController.h"
 #include "flow/LevelData.h"
 #include "flow/LevelOrder.h"
@@ -161,6 +164,9 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             ComponentSettings(c, "HapticFeedbackController").Float("minimumDurationBetweenHaptics");
         game->haptics = haptics;
         BuildEffects(*controllers);
+        auto* orders = controllers->AddComponent<DailyOrders>();
+        orders->farms = OrderFarms(c);
+        game->orders = orders;
 
         auto* levels = controllers->AddComponent<LevelController>();
         auto all = BuildLevels(c, crops, game);

@@ -41,6 +41,10 @@ class GameController : public Singleton<GameController> {
     // farm pays out its ripe crops and clears its field from the record, so the save that
     // follows already holds the next level with nothing of the last one on it.
     Event onLeavingLevel;
+    // A crop was harvested: its kind and what it paid. The day's orders count on it.
+    EventT<const std::string&, int> onHarvested;
+    // A plot was filled to its last cell by the player (not by a restore).
+    Event onPlotFilled;
     // Raised at every save point just before the record is written, so state still in flight
     // (money on its way to the counter) can settle into the record first.
     Event onBeforeSave;

@@ -1,48 +1,156 @@
 #include "core/GameExtras.h"
 
 #include <cmath>
+#include <limits>
 
 namespace gf {
 
 namespace {
 
-// A number member: absent keeps `out`; anything but a finite number fails.
-bool ReadNumber(const nlohmann::json& j, const char* name, double& out, std::string& error) {
-    auto it = j.find(name);
-    if (it == j.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        error = std::string(name) + ": must be a number";
+// A name longer than this is not a crop kind of ours.
+constexpr size_t kLongestName = 64;
+// Far beyond any order or reward; a file with more is not ours.
+constexpr double kMostAmount = 1e15;
+
+// A member reader that remembers the first fault.
+struct Reader {
+    const nlohmann::json& j;
+    std::string prefix;
+    std::string& error;
+
+    const nlohmann::json* Find(const char* name) const {
+        auto it = j.find(name);
+        return it == j.end() ? nullptr : &*it;
+    }
+    bool Fail(const char* name, const std::string& what) {
+        if (error.empty()) error = prefix + name + ": " + what;
         return false;
     }
-    out = it->get<double>();
-    return true;
+    bool Number(const char* name, double& out, double low, double high) {
+        const nlohmann::json* v = Find(name);
+        if (!v) return true;
+        if (!v->is_number() || !std::isfinite(v->get<double>()))
+            return Fail(name, "must be a number");
+        const double x = v->get<double>();
+        if (x < low)
+            return Fail(name, "must not be below " + std::to_string(static_cast<int64_t>(low)));
+        if (x > high) return Fail(name, "is out of range");
+        out = x;
+        return true;
+    }
+    template <class Int>
+    bool Whole(const char* name, Int& out, double low, double high) {
+        double x = static_cast<double>(out);
+        if (!Number(name, x, low, high)) return false;
+        if (x != std::floor(x)) return Fail(name, "must be a whole number");
+        out = static_cast<Int>(x);
+        return true;
+    }
+    bool Bool(const char* name, bool& out) {
+        const nlohmann::json* v = Find(name);
+        if (!v) return true;
+        if (!v->is_boolean()) return Fail(name, "must be true or false");
+        out = v->get<bool>();
+        return true;
+    }
+    bool Text(const char* name, std::string& out) {
+        const nlohmann::json* v = Find(name);
+        if (!v) return true;
+        if (!v->is_string() || v->get_ref<const std::string&>().size() > kLongestName)
+            return Fail(name, "must be a short text");
+        out = v->get<std::string>();
+        return true;
+    }
+};
+
+bool ReadOrder(const nlohmann::json& j, const std::string& prefix, DailyOrder& order,
+               std::string& error) {
+    if (!j.is_object()) {
+        error = prefix + ": must be an object";
+        return false;
+    }
+    Reader r{j, prefix + ".", error};
+    std::string kind = "harvest";
+    if (!r.Text("kind", kind)) return false;
+    if (kind == "harvest") {
+        order.kind = DailyOrder::Kind::Harvest;
+    } else if (kind == "fill") {
+        order.kind = DailyOrder::Kind::Fill;
+    } else if (kind == "earn") {
+        order.kind = DailyOrder::Kind::Earn;
+    } else {
+        return r.Fail("kind", "must be harvest, fill or earn");
+    }
+    return r.Text("crop", order.crop) && r.Whole("target", order.target, 1, kMostAmount) &&
+           r.Whole("progress", order.progress, 0, kMostAmount) &&
+           r.Whole("reward", order.reward, 0, std::numeric_limits<int32_t>::max()) &&
+           r.Bool("done", order.done);
 }
 
 }  // namespace
+
+const char* DailyOrder::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Harvest:
+            return "harvest";
+        case Kind::Fill:
+            return "fill";
+        case Kind::Earn:
+            return "earn";
+    }
+    return "harvest";
+}
 
 nlohmann::ordered_json GameExtras::ToJson() const {
     nlohmann::ordered_json j;
     j["format"] = kFormat;
     j["lastSaveWallClock"] = lastSaveWallClock;
+    j["ordersDay"] = ordersDay;
+    j["streak"] = streak;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const DailyOrder& o : orders) {
+        nlohmann::ordered_json order;
+        order["kind"] = DailyOrder::KindName(o.kind);
+        if (o.kind == DailyOrder::Kind::Harvest) order["crop"] = o.crop;
+        order["target"] = o.target;
+        order["progress"] = o.progress;
+        order["reward"] = o.reward;
+        order["done"] = o.done;
+        list.push_back(std::move(order));
+    }
+    j["orders"] = std::move(list);
     return j;
 }
 
 std::shared_ptr<GameExtras> GameExtras::FromJson(const nlohmann::json& j, std::string& error) {
+    error.clear();
     if (!j.is_object()) {
         error = "must be a JSON object";
         return nullptr;
     }
-    double format = kFormat;
-    if (!ReadNumber(j, "format", format, error)) return nullptr;
+    Reader r{j, "", error};
+    int32_t format = kFormat;
+    if (!r.Whole("format", format, 0, 1e9)) return nullptr;
     if (format != kFormat) {
         error = "format: must be " + std::to_string(kFormat);
         return nullptr;
     }
     auto extras = std::make_shared<GameExtras>();
-    if (!ReadNumber(j, "lastSaveWallClock", extras->lastSaveWallClock, error)) return nullptr;
-    if (extras->lastSaveWallClock < 0) {
-        error = "lastSaveWallClock: must not be negative";
+    if (!r.Number("lastSaveWallClock", extras->lastSaveWallClock, 0, 1e12) ||
+        !r.Whole("ordersDay", extras->ordersDay, 0, 1e9) ||
+        !r.Whole("streak", extras->streak, 0, 1e6))
         return nullptr;
+    if (const nlohmann::json* list = r.Find("orders")) {
+        if (!list->is_array() || list->size() > DailyOrder::kMostOrders) {
+            error = "orders: must be a list of at most " + std::to_string(DailyOrder::kMostOrders);
+            return nullptr;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            DailyOrder order;
+            if (!ReadOrder((*list)[i], "orders[" + std::to_string(i) + "]", order, error))
+                return nullptr;
+            extras->orders.push_back(std::move(order));
+        }
     }
     return extras;
 }

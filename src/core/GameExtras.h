@@ -10,8 +10,24 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace gf {
+
+// One of the day's orders: a task for a short session and what it pays.
+struct DailyOrder {
+    enum class Kind { Harvest, Fill, Earn };
+    static constexpr int kMostOrders = 3;
+
+    Kind kind = Kind::Harvest;
+    std::string crop;    // Harvest: the kind to harvest
+    int64_t target = 1;  // crops harvested, plots filled, money earned
+    int64_t progress = 0;
+    int32_t reward = 0;
+    bool done = false;  // paid out
+
+    static const char* KindName(Kind kind);
+};
 
 class GameExtras {
   public:
@@ -19,6 +35,12 @@ class GameExtras {
 
     // The wall clock (seconds since 1970, UTC) when the record was last saved; 0: never.
     double lastSaveWallClock = 0;
+
+    // The day's orders: the local day they are for (days since 1970), the days played in a row
+    // up to then, and the orders themselves.
+    int64_t ordersDay = 0;
+    int32_t streak = 0;
+    std::vector<DailyOrder> orders;
 
     nlohmann::ordered_json ToJson() const;
     // The extras of such an object, or nullptr with `error` naming the member that is wrong.

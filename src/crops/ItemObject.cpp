@@ -205,6 +205,8 @@ void ItemObject::Collect() {
     int amount = HarvestAmount();
     if (auto* burst = MoneyParticleController::Instance())
         burst->BurstMoneyOnObject(transform(), amount);
+    if (GameController* game = GameController::Instance())
+        game->onHarvested.Invoke(GetItemType().FullName(), amount);
     if (_gameData && _gameData->ItemObjects) _gameData->ItemObjects->Remove(_startCell);
     if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->pop, 0, 1);
 

@@ -117,6 +117,8 @@ void MapCellGroup::CheckAndSetBonus() {
         crop->SetBonus();
         cell->SetBonusEffect(true);
     }
+    if (!quietBonus)
+        if (GameController* game = _gameController.get()) game->onPlotFilled.Invoke();
     GameData* data = gameData();
     if (!data || data->HasBonusTutorialShown) return;
     if (UIController* ui = UIController::Instance()) ui->SetBonusTutorial(true);

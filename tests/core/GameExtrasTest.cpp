@@ -44,7 +44,13 @@ TEST(GameExtrasTest, AnUnreadableExtrasFileIsKeptAsideAndTheFarmStillLoads) {
                  {"not an object", "[1, 2]"},
                  {"wrong kind", "{\"lastSaveWallClock\": \"yesterday\"}"},
                  {"negative clock", "{\"lastSaveWallClock\": -5}"},
-                 {"other format", "{\"format\": 99}"}};
+                 {"other format", "{\"format\": 99}"},
+                 {"orders not a list", "{\"orders\": {}}"},
+                 {"four orders", "{\"orders\": [{}, {}, {}, {}]}"},
+                 {"unknown order", "{\"orders\": [{\"kind\": \"dance\"}]}"},
+                 {"negative progress", "{\"orders\": [{\"progress\": -1}]}"},
+                 {"half a crop", "{\"orders\": [{\"target\": 2.5}]}"},
+                 {"streak of words", "{\"streak\": \"long\"}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDataFolder folder;
@@ -66,6 +72,26 @@ TEST(GameExtrasTest, AnUnreadableExtrasFileIsKeptAsideAndTheFarmStillLoads) {
         EXPECT_NE(SaveLoadController::LoadExtras(), nullptr);
         EXPECT_EQ(ReadFileBytes(kept), c.text);
     }
+}
+
+TEST(GameExtrasTest, TheDaysOrdersComeBackAsTheyWere) {
+    GameExtras extras;
+    extras.ordersDay = 20820;
+    extras.streak = 4;
+    extras.orders = {{DailyOrder::Kind::Harvest, "Stick", 20, 7, 6100, false},
+                     {DailyOrder::Kind::Fill, "", 3, 3, 6100, true},
+                     {DailyOrder::Kind::Earn, "", 2000, 150, 6100, false}};
+    std::string error;
+    auto back = GameExtras::Deserialize(extras.Serialize(), error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->ordersDay, 20820);
+    EXPECT_EQ(back->streak, 4);
+    EXPECT_EQ(back->Serialize(), extras.Serialize());
+    ASSERT_EQ(back->orders.size(), 3u);
+    EXPECT_EQ(back->orders[0].crop, "Stick");
+    EXPECT_EQ(back->orders[0].progress, 7);
+    EXPECT_TRUE(back->orders[1].done);
+    EXPECT_EQ(back->orders[2].kind, DailyOrder::Kind::Earn);
 }
 
 TEST(GameExtrasTest, NoExtrasFileIsNoExtrasAndNoComplaint) {

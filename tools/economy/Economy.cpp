@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "assembly/OrderFarms.h"
 #include "crops/ItemObject.h"
+#include "flow/DailyOrders.h"
 #include "upgrades/UpgradeEffects.h"
 
 namespace gf::economy {
@@ -73,7 +75,10 @@ float TierValue(const UpgradeContent& upgrade, int tier) {
 class Player {
   public:
     Player(const GameContent& content, const Options& options)
-        : content_(content), options_(options), farms_(FarmsInOrder(content)) {
+        : content_(content),
+          options_(options),
+          farms_(FarmsInOrder(content)),
+          orderFarms_(OrderFarms(content)) {
         money_ = 15;  // what a new record holds
         tiers_.assign(content.upgrades.size(), 0);
         EnterFarm(0);
@@ -120,6 +125,12 @@ class Player {
         crops_.clear();
         nextPlot_ = 0;
         SkipOpenPlots();
+        // The game makes the day's orders when the first farm is left behind, for the new
+        // field as it opens.
+        if (options_.orders && orders_.empty() && index >= DailyOrders::kFirstLevel &&
+            index < static_cast<int>(orderFarms_.size()))
+            orders_ = DailyOrders::MakeOrders(orderFarms_[static_cast<std::size_t>(index)],
+                                              OpenCells(), money_, options_.day, 1);
     }
 
     void SkipOpenPlots() {
@@ -185,6 +196,25 @@ class Player {
         return ItemObject::HarvestAmountFor(crop.multiplier, crop.earning);
     }
 
+    // --- the day's orders ---------------------------------------------------------------------
+    int OpenCells() const {
+        int open = 0;
+        for (const Cell& cell : cells_) open += cell.open;
+        return std::max(open, 9);
+    }
+    void CountOrders(DailyOrder::Kind kind, const std::string& crop, std::int64_t amount) {
+        for (DailyOrder& order : orders_) {
+            if (order.done || order.kind != kind ||
+                (kind == DailyOrder::Kind::Harvest && order.crop != crop))
+                continue;
+            order.progress = std::min(order.target, order.progress + amount);
+            if (order.progress < order.target) continue;
+            order.done = true;
+            Credit(order.reward);
+            Note(MilestoneKind::Order, DailyOrders::Describe(order) + " done");
+        }
+    }
+
     // --- one look at the field -----------------------------------------------------------------
     void Look() {
         NoteAffordableCuts();
@@ -216,6 +246,8 @@ class Player {
             crop.gone = true;
             for (int c : crop.cells) cells_[static_cast<std::size_t>(c)].crop = -1;
             pending_.push_back({now_ + options_.paymentDelay, HarvestAmount(crop)});
+            CountOrders(DailyOrder::Kind::Harvest, crop.kind->name, 1);
+            CountOrders(DailyOrder::Kind::Earn, crop.kind->name, HarvestAmount(crop));
         }
     }
 
@@ -341,6 +373,7 @@ class Player {
                 Crop& crop = crops_[static_cast<std::size_t>(cell.crop)];
                 crop.multiplier = Bonus(*crop.kind);
             }
+        CountOrders(DailyOrder::Kind::Fill, {}, 1);
     }
 
     void Plant() {
@@ -392,6 +425,8 @@ class Player {
     const GameContent& content_;
     Options options_;
     std::vector<FarmLayout> farms_;
+    std::vector<DailyOrders::Farm> orderFarms_;
+    std::vector<DailyOrder> orders_;
     int farmIndex_ = 0;
     std::vector<Cell> cells_;
     std::vector<Crop> crops_;

@@ -8,6 +8,7 @@
 // reaches the counter `paymentDelay` seconds after a harvest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,13 @@ struct Options {
     double paymentDelay = 2;      // harvest to money on the counter
     double winScreenSeconds = 5;  // a finished farm's win screen, before continue
     double stopActingAt = -1;     // from then on the player only waits (for a scripted run)
+    // The day's orders, made at the start for the local day `day` (days since 1970) as the
+    // game makes them, and paid the moment one is done.
+    bool orders = true;
+    std::int64_t day = 20820;  // 2027-01-02, the end-to-end tests' day
 };
 
-enum class MilestoneKind { Cut, Plot, Upgrade, FarmFinished, GameDone };
+enum class MilestoneKind { Cut, Plot, Upgrade, FarmFinished, GameDone, Order };
 
 struct Milestone {
     double seconds = 0;
