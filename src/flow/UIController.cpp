@@ -17,11 +17,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void SetIcon(const Ref<Image>& icon, bool on) {
-    if (icon) icon->color = on ? UIController::kIconOnColor : UIController::kIconOffColor;
-}
-
 }  // namespace
+
+void UIController::SetIcon(const Ref<Image>& icon, EventT<bool>& shown, bool on) {
+    if (!icon) return;
+    icon->color = on ? kIconOnColor : kIconOffColor;
+    shown.Invoke(on);
+}
 
 void UIController::Start() {
     _inputController = InputController::Request();
@@ -116,7 +118,7 @@ void UIController::ToggleSound() {
         return;
     }
     sound->MuteAudio();
-    SetIcon(_soundImage, !sound->mute);
+    SetIcon(_soundImage, onSoundIconShown, !sound->mute);
 }
 
 void UIController::MuteHaptic() {
@@ -124,7 +126,7 @@ void UIController::MuteHaptic() {
     if (!haptics) return;
     // Runs before the haptic controller's own toggle on the same press, so the state it reads
     // is the one about to be left.
-    SetIcon(hapticImage, haptics->mute);
+    SetIcon(hapticImage, onHapticIconShown, haptics->mute);
 }
 
 void UIController::SetStars(int count) {
@@ -137,9 +139,10 @@ void UIController::SetBonusTutorial(bool active) {
 
 Routine UIController::SetHapticAndSoundIcons() {
     co_await EndOfFrame{};
-    if (SoundController* sound = SoundController::Instance()) SetIcon(_soundImage, !sound->mute);
+    if (SoundController* sound = SoundController::Instance())
+        SetIcon(_soundImage, onSoundIconShown, !sound->mute);
     if (HapticFeedbackController* haptics = HapticFeedbackController::Instance())
-        SetIcon(hapticImage, !haptics->mute);
+        SetIcon(hapticImage, onHapticIconShown, !haptics->mute);
 }
 
 }  // namespace gf

@@ -51,6 +51,10 @@ class UIController : public Singleton<UIController> {
     Ref<Image> hapticImage;
     Ref<Image> _soundImage;
     Ref<GameObject> _bonusTutorial;
+    // The switches' icons were painted on (true) or off: what they show, for whatever else
+    // draws the switch's state.
+    EventT<bool> onSoundIconShown;
+    EventT<bool> onHapticIconShown;
 
     void Start() override;
 
@@ -69,6 +73,7 @@ class UIController : public Singleton<UIController> {
 
   private:
     Routine SetHapticAndSoundIcons();
+    void SetIcon(const Ref<Image>& icon, EventT<bool>& shown, bool on);
     // Fades to black, calls `then`, and fades back without waiting.
     void FadeThen(void (GameController::*then)());
     void ShowLevelEnd(bool won);
