@@ -13,8 +13,6 @@
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/MoneyParticleController.h"
-#include "feedback/HapticFeedbackController.h"
-#include "feedback/InputController.h"
 #include "feedback/RefusalFeedback.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
@@ -188,8 +186,8 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
     return kind->add(row);
 }
 
-// Builds the menu and returns the backdrop that dims the screen while it is open.
-GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+// Builds the menu, with the backdrop that dims the screen while it is open.
+void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
@@ -215,13 +213,9 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
     Button* close = MakeButton("CloseUpgrades", panel->transform(),
                                RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
                                Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
-    Ref<GameObject> dim = &backdrop->gameObject();
-    auto closeMenu = [upgrades, dim] {
-        if (dim) dim->SetActive(false);
-        upgrades->CloseUpgradeMenu();
-    };
-    close->onClick.AddListener(closeMenu);
-    dismiss->onClick.AddListener(closeMenu);
+    upgrades->_backdrop = &backdrop->gameObject();
+    for (Button* closes : {close, dismiss})
+        closes->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
         mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
@@ -265,7 +259,6 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
         effect->alignment = TextAlign::Left;
         ui->SetEffectText(effect);
     }
-    return &backdrop->gameObject();
 }
 
 // Three stars over the win screen, filled one by one.
@@ -341,12 +334,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
             if (icon) icon->Show(on);
         });
     }
-    // The screens paint the haptic icon from the state the press is about to leave, so they go
-    // first and the switch flips after: the icon then shows the new state, like the sound icon.
-    haptic->onClick.AddListener([ui, haptics = game.haptics] {
-        ui->MuteHaptic();
-        if (haptics) haptics->MuteHaptic();
-    });
+    haptic->onClick.AddListener([ui] { ui->ToggleHaptic(); });
 
     BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
@@ -400,11 +388,10 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    BuildUpgradeMenu(hud->transform(), content, game);
     Ref<Onboarding> hints = onboarding;
-    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
+    openUpgrades->onClick.AddListener([upgrades = game.upgrades, hints] {
         if (hints) hints->UpgradesOpened();
-        if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });
 
@@ -459,13 +446,6 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     money->scaleMin = burst.Float("scaleMin");
     money->scaleMax = burst.Float("scaleMax");
 
-    // Nothing in the game takes the tap-to-play prompt away: the first touch does.
-    if (InputController* input = game.input.get()) {
-        Ref<GameObject> prompt = &tap->gameObject();
-        input->onTouchStarted.AddListener([prompt](Vector3) {
-            if (prompt) prompt->SetActive(false);
-        });
-    }
     return root;
 }
 

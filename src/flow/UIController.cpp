@@ -52,6 +52,8 @@ void UIController::SetMoneyText() {
 }
 
 void UIController::FirstTouch(Vector3 /*position*/) {
+    // Nothing else in the game takes the tap-to-play prompt away: the first touch does.
+    SetShown(tapToPlay, false);
     SetShown(tutorialParent, false);
 }
 
@@ -127,6 +129,14 @@ void UIController::MuteHaptic() {
     // Runs before the haptic controller's own toggle on the same press, so the state it reads
     // is the one about to be left.
     SetIcon(hapticImage, onHapticIconShown, haptics->mute);
+}
+
+void UIController::ToggleHaptic() {
+    // The icon is painted from the state the press is about to leave, so it goes first and
+    // the switch flips after: the icon then shows the new state, like the sound icon.
+    MuteHaptic();
+    if (HapticFeedbackController* haptics = HapticFeedbackController::Instance())
+        haptics->MuteHaptic();
 }
 
 void UIController::SetStars(int count) {

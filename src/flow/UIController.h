@@ -68,6 +68,8 @@ class UIController : public Singleton<UIController> {
     void RestartLevel();
     void ToggleSound();
     void MuteHaptic();
+    // The haptic switch's press: paints the icon, then flips the switch.
+    void ToggleHaptic();
     void SetStars(int count);
     void SetBonusTutorial(bool active);
 
