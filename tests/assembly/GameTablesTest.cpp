@@ -20,9 +20,11 @@
 #include "grid/UnlockButton.h"
 #include "hud/MutedIcon.h"
 #include "look/CutMeshes.h"
+#include "look/MeshLibrary.h"
 #include "look/SpriteNames.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/UpgradeKinds.h"
@@ -101,6 +103,25 @@ TEST_F(AssembledTablesTest, AnUpgradeOfNoKindStopsTheBuildInsteadOfBecomingAnoth
 
 // Whatever sprite the builders hand a widget, now or for later (a card's two backgrounds, a
 // button's two looks, a switch's two icons), is one the game draws.
+// The field's meshes and every cut's are meshes the game builds, never the plain box a name it
+// does not know is drawn as.
+TEST_F(AssembledTablesTest, EveryMeshTheBuildersHandOutIsOneTheGameBuilds) {
+    GameContent content = Shipped();
+    SceneBuilder::Load(scene_, content);
+    scene_.Step(1.0f / 60);
+    for (const TemplateRef& crop : MakeCropTemplates(content)) {
+        ScopedLogCapture log;  // a crop made outside the field asks for what is not there
+        scene_.Instantiate(*crop);
+    }
+    std::vector<std::string> meshes;
+    for (MeshRenderer* renderer : scene_.FindObjectsOfType<MeshRenderer>())
+        meshes.push_back(renderer->mesh);
+    for (SkinnedMeshRenderer* renderer : scene_.FindObjectsOfType<SkinnedMeshRenderer>())
+        meshes.push_back(renderer->mesh);
+    EXPECT_GE(meshes.size(), content.crops.size() + 10);
+    for (const std::string& mesh : meshes) EXPECT_TRUE(MeshLibrary::Has(mesh)) << mesh;
+}
+
 TEST_F(AssembledTablesTest, EverySpriteTheBuildersHandOutIsOneTheGameDraws) {
     GameContent content = Shipped();
     SceneBuilder::Load(scene_, content);
