@@ -8,7 +8,7 @@
 
 namespace gf {
 
-void RefusalFeedback::Start() {
+void RefusalFeedback::Awake() {
     if (Usable* source = usable.get()) source->onRefused.AddListener(life(), [this] { Play(); });
 }
 

@@ -16,10 +16,11 @@ class RefusalFeedback : public Component {
     float shakeDistance = 9;     // pixels either way
     float shakeDuration = 0.3f;  // real seconds
     float shakes = 3;            // back-and-forths
-    // Whose refusals it answers; without one it plays only when asked.
+    // Whose refusals it answers (heard from its Awake on, so also while the widget waits
+    // hidden); without one it plays only when asked.
     Ref<Usable> usable;
 
-    void Start() override;
+    void Awake() override;
     void Play();
     bool IsShaking() const { return shaking_; }
 
