@@ -214,9 +214,10 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         }
     }
     if (auto type = root.Optional("loadingType")) {
-        content.loadingType = type->String();
-        if (content.loadingType != "StartOver" && content.loadingType != "Random")
-            type->Fail("must be \"StartOver\" or \"Random\", got \"" + content.loadingType + "\"");
+        const std::string name = type->String();
+        const LoadTypeName* row = FindLoadType(name);
+        if (!row) type->Fail(NotOneOf(kLoadTypes, name));
+        content.loadingType = row->type;
     }
 
     JsonField money = root["moneyPerLevel"];

@@ -8,6 +8,7 @@
 #include "content/ContentReader.h"
 #include "content/SettingRules.h"
 #include "core/CropKinds.h"
+#include "flow/LoadTypes.h"
 #include "look/CutMeshes.h"
 #include "upgrades/UpgradeKinds.h"
 
@@ -267,6 +268,7 @@ TEST(ContentReaderTest, EveryNameOfATableIsTakenAndAnyOtherRefusedWithTheWholeTa
         {"/crops/0/name", "crops[0].name", Listed(kCropKindNames), all(kCropKindNames)},
         {"/crops/0/look/mesh", "crops[0].look.mesh", Listed(kCutMeshes), all(kCutMeshes)},
         {"/upgrades/0/type", "upgrades[0].type", Listed(kUpgradeKinds), all(kUpgradeKinds)},
+        {"/loadingType", "loadingType", Listed(kLoadTypes), all(kLoadTypes)},
     };
     for (const TableCase& c : cases) {
         const nlohmann::json::json_pointer at(c.pointer);
@@ -317,6 +319,18 @@ TEST(ContentReaderTest, EverySettingsDefaultPassesItsOwnCheckAndAnOutsiderIsRefu
         EXPECT_EQ(Refusal(doc), "(accepted)") << component << "." << key;
         doc["settings"][component][key] = outside;
         EXPECT_EQ(Refusal(doc).rfind(path, 0), 0u) << Refusal(doc);
+    }
+}
+
+// Each name of the level list's run-on is read as its own way, the default where none is given.
+TEST(ContentReaderTest, TheLoadingTypeIsReadFromItsTable) {
+    EXPECT_EQ(ContentReader::ReadText(MinimalContent().dump(), "content/game.json").loadingType,
+              LoadType::StartOver);
+    for (const LoadTypeName& row : kLoadTypes) {
+        nlohmann::json doc = MinimalContent();
+        doc["loadingType"] = row.name;
+        EXPECT_EQ(ContentReader::ReadText(doc.dump(), "content/game.json").loadingType, row.type)
+            << row.name;
     }
 }
 
