@@ -8,7 +8,7 @@
 //   MayHoldInPlace           which kinds may be written inside which
 //   Loader                   Begin/Object (the sink), Keep (one object), Run (joining up),
 //                            Bind/Dictionary/Cell/Crop/List (the record's parts), the budget
-//   GameDataLoader::Load     one load, within four times the file's size
+//   GameDataLoader::Load     one load, within a budget sized from what the file holds
 //
 // Before changing it: every count from the file is paid for against the budget before anything
 // is made of it, and a kind may only hold kinds below it (no cycles, a fixed depth).
@@ -134,6 +134,8 @@ constexpr K KindOf(Wire wire) {
 
 // A block made by make_shared beside its object: the counts and the allocator's own header.
 constexpr int64_t kSharedBlockBytes = 32;
+// The most the copies of names may take: far above a real record's (a few kilobytes of names).
+constexpr int64_t kMostCopiedBytes = int64_t{16} << 20;
 
 // An object kept by id until the record is joined up, in 24 bytes: four numbers and a flag,
 // which each kind reads through a view of its own that names them.
@@ -362,6 +364,16 @@ class Loader : public NrbfSink {
     bool Hold(int64_t bytes) {
         return budget_.Hold(bytes) || Fail("a save file of this size cannot hold so much");
     }
+    // A name's text copied into the record. A name used many times is written once and named by
+    // reference after that, so its copies are paid for by what they are, not by the file's
+    // length; all of them together stay under kMostCopiedBytes.
+    bool HoldCopy(int64_t bytes) {
+        copied_ += bytes;
+        if (copied_ > kMostCopiedBytes) return Fail("a save file of this size cannot hold so much");
+        budget_.limit += bytes;
+        return Hold(bytes);
+    }
+    int64_t copied_ = 0;
     // Makes room for `n` elements in all before they are added, the growth counted first.
     template <class Container>
     bool RoomFor(Container& c, size_t n) {
@@ -523,7 +535,8 @@ class Loader : public NrbfSink {
             return true;
         }
         const Entry::Text text = e->AsText();
-        if (text.length >= static_cast<int32_t>(sizeof(std::string) / 2) && !Hold(text.length + 1))
+        if (text.length >= static_cast<int32_t>(sizeof(std::string) / 2) &&
+            !HoldCopy(text.length + 1))
             return false;
         out = text_.substr(static_cast<uint32_t>(text.start), static_cast<uint32_t>(text.length));
         return true;
@@ -1338,6 +1351,16 @@ std::shared_ptr<GameData> Loader::Run() {
 constexpr int64_t kReaderSlack = 8 << 10;
 constexpr int64_t kBudgetSlack = 16 << 10;
 constexpr int64_t kBudgetPerFileByte = 4;
+// An object in a member or element (a reference of five bytes, or a record in place) is a value
+// of the reader's (twice over while its array grows), the loader's copy of it, and one slot of the
+// record: a name, or an entry of a dictionary.
+constexpr int64_t kReaderPerObjectValue = 2 * sizeof(NrbfValue);
+constexpr int64_t kPerObjectValue =
+    kReaderPerObjectValue + sizeof(NrbfValue) + sizeof(Pair) +
+    std::max({sizeof(std::string), NetDictionary<std::string, int32_t>::kBytesPerEntry,
+              NetDictionary<Coord, std::shared_ptr<MapCellData>>::kBytesPerEntry,
+              NetDictionary<Coord, std::shared_ptr<ItemObjectData>>::kBytesPerEntry});
+static_assert(kPerObjectValue <= 100, "GameDataSerializer.h documents a hundred bytes");
 
 // `owned`, when given, holds `bytes` and is let go once the stream is read.
 }  // namespace
@@ -1348,12 +1371,15 @@ std::shared_ptr<GameData> GameDataLoader::Load(std::string_view bytes, std::stri
     NrbfDocument tables;
     std::string binding;
     // The file's bytes, the reading and the record built together may take four times the
-    // file (a real record needs about two and a half).
+    // file (a real record needs about two and a half), and what each object in a member or
+    // element makes of its few bytes (the budget widens as the reader meets them).
     NrbfBudget budget;
     budget.limit = static_cast<int64_t>(bytes.size()) * kBudgetPerFileByte + kBudgetSlack;
     // The reader keeps the classes (about as long as their descriptions in the file) and the
     // values of the objects it is reading; the objects themselves are the loader's to count.
     budget.readerLimit = static_cast<int64_t>(bytes.size()) + kReaderSlack;
+    budget.perObjectValue = kPerObjectValue;
+    budget.readerPerObjectValue = kReaderPerObjectValue;
     budget.Hold(static_cast<int64_t>(bytes.size()));
     Loader loader(tables, budget, binding);
     error = NrbfReader::Read(bytes, tables, loader, budget);

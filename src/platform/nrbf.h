@@ -213,11 +213,27 @@ struct NrbfDocument {
 // The memory a read may hold, counted by the reader and its sink together (the bytes of their
 // tables, values and what the sink builds, as requested of the allocator): a read that would go
 // past `limit` fails, so a stream costs a bounded multiple of its size whatever its shape.
+//
+// An object in a member or element (a reference, five bytes, or a record written in place, six
+// at least) holds far more once parsed than its bytes whatever the object, so each one read
+// widens both limits by what the caller says one may cost (a value of the reader's, and a slot in
+// what the sink builds): the budget follows what the stream holds once parsed (records, members,
+// strings), not only its length, and still grows no faster than a fixed multiple of it.
 struct NrbfBudget {
     int64_t limit = INT64_MAX;
     int64_t held = 0;
     // Of `held`, the most the reader's own tables and work may take.
     int64_t readerLimit = INT64_MAX;
+    // What each object value read adds to `limit` and to `readerLimit`.
+    int64_t perObjectValue = 0;
+    int64_t readerPerObjectValue = 0;
+    int64_t objectValues = 0;  // read so far
+
+    void CountObjectValue() {
+        ++objectValues;
+        limit += perObjectValue;
+        readerLimit += readerPerObjectValue;
+    }
 
     // False once the limit is passed.
     bool Hold(int64_t bytes) {
