@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "BenchDataFolder.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
@@ -29,22 +30,6 @@ const GameData& Large() {
     static const GameData record = MakeSaveRecord("large");
     return record;
 }
-
-// A data folder of its own for the file benchmarks.
-struct BenchFolder {
-    BenchFolder() {
-        path = (std::filesystem::temp_directory_path() /
-                ("grillfield-bench-" + std::to_string(::getpid())))
-                   .string();
-        std::filesystem::create_directories(path);
-        Application::SetPersistentDataPath(path);
-    }
-    ~BenchFolder() {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
 
 void BM_SaveLargeToBytes(benchmark::State& state) {
     const GameData& record = Large();
@@ -74,7 +59,7 @@ void BM_LoadLargeFromBytes(benchmark::State& state) {
 BENCHMARK(BM_LoadLargeFromBytes)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeFile(benchmark::State& state) {
-    BenchFolder folder;
+    BenchDataFolder folder("grillfield-bench");
     const GameData& record = Large();
     ScopedLogCapture log;
     for (auto _ : state) SaveLoadController::SaveData(record);
@@ -83,7 +68,7 @@ void BM_SaveLargeFile(benchmark::State& state) {
 BENCHMARK(BM_SaveLargeFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargeFile(benchmark::State& state) {
-    BenchFolder folder;
+    BenchDataFolder folder("grillfield-bench");
     SaveLoadController::SaveData(Large());
     const auto fileBytes =
         static_cast<double>(std::filesystem::file_size(SaveLoadController::SavePath()));

@@ -6,6 +6,7 @@
 
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace gf {
@@ -50,6 +51,8 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
+    // What the writer finished since the last frame is told here (a failed save is logged).
+    Files::Poll();
     _playSinceSave += Time::unscaledDeltaTime();
     if (_playSinceSave >= kPlaySaveInterval) {
         _playSinceSave = 0;
