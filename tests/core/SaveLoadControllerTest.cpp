@@ -19,6 +19,8 @@
 
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
+#include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/nrbf.h"
 #include "support/FileBytes.h"
@@ -444,6 +446,117 @@ TEST(SaveLoadControllerTest, RemoveTwiceSaysThereIsNothingTheSecondTime) {
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "there is no gamedata."));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 0);
+}
+
+// With the files in memory, every step of a save can fail as a disk would make it.
+TEST(SaveLoadControllerTest, ASaveThatFailsAtAnyStepLogsOnceAndKeepsThePreviousSave) {
+    using Step = NullFilesBackend::Step;
+    const struct {
+        Step step;
+        const char* error;
+        const char* says;
+    } cases[] = {
+        {Step::Create, "Read-only file system", "cannot create"},
+        {Step::Write, "No space left on device", "cannot write"},
+        {Step::Flush, "Input/output error", "cannot flush"},
+        {Step::Rename, "Permission denied", "cannot replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ScopedNullFiles files;
+        GameData old;
+        old.money = 1234;
+        SaveLoadController::SaveData(old);
+        const std::string before = files->files().at(SaveLoadController::SavePath());
+        files->Fail(c.step, c.error);
+        GameData next;
+        next.money = 5678;
+        ScopedLogCapture log;
+        SaveLoadController::SaveData(next);
+        ASSERT_EQ(log.Count(LogLevel::Exception), 1);
+        EXPECT_NE(log.entries()[0].message.find(std::string("Cannot save the game: ") + c.says),
+                  std::string::npos)
+            << log.entries()[0].message;
+        EXPECT_NE(log.entries()[0].message.find(c.error), std::string::npos);
+        EXPECT_EQ(files->files().at(SaveLoadController::SavePath()), before);
+        files->Heal(c.step);
+        auto loaded = SaveLoadController::LoadData();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->money, 1234);
+    }
+}
+
+TEST(SaveLoadControllerTest, AnUnreadableSaveThatCannotBeMovedIsNeverWrittenOver) {
+    ScopedNullFiles files;
+    const std::string save = SaveLoadController::SavePath();
+    files->Put(save, "not a save");
+    files->Fail(NullFilesBackend::Step::Move, "Operation not permitted");
+    ScopedLogCapture log;
+    EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
+    SaveLoadController::SaveData(GameData());
+    EXPECT_EQ(files->files().at(save), "not a save");
+    EXPECT_EQ(files->writes(), 0);
+}
+
+TEST(SaveLoadControllerTest, AFolderThatCannotBeLockedAtAllRefusesTheStart) {
+    ScopedNullFiles files;
+    const std::string folder = Application::PersistentDataPath();
+    files->Fail(NullFilesBackend::Step::Lock, "cannot open " + folder + ": Permission denied");
+    const auto refused = SaveLoadController::ClaimDataFolder();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(*refused, "cannot lock the data folder " + folder + " (cannot open " + folder +
+                            ": Permission denied)");
+    files->Heal(NullFilesBackend::Step::Lock);
+    files->HoldElsewhere(folder);
+    EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
+              folder + " is already in use by another Grillfield");
+}
+
+// The first game is a child process that claims the folder and holds it until told to end; then
+// `meanwhile` changes the folder under it, and this process, the second game, must be refused.
+TEST(SaveLoadControllerTest, ASecondGameIsRefusedWhateverBecameOfTheLockFile) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& lock)> before, meanwhile;
+    } cases[] = {
+        {"the lock file as it is", {}, {}},
+        {"a folder in the lock file's place",
+         [](const std::string& lock) { fs::create_directory(lock); }, {}},
+        {"the lock file removed while the first game runs", {},
+         [](const std::string& lock) { fs::remove(lock); }},
+        {"the lock file replaced by a folder while the first game runs", {},
+         [](const std::string& lock) {
+             fs::remove(lock);
+             fs::create_directory(lock);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        const std::string lock = folder.File(SaveLoadController::kLockFileName);
+        if (c.before) c.before(lock);
+        int ready[2], done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t first = ::fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            char byte = SaveLoadController::ClaimDataFolder() ? 'n' : 'y';
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(done[0], &byte, 1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'y');
+        if (c.meanwhile) c.meanwhile(lock);
+        EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
+                  folder.path() + " is already in use by another Grillfield");
+        (void)!::write(done[1], &byte, 1);
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    }
 }
 
 }  // namespace
