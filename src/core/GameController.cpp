@@ -53,10 +53,12 @@ void GameController::Start() {
 void GameController::Update() {
     // What the writer finished since the last frame is told here (a failed save is logged).
     Files::Poll();
-    _playSinceSave += Time::unscaledDeltaTime();
-    if (_playSinceSave >= kPlaySaveInterval) {
-        _playSinceSave = 0;
-        AutoSave();
+    if (gameData && _saveSchedule.Due(*gameData, Time::unscaledDeltaTime())) {
+        if (autoSave) {
+            SaveGame();
+        } else {
+            _saveSchedule.Saved(*gameData);  // nothing is saved on a schedule without autoSave
+        }
     }
 }
 
@@ -183,8 +185,9 @@ void GameController::SaveGame() {
         return;
     }
     SaveLoadController::SaveData(*gameData);
-    // Whatever the save point, the next timed save is a whole interval away.
-    _playSinceSave = 0;
+    // Whatever the save point, what it saved is no change any more, and the next save on the
+    // backstop is a whole interval away.
+    _saveSchedule.Saved(*gameData);
 }
 
 }  // namespace gf
