@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -49,6 +48,54 @@ NrbfClass MakeClass(std::string name, int32_t library, std::vector<std::string> 
 // already has an id, except when it asks for the very object asked for last (.NET's own
 // shortcut); a class is described once and then named by ClassWithId.
 
+// Object -> id for every object of one save, open addressing over a power-of-two table: one
+// allocation for the whole save instead of one per object (a large farm has tens of thousands).
+class ObjectIds {
+  public:
+    void Reserve(size_t n) {
+        size_t capacity = 64;
+        while (capacity < 2 * n) capacity *= 2;
+        Rehash(capacity);
+    }
+    // The id of `key`, given `id` when it has none yet; `inserted` says which.
+    int32_t Emplace(const void* key, int32_t id, bool& inserted) {
+        if (2 * (count_ + 1) > slots_.size()) Rehash(std::max<size_t>(64, 2 * slots_.size()));
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.key == key) {
+                inserted = false;
+                return slot.id;
+            }
+            if (!slot.key) {
+                slot = {key, id};
+                ++count_;
+                inserted = true;
+                return id;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const void* key = nullptr;
+        int32_t id = 0;
+    };
+    size_t Home(const void* key) const {
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void Rehash(size_t capacity) {
+        std::vector<Slot> old(capacity);
+        old.swap(slots_);
+        count_ = 0;
+        bool inserted;
+        for (const Slot& s : old)
+            if (s.key) Emplace(s.key, s.id, inserted);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 class Writer {
   public:
     std::string Run(const GameData& d);
@@ -82,12 +129,11 @@ class Writer {
             isNew = false;
             return previousId_;
         }
-        auto [it, inserted] = ids_.emplace(key, counter_);
+        const int32_t id = ids_.Emplace(key, counter_, isNew);
         ++counter_;
-        isNew = inserted;
         previous_ = key;
-        previousId_ = it->second;
-        return it->second;
+        previousId_ = id;
+        return id;
     }
     // An object that .NET makes anew for this one use (the library name, a holder's strings).
     int32_t FreshId() {
@@ -225,10 +271,11 @@ class Writer {
     const void* previous_ = nullptr;
     int32_t previousId_ = 0;
     int32_t library_ = 0;
-    std::unordered_map<const void*, int32_t> ids_;
+    ObjectIds ids_;
     std::unordered_map<std::string, int32_t> strings_;
     std::unordered_map<std::string, std::pair<int32_t, std::vector<std::string>>> described_;
-    std::deque<Pending> queue_;
+    std::vector<Pending> queue_;  // written in order; `next_` is the next to write
+    size_t next_ = 0;
     std::array<CachedClass, kSlotCount> cache_;
 };
 
@@ -239,17 +286,20 @@ const char kEmptyStrings = 0, kEmptyInts = 0, kEmptyCoords = 0;
 
 std::string Writer::Run(const GameData& d) {
     // Every cell and crop, and a crop's cell list and kind, gets an id.
-    ids_.reserve(64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
-                 (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0));
+    const size_t objects = 64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
+                           (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0);
+    ids_.Reserve(objects);
+    queue_.reserve(objects);
+    // About what a save of this many objects takes, so the bytes are not moved as they grow.
+    out_.reserve(64 * objects);
     bool isNew;
     int32_t root = GetId(&d, isNew);
     w_.Header(root);
     library_ = FreshId();
     w_.Library(library_, kLibraryName);
     WriteGameData(d, root);
-    while (!queue_.empty()) {
-        Pending p = queue_.front();
-        queue_.pop_front();
+    while (next_ < queue_.size()) {
+        const Pending p = queue_[next_++];
         switch (p.kind) {
             case Kind::StringIntDict:
                 WriteDictionary(*static_cast<const NetDictionary<std::string, int32_t>*>(p.object),
