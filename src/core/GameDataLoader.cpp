@@ -78,58 +78,10 @@ struct Path {
     const char* part;
 };
 
-// The kinds of object a GameData graph has; the value types last.
-enum class K : uint8_t {
-    GameData,
-    String,
-    StringIntDict,
-    CellDict,
-    CropDict,
-    Comparer,
-    Pairs,
-    Cell,
-    Crop,
-    Holder,
-    StringList,
-    IntList,
-    CoordList,
-    StringItems,
-    IntItems,
-    CoordItems,
-    Coord,
-    CellType,
-    StringIntPair,
-    CellPair,
-    CropPair,
-};
+// The kinds of object a GameData graph has (SavedLayout.h), the value types last.
+using K = saved::Kind;
 bool IsValueType(K k) {
     return k >= K::Coord;
-}
-
-// The kind of object a member of `wire` refers to (for the primitives: none, GameData's own).
-constexpr K KindOf(Wire wire) {
-    switch (wire) {
-        case Wire::String:
-            return K::String;
-        case Wire::StringIntDictionary:
-            return K::StringIntDict;
-        case Wire::CellDictionary:
-            return K::CellDict;
-        case Wire::CropDictionary:
-            return K::CropDict;
-        case Wire::StringList:
-            return K::StringList;
-        case Wire::IntList:
-            return K::IntList;
-        case Wire::CoordList:
-            return K::CoordList;
-        case Wire::CellType:
-            return K::CellType;
-        case Wire::ClassReference:
-            return K::Holder;
-        default:
-            return K::GameData;
-    }
 }
 
 // A block made by make_shared beside its object: the counts and the allocator's own header.
@@ -286,7 +238,7 @@ constexpr bool HoldsInPlace(K holder, K inner) {
     }
 }
 
-constexpr size_t kKinds = static_cast<size_t>(K::CropPair) + 1;
+constexpr size_t kKinds = kKindCount;
 // The same as a table, looked up for every object.
 constexpr std::array<std::array<bool, kKinds>, kKinds> kHoldsInPlace = [] {
     std::array<std::array<bool, kKinds>, kKinds> table{};
@@ -907,16 +859,6 @@ class Loader : public NrbfSink {
     int64_t unknownCells_ = 0;
     Coord firstUnknownCell_;
     int32_t firstUnknownValue_ = 0;
-
-    const std::string kStringIntDictStripped = NrbfStripAssemblies(kStringIntDict);
-    const std::string kCellDictStripped = NrbfStripAssemblies(kCellDict);
-    const std::string kCropDictStripped = NrbfStripAssemblies(kCropDict);
-    const std::string kStringIntPairStripped = NrbfStripAssemblies(kStringIntPair);
-    const std::string kCellPairStripped = NrbfStripAssemblies(kCellPair);
-    const std::string kCropPairStripped = NrbfStripAssemblies(kCropPair);
-    const std::string kIntListStripped = NrbfStripAssemblies(kIntList);
-    const std::string kStringListStripped = NrbfStripAssemblies(kStringList);
-    const std::string kCoordListStripped = NrbfStripAssemblies(kCoordList);
 };
 
 bool Loader::Classify(const NrbfObject& o, K& kind) {
@@ -965,36 +907,18 @@ bool Loader::Classify(const NrbfObject& o, K& kind) {
 bool Loader::ClassifyClass(const NrbfObject& o, K& kind) {
     const std::string& name = Stripped(o.classIndex);
     const bool game = doc_.ClassOf(o).libraryId != 0;
-    struct Named {
-        const std::string& name;
-        bool game;
-        K kind;
-    };
-    static const std::string kGameData = "GameData", kCoord = "Coord", kCell = "MapCellData",
-                             kCellType = "CellType", kCrop = "ItemObjectData";
-    const Named known[] = {{kGameData, true, K::GameData},
-                           {kCoord, true, K::Coord},
-                           {kCell, true, K::Cell},
-                           {kCellType, true, K::CellType},
-                           {kCrop, true, K::Crop},
-                           {kStringIntDictStripped, false, K::StringIntDict},
-                           {kCellDictStripped, false, K::CellDict},
-                           {kCropDictStripped, false, K::CropDict},
-                           {kStringIntPairStripped, false, K::StringIntPair},
-                           {kCellPairStripped, false, K::CellPair},
-                           {kCropPairStripped, false, K::CropPair},
-                           {kIntListStripped, false, K::IntList},
-                           {kStringListStripped, false, K::StringList},
-                           {kCoordListStripped, false, K::CoordList}};
-    for (const Named& n : known)
-        if (name == n.name && (game || !n.game)) {
-            kind = n.kind;
+    // The stripped names of the classes of SavedLayout's table, worked out once.
+    static const auto kKnown = [] {
+        std::vector<std::pair<std::string, const KindClass*>> known;
+        for (const KindClass& k : kKindClasses)
+            known.emplace_back(k.game ? k.name : NrbfStripAssemblies(k.name), &k);
+        return known;
+    }();
+    for (const auto& [known, k] : kKnown)
+        if (name == known && (game || !k->game) && !(game && k->kind == K::Holder)) {
+            kind = k->kind;
             return true;
         }
-    if (name == kTypeHolder && !game) {
-        kind = K::Holder;
-        return true;
-    }
     for (const char* comparer : {"GenericEqualityComparer`1", "ObjectEqualityComparer`1",
                                  "EqualityComparer`1+DefaultComparer"})
         for (const char* key : {"System.String", "Coord"})

@@ -101,22 +101,6 @@ class Writer {
     std::string Run(const GameData& d);
 
   private:
-    enum class Kind {
-        StringIntDict,
-        CellDict,
-        CropDict,
-        Comparer,
-        Pairs,
-        StringList,
-        IntList,
-        CoordList,
-        StringItems,
-        IntItems,
-        CoordItems,
-        Cell,
-        Crop,
-        TypeHolder
-    };
     struct Pending {
         Kind kind;
         const void* object;
@@ -303,20 +287,22 @@ std::string Writer::Run(const GameData& d) {
         switch (p.kind) {
             case Kind::StringIntDict:
                 WriteDictionary(*static_cast<const NetDictionary<std::string, int32_t>*>(p.object),
-                                p.id, kStringIntDict, kStringComparer, &kStringComparerKey,
-                                kStringIntPair, 0);
+                                p.id, ClassNameOf(Kind::StringIntDict), kStringComparer,
+                                &kStringComparerKey, ClassNameOf(Kind::StringIntPair), 0);
                 break;
             case Kind::CellDict:
                 WriteDictionary(
                     *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(
                         p.object),
-                    p.id, kCellDict, kCoordComparer, &kCoordComparerKey, kCellPair, 1);
+                    p.id, ClassNameOf(Kind::CellDict), kCoordComparer, &kCoordComparerKey,
+                    ClassNameOf(Kind::CellPair), 1);
                 break;
             case Kind::CropDict:
                 WriteDictionary(
                     *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(
                         p.object),
-                    p.id, kCropDict, kCoordComparer, &kCoordComparerKey, kCropPair, 2);
+                    p.id, ClassNameOf(Kind::CropDict), kCoordComparer, &kCoordComparerKey,
+                    ClassNameOf(Kind::CropPair), 2);
                 break;
             case Kind::Comparer:
                 Describe(p.id, MakeClass(p.object == &kStringComparerKey ? kStringComparer
@@ -327,17 +313,19 @@ std::string Writer::Run(const GameData& d) {
                 WritePairs(p.object, p.id, p.which);
                 break;
             case Kind::StringList:
-                WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id, kStringList,
-                          MT::StringArray(), Kind::StringItems, &kEmptyStrings, kStringListSlot);
+                WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id,
+                          ClassNameOf(Kind::StringList), MT::StringArray(), Kind::StringItems,
+                          &kEmptyStrings, kStringListSlot);
                 break;
             case Kind::IntList:
-                WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id, kIntList,
-                          MT::ArrayOf(P::Int32), Kind::IntItems, &kEmptyInts, kIntListSlot);
+                WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id,
+                          ClassNameOf(Kind::IntList), MT::ArrayOf(P::Int32), Kind::IntItems,
+                          &kEmptyInts, kIntListSlot);
                 break;
             case Kind::CoordList:
-                WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id, kCoordList,
-                          MT::Class("Coord[]", library_), Kind::CoordItems, &kEmptyCoords,
-                          kCoordListSlot);
+                WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id,
+                          ClassNameOf(Kind::CoordList), MT::Class("Coord[]", library_),
+                          Kind::CoordItems, &kEmptyCoords, kCoordListSlot);
                 break;
             case Kind::StringItems: {
                 // The key is the list (one past its address), or the shared empty array.
@@ -381,8 +369,17 @@ std::string Writer::Run(const GameData& d) {
             case Kind::Crop:
                 WriteCrop(*static_cast<const ItemObjectData*>(p.object), p.id);
                 break;
-            case Kind::TypeHolder:
+            case Kind::Holder:
                 WriteTypeHolder(*static_cast<const std::string*>(p.object), p.id);
+                break;
+            // Written in place where they are met, never queued.
+            case Kind::GameData:
+            case Kind::String:
+            case Kind::Coord:
+            case Kind::CellType:
+            case Kind::StringIntPair:
+            case Kind::CellPair:
+            case Kind::CropPair:
                 break;
         }
     }
@@ -400,21 +397,15 @@ MT Writer::TypeOf(Wire wire) const {
         case Wire::String:
             return MT::String();
         case Wire::StringIntDictionary:
-            return MT::System(kStringIntDict);
         case Wire::CellDictionary:
-            return MT::System(kCellDict);
         case Wire::CropDictionary:
-            return MT::System(kCropDict);
         case Wire::StringList:
-            return MT::System(kStringList);
         case Wire::IntList:
-            return MT::System(kIntList);
         case Wire::CoordList:
-            return MT::System(kCoordList);
+        case Wire::ClassReference:
+            return MT::System(ClassNameOf(KindOf(wire)));
         case Wire::CellType:
             return MT::Class(CellTypeClass::kName, library_);
-        case Wire::ClassReference:
-            return MT::System(kTypeHolder);
     }
     return {};
 }
@@ -465,7 +456,7 @@ void Writer::Value(const std::shared_ptr<NetList<Coord>>& v) {
     ScheduleOrNull(v.get(), Kind::CoordList);
 }
 void Writer::Value(const Type& v) {
-    ScheduleOrNull(v ? &v.FullName() : nullptr, Kind::TypeHolder);
+    ScheduleOrNull(v ? &v.FullName() : nullptr, Kind::Holder);
 }
 
 void Writer::WriteGameData(const GameData& d, int32_t id) {
@@ -505,9 +496,10 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
     const void* dict = static_cast<const char*>(key) - 1;
     if (which == 0) {
         auto& d = *static_cast<const NetDictionary<std::string, int32_t>*>(dict);
-        w_.BinaryArraySingle(id, d.Count(), MT::System(kStringIntPair));
-        const NrbfClass pair = MakeClass(kStringIntPair, 0, {kPairMembers[0], kPairMembers[1]},
-                                         {MT::String(), MT::Of(P::Int32)});
+        w_.BinaryArraySingle(id, d.Count(), MT::System(ClassNameOf(Kind::StringIntPair)));
+        const NrbfClass pair =
+            MakeClass(ClassNameOf(Kind::StringIntPair), 0, {kPairMembers[0], kPairMembers[1]},
+                      {MT::String(), MT::Of(P::Int32)});
         int32_t reuse = 0;
         for (const auto& e : d) {
             DescribeEach(pair, reuse);
@@ -517,11 +509,11 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
     } else if (which == 1) {
         WriteObjectPairs(
             *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(dict), id,
-            kCellPair, "MapCellData", Kind::Cell);
+            ClassNameOf(Kind::CellPair), kCellName.c_str(), Kind::Cell);
     } else {
         WriteObjectPairs(
             *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(dict), id,
-            kCropPair, "ItemObjectData", Kind::Crop);
+            ClassNameOf(Kind::CropPair), kCropName.c_str(), Kind::Crop);
     }
 }
 
@@ -584,7 +576,7 @@ void Writer::WriteCrop(const ItemObjectData& crop, int32_t id) {
 void Writer::WriteTypeHolder(const std::string& fullName, int32_t id) {
     Describe(id, kHolderSlot, [] {
         const auto& m = kClassReferenceMembers;
-        return MakeClass(kTypeHolder, 0, {m[0], m[1], m[2]},
+        return MakeClass(ClassNameOf(Kind::Holder), 0, {m[0], m[1], m[2]},
                          {MT::String(), MT::Of(P::Int32), MT::String()});
     });
     FreshString(fullName);
