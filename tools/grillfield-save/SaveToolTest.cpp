@@ -15,6 +15,7 @@
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/files.h"
+#include "support/HostileSaves.h"
 #include "support/SaveRecords.h"
 #include "support/TempDataFolder.h"
 
@@ -197,6 +198,21 @@ TEST(SaveToolTest, ADumpThatCannotBeWrittenOutFailsWithALine) {
     std::ostringstream err;
     EXPECT_EQ(SaveTool::Run({"dump", save}, full, err), 1);
     EXPECT_EQ(err.str(), "grillfield-save: the dump of " + save + " cannot be written out\n");
+}
+
+TEST(SaveToolTest, EveryFileTheGameLoadsDumps) {
+    TempDataFolder folder;
+    int loads = 0;
+    for (const HostileSave& h : HostileSaves(256 << 10)) {
+        SCOPED_TRACE(h.name);
+        WriteFile(SaveLoadController::SavePath(), h.bytes);
+        const bool gameLoads = SaveLoadController::LoadData() != nullptr;
+        WriteFile(folder.File("copy.tarvo"), h.bytes);
+        Result r = RunTool({"dump", folder.File("copy.tarvo")});
+        EXPECT_EQ(r.code == 0, gameLoads) << r.err;
+        loads += gameLoads ? 1 : 0;
+    }
+    EXPECT_GE(loads, 4);
 }
 
 TEST(SaveToolTest, DumpOfAMissingFileFails) {
