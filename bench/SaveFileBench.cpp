@@ -18,6 +18,7 @@
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/CountingHeap.h"
 #include "support/HostileSaves.h"
@@ -66,6 +67,24 @@ void BM_SaveLargeFile(benchmark::State& state) {
     if (log.Count(LogLevel::Exception) != 0) state.SkipWithError("a save failed");
 }
 BENCHMARK(BM_SaveLargeFile)->Unit(benchmark::kMillisecond);
+
+// The same save as the window's game makes it: what the frame that saves pays (the record read
+// into bytes and handed to the writer thread); the write itself is waited for untimed.
+void BM_SaveLargeFileOnTheWriterThread(benchmark::State& state) {
+    BenchDataFolder folder("grillfield-bench");
+    Files::SetWriterThread(true);
+    const GameData& record = Large();
+    ScopedLogCapture log;
+    for (auto _ : state) {
+        SaveLoadController::SaveData(record);
+        state.PauseTiming();
+        Files::Wait();
+        state.ResumeTiming();
+    }
+    Files::SetWriterThread(false);
+    if (log.Count(LogLevel::Exception) != 0) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_SaveLargeFileOnTheWriterThread)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargeFile(benchmark::State& state) {
     BenchDataFolder folder("grillfield-bench");
