@@ -11,10 +11,10 @@
 #include "app/WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
 #include "platform/application.h"
 #include "platform/backend/posix/PosixFiles.h"
 #include "platform/files.h"
+#include "script/PlayScript.h"
 
 using gf::Refuse;
 
