@@ -26,22 +26,20 @@ void NullFilesBackend::Heal(Step step) {
 bool NullFilesBackend::WriteAtomic(const std::string& path, std::string_view bytes,
                                    std::string& error) {
     const std::string temp = path + ".tmp";
-    std::string why;
-    if (Failing(Step::Create, why)) {
-        error = "cannot create " + temp + ": " + why;
-        return false;
-    }
-    if (Failing(Step::Write, why)) {
-        error = "cannot write " + temp + ": " + why;
-        return false;
-    }
-    if (Failing(Step::Flush, why)) {
-        error = "cannot flush " + temp + ": " + why;
-        return false;
-    }
-    if (Failing(Step::Rename, why)) {
-        error = "cannot replace " + path + ": " + why;
-        return false;
+    const struct {
+        Step step;
+        const char* what;
+        const std::string& name;
+    } steps[] = {{Step::Create, "cannot create ", temp},
+                 {Step::Write, "cannot write ", temp},
+                 {Step::Flush, "cannot flush ", temp},
+                 {Step::Rename, "cannot replace ", path}};
+    for (const auto& s : steps) {
+        std::string why;
+        if (Failing(s.step, why)) {
+            error = s.what + s.name + ": " + why;
+            return false;
+        }
     }
     files_[path] = std::string(bytes);
     ++writes_;

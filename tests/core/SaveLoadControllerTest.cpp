@@ -349,36 +349,52 @@ TEST(SaveLoadControllerTest, ClaimingTheFolderRemovesOnlyTheTemporaryFilesOfKill
     EXPECT_NE(SaveLoadController::LoadData(), nullptr);
 }
 
+// Another game: a child process that claims the data folder and holds it until it is ended.
+class OtherGame {
+  public:
+    OtherGame() {
+        if (::pipe(ready_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte = SaveLoadController::ClaimDataFolder() ? 'n' : 'y';
+            (void)!::write(ready_[1], &byte, 1);
+            (void)!::read(done_[0], &byte, 1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        claimed_ = pid_ > 0 && ::read(ready_[0], &byte, 1) == 1 && byte == 'y';
+    }
+    ~OtherGame() { End(); }
+    bool claimed() const { return claimed_; }
+    void End() {
+        if (pid_ <= 0) return;
+        char byte = 0;
+        (void)!::write(done_[1], &byte, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        for (int fd : {ready_[0], ready_[1], done_[0], done_[1]}) ::close(fd);
+    }
+
+  private:
+    int ready_[2] = {-1, -1}, done_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool claimed_ = false;
+};
+
 TEST(SaveLoadControllerTest, AFolderHeldByAnotherGameIsRefusedAndLeftAlone) {
     TempDataFolder folder;
     const std::string save = SaveLoadController::SavePath();
-    // The other game: a child process that claims the folder and holds it until told to end.
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        const bool claimed = !SaveLoadController::ClaimDataFolder();
-        char byte = claimed ? 'y' : 'n';
-        (void)!::write(ready[1], &byte, 1);
-        (void)!::read(done[0], &byte, 1);
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    OtherGame other;
+    ASSERT_TRUE(other.claimed());
     WriteFile(save + ".tmp-99-1", "the other game's save in progress");
     EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
               folder.path() + " is already in use by another Grillfield");
     EXPECT_EQ(ReadFileBytes(save + ".tmp-99-1"), "the other game's save in progress");
-    (void)!::write(done[1], &byte, 1);
-    int status = 0;
-    ::waitpid(other, &status, 0);
+    other.End();
     // Once it has ended, the folder is free again.
     EXPECT_EQ(SaveLoadController::ClaimDataFolder(), std::nullopt);
     EXPECT_FALSE(fs::exists(save + ".tmp-99-1"));
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST(SaveLoadControllerTest, TwoSaversAtOnceNeverLeaveAFileThatDoesNotLoad) {
@@ -512,19 +528,22 @@ TEST(SaveLoadControllerTest, AFolderThatCannotBeLockedAtAllRefusesTheStart) {
               folder + " is already in use by another Grillfield");
 }
 
-// The first game is a child process that claims the folder and holds it until told to end; then
-// `meanwhile` changes the folder under it, and this process, the second game, must be refused.
+// The first game holds the folder; `meanwhile` changes the folder under it, and this process, the
+// second game, must be refused.
 TEST(SaveLoadControllerTest, ASecondGameIsRefusedWhateverBecameOfTheLockFile) {
     const struct {
         const char* name;
-        std::function<void(const std::string& lock)> before, meanwhile;
+        std::function<void(const std::string&lock)> before, meanwhile;
     } cases[] = {
         {"the lock file as it is", {}, {}},
         {"a folder in the lock file's place",
-         [](const std::string& lock) { fs::create_directory(lock); }, {}},
-        {"the lock file removed while the first game runs", {},
+         [](const std::string& lock) { fs::create_directory(lock); },
+         {}},
+        {"the lock file removed while the first game runs",
+         {},
          [](const std::string& lock) { fs::remove(lock); }},
-        {"the lock file replaced by a folder while the first game runs", {},
+        {"the lock file replaced by a folder while the first game runs",
+         {},
          [](const std::string& lock) {
              fs::remove(lock);
              fs::create_directory(lock);
@@ -535,27 +554,11 @@ TEST(SaveLoadControllerTest, ASecondGameIsRefusedWhateverBecameOfTheLockFile) {
         TempDataFolder folder;
         const std::string lock = folder.File(SaveLoadController::kLockFileName);
         if (c.before) c.before(lock);
-        int ready[2], done[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(done), 0);
-        const pid_t first = ::fork();
-        ASSERT_GE(first, 0);
-        if (first == 0) {
-            char byte = SaveLoadController::ClaimDataFolder() ? 'n' : 'y';
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(done[0], &byte, 1);
-            ::_exit(0);
-        }
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        EXPECT_EQ(byte, 'y');
+        OtherGame first;
+        EXPECT_TRUE(first.claimed());
         if (c.meanwhile) c.meanwhile(lock);
         EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
                   folder.path() + " is already in use by another Grillfield");
-        (void)!::write(done[1], &byte, 1);
-        int status = 0;
-        ::waitpid(first, &status, 0);
-        for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
     }
 }
 
