@@ -1,5 +1,3 @@
-#include "platform/files.h"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/posix/PosixFiles.h"
+#include "platform/files.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -38,8 +37,7 @@ TEST(FilesTest, AWriteThatFailsAtAnyStepLeavesTheOldFileAsItWas) {
 // middle of a write.
 class GatedFiles : public NullFilesBackend {
   public:
-    bool WriteAtomic(const std::string& path, std::string_view bytes,
-                     std::string& error) override {
+    bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
         std::unique_lock<std::mutex> lock(mutex_);
         begun_.push_back(std::string(bytes));
         changed_.notify_all();
