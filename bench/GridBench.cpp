@@ -12,6 +12,7 @@
 #include "BenchDataFolder.h"
 #include "QuietLog.h"
 #include "core/GameController.h"
+#include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "core/TimeController.h"
 #include "crops/Harvester.h"
@@ -259,10 +260,10 @@ void BM_PlantOneCell(benchmark::State& state) {
 }
 BENCHMARK(BM_PlantOneCell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// The frames of a 64×64 field full of 1×1 crops while the game autosaves: a harvest's money comes
-// every two seconds and the record is saved a second later, as play saves it. Reports the median
-// frame and the worst one (the frame of a save), the save written on the frame (arg 0) or on the
-// writer thread (arg 1, the window's way).
+// The frames of a 64×64 field full of 1×1 growing crops while the game autosaves, as play saves
+// it (the growing field changes the record every frame: a save every five seconds). Reports the
+// median frame without a save against the frames that save, the save written on the frame (arg
+// 0, the headless way) or on the writer thread (arg 1, the window's way).
 void BM_AutosaveFrameOf64x64(benchmark::State& state) {
     constexpr int kSide = 64;
     Farm farm(kSide, kSide, 8);
@@ -274,29 +275,46 @@ void BM_AutosaveFrameOf64x64(benchmark::State& state) {
         state.SkipWithError("the field is not full");
     Files::SetWriterThread(state.range(0) != 0);
     farm.game->autoSave = true;
-    std::vector<double> frames;
+    bool saving = false;
+    farm.game->onBeforeSave.AddListener([&saving] { saving = true; });
+    std::vector<double> frames, saves;  // the frames without a save, and those with one
     const int kFrames = 60 * 20;
     for (auto _ : state) {
         frames.clear();
+        saves.clear();
         for (int i = 0; i < kFrames; ++i) {
             if (i % 120 == 0) farm.game->AddMoney(1);
+            saving = false;
             const auto start = std::chrono::steady_clock::now();
             farm.Step();
-            frames.push_back(
+            const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+                    .count();
+            (saving ? saves : frames).push_back(ms);
         }
     }
     farm.game->autoSave = false;
     Files::Wait();
     Files::SetWriterThread(false);
+    if (saves.empty()) {
+        state.SkipWithError("no frame saved");
+        return;
+    }
     std::sort(frames.begin(), frames.end());
+    std::sort(saves.begin(), saves.end());
     const double median = frames[frames.size() / 2];
+    state.counters["saves"] = static_cast<double>(saves.size());
     state.counters["median_frame_ms"] = median;
-    state.counters["worst_frame_ms"] = frames.back();
-    state.counters["worst_over_median"] = frames.back() / median;
+    state.counters["median_save_frame_ms"] = saves[saves.size() / 2];
+    state.counters["worst_save_frame_ms"] = saves.back();
+    state.counters["save_over_median"] = saves[saves.size() / 2] / median;
     state.counters["file_bytes"] = static_cast<double>(
         std::filesystem::file_size(farm.folder.path + "/" + SaveLoadController::saveFileName));
+    // Of a save frame, the record read into bytes.
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(GameDataSerializer::Serialize(*farm.game->GetGameData()));
+    state.counters["serialise_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 BENCHMARK(BM_AutosaveFrameOf64x64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
