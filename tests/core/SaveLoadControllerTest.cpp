@@ -349,13 +349,15 @@ TEST(SaveLoadControllerTest, ClaimingTheFolderRemovesOnlyTheTemporaryFilesOfKill
     EXPECT_NE(SaveLoadController::LoadData(), nullptr);
 }
 
-// Another game: a child process that claims the data folder and holds it until it is ended.
+// Another game: a child process that claims the data folder and holds it until it is ended,
+// played by `user` when given (this process must be root to give one).
 class OtherGame {
   public:
-    OtherGame() {
+    explicit OtherGame(std::optional<uid_t> user = std::nullopt) {
         if (::pipe(ready_) != 0 || ::pipe(done_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(1);
             char byte = SaveLoadController::ClaimDataFolder() ? 'n' : 'y';
             (void)!::write(ready_[1], &byte, 1);
             (void)!::read(done_[0], &byte, 1);
@@ -534,27 +536,42 @@ TEST(SaveLoadControllerTest, ASecondGameIsRefusedWhateverBecameOfTheLockFile) {
     const struct {
         const char* name;
         std::function<void(const std::string&lock)> before, meanwhile;
+        bool firstIsNobody = false;
     } cases[] = {
-        {"the lock file as it is", {}, {}},
+        {"the lock file as it is", {}, {}, false},
+        // The lock file is root's and may not be written by the first game's user: it holds
+        // the folder all the same.
+        {"the lock file another user's",
+         [](const std::string& lock) {
+             WriteFile(lock, "");
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+         },
+         {},
+         true},
         {"a folder in the lock file's place",
          [](const std::string& lock) { fs::create_directory(lock); },
-         {}},
+         {},
+         false},
         {"the lock file removed while the first game runs",
          {},
-         [](const std::string& lock) { fs::remove(lock); }},
+         [](const std::string& lock) { fs::remove(lock); },
+         false},
         {"the lock file replaced by a folder while the first game runs",
          {},
          [](const std::string& lock) {
              fs::remove(lock);
              fs::create_directory(lock);
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.firstIsNobody && ::geteuid() != 0) continue;  // only root can play another user
         TempDataFolder folder;
         const std::string lock = folder.File(SaveLoadController::kLockFileName);
         if (c.before) c.before(lock);
-        OtherGame first;
+        OtherGame first(c.firstIsNobody ? std::optional<uid_t>(65534) : std::nullopt);
         EXPECT_TRUE(first.claimed());
         if (c.meanwhile) c.meanwhile(lock);
         EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
