@@ -829,10 +829,6 @@ void PutType(std::string& out, NrbfRecordType t) {
 }
 }  // namespace
 
-void NrbfWriter::Int32(int32_t v) {
-    PutI32(out_, v);
-}
-
 void NrbfWriter::Single(float v) {
     uint32_t u;
     std::memcpy(&u, &v, sizeof u);
@@ -903,21 +899,10 @@ void NrbfWriter::ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c) 
     if (c.libraryId != 0) Int32(c.libraryId);
 }
 
-void NrbfWriter::ClassWithId(int32_t objectId, int32_t metadataId) {
-    PutType(out_, NrbfRecordType::ClassWithId);
-    Int32(objectId);
-    Int32(metadataId);
-}
-
 void NrbfWriter::ObjectString(int32_t objectId, std::string_view value) {
     PutType(out_, NrbfRecordType::BinaryObjectString);
     Int32(objectId);
     LengthPrefixedString(value);
-}
-
-void NrbfWriter::Reference(int32_t idRef) {
-    PutType(out_, NrbfRecordType::MemberReference);
-    Int32(idRef);
 }
 
 void NrbfWriter::Null() {

@@ -293,9 +293,16 @@ class NrbfWriter {
     void Library(int32_t libraryId, std::string_view name);
     // Writes the class description; libraryId 0 writes a SystemClassWithMembersAndTypes.
     void ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c);
-    void ClassWithId(int32_t objectId, int32_t metadataId);
+    void ClassWithId(int32_t objectId, int32_t metadataId) {
+        out_.push_back(static_cast<char>(NrbfRecordType::ClassWithId));
+        Int32(objectId);
+        Int32(metadataId);
+    }
     void ObjectString(int32_t objectId, std::string_view value);
-    void Reference(int32_t idRef);
+    void Reference(int32_t idRef) {
+        out_.push_back(static_cast<char>(NrbfRecordType::MemberReference));
+        Int32(idRef);
+    }
     void Null();
     // A run of `count` nulls inside an array, in the record .NET picks for that count.
     void Nulls(int32_t count);
@@ -306,8 +313,14 @@ class NrbfWriter {
     void MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits);
     void MessageEnd();
 
-    // Raw values: class members of primitive type and primitive array elements.
-    void Int32(int32_t v);
+    // Raw values: class members of primitive type and primitive array elements. The few that a
+    // large record writes tens of thousands of times are inline.
+    void Int32(int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
+                           static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+        out_.append(b, 4);
+    }
     void Boolean(bool v) { out_.push_back(v ? '\1' : '\0'); }
     void Single(float v);
     void Byte(uint8_t v) { out_.push_back(static_cast<char>(v)); }
