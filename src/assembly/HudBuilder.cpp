@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "assembly/OrderFarms.h"
 #include "assembly/OrientedLayout.h"
 #include "assembly/Widgets.h"
 #include "content/ComponentSettings.h"
@@ -25,6 +26,7 @@
 #include "hud/DimmedLook.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
+#include "hud/SlowCutHint.h"
 #include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
 #include "upgrades/UpgradeController.h"
@@ -283,6 +285,35 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     }
 }
 
+// The first session's parting tip, a banner where the full-plot hint stands.
+GameObject* BuildSlowCutHint(Transform& hud, const GameContent& content) {
+    GameObject* holder = MakeRect("SlowCutTip", hud, RectLayout::Fill());
+    auto* tip = holder->AddComponent<SlowCutHint>();
+    for (const LevelContent* level : LevelsInPlayOrder(content)) {
+        SlowCutHint::Cut cut;
+        for (const std::string& name : level->crops)
+            if (const CropContent* crop = content.FindCrop(name); crop && crop->slow)
+                cut = {crop->name, static_cast<float>(crop->growingTime)};
+        tip->cuts.push_back(cut);
+    }
+    Image* banner =
+        MakeImage("SlowCutBanner", holder->transform(), RectLayout::Fill(), "Panel", kPanelSolid);
+    Orient(banner->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
+           RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
+    tip->text = MakeText("Text", banner->transform(),
+                         RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}}, "", 19, kGold);
+    Button* gotIt = MakeButton("CloseSlowCutTip", banner->transform(),
+                               RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
+                               Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
+    Ref<SlowCutHint> self = tip;
+    gotIt->onClick.AddListener([self] {
+        if (self) self->Close();
+    });
+    banner->gameObject().SetActive(false);
+    tip->banner = &banner->gameObject();
+    return &banner->gameObject();
+}
+
 // The card after time away: over a dimmed screen, a tap on the button or beside the card closes it.
 void BuildWelcomeBack(Transform& screen) {
     // The holder stays active to answer for the card, which comes and goes.
@@ -312,11 +343,12 @@ void BuildWelcomeBack(Transform& screen) {
 
 // The day's orders: a button under the counter (beside the field when turned) and a card over
 // a dimmed screen with a row an order. The button gives way to `yieldTo` while that shows.
-void BuildOrders(Transform& hud, Transform& screen, GameScene& game, GameObject& yieldTo) {
+void BuildOrders(Transform& hud, Transform& screen, GameScene& game,
+                 std::vector<Ref<GameObject>> yieldTo) {
     GameObject* holder = MakeRect("DailyOrders", screen, RectLayout::Fill());
     auto* panel = holder->AddComponent<DailyOrdersPanel>();
     panel->orders = game.orders;
-    panel->yieldTo = &yieldTo;
+    panel->yieldTo = std::move(yieldTo);
     if (game.topUpHint) panel->toast = game.topUpHint->GetComponent<TimedHint>();
 
     Button* open = MakeButton("OrdersButton", hud, RectLayout::Fill(), "ButtonGreen",
@@ -479,7 +511,8 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
             onboarding->firstUpgradePrice = u.tiers[1].price;
 
     // Before the upgrade menu, whose backdrop dims it with the rest of the screen.
-    BuildOrders(hud->transform(), screen, game, hint->gameObject());
+    GameObject* tip = BuildSlowCutHint(hud->transform(), content);
+    BuildOrders(hud->transform(), screen, game, {&hint->gameObject(), tip});
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =

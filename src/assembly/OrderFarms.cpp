@@ -5,15 +5,19 @@
 
 namespace gf {
 
-std::vector<DailyOrders::Farm> OrderFarms(const GameContent& content) {
+std::vector<const LevelContent*> LevelsInPlayOrder(const GameContent& content) {
     std::vector<const LevelContent*> levels;
     for (const std::string& name : content.levelOrder)
         for (const LevelContent& level : content.levels)
             if (level.levelName == name) levels.push_back(&level);
     if (levels.empty())
         for (const LevelContent& level : content.levels) levels.push_back(&level);
+    return levels;
+}
+
+std::vector<DailyOrders::Farm> OrderFarms(const GameContent& content) {
     std::vector<DailyOrders::Farm> farms;
-    for (const LevelContent* level : levels) {
+    for (const LevelContent* level : LevelsInPlayOrder(content)) {
         DailyOrders::Farm farm;
         for (const CropContent& crop : content.crops) {
             const bool sold = level->crops.empty() ||

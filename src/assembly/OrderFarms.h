@@ -10,6 +10,9 @@
 
 namespace gf {
 
+// The levels in the order they are played (the level order, else the file's order).
+std::vector<const LevelContent*> LevelsInPlayOrder(const GameContent& content);
+
 std::vector<DailyOrders::Farm> OrderFarms(const GameContent& content);
 
 }  // namespace gf

@@ -119,6 +119,7 @@ nlohmann::ordered_json GameExtras::ToJson() const {
         list.push_back(std::move(order));
     }
     j["orders"] = std::move(list);
+    j["slowCutSuggested"] = slowCutSuggested;
     return j;
 }
 
@@ -138,7 +139,8 @@ std::shared_ptr<GameExtras> GameExtras::FromJson(const nlohmann::json& j, std::s
     auto extras = std::make_shared<GameExtras>();
     if (!r.Number("lastSaveWallClock", extras->lastSaveWallClock, 0, 1e12) ||
         !r.Whole("ordersDay", extras->ordersDay, 0, 1e9) ||
-        !r.Whole("streak", extras->streak, 0, 1e6))
+        !r.Whole("streak", extras->streak, 0, 1e6) ||
+        !r.Bool("slowCutSuggested", extras->slowCutSuggested))
         return nullptr;
     if (const nlohmann::json* list = r.Find("orders")) {
         if (!list->is_array() || list->size() > DailyOrder::kMostOrders) {

@@ -42,6 +42,9 @@ class GameExtras {
     int32_t streak = 0;
     std::vector<DailyOrder> orders;
 
+    // The first session's parting tip (plant a slow cut before leaving) was given.
+    bool slowCutSuggested = false;
+
     nlohmann::ordered_json ToJson() const;
     // The extras of such an object, or nullptr with `error` naming the member that is wrong.
     static std::shared_ptr<GameExtras> FromJson(const nlohmann::json& j, std::string& error);

@@ -24,10 +24,14 @@ void DailyOrdersPanel::Start() {
 }
 
 void DailyOrdersPanel::Update() {
-    // The button gives way to a banner in its place (the full-plot hint) while that shows.
-    if (button && yieldTo) {
-        const bool free = !yieldTo->activeSelf();
-        if (button->activeSelf() != free) button->SetActive(free);
+    // The button shows once there are orders, and gives way to a banner in its place (the
+    // full-plot hint) while that shows.
+    if (button) {
+        const DailyOrders* o = orders.get();
+        bool shown = o && !o->Orders().empty();
+        for (const Ref<GameObject>& banner : yieldTo)
+            shown = shown && !(banner && banner->activeSelf());
+        if (button->activeSelf() != shown) button->SetActive(shown);
     }
     if (!open_) return;
     sinceRedraw_ += scene().unscaledDeltaTime();
@@ -78,8 +82,10 @@ void DailyOrdersPanel::Redraw() {
             if (shown && list[i].done) {
                 text = "DONE";
             } else if (shown && list[i].kind == DailyOrder::Kind::Earn) {
-                text = PriceText::GetText(
-                    static_cast<int>(std::min<int64_t>(list[i].progress, INT32_MAX)));
+                auto money = [](int64_t m) {
+                    return PriceText::GetText(static_cast<int>(std::min<int64_t>(m, INT32_MAX)));
+                };
+                text = money(list[i].progress) + "/" + money(list[i].target);
             } else if (shown) {
                 text = std::to_string(list[i].progress) + "/" + std::to_string(list[i].target);
             }

@@ -34,8 +34,8 @@ class DailyOrdersPanel : public Component {
     std::vector<Row> rows;
     Ref<Text> streakText;
     Ref<Text> nextText;
-    Ref<TimedHint> toast;     // "Order done! +$4.5k"
-    Ref<GameObject> yieldTo;  // a banner that has the button's place while it shows
+    Ref<TimedHint> toast;                  // "Order done! +$4.5k"
+    std::vector<Ref<GameObject>> yieldTo;  // banners that have the button's place while they show
 
     void Start() override;
     void Update() override;

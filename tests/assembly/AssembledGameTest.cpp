@@ -26,6 +26,7 @@
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
 #include "hud/GrowthLabel.h"
+#include "hud/SlowCutHint.h"
 #include "hud/WelcomeBackCard.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -871,6 +872,25 @@ TEST_F(AssembledGameTest, AfterTimeAwayACardSaysWhatCookedUntilItIsClosed) {
     Play("tap-ui CloseWelcomeBack\nwait 0.1\n");
     EXPECT_FALSE(card->Showing());
     EXPECT_EQ(labels[0]->label->text, "READY");
+}
+
+// Four minutes into the first session the game suggests the farm's slow cut for the time away,
+// once: the next start does not say it again.
+TEST_F(AssembledGameTest, TheFirstSessionEndsWithATipForTheTimeAway) {
+    auto* tip = scene_->FindObjectOfType<SlowCutHint>();
+    ASSERT_NE(tip, nullptr);
+    Play("wait 239\n");
+    EXPECT_FALSE(tip->Showing());
+    Play("wait 1.5\n");
+    ASSERT_TRUE(tip->Showing());
+    EXPECT_EQ(tip->text->text, "Off soon? Plant a Brisket:\nit cooks 20 min while you are away.");
+    Play("tap-ui CloseSlowCutTip\nwait 0.1\n");
+    EXPECT_FALSE(tip->Showing());
+    scene_->Quit();
+    Boot();
+    tip = scene_->FindObjectOfType<SlowCutHint>();
+    Play("wait 241\n");
+    EXPECT_FALSE(tip->Showing());
 }
 
 // A first start and a quick return greet no one.

@@ -1,0 +1,43 @@
+#include "hud/SlowCutHint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameController.h"
+
+namespace gf {
+
+void SlowCutHint::Update() {
+    const float dt = scene().unscaledDeltaTime();
+    if (shownFor_ >= 0) {
+        shownFor_ += dt;
+        if (shownFor_ >= kShownSeconds) Close();
+        return;
+    }
+    GameController* game = GameController::Instance();
+    if (!game || game->Extras().slowCutSuggested || cuts.empty()) return;
+    played_ += dt;
+    if (played_ < kAfterSeconds) return;
+    const Cut& cut =
+        cuts[std::min<size_t>(static_cast<size_t>(std::max(0, game->GetLevel())), cuts.size() - 1)];
+    if (cut.name.empty()) return;
+    game->Extras().slowCutSuggested = true;
+    if (Text* t = text.get()) t->text = TipText(cut);
+    if (banner) banner->SetActive(true);
+    shownFor_ = 0;
+}
+
+void SlowCutHint::Close() {
+    shownFor_ = -1;
+    if (banner) banner->SetActive(false);
+}
+
+std::string SlowCutHint::TipText(const Cut& cut) {
+    const long minutes = std::lround(cut.growingTime / 60);
+    const std::string time = minutes >= 60 && minutes % 60 == 0
+                                 ? std::to_string(minutes / 60) + " h"
+                                 : std::to_string(minutes) + " min";
+    return "Off soon? Plant a " + cut.name + ":\nit cooks " + time + " while you are away.";
+}
+
+}  // namespace gf
