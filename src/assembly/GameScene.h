@@ -20,6 +20,7 @@ class Item;
 class ItemController;
 class DailyOrders;
 class FieldLens;
+class Franchise;
 class Map;
 class MoneyParticleController;
 class RectTransform;
@@ -46,6 +47,7 @@ struct GameScene {
     Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field
     Ref<FieldLens> lens;                   // the main camera's framing of the field
     Ref<DailyOrders> orders;               // the day's orders
+    Ref<Franchise> franchise;              // a new start with a bonus, after the endless farm
 };
 
 }  // namespace gf

@@ -24,6 +24,7 @@
 #include "hud/CatalogueList.h"
 #include "hud/DailyOrdersPanel.h"
 #include "hud/DimmedLook.h"
+#include "hud/FranchisePanel.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
 #include "hud/SlowCutHint.h"
@@ -314,6 +315,47 @@ GameObject* BuildSlowCutHint(Transform& hud, const GameContent& content) {
     return &banner->gameObject();
 }
 
+// The franchise's offer: a button in the band under the top bar (beside the field when turned)
+// once the endless farm is bought up, and its card with the bonus before the player confirms.
+void BuildFranchise(Transform& hud, Transform& screen, GameScene& game) {
+    GameObject* holder = MakeRect("Franchise", screen, RectLayout::Fill());
+    auto* panel = holder->AddComponent<FranchisePanel>();
+    panel->franchise = game.franchise;
+    Button* open = MakeButton("FranchiseButton", hud, RectLayout::Fill(), "ButtonGreen",
+                              Color{0.3f, 0.75f, 0.3f, 1}, "NEW FRANCHISE", 22);
+    Orient(open->gameObject(), RectLayout::At({0.5f, 1}, {240, 56}, {40, -98}),
+           RectLayout::At({1, 1}, {220, 56}, {-16, -168}));
+    panel->button = &open->gameObject();
+
+    Image* backdrop =
+        MakeImage("FranchiseBackdrop", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    panel->card = &backdrop->gameObject();
+    Image* card = MakeImage("FranchiseCard", backdrop->transform(),
+                            RectLayout::At({0.5f, 0.5f}, {460, 380}), "Panel", kPanelSolid);
+    MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {420, 50}, {0, -16}),
+             "NEW FRANCHISE", 34, kGold);
+    panel->offerText = MakeText("Offer", card->transform(),
+                                RectLayout::At({0.5f, 1}, {420, 170}, {0, -76}), "", 22, kCream);
+    Button* confirm = MakeButton("OpenFranchise", card->transform(),
+                                 RectLayout::At({0.5f, 0}, {200, 72}, {-108, 20}), "ButtonGreen",
+                                 Color{0.3f, 0.75f, 0.3f, 1}, "OPEN IT", 28);
+    Button* later =
+        MakeButton("NotYet", card->transform(), RectLayout::At({0.5f, 0}, {200, 72}, {108, 20}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "NOT YET", 28);
+    Ref<FranchisePanel> self = panel;
+    open->onClick.AddListener([self] {
+        if (self) self->Open();
+    });
+    confirm->onClick.AddListener([self] {
+        if (self) self->Confirm();
+    });
+    for (Button* b : {later, dismiss})
+        b->onClick.AddListener([self] {
+            if (self) self->Close();
+        });
+}
+
 // The card after time away: over a dimmed screen, a tap on the button or beside the card closes it.
 void BuildWelcomeBack(Transform& screen) {
     // The holder stays active to answer for the card, which comes and goes.
@@ -513,6 +555,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // Before the upgrade menu, whose backdrop dims it with the rest of the screen.
     GameObject* tip = BuildSlowCutHint(hud->transform(), content);
     BuildOrders(hud->transform(), screen, game, {&hint->gameObject(), tip});
+    BuildFranchise(hud->transform(), screen, game);
 
     // --- the upgrade menu and its button ---
     Button* openUpgrades =

@@ -20,6 +20,7 @@
 #include "feedback/InputController.h"
 #include "feedback/SoundController.h"
 #include "flow/DailyOrders.h"
+#include "flow/Franchise.h"
 #include "flow/LevelController.h"
 #include "flow/LevelData.h"
 #include "flow/LevelOrder.h"
@@ -181,6 +182,9 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             levels->useLevelOrder = true;
         }
         levels->loadingType = c.loadingType;
+        auto* franchise = controllers->AddComponent<Franchise>();
+        franchise->_levelController = levels;
+        game->franchise = franchise;
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers, *game);

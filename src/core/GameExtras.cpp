@@ -120,6 +120,9 @@ nlohmann::ordered_json GameExtras::ToJson() const {
     }
     j["orders"] = std::move(list);
     j["slowCutSuggested"] = slowCutSuggested;
+    j["franchiseLevel"] = franchiseLevel;
+    j["franchiseBonus"] = franchiseBonus;
+    j["lifetimeEarnings"] = lifetimeEarnings;
     return j;
 }
 
@@ -140,7 +143,10 @@ std::shared_ptr<GameExtras> GameExtras::FromJson(const nlohmann::json& j, std::s
     if (!r.Number("lastSaveWallClock", extras->lastSaveWallClock, 0, 1e12) ||
         !r.Whole("ordersDay", extras->ordersDay, 0, 1e9) ||
         !r.Whole("streak", extras->streak, 0, 1e6) ||
-        !r.Bool("slowCutSuggested", extras->slowCutSuggested))
+        !r.Bool("slowCutSuggested", extras->slowCutSuggested) ||
+        !r.Whole("franchiseLevel", extras->franchiseLevel, 0, 1e6) ||
+        !r.Number("franchiseBonus", extras->franchiseBonus, 1, 1e6) ||
+        !r.Number("lifetimeEarnings", extras->lifetimeEarnings, 0, 1e18))
         return nullptr;
     if (const nlohmann::json* list = r.Find("orders")) {
         if (!list->is_array() || list->size() > DailyOrder::kMostOrders) {

@@ -42,6 +42,12 @@ class GameExtras {
     int32_t streak = 0;
     std::vector<DailyOrder> orders;
 
+    // The franchise: how many times the game was started over from the endless farm, the
+    // bonus every harvest pays since (a multiplier, 1: none) and the money ever harvested.
+    int32_t franchiseLevel = 0;
+    double franchiseBonus = 1;
+    double lifetimeEarnings = 0;
+
     // The first session's parting tip (plant a slow cut before leaving) was given.
     bool slowCutSuggested = false;
 

@@ -193,6 +193,8 @@ std::string Item::GrowingTimeText(float seconds) {
     };
     long tenths = std::lround(static_cast<double>(seconds) * 10.0);
     if (tenths < 1000) return tenthsText(tenths, "s");
+    // From an hour on (the slow cuts), tenths of an hour.
+    if (seconds >= 3600) return tenthsText(std::lround(static_cast<double>(seconds) / 360.0), "h");
     return tenthsText(std::lround(static_cast<double>(seconds) / 6.0), "m");
 }
 

@@ -76,7 +76,8 @@ void DailyOrders::NewDayIfDue() {
     extras.streak = extras.ordersDay == today - 1 ? std::min(extras.streak + 1, kLongestStreak) : 1;
     extras.ordersDay = today;
     const int level = std::max(0, game->GetLevel());
-    const Farm& farm = farms.empty() ? Farm{} : farms[std::min<size_t>(level, farms.size() - 1)];
+    // Past the last farm the level list starts over (a new franchise).
+    const Farm farm = farms.empty() ? Farm{} : farms[static_cast<size_t>(level) % farms.size()];
     extras.orders = MakeOrders(farm, OpenCells(), game->GetGameData()->money, today, extras.streak);
     onChanged.Invoke();
 }

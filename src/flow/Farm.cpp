@@ -68,16 +68,21 @@ void Farm::CheckFinished() {
     Map* map = _map.get();
     GameController* gc = _gameController.get();
     if (_finished || endless || !map || !gc || !gc->isGameStarted) return;
-    if (map->GetNextMapCellGroup()) return;
-    // A field with nothing for sale was never a farm to finish.
-    bool anyForSale = false;
-    for (const Ref<MapCellGroup>& plot : map->_cellGroups)
-        anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
-    if (!anyForSale) return;
+    if (!IsBoughtUp()) return;
     _finished = true;
     if (_finishTimeText) _finishTimeText->text = FinishTimeText(_secondsPlayed);
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
+}
+
+bool Farm::IsBoughtUp() const {
+    const Map* map = _map.get();
+    if (!map || map->GetNextMapCellGroup()) return false;
+    // A field with nothing for sale was never a farm to finish.
+    bool anyForSale = false;
+    for (const Ref<MapCellGroup>& plot : map->_cellGroups)
+        anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
+    return anyForSale;
 }
 
 std::string Farm::FinishTimeText(float seconds) {

@@ -39,6 +39,8 @@ class Farm : public Component {
     void Update() override;
 
     bool IsFinished() const { return _finished; }
+    // Every plot for sale is bought (an endless farm too); a field with none for sale never is.
+    bool IsBoughtUp() const;
     float SecondsPlayed() const { return _secondsPlayed; }
     // One to three, for the seconds played so far.
     int Stars() const;

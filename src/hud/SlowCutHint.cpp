@@ -18,8 +18,7 @@ void SlowCutHint::Update() {
     if (!game || game->Extras().slowCutSuggested || cuts.empty()) return;
     played_ += dt;
     if (played_ < kAfterSeconds) return;
-    const Cut& cut =
-        cuts[std::min<size_t>(static_cast<size_t>(std::max(0, game->GetLevel())), cuts.size() - 1)];
+    const Cut& cut = cuts[static_cast<size_t>(std::max(0, game->GetLevel())) % cuts.size()];
     if (cut.name.empty()) return;
     game->Extras().slowCutSuggested = true;
     if (Text* t = text.get()) t->text = TipText(cut);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameController.h"
 #include "platform/log.h"
 #include "upgrades/CookingSpeedUpgrade.h"
 #include "upgrades/EarningsUpgrade.h"
@@ -76,7 +77,10 @@ float UpgradeEffects::PlantedGrowingTime(int growingTime) {
 
 int UpgradeEffects::PlantedEarning(int earning) {
     UpgradeEffects* effects = Instance();
-    return EarningAt(earning, effects ? effects->_earningMultiplier : 1.0f);
+    // A franchise's bonus comes on top of the bought earnings.
+    const GameController* game = GameController::Instance();
+    const auto franchise = static_cast<float>(game ? game->Extras().franchiseBonus : 1.0);
+    return EarningAt(earning, (effects ? effects->_earningMultiplier : 1.0f) * franchise);
 }
 
 float UpgradeEffects::GrowingTimeAt(int growingTime, float cookingSpeed) {

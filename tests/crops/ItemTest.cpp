@@ -253,10 +253,11 @@ TEST(ItemTest, PlantingChargesOnlyInTheNormalEconomy) {
 }
 
 // Long cuts cook for minutes, and a faster grill gives fractions of a second.
-TEST(ItemTest, GrowingTimesReadAsSecondsThenTenthsOfMinutes) {
+TEST(ItemTest, GrowingTimesReadAsSecondsThenTenthsOfMinutesThenOfHours) {
     const std::pair<float, const char*> cases[] = {
-        {0, "0s"},        {6, "6s"},   {4.8f, "4.8s"}, {90, "90s"},   {99.94f, "99.9s"},
-        {99.96f, "1.7m"}, {120, "2m"}, {400, "6.7m"},  {1200, "20m"},
+        {0, "0s"},        {6, "6s"},     {4.8f, "4.8s"}, {90, "90s"},    {99.94f, "99.9s"},
+        {99.96f, "1.7m"}, {120, "2m"},   {400, "6.7m"},  {1200, "20m"},  {3599, "60m"},
+        {3600, "1h"},     {10800, "3h"}, {28800, "8h"},  {5400, "1.5h"},
     };
     for (auto [seconds, text] : cases) EXPECT_EQ(Item::GrowingTimeText(seconds), text) << seconds;
 }

@@ -1,0 +1,51 @@
+// Franchise: the endless farm bought up, the player may open a new franchise: the game starts
+// over at the first farm with money and plots afresh, the upgrades kept, and a bonus on every
+// harvest from then on that grows with the money ever harvested, so each loop runs faster than
+// the one before. The level counter runs on (the level list starts over past its end), and the
+// franchise's level, bonus and lifetime earnings live in the game's extras.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/event.h"
+
+namespace gf {
+
+class Farm;
+class GameController;
+class LevelController;
+
+class Franchise : public Component {
+  public:
+    static constexpr const char* kTypeName = "Franchise";
+
+    // The bonus grows by this much for every doubling of the lifetime earnings over the scale.
+    static constexpr double kBonusPerDoubling = 0.25;
+    static constexpr double kEarningsScale = 2'000'000;
+
+    Ref<LevelController> _levelController;
+
+    // Raised when a new franchise can be opened, and when one was.
+    Event onChanged;
+
+    void Start() override;
+
+    // The endless farm is bought up: a new franchise may be opened.
+    bool Available() const;
+    // The bonus multiplier a franchise opened now would give, and the one that holds now.
+    double NextBonus() const;
+    double Bonus() const;
+    int Level() const;
+    // Opens it: on to the first farm, the money back to the start's, the bonus raised.
+    void Open();
+
+    // 1 + kBonusPerDoubling × log2(1 + lifetime / kEarningsScale), never below the last bonus.
+    static double BonusFor(double lifetimeEarnings, double lastBonus);
+
+  private:
+    void OnLevelLoaded();
+
+    Ref<GameController> _gameController;
+    Ref<Farm> _farm;
+};
+
+}  // namespace gf

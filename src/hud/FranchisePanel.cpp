@@ -1,0 +1,58 @@
+#include "hud/FranchisePanel.h"
+
+#include <cmath>
+
+#include "flow/Franchise.h"
+#include "hud/GrowthLabel.h"
+
+namespace gf {
+
+namespace {
+std::string Percent(double multiplier) {
+    return "+" + std::to_string(std::lround((multiplier - 1) * 100)) + "%";
+}
+}  // namespace
+
+void FranchisePanel::Start() {
+    if (Franchise* f = franchise.get()) f->onChanged.AddListener(life(), [this] { Redraw(); });
+    if (card) card->SetActive(false);
+    Redraw();
+}
+
+void FranchisePanel::OnDestroy() {
+    Close();
+}
+
+void FranchisePanel::Open() {
+    if (!open_) GrowthLabel::Cover(true);
+    open_ = true;
+    Redraw();
+    if (card) card->SetActive(true);
+}
+
+void FranchisePanel::Close() {
+    if (open_) GrowthLabel::Cover(false);
+    open_ = false;
+    if (card) card->SetActive(false);
+}
+
+void FranchisePanel::Confirm() {
+    Close();
+    if (Franchise* f = franchise.get()) f->Open();
+}
+
+void FranchisePanel::Redraw() {
+    const Franchise* f = franchise.get();
+    const bool available = f && f->Available();
+    if (button && button->activeSelf() != available) button->SetActive(available);
+    if (!available && open_) Close();
+    if (Text* text = offerText.get(); text && f)
+        text->text = OfferLine(f->NextBonus(), f->Bonus()) +
+                     "\nYou start again at the first farm:\nmoney and plots afresh, upgrades kept.";
+}
+
+std::string FranchisePanel::OfferLine(double nextBonus, double bonus) {
+    return "Every harvest pays " + Percent(nextBonus) + "\nfor good (now " + Percent(bonus) + ").";
+}
+
+}  // namespace gf

@@ -1,0 +1,57 @@
+// The franchise played through the real binary: the endless farm bought up, the offer opened
+// and taken, the game back at the first farm with a new record's money and a bonus on every
+// harvest that the next runs keep.
+#include <gtest/gtest.h>
+
+#include "support/GameFolder.h"
+
+namespace {
+
+using e2e::GameFolder;
+using e2e::RunProgram;
+using e2e::RunResult;
+using nlohmann::json;
+
+json Extras(GameFolder& game) {
+    RunResult r =
+        RunProgram({GRILLFIELD_SAVE_TOOL, "extras", game.folder().File("Grillfield.extras.json")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    json j = json::parse(r.out, nullptr, false);
+    return j.is_discarded() ? json::object() : j;
+}
+
+TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
+    GameFolder game;
+    ASSERT_EQ(game.Play("quit\n").exitCode, 0);
+    json record = game.Save();
+    record["level"] = 3;  // Grill Heaven, the endless farm
+    ASSERT_TRUE(game.WriteSave(record));
+    // Six million harvested so far: two doublings over the scale, +50%.
+    game.folder().Write("Grillfield.extras.json", R"({"lifetimeEarnings": 6000000})");
+
+    // Not before the last plot: no offer on the screen.
+    RunResult r = game.Play("tap-ui FranchiseButton\n", {"--dev", "add-money"});
+    EXPECT_EQ(r.exitCode, 2) << "an offer before the endless farm is bought up";
+
+    r = game.Play(
+        "buy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nwait 1\n"
+        "tap-ui FranchiseButton\nwait 0.5\ntap-ui OpenFranchise\nwait 2\n"
+        "select Patty\ndrag-cells 0,0\nwait 6.5\npress-cell 0,0\nwait 2.5\nquit\n",
+        {"--dev", "add-money"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    EXPECT_EQ(save["level"], 4) << "past the endless farm the list starts over";
+    // A new record's 15, a Patty at 5 that pays ceil(9 x 1.5).
+    EXPECT_EQ(save["money"], 15 - 5 + 14);
+    json extras = Extras(game);
+    EXPECT_EQ(extras["franchiseLevel"], 1);
+    EXPECT_DOUBLE_EQ(extras["franchiseBonus"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(extras["lifetimeEarnings"].get<double>(), 6000000 + 14);
+
+    // The next run keeps the bonus, on the first farm (the plot on offer is Backyard's).
+    r = game.Play("select Patty\ndrag-cells 0,1\nwait 6.5\npress-cell 0,1\nwait 2.5\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(game.Save()["money"], 24 - 5 + 14);
+}
+
+}  // namespace
