@@ -302,7 +302,7 @@ GameObject* BuildSlowCutHint(Transform& hud, const GameContent& content) {
     Orient(banner->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
            RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
     tip->text = MakeText("Text", banner->transform(),
-                         RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}}, "", 19, kGold);
+                         RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}}, "", 18, kGold);
     Button* gotIt = MakeButton("CloseSlowCutTip", banner->transform(),
                                RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
                                Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
@@ -336,7 +336,7 @@ void BuildFranchise(Transform& hud, Transform& screen, GameScene& game) {
     MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {420, 50}, {0, -16}),
              "NEW FRANCHISE", 34, kGold);
     panel->offerText = MakeText("Offer", card->transform(),
-                                RectLayout::At({0.5f, 1}, {420, 170}, {0, -76}), "", 22, kCream);
+                                RectLayout::At({0.5f, 1}, {440, 170}, {0, -76}), "", 21, kCream);
     Button* confirm = MakeButton("OpenFranchise", card->transform(),
                                  RectLayout::At({0.5f, 0}, {200, 72}, {-108, 20}), "ButtonGreen",
                                  Color{0.3f, 0.75f, 0.3f, 1}, "OPEN IT", 28);
