@@ -40,6 +40,7 @@ struct Crop {
 struct FarmLayout {
     const LevelContent* level = nullptr;
     std::vector<const CropContent*> kinds;  // on sale here, in catalogue order
+    const CropContent* slow = nullptr;      // the cut for time away, when there is one
 };
 
 std::vector<FarmLayout> FarmsInOrder(const GameContent& content) {
@@ -53,13 +54,12 @@ std::vector<FarmLayout> FarmsInOrder(const GameContent& content) {
     }
     std::vector<FarmLayout> farms;
     for (const LevelContent* level : levels) {
-        FarmLayout farm{level, {}};
+        FarmLayout farm{level, {}, nullptr};
         for (const CropContent& crop : content.crops)
-            // The players here stay at the grill; a cut for time away is not theirs to plant.
-            if (!crop.slow &&
-                (level->crops.empty() || std::find(level->crops.begin(), level->crops.end(),
-                                                   crop.name) != level->crops.end()))
-                farm.kinds.push_back(&crop);
+            // A cut for time away is kept apart: only the away player plants it, before leaving.
+            if (level->crops.empty() || std::find(level->crops.begin(), level->crops.end(),
+                                                  crop.name) != level->crops.end())
+                (crop.slow ? farm.slow : farm.kinds.emplace_back()) = &crop;
         farms.push_back(std::move(farm));
     }
     return farms;
@@ -85,6 +85,7 @@ class Player {
     }
 
     Result Play() {
+        if (options_.strategy == Strategy::Away) return PlayAway();
         const double start = 0.5;  // the field is on screen
         double nextLook = start;
         for (now_ = 0; now_ <= options_.untilSeconds; now_ += options_.stepSeconds) {
@@ -95,9 +96,17 @@ class Player {
             bool acting = options_.stopActingAt < 0 || now_ < options_.stopActingAt;
             if (acting && continueAt_ < 0) Look();
             if (!acting && pending_.empty()) break;
-            nextLook =
-                options_.strategy == Strategy::Slow ? nextLook + options_.slowCheckSeconds : now_;
+            nextLook = options_.strategy == Strategy::Slow ? nextLook + options_.slowCheckSeconds
+                       : options_.strategy == Strategy::Glancer ? nextLook + kGlanceSeconds
+                                                                : now_;
         }
+        return Finish();
+    }
+
+  private:
+    static constexpr double kGlanceSeconds = 5 * 60;
+
+    Result Finish() {
         for (const auto& [at, amount] : pending_) Credit(amount);
         pending_.clear();
         result_.money = static_cast<int>(money_);
@@ -106,6 +115,71 @@ class Player {
         return result_;
     }
 
+    // The away player: a few short sessions a day; in between the game is closed and the grill
+    // cooks at most the cap of the time away. Before leaving, the farm's slow cut goes on the
+    // free cells. The clock is the wall clock from midnight of the first day.
+    Result PlayAway() {
+        double leftAt = -1;
+        for (int day = 0; day < options_.days && result_.gameDoneSeconds < 0; ++day) {
+            for (double hour : options_.sessionHours) {
+                const double start = day * 86400.0 + hour * 3600;
+                if (leftAt >= 0) CookWhileAway(leftAt, start);
+                const std::size_t actionsBefore = result_.actions.size();
+                const double end = start + options_.sessionSeconds;
+                for (now_ = start; now_ <= end; now_ += options_.stepSeconds) {
+                    Pay();
+                    if (continueAt_ >= 0 && now_ >= continueAt_) MoveOn();
+                    if (result_.gameDoneSeconds >= 0) break;
+                    if (continueAt_ >= 0) continue;
+                    Look();
+                }
+                if (result_.gameDoneSeconds >= 0) break;
+                // The money in flight lands before the game goes; then the slow cuts go on.
+                for (const auto& [at, amount] : pending_) Credit(amount);
+                pending_.clear();
+                if (continueAt_ >= 0) MoveOn();
+                Harvest();
+                for (const auto& [at, amount] : pending_) Credit(amount);
+                pending_.clear();
+                Buy();
+                PlantSlow();
+                Plant();
+                leftAt = now_;
+                Note(MilestoneKind::SessionEnd, "session ends");
+                Result::Session session{start, 0, 0};
+                for (std::size_t a = actionsBefore; a < result_.actions.size(); ++a) {
+                    const Action& act = result_.actions[a];
+                    session.purchases +=
+                        act.type == Action::Type::BuyPlot || act.type == Action::Type::BuyUpgrade;
+                }
+                session.harvests = harvestsThisSession_;
+                harvestsThisSession_ = 0;
+                result_.sessions.push_back(session);
+            }
+        }
+        return Finish();
+    }
+
+    // A crop still cooking when the game closed gets at most the cap of the time away.
+    void CookWhileAway(double leftAt, double back) {
+        const double counted = std::min(back - leftAt, options_.awayCapSeconds);
+        for (Crop& crop : crops_) {
+            if (crop.gone || crop.ripeAt <= leftAt) continue;
+            crop.ripeAt = back + std::max(0.0, crop.ripeAt - leftAt - counted);
+        }
+    }
+
+    void PlantSlow() {
+        const CropContent* slow = Farm().slow;
+        if (!slow) return;
+        const GridContent& grid = Grid();
+        for (std::size_t p = 0; p < grid.plots.size(); ++p)
+            for (Coord c : grid.plots[p].cells)
+                if (money_ >= slow->price && Fits(*slow, c.Row, c.Column, static_cast<int>(p)))
+                    PlantAt(*slow, c.Row, c.Column);
+    }
+
+  public:
   private:
     // --- the farm ------------------------------------------------------------------------------
     const FarmLayout& Farm() const { return farms_[static_cast<std::size_t>(farmIndex_)]; }
@@ -173,6 +247,7 @@ class Player {
     void Pay() {
         for (auto it = pending_.begin(); it != pending_.end();) {
             if (it->first <= now_ + 1e-9) {
+                if (result_.firstRewardSeconds < 0) result_.firstRewardSeconds = now_;
                 Credit(it->second);
                 it = pending_.erase(it);
             } else {
@@ -244,6 +319,7 @@ class Player {
             Act(Action::Type::PressCell, {}, crop.row, crop.column);
             selected_.clear();  // a press on a ripe crop takes up the tongs
             crop.gone = true;
+            ++harvestsThisSession_;
             for (int c : crop.cells) cells_[static_cast<std::size_t>(c)].crop = -1;
             pending_.push_back({now_ + options_.paymentDelay, HarvestAmount(crop)});
             CountOrders(DailyOrder::Kind::Harvest, crop.kind->name, 1);
@@ -251,9 +327,67 @@ class Player {
         }
     }
 
+    // The cheapest tier on offer among the upgrades, or -1.
+    int CheapestTier(int& price) const {
+        int best = -1;
+        for (std::size_t i = 0; i < content_.upgrades.size(); ++i) {
+            const auto& tiers = content_.upgrades[i].tiers;
+            if (tiers_[i] + 1 >= static_cast<int>(tiers.size())) continue;
+            int p = tiers[static_cast<std::size_t>(tiers_[i] + 1)].price;
+            if (best < 0 || p < price) best = static_cast<int>(i), price = p;
+        }
+        return best;
+    }
+
+    // What the field earns a second now: every open cell at the best rate the player plants.
+    double IncomeNow() const {
+        double best = 0;
+        for (const CropContent* kind : Farm().kinds) best = std::max(best, RateNow(*kind));
+        int open = 0;
+        for (const Cell& cell : cells_) open += cell.open;
+        return best * open;
+    }
+
+    // The payback player's choice: true when the next plot pays its price back sooner than the
+    // cheapest tier would. A plot adds its cells at the best rate; a tier adds its share of the
+    // field's income (its value over the owned one's, less one).
+    bool PlotPaysBackSooner() {
+        int tierPrice = 0;
+        const int tier = CheapestTier(tierPrice);
+        if (AllPlotsBought()) return false;
+        if (tier < 0) return true;
+        const int plotPrice = Grid().prices[static_cast<std::size_t>(nextPlot_)];
+        int cells = 0;
+        for (const Cell& cell : cells_) cells += cell.plot == nextPlot_;
+        double best = 0;
+        for (const CropContent* kind : Farm().kinds) best = std::max(best, RateNow(*kind));
+        const double plotGain = std::max(1e-9, best * cells);
+        const UpgradeContent& u = content_.upgrades[static_cast<std::size_t>(tier)];
+        const double gainShare =
+            TierValue(u, tiers_[static_cast<std::size_t>(tier)] + 1) /
+                std::max(0.001f, TierValue(u, tiers_[static_cast<std::size_t>(tier)])) -
+            1;
+        const double tierGain = std::max(1e-9, IncomeNow() * gainShare);
+        return plotPrice / plotGain <= tierPrice / tierGain;
+    }
+
     void Buy() {
         for (bool bought = true; bought;) {
             bought = false;
+            bool plotFirst = options_.strategy != Strategy::UpgradesFirst;
+            if (options_.strategy == Strategy::PaybackFirst) {
+                // Saves up for the better of the two rather than taking the other meanwhile.
+                plotFirst = PlotPaysBackSooner();
+                if (!plotFirst && BuyTier(true)) {
+                    bought = true;
+                    continue;
+                }
+                if (!plotFirst) return;
+            }
+            if (!plotFirst && BuyTier(false)) {
+                bought = true;
+                continue;
+            }
             if (!AllPlotsBought()) {
                 const int price = Grid().prices[static_cast<std::size_t>(nextPlot_)];
                 if (money_ >= price) {
@@ -271,29 +405,32 @@ class Player {
                     continue;
                 }
             }
-            // The cheapest tier on offer among the upgrades.
-            int best = -1, bestPrice = 0;
-            for (std::size_t i = 0; i < content_.upgrades.size(); ++i) {
-                const auto& tiers = content_.upgrades[i].tiers;
-                if (tiers_[i] + 1 >= static_cast<int>(tiers.size())) continue;
-                int price = tiers[static_cast<std::size_t>(tiers_[i] + 1)].price;
-                if (best < 0 || price < bestPrice) best = static_cast<int>(i), bestPrice = price;
-            }
-            if (best >= 0 && money_ >= bestPrice) {
-                const UpgradeContent& u = content_.upgrades[static_cast<std::size_t>(best)];
-                Act(Action::Type::BuyUpgrade, u.type);
-                Spend(bestPrice);
-                ++tiers_[static_cast<std::size_t>(best)];
-                Note(MilestoneKind::Upgrade,
-                     u.type + " tier " + std::to_string(tiers_[static_cast<std::size_t>(best)]));
-                bought = true;
-                CheckGameDone();
-            }
+            if (options_.strategy == Strategy::PaybackFirst) return;  // the plot was the better
+            if (BuyTier(false)) bought = true;
         }
+    }
+
+    // Buys the cheapest tier when the money reaches; true when it did.
+    bool BuyTier(bool /*payback*/) {
+        int bestPrice = 0;
+        const int best = CheapestTier(bestPrice);
+        if (best < 0 || money_ < bestPrice) return false;
+        const UpgradeContent& u = content_.upgrades[static_cast<std::size_t>(best)];
+        Act(Action::Type::BuyUpgrade, u.type);
+        Spend(bestPrice);
+        ++tiers_[static_cast<std::size_t>(best)];
+        Note(MilestoneKind::Upgrade,
+             u.type + " tier " + std::to_string(tiers_[static_cast<std::size_t>(best)]));
+        CheckGameDone();
+        return true;
     }
 
     void FarmBoughtUp() {
         const LevelContent& level = *Farm().level;
+        if (level.endless && result_.franchiseSeconds < 0) {
+            result_.franchiseSeconds = now_;
+            Note(MilestoneKind::FarmFinished, level.levelName + " bought up: a new franchise");
+        }
         if (!level.endless) {
             Note(MilestoneKind::FarmFinished, level.levelName + " finished");
             if (!LastFarm()) {
@@ -333,7 +470,15 @@ class Player {
         const double cells = kind.size.Row * kind.size.Column;
         const double time =
             std::max(0.001f, UpgradeEffects::GrowingTimeAt(kind.growingTime, Speed()));
-        return (paid - kind.price) / (cells * time);
+        // A cut ripe before the player looks again waits for that look.
+        return (paid - kind.price) / (cells * std::max(time, LookInterval()));
+    }
+
+    // How long the player's eye is away between two looks at the field.
+    double LookInterval() const {
+        if (options_.strategy == Strategy::Glancer) return kGlanceSeconds;
+        if (options_.strategy == Strategy::Slow) return options_.slowCheckSeconds;
+        return 0;
     }
 
     void PlantAt(const CropContent& kind, int row, int column) {
@@ -382,6 +527,8 @@ class Player {
             return;
         }
         std::vector<const CropContent*> ranked = Farm().kinds;
+        // One who looks in only now and then has a use for the slow cut too.
+        if (LookInterval() > 0 && Farm().slow) ranked.push_back(Farm().slow);
         std::stable_sort(ranked.begin(), ranked.end(),
                          [&](const auto* a, const auto* b) { return RateNow(*a) > RateNow(*b); });
         const GridContent& grid = Grid();
@@ -439,10 +586,35 @@ class Player {
     std::string selected_;
     double now_ = 0;
     double continueAt_ = -1;
+    int harvestsThisSession_ = 0;
     Result result_;
 };
 
 }  // namespace
+
+Summary Summarize(const Result& result) {
+    Summary s;
+    auto minutes = [](double seconds) { return seconds < 0 ? -1 : seconds / 60; };
+    s.firstReward = minutes(result.firstRewardSeconds);
+    s.everything = minutes(result.gameDoneSeconds);
+    s.franchise = minutes(result.franchiseSeconds);
+    double last = 0;
+    for (const Milestone& m : result.milestones) {
+        if (m.kind == MilestoneKind::Plot && s.firstPlot < 0) s.firstPlot = m.seconds / 60;
+        if (m.kind == MilestoneKind::FarmFinished && s.firstFarm < 0) s.firstFarm = m.seconds / 60;
+        if (m.kind == MilestoneKind::SessionEnd) continue;
+        if ((m.seconds - last) / 60 > s.longestGap) {
+            s.longestGap = (m.seconds - last) / 60;
+            s.longestGapFrom = last / 60;
+        }
+        last = m.seconds;
+    }
+    for (const Result::Session& session : result.sessions) {
+        s.sessionsWithoutHarvest += session.harvests == 0;
+        s.sessionsWithoutPurchase += session.purchases == 0;
+    }
+    return s;
+}
 
 const char* StrategyName(Strategy strategy) {
     switch (strategy) {
@@ -452,6 +624,14 @@ const char* StrategyName(Strategy strategy) {
             return "newest cut";
         case Strategy::Slow:
             return "slow";
+        case Strategy::UpgradesFirst:
+            return "upgrades first";
+        case Strategy::PaybackFirst:
+            return "payback first";
+        case Strategy::Glancer:
+            return "every 5 min";
+        case Strategy::Away:
+            return "away";
     }
     return "?";
 }

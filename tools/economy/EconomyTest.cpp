@@ -128,3 +128,60 @@ TEST_F(EconomyTest, OtherPlayersFinishTheFarmsToo) {
 
 }  // namespace
 }  // namespace gf::economy
+
+namespace gf::economy {
+namespace {
+
+// Every kind of player who plays at the grill gets a first reward within seconds, a first plot
+// within a few minutes and a first farm within half an hour, whatever they buy first.
+TEST(EconomyPlayersTest, EveryActivePlayerMeetsTheOpening) {
+    const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    for (Strategy strategy :
+         {Strategy::Efficient, Strategy::UpgradesFirst, Strategy::PaybackFirst}) {
+        SCOPED_TRACE(StrategyName(strategy));
+        Options options;
+        options.strategy = strategy;
+        const Summary s = Summarize(Simulate(content, options));
+        EXPECT_GE(s.firstReward, 0);
+        EXPECT_LE(s.firstReward * 60, 15);
+        EXPECT_GE(s.firstPlot, 1);
+        EXPECT_LE(s.firstPlot, 3);
+        EXPECT_GE(s.firstFarm, 12);
+        EXPECT_LE(s.firstFarm, 30);
+        EXPECT_GE(s.franchise, 0) << "the endless farm is bought up in six hours";
+    }
+    // Plots first or upgrades first, something new comes at least every five minutes.
+    for (Strategy strategy : {Strategy::Efficient, Strategy::UpgradesFirst}) {
+        Options options;
+        options.strategy = strategy;
+        const Summary s = Summarize(Simulate(content, options));
+        EXPECT_LE(s.longestGap, 5.0)
+            << StrategyName(strategy) << " waits from minute " << s.longestGapFrom;
+    }
+}
+
+// The away player plays three five-minute sessions a day and leaves the farm's slow cut on the
+// grill: every session has something to collect and something to buy, and the farms get done.
+TEST(EconomyPlayersTest, TheAwayPlayerHasSomethingToDoEverySession) {
+    const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    Options options;
+    options.strategy = Strategy::Away;
+    const Result r = Simulate(content, options);
+    const Summary s = Summarize(r);
+    ASSERT_GT(r.sessions.size(), 3u);
+    EXPECT_EQ(s.sessionsWithoutHarvest, 0);
+    EXPECT_EQ(s.sessionsWithoutPurchase, 0);
+    EXPECT_GE(s.firstFarm, 0);
+    EXPECT_LE(s.firstFarm / 1440, 2) << "the first farm within two days";
+    EXPECT_GE(s.franchise, 0) << "the away player reaches a new franchise";
+    // Slow cuts were left on the grill before leaving.
+    bool slowPlanted = false;
+    for (const Action& a : r.actions)
+        for (const CropContent& crop : content.crops)
+            slowPlanted =
+                slowPlanted || (crop.slow && a.type == Action::Type::Select && a.name == crop.name);
+    EXPECT_TRUE(slowPlanted);
+}
+
+}  // namespace
+}  // namespace gf::economy

@@ -1,5 +1,6 @@
 // grillfield-economy [CONTENT.json]: plays the content's economy for three kinds of player and
 // prints the minute at which each reached every milestone, then what each cut earns.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -11,6 +12,46 @@
 
 using namespace gf;
 using namespace gf::economy;
+
+namespace {
+
+std::string Figure(double value, const char* format) {
+    if (value < 0) return "never";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Every kind of player against the curve's targets: minutes of active play, days for the away
+// player.
+void PrintPlayers(const GameContent& content) {
+    std::printf("\n%-16s %10s %10s %10s %12s %12s %12s\n", "player", "reward s", "plot min",
+                "farm min", "longest gap", "all bought", "franchise");
+    std::printf("%-16s %10s %10s %10s %12s %12s %12s\n", "target", "<= 15", "1-3", "12-30", "<= 5",
+                "", "180-360");
+    for (Strategy strategy : kActiveStrategies) {
+        Options options;
+        options.strategy = strategy;
+        const Summary s = Summarize(Simulate(content, options));
+        std::printf("%-16s %10s %10s %10s %12s %12s %12s\n", StrategyName(strategy),
+                    Figure(s.firstReward * 60, "%.1f").c_str(), Figure(s.firstPlot, "%.1f").c_str(),
+                    Figure(s.firstFarm, "%.1f").c_str(), Figure(s.longestGap, "%.1f").c_str(),
+                    Figure(s.everything, "%.1f").c_str(), Figure(s.franchise, "%.1f").c_str());
+    }
+    Options away;
+    away.strategy = Strategy::Away;
+    const Result r = Simulate(content, away);
+    const Summary s = Summarize(r);
+    std::printf(
+        "\naway player (3 x 5 min a day): first farm on day %s (target 1), franchise on day "
+        "%s (target 14-28), sessions %zu: %d without a harvest, %d without a purchase "
+        "(target 0 and 0)\n",
+        Figure(s.firstFarm < 0 ? -1 : std::floor(s.firstFarm / 1440) + 1, "%.0f").c_str(),
+        Figure(s.franchise < 0 ? -1 : std::floor(s.franchise / 1440) + 1, "%.0f").c_str(),
+        r.sessions.size(), s.sessionsWithoutHarvest, s.sessionsWithoutPurchase);
+}
+
+}  // namespace
 
 // With --milestones MINUTES: only the efficient player's milestones up to that minute, one a
 // line as "SECONDS<tab>WHAT", for scripts that tune prices.
@@ -86,6 +127,7 @@ int main(int argc, char** argv) {
             results[i].gameDoneSeconds < 0 ? -1.0 : results[i].gameDoneSeconds / 60, longest / 60,
             at / 60);
     }
+    PrintPlayers(content);
     std::printf("\n%-12s %6s %6s %6s %7s %12s %12s\n", "cut", "cells", "secs", "price", "earns",
                 "net/cell-s", "full plot");
     for (const CropContent& crop : content.crops)
