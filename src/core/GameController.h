@@ -54,6 +54,7 @@ class GameController : public Singleton<GameController> {
     bool autoSave = true;
     bool autoStart = true;
     bool clearDataForOldVersions = false;
+    // The purse each new farm opens with, by the level index it is reached at.
     std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
 
     // A session that ends without a pause or a quit (a crash, a killed browser tab) loses at

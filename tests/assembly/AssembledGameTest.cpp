@@ -723,7 +723,8 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "moved on" : "restarted");
         EXPECT_EQ(Record().level, 1);
-        EXPECT_EQ(Record().money, money + ripe);
+        // What was ripe, and the second farm's welcome purse.
+        EXPECT_EQ(Record().money, money + ripe + content_.moneyPerLevel[1]);
         EXPECT_EQ(*Record().UpgradeData->Find("EarningsUpgrade"), 1);
         EXPECT_FALSE(WinScreenShown());
         EXPECT_TRUE(GameController::Instance()->isGameStarted);

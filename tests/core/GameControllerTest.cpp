@@ -279,6 +279,21 @@ TEST_F(GameControllerTest, LevelMoneyRepeatsTheLastAmountBeyondTheTable) {
     }
 }
 
+// Each new farm opens with the purse of the level index it is reached at; the first farm's
+// amount is never paid (a new record starts with its own money).
+TEST_F(GameControllerTest, EveryNewFarmPaysItsWelcomePurse) {
+    auto asset = std::make_shared<MoneyPerLevel>();
+    asset->money = {100, 250, 400};
+    GameController* gc = Make([&](GameController& c) { c.moneyPerLevel = asset; });
+    scene->Step(0.02f);
+    const int start = gc->GetGameData()->money;
+    gc->IncreaseLevel();
+    EXPECT_EQ(gc->GetGameData()->money, start + 250);
+    gc->IncreaseLevel();
+    gc->IncreaseLevel();
+    EXPECT_EQ(gc->GetGameData()->money, start + 250 + 400 + 400);
+}
+
 // Which moments write the file: each case starts without a file and looks for one after.
 TEST_F(GameControllerTest, SavePointsWriteTheFile) {
     struct Case {

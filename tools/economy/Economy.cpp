@@ -105,6 +105,7 @@ class Player {
 
   private:
     static constexpr double kGlanceSeconds = 5 * 60;
+    static constexpr double kLeavingSeconds = 60;
 
     Result Finish() {
         for (const auto& [at, amount] : pending_) Credit(amount);
@@ -131,7 +132,13 @@ class Player {
                     if (continueAt_ >= 0 && now_ >= continueAt_) MoveOn();
                     if (result_.gameDoneSeconds >= 0) break;
                     if (continueAt_ >= 0) continue;
-                    Look();
+                    // The last minute only harvests and buys: the free cells are for the slow cut.
+                    if (now_ + kLeavingSeconds < end) {
+                        Look();
+                    } else {
+                        Harvest();
+                        Buy();
+                    }
                 }
                 if (result_.gameDoneSeconds >= 0) break;
                 // The money in flight lands before the game goes; then the slow cuts go on.
@@ -223,6 +230,11 @@ class Player {
         for (Crop& crop : crops_)
             if (!crop.gone && crop.ripeAt <= now_) ripe += HarvestAmount(crop);
         if (ripe > 0) Credit(ripe);
+        // The new farm's welcome purse, by the level index it is reached at.
+        ++level_;
+        if (!content_.moneyPerLevel.empty())
+            Credit(content_.moneyPerLevel[static_cast<std::size_t>(
+                std::min<int>(level_, static_cast<int>(content_.moneyPerLevel.size()) - 1))]);
         EnterFarm((farmIndex_ + 1) % static_cast<int>(farms_.size()));
         selected_.clear();
     }
@@ -587,6 +599,7 @@ class Player {
     double now_ = 0;
     double continueAt_ = -1;
     int harvestsThisSession_ = 0;
+    int level_ = 0;  // the record's level index
     Result result_;
 };
 

@@ -172,7 +172,7 @@ TEST(EconomyPlayersTest, TheAwayPlayerHasSomethingToDoEverySession) {
     EXPECT_EQ(s.sessionsWithoutHarvest, 0);
     EXPECT_EQ(s.sessionsWithoutPurchase, 0);
     EXPECT_GE(s.firstFarm, 0);
-    EXPECT_LE(s.firstFarm / 1440, 2) << "the first farm within two days";
+    EXPECT_LT(s.firstFarm / 1440, 1) << "the first farm on the first day";
     EXPECT_GE(s.franchise, 0) << "the away player reaches a new franchise";
     // Slow cuts were left on the grill before leaving.
     bool slowPlanted = false;
