@@ -286,6 +286,26 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     }
 }
 
+// A card over a dimmed screen, for the panels of a player's day: the backdrop (a tap on it is
+// the dismiss button's), the card centred on it and its title. Shown and hidden as one.
+struct DimmedCard {
+    GameObject* backdrop;
+    Button* dismiss;
+    Image* card;
+};
+
+DimmedCard MakeDimmedCard(const std::string& name, Transform& parent, Vector2 size,
+                          const std::string& title, float titleSize) {
+    Image* backdrop =
+        MakeImage(name + "Backdrop", parent, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    Image* card = MakeImage(name + "Card", backdrop->transform(),
+                            RectLayout::At({0.5f, 0.5f}, size), "Panel", kPanelSolid);
+    MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {size.x - 40, 50}, {0, -16}),
+             title, titleSize, kGold);
+    return {&backdrop->gameObject(), dismiss, card};
+}
+
 // The first session's parting tip, a banner where the full-plot hint stands.
 GameObject* BuildSlowCutHint(Transform& hud, const GameContent& content) {
     GameObject* holder = MakeRect("SlowCutTip", hud, RectLayout::Fill());
@@ -327,14 +347,10 @@ void BuildFranchise(Transform& hud, Transform& screen, GameScene& game) {
            RectLayout::At({1, 1}, {220, 56}, {-16, -168}));
     panel->button = &open->gameObject();
 
-    Image* backdrop =
-        MakeImage("FranchiseBackdrop", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
-    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
-    panel->card = &backdrop->gameObject();
-    Image* card = MakeImage("FranchiseCard", backdrop->transform(),
-                            RectLayout::At({0.5f, 0.5f}, {460, 380}), "Panel", kPanelSolid);
-    MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {420, 50}, {0, -16}),
-             "NEW FRANCHISE", 34, kGold);
+    const DimmedCard shown = MakeDimmedCard("Franchise", screen, {460, 380}, "NEW FRANCHISE", 34);
+    Button* dismiss = shown.dismiss;
+    Image* card = shown.card;
+    panel->card = shown.backdrop;
     panel->offerText = MakeText("Offer", card->transform(),
                                 RectLayout::At({0.5f, 1}, {440, 170}, {0, -76}), "", 21, kCream);
     Button* confirm = MakeButton("OpenFranchise", card->transform(),
@@ -361,14 +377,11 @@ void BuildWelcomeBack(Transform& screen) {
     // The holder stays active to answer for the card, which comes and goes.
     GameObject* holder = MakeRect("WelcomeBack", screen, RectLayout::Fill());
     auto* card = holder->AddComponent<WelcomeBackCard>();
-    Image* backdrop = MakeImage("WelcomeBackBackdrop", holder->transform(), RectLayout::Fill(), "",
-                                Color{0, 0, 0, 0.55f});
-    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
-    card->card = &backdrop->gameObject();
-    Image* panel = MakeImage("WelcomeBackCard", backdrop->transform(),
-                             RectLayout::At({0.5f, 0.5f}, {440, 340}), "Panel", kPanelSolid);
-    MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {400, 56}, {0, -16}),
-             "WELCOME BACK!", 38, kGold);
+    const DimmedCard shown =
+        MakeDimmedCard("WelcomeBack", holder->transform(), {440, 340}, "WELCOME BACK!", 38);
+    Button* dismiss = shown.dismiss;
+    Image* panel = shown.card;
+    card->card = shown.backdrop;
     card->awayText = MakeText("Away", panel->transform(),
                               RectLayout::At({0.5f, 1}, {400, 34}, {0, -74}), "", 24, kCream);
     card->cookedText = MakeText("Cooked", panel->transform(),
@@ -400,14 +413,10 @@ void BuildOrders(Transform& hud, Transform& screen, GameScene& game,
     panel->button = &open->gameObject();
     panel->buttonLabel = MakeText("Label", open->transform(), RectLayout::Fill(), "ORDERS", 17);
 
-    Image* backdrop =
-        MakeImage("OrdersBackdrop", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0.55f});
-    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
-    panel->card = &backdrop->gameObject();
-    Image* card = MakeImage("OrdersCard", backdrop->transform(),
-                            RectLayout::At({0.5f, 0.5f}, {480, 440}), "Panel", kPanelSolid);
-    MakeText("Title", card->transform(), RectLayout::At({0.5f, 1}, {360, 48}, {0, -14}),
-             "TODAY'S ORDERS", 32, kGold);
+    const DimmedCard shown = MakeDimmedCard("Orders", screen, {480, 440}, "TODAY'S ORDERS", 32);
+    Button* dismiss = shown.dismiss;
+    Image* card = shown.card;
+    panel->card = shown.backdrop;
     Button* close =
         MakeButton("CloseOrders", card->transform(), RectLayout::At({1, 1}, {56, 56}, {-10, -10}),
                    "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);

@@ -41,6 +41,25 @@ void KeepUnreadable(const std::string& path, const std::string& what) {
                    "): the game will not save over it during this run");
 }
 
+// Reads `path` for a load. False when there is no file (`missing` is logged, unless empty) or it
+// cannot be read: that is logged after `failing` and the file is kept aside as `what`.
+bool ReadForLoad(const std::string& path, std::size_t most, const std::string& missing,
+                 const std::string& failing, const std::string& what, std::string& bytes) {
+    std::string error;
+    switch (Files::Read(path, most, bytes, error)) {
+        case ReadStatus::Missing:
+            if (!missing.empty()) Log::Info(missing);
+            return false;
+        case ReadStatus::Failed:
+            Log::Exception(failing + ": " + error);
+            KeepUnreadable(path, what);
+            return false;
+        case ReadStatus::Read:
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string SaveLoadController::SavePath() {
@@ -81,16 +100,9 @@ std::shared_ptr<GameExtras> SaveLoadController::LoadExtras() {
     const std::string path = ExtrasPath();
     KeptInPlace().erase(path);
     std::string bytes, error;
-    switch (Files::Read(path, kMaxExtrasBytes, bytes, error)) {
-        case ReadStatus::Missing:
-            return nullptr;
-        case ReadStatus::Failed:
-            Log::Exception("Cannot load the game's extras: " + error);
-            KeepUnreadable(path, "extras file");
-            return nullptr;
-        case ReadStatus::Read:
-            break;
-    }
+    if (!ReadForLoad(path, kMaxExtrasBytes, "", "Cannot load the game's extras", "extras file",
+                     bytes))
+        return nullptr;
     std::shared_ptr<GameExtras> extras = GameExtras::Deserialize(bytes, error);
     if (!extras) {
         Log::Exception("Cannot load the game's extras from " + path + ": " + error);
@@ -121,17 +133,9 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
     const std::string path = SavePath();
     KeptInPlace().erase(path);  // a new load looks afresh
     std::string bytes, error;
-    switch (Files::Read(path, kMaxSaveBytes, bytes, error)) {
-        case ReadStatus::Missing:
-            Log::Info("There is no saved file");
-            return nullptr;
-        case ReadStatus::Failed:
-            Log::Exception("Cannot load the game: " + error);
-            KeepUnreadable(path, "save file");
-            return nullptr;
-        case ReadStatus::Read:
-            break;
-    }
+    if (!ReadForLoad(path, kMaxSaveBytes, "There is no saved file", "Cannot load the game",
+                     "save file", bytes))
+        return nullptr;
     std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(std::move(bytes), error);
     if (!data) {
         Log::Exception("Cannot load the game from " + path + ": " + error);

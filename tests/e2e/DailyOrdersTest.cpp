@@ -8,17 +8,8 @@
 namespace {
 
 using e2e::GameFolder;
-using e2e::RunProgram;
 using e2e::RunResult;
 using nlohmann::json;
-
-json Extras(GameFolder& game) {
-    RunResult r =
-        RunProgram({GRILLFIELD_SAVE_TOOL, "extras", game.folder().File("Grillfield.extras.json")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    json j = json::parse(r.out, nullptr, false);
-    return j.is_discarded() ? json::object() : j;
-}
 
 json OrderOf(const json& extras, const char* kind) {
     for (const auto& order : extras["orders"])
@@ -45,7 +36,7 @@ TEST(DailyOrdersTest, TheFirstFarmHasNoOrders) {
     GameFolder game;
     RunResult r = game.Play("wait 2\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Extras(game)["orders"].empty());
+    EXPECT_TRUE(game.Extras()["orders"].empty());
 }
 
 TEST(DailyOrdersTest, FillingThreePlotsPaysItsOrderAtOnce) {
@@ -56,7 +47,7 @@ TEST(DailyOrdersTest, FillingThreePlotsPaysItsOrderAtOnce) {
         std::string(kFillTheHomePlot) + kFillTheHomePlot + kFillTheHomePlot + "quit\n";
     RunResult r = game.Play(script, {"--now", "2027-01-02T10:00:00+01:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json extras = Extras(game);
+    const json extras = game.Extras();
     EXPECT_EQ(extras["streak"], 1);
     ASSERT_EQ(extras["orders"].size(), 3u) << extras;
     const json fill = OrderOf(extras, "fill");
@@ -80,7 +71,7 @@ TEST(DailyOrdersTest, MidnightBringsNewOrdersAndTheStreakGrowsDayByDay) {
     RunResult r =
         game.Play("advance-clock 180\nwait 1.5\nquit\n", {"--now", "2027-01-02T23:58:00+01:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    json extras = Extras(game);
+    json extras = game.Extras();
     const int64_t firstDay = 20820;  // 2027-01-02
     EXPECT_EQ(extras["ordersDay"], firstDay + 1) << "the session ran over midnight";
     EXPECT_EQ(extras["streak"], 2);
@@ -88,10 +79,10 @@ TEST(DailyOrdersTest, MidnightBringsNewOrdersAndTheStreakGrowsDayByDay) {
     // The next day counts on; a day missed starts again at one.
     r = game.Play("quit\n", {"--now", "2027-01-04T12:00:00+01:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Extras(game)["streak"], 3);
+    EXPECT_EQ(game.Extras()["streak"], 3);
     r = game.Play("quit\n", {"--now", "2027-01-06T12:00:00+01:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    extras = Extras(game);
+    extras = game.Extras();
     EXPECT_EQ(extras["streak"], 1);
     EXPECT_EQ(extras["ordersDay"], firstDay + 4);
 }
@@ -105,10 +96,10 @@ TEST(DailyOrdersTest, TheSameDayKeepsItsOrdersAndTheirProgress) {
         "drag-cells 0,0 0,2\nwait 2.5\nquit\n",
         morning);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json before = Extras(game);
+    const json before = game.Extras();
     r = game.Play("quit\n", {"--now", "2027-01-02T18:00:00Z"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json after = Extras(game);
+    const json after = game.Extras();
     EXPECT_EQ(after["orders"], before["orders"]);
     EXPECT_EQ(OrderOf(after, "harvest")["progress"], 3);
     EXPECT_EQ(after["streak"], 1);

@@ -8,17 +8,8 @@
 namespace {
 
 using e2e::GameFolder;
-using e2e::RunProgram;
 using e2e::RunResult;
 using nlohmann::json;
-
-json Extras(GameFolder& game) {
-    RunResult r =
-        RunProgram({GRILLFIELD_SAVE_TOOL, "extras", game.folder().File("Grillfield.extras.json")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    json j = json::parse(r.out, nullptr, false);
-    return j.is_discarded() ? json::object() : j;
-}
 
 TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     GameFolder game;
@@ -43,7 +34,7 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     EXPECT_EQ(save["level"], 4) << "past the endless farm the list starts over";
     // A new record's 15, a Patty at 5 that pays ceil(9 x 1.5).
     EXPECT_EQ(save["money"], 15 - 5 + 14);
-    json extras = Extras(game);
+    json extras = game.Extras();
     EXPECT_EQ(extras["franchiseLevel"], 1);
     EXPECT_DOUBLE_EQ(extras["franchiseBonus"].get<double>(), 1.5);
     EXPECT_DOUBLE_EQ(extras["lifetimeEarnings"].get<double>(), 6000000 + 14);

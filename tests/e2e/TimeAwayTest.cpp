@@ -9,7 +9,6 @@
 namespace {
 
 using e2e::GameFolder;
-using e2e::RunProgram;
 using e2e::RunResult;
 using nlohmann::json;
 
@@ -19,13 +18,6 @@ json CropAt(const json& save, int row, int column) {
     for (const auto& crop : save["ItemObjects"])
         if (crop["Row"] == row && crop["Column"] == column) return crop;
     return nullptr;
-}
-
-json Extras(GameFolder& game) {
-    RunResult r =
-        RunProgram({GRILLFIELD_SAVE_TOOL, "extras", game.folder().File("Grillfield.extras.json")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return json::parse(r.out, nullptr, false);
 }
 
 // Brisket, Backyard's slow cut: 300 to plant, 20 minutes on the grill, 2,100 a harvest.
@@ -46,7 +38,7 @@ TEST(TimeAwayTest, ASlowCutPlantedBeforeLeavingIsRipeEightHoursLater) {
     EXPECT_EQ(crop["ItemType"], "Brisket");
     EXPECT_LT(crop["TimeElapsed"].get<double>(), 10);
     // The last save's wall clock: the start and the few seconds the run played.
-    const double savedAt = Extras(game)["lastSaveWallClock"];
+    const double savedAt = game.Extras()["lastSaveWallClock"];
     EXPECT_GE(savedAt, 1798876800.0 + 2);
     EXPECT_LE(savedAt, 1798876800.0 + 10);
 
@@ -100,7 +92,7 @@ TEST(TimeAwayTest, WithoutItsExtrasFileTheFarmPlaysOnWithoutTheTimeAway) {
     EXPECT_NEAR(CropAt(save, 0, 0)["TimeElapsed"].get<double>() - before, 1, 0.2);
     EXPECT_TRUE(std::filesystem::exists(game.folder().File("Grillfield.extras.json.unreadable-1")));
     // The run wrote fresh extras at its save points.
-    EXPECT_GT(Extras(game)["lastSaveWallClock"].get<double>(), 1798876800.0);
+    EXPECT_GT(game.Extras()["lastSaveWallClock"].get<double>(), 1798876800.0);
 }
 
 }  // namespace

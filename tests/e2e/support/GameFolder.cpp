@@ -56,6 +56,14 @@ nlohmann::json GameFolder::Save() {
     return j.is_discarded() ? nlohmann::json::object() : j;
 }
 
+nlohmann::json GameFolder::Extras() {
+    RunResult r =
+        RunProgram({GRILLFIELD_SAVE_TOOL, "extras", folder_.File("Grillfield.extras.json")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out, nullptr, false);
+    return j.is_discarded() ? nlohmann::json::object() : j;
+}
+
 bool GameFolder::WriteSave(const nlohmann::json& record) {
     folder_.Write("record.json", record.dump());
     RunResult r =

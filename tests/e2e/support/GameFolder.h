@@ -29,6 +29,9 @@ class GameFolder {
 
     // The saved record as grillfield-save dumps it; fails the test when it cannot be read.
     nlohmann::json Save();
+    // The game's extras file beside the save as grillfield-save prints it; an empty object (and a
+    // failed test) when it cannot be read.
+    nlohmann::json Extras();
     // Writes `record` (as grillfield-save dumps one) as the save; fails the test when it cannot.
     bool WriteSave(const nlohmann::json& record);
     std::string SavePath() const { return folder_.File("Quendale.tarvo"); }
