@@ -15,7 +15,12 @@ void SlowCutHint::Update() {
         return;
     }
     GameController* game = GameController::Instance();
-    if (!game || game->Extras().slowCutSuggested || cuts.empty()) return;
+    if (!game) return;
+    // Given once: from then on there is nothing to count.
+    if (game->Extras().slowCutSuggested || cuts.empty()) {
+        SetEnabled(false);
+        return;
+    }
     played_ += dt;
     if (played_ < kAfterSeconds) return;
     const Cut& cut = cuts[static_cast<size_t>(std::max(0, game->GetLevel())) % cuts.size()];
@@ -29,6 +34,7 @@ void SlowCutHint::Update() {
 void SlowCutHint::Close() {
     shownFor_ = -1;
     if (banner) banner->SetActive(false);
+    SetEnabled(false);
 }
 
 std::string SlowCutHint::TipText(const Cut& cut) {
