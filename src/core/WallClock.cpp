@@ -29,7 +29,9 @@ int32_t SystemOffset(double at) {
     const auto t = static_cast<std::time_t>(std::floor(at));
     std::tm local{};
     if (!::localtime_r(&t, &local)) return 0;
-    return static_cast<int32_t>(local.tm_gmtoff);
+    // The local calendar read back as if it were UTC is ahead of the moment by the offset
+    // (tm_gmtoff would say the same, but not every C library has it).
+    return static_cast<int32_t>(::timegm(&local) - t);
 }
 
 // Days from 1970-01-01 to the given civil date (the proleptic Gregorian calendar).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -65,6 +67,22 @@ TEST_F(WallClockTest, TheLocalDayTurnsAtLocalMidnight) {
     EXPECT_DOUBLE_EQ(WallClock::SecondsToLocalMidnight(), 1800);
     WallClock::Advance(1800);
     EXPECT_EQ(WallClock::LocalDay(), day + 1);
+}
+
+// The system's clock takes the player's zone from the system (here two hours east of UTC).
+TEST_F(WallClockTest, TheSystemClockKnowsTheLocalZone) {
+    const char* before = std::getenv("TZ");
+    const std::string kept = before ? before : "";
+    ::setenv("TZ", "UTC-2", 1);
+    ::tzset();
+    WallClock::Unpin();
+    EXPECT_EQ(WallClock::UtcOffset(), 7200);
+    if (before) {
+        ::setenv("TZ", kept.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST_F(WallClockTest, TheSystemClockIsNotPinned) {
