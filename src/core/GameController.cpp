@@ -152,6 +152,8 @@ void GameController::IncreaseLevel() {
     onLeavingLevel.Invoke();
     gameData->AttemptCount = 1;
     gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1), kMaxLevel);
+    // A new farm starts with its level's money, in the record before the save.
+    if (moneyPerLevel) AddMoney(moneyPerLevel->GetLevelMoney(gameData->level));
     AutoSave();
     onLevelChanged.Invoke(gameData->level);
     if (autoStart) StartGame();

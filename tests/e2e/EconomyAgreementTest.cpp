@@ -1,5 +1,6 @@
-// The economy tool plays by the game's rules: the first minutes of its efficient player, played
-// as a script by the real binary, end with the same money in the save.
+// The economy tool plays by the game's rules and at the game's pace: a stretch of each active
+// player, frame for frame as the tool timed it, played as a script by the real binary, ends with
+// the same money in the save.
 #include <gtest/gtest.h>
 
 #include "Economy.h"
@@ -10,29 +11,44 @@ namespace {
 
 using e2e::GameFolder;
 using e2e::RunResult;
+using gf::economy::Action;
+using gf::economy::MilestoneKind;
+using gf::economy::Strategy;
 
-TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterTheFirstMinutes) {
+struct Stretch {
+    Strategy strategy;
+    double minutes;  // of play, then only the coins on their way
+};
+
+TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterAStretchOfEachPlayer) {
     const gf::GameContent content =
         gf::ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    gf::economy::Options options;
-    // Through the first plot and the first upgrade, with dozens of harvests on the way.
-    options.stopActingAt = 4.5 * 60;
-    const gf::economy::Result planned = gf::economy::Simulate(content, options);
-    int plots = 0, upgrades = 0, harvests = 0;
-    for (const auto& m : planned.milestones) {
-        plots += m.kind == gf::economy::MilestoneKind::Plot;
-        upgrades += m.kind == gf::economy::MilestoneKind::Upgrade;
-    }
-    for (const auto& a : planned.actions)
-        harvests += a.type == gf::economy::Action::Type::PressCell;
-    ASSERT_GE(plots, 1);
-    ASSERT_GE(upgrades, 1);
-    ASSERT_GT(harvests, 50);
+    const Stretch stretches[] = {
+        {Strategy::PlotsFirst, 6}, {Strategy::UpgradesFirst, 9}, {Strategy::PaybackFirst, 9}};
+    for (const Stretch& stretch : stretches) {
+        SCOPED_TRACE(gf::economy::StrategyName(stretch.strategy));
+        gf::economy::Options options;
+        options.strategy = stretch.strategy;
+        options.stopActingAt = stretch.minutes * 60;
+        const gf::economy::Result planned = gf::economy::Simulate(content, options);
+        // Through plots and upgrades, with dozens of harvests on the way.
+        int plots = 0, upgrades = 0, harvests = 0;
+        for (const auto& m : planned.milestones) {
+            plots += m.kind == MilestoneKind::Plot;
+            upgrades += m.kind == MilestoneKind::Upgrade;
+        }
+        for (const auto& a : planned.actions) harvests += a.type == Action::Type::PressCell;
+        ASSERT_GE(plots, 2);
+        if (stretch.strategy != Strategy::PlotsFirst) {
+            ASSERT_GE(upgrades, 1);
+        }
+        ASSERT_GT(harvests, 100);
 
-    GameFolder game;
-    RunResult r = game.Play(gf::economy::PlayScriptFor(planned, options.paymentDelay));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(game.Save()["money"], planned.money);
+        GameFolder game;
+        RunResult r = game.Play(gf::economy::PlayScriptFor(planned, options));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(game.Save()["money"], planned.money);
+    }
 }
 
 }  // namespace

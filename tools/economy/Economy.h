@@ -1,11 +1,15 @@
 // The economy tool: plays a content file by the game's own rules — prices, growing times and
 // earnings, the full-plot bonus, the money top-up, the upgrades, plots bought in order, farms
-// finished one after another — for a kind of player, and reports when each milestone came.
+// finished one after another, the money each new farm pays — for a kind of player, and reports
+// when each milestone came.
 //
-// It never builds a scene: it is fast enough to play hours of a farm in a test. What it shares
+// It never builds a scene: it is fast enough to play weeks of a farm in a test. What it shares
 // with the game are the formulas (UpgradeEffects, ItemObject::HarvestAmountFor); what it models
-// on its own is the player, who acts at whole steps of the clock, and the money burst, which
-// reaches the counter `paymentDelay` seconds after a harvest.
+// on its own is the player and the time things take. Its clock counts frames at 60 a second, as
+// the headless runner plays them: a tap is a press frame and a release frame, the upgrade panel
+// slides for a second each way, the coins of a harvest fly `coinFlightSeconds` before they pay,
+// a finished farm shows its win screen and fades into the next. A player who closes the game
+// finds every growing crop further along by the time away (at most `awayCapSeconds`).
 #pragma once
 
 #include <string>
@@ -16,57 +20,113 @@
 namespace gf::economy {
 
 enum class Strategy {
-    Efficient,  // the best-paying affordable cut on every free cell, harvested once ripe
-    Newest,     // only the newest affordable cut, wherever it fits
-    Slow,       // the efficient choices, but looked at only every `slowCheckSeconds`
+    PlotsFirst,     // saves for the next plot; upgrades only once no plot is left to buy
+    UpgradesFirst,  // every upgrade tier as soon as it can; a plot when it costs less
+    PaybackFirst,   // saves for what pays itself back soonest, plot or tier
+    Looker,         // buys as payback-first, but looks at the open game every five minutes
+    Away,           // plays as payback-first in three five-minute sessions a day
 };
 
 const char* StrategyName(Strategy strategy);
+// The players who keep the game open and play it (the away player and the looker do not).
+bool Active(Strategy strategy);
 
 struct Options {
-    Strategy strategy = Strategy::Efficient;
-    double untilSeconds = 6 * 3600;  // gives up after this much play
-    double stepSeconds = 0.25;       // how often the player looks (the efficient one)
-    double slowCheckSeconds = 90;
-    double paymentDelay = 2;      // harvest to money on the counter
-    double winScreenSeconds = 5;  // a finished farm's win screen, before continue
-    double stopActingAt = -1;     // from then on the player only waits (for a scripted run)
+    Strategy strategy = Strategy::PaybackFirst;
+    double untilSeconds = 8 * 3600;  // gives up after this much play (the game open)
+    double lookSeconds = 0.25;       // how often an active player looks at the field
+    double lookerSeconds = 300;      // how often the looker does
+    // Harvest to money on the counter: the first of a burst's coins scatters for 0.07 to
+    // 0.4 s (40 to 120 px at 300 to 600 px/s) and then flies for 1 s. The player counts on
+    // the money only once even the slowest first coin is in, so none of its purchases
+    // outruns the game's coins.
+    double coinFlightSeconds = 1.42;
+    double panelSlideSeconds = 1;  // the upgrade panel, in or out
+    double winScreenSeconds = 5;   // a finished farm's win screen, before continue
+    double fadeSeconds = 1;        // continue to the next farm on screen
+    double stopActingAt = -1;      // from then on the player only waits (for a scripted run)
+    // The away player's day: sessions starting at these hours, each this long.
+    std::vector<double> sessionHours = {8, 13, 20};
+    double sessionSeconds = 300;
+    double awayCapSeconds = 8 * 3600;
+    int days = 35;
 };
 
-enum class MilestoneKind { Cut, Plot, Upgrade, FarmFinished, GameDone };
+enum class MilestoneKind { Reward, Cut, Plot, Upgrade, FarmFinished, GameDone };
 
 struct Milestone {
-    double seconds = 0;
+    double seconds = 0;  // of play, the game open
     MilestoneKind kind = MilestoneKind::Cut;
     std::string what;  // "Sausage affordable", "Backyard plot 2", "CookingSpeedUpgrade tier 1"
+    int session = 0;   // the away player's session (three a day), from 0; else 0
 };
 
 // One thing the player did, in the order the headless script commands take it.
 struct Action {
     enum class Type { Select, PressCell, BuyPlot, BuyUpgrade, Continue };
-    double seconds = 0;
+    long long frame = 0;  // the frame it starts
     Type type = Type::Select;
     std::string name;  // the kind selected, the upgrade bought
     int row = 0, column = 0;
 };
 
+// What one of the away player's sessions found and did.
+struct Session {
+    int ripeAtStart = 0;  // crops ready to harvest when the game opened
+    int bought = 0;       // plots and tiers bought
+};
+
+struct Farm {
+    std::string name;
+    double startSeconds = 0, finishedSeconds = -1;  // of play
+};
+
 struct Result {
     std::vector<Milestone> milestones;
     std::vector<Action> actions;
-    double gameDoneSeconds = -1;  // the last plot of the last farm that ends bought; -1: never
-    int money = 0;                // at the end, with every harvest paid
+    std::vector<Session> sessions;  // the away player's
+    std::vector<Farm> farms;        // in the order played
+    double gameDoneSeconds = -1;    // every plot and tier bought; -1: never
+    double lastPlotSeconds = -1;    // the endless farm's last plot bought; -1: never
+    int lastPlotSession = -1;
+    long long frames = 0;  // played, to the end of the last action
+    int money = 0;         // at the end, with every harvest paid
     // How often each kind was the player's first choice for a free cell.
     std::vector<std::pair<std::string, int>> firstChoices;
 };
 
 Result Simulate(const GameContent& content, const Options& options);
 
+// The figures the game is designed to: minutes unless named otherwise, -1 for never.
+struct Summary {
+    double firstRewardSeconds = -1;
+    double firstPlotMinutes = -1;
+    double firstFarmMinutes = -1;
+    // The longest first plot of a farm after a win, from the farm's start.
+    double slowestFirstPlotAfterWinMinutes = -1;
+    // The longest wait for something new (a plot, a tier, a cut, a farm) up to the endless
+    // farm's last plot, and the minute it began.
+    double longestWaitMinutes = 0, longestWaitFrom = 0;
+    double lastPlotHours = -1;  // the endless farm's last plot
+    double gameDoneHours = -1;
+    std::vector<std::pair<std::string, double>> farmMinutes;  // each finished farm, its own play
+    std::vector<int> stars;                                   // what each of them earned
+    // The away player's, by day from 1.
+    int firstFarmDay = -1, lastPlotDay = -1;
+    int sessionsWithNothingRipe = 0, sessionsWithNothingBought = 0;
+};
+
+Summary Summarize(const Result& result, const GameContent& content, const Options& options);
+
+// The stars a farm gives for a finish after this much of its play.
+int StarsFor(const LevelContent& level, double seconds);
+
 // The profit of one planting per cell and second of growing, at tier 0 of every upgrade:
 // (earning × multiplier − price) / (cells × growing time), with the full-plot bonus or without.
 double ProfitRate(const CropContent& crop, bool fullPlot, const GameContent& content);
 
-// The headless play script of the actions before `untilSeconds`, waiting out the payments and
+// The headless play script of the actions, frame for frame, waiting out the payments and
 // quitting at the end.
-std::string PlayScriptFor(const Result& result, double paymentDelay);
+std::string PlayScriptFor(const Result& result, const Options& options);
 
 }  // namespace gf::economy
