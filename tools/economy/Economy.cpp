@@ -103,6 +103,7 @@ class Player {
         result_.money = static_cast<int>(money_);
         for (const auto& [name, count] : firstChoices_)
             result_.firstChoices.push_back({name, count});
+        for (const auto& [name, count] : mainChoices_) result_.mainChoices.push_back({name, count});
         return result_;
     }
 
@@ -570,6 +571,7 @@ class Player {
             std::vector<const CropContent*> order = ranked;
             if (empty) {
                 const CropContent* main = BestFill(static_cast<int>(p)).main;
+                ++mainChoices_[main->name];
                 order.erase(std::find(order.begin(), order.end(), main));
                 order.insert(order.begin(), main);
             }
@@ -602,6 +604,7 @@ class Player {
     std::deque<std::pair<long long, int>> pending_;  // coins in flight: frame, amount
     std::set<std::string> announced_;
     std::map<std::string, int> firstChoices_;
+    std::map<std::string, int> mainChoices_;
     std::string selected_;
     long long frame_ = 0;
     long long moveOnFrame_ = -1;  // the win screen is up: the next farm comes then

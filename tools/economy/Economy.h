@@ -93,6 +93,8 @@ struct Result {
     int money = 0;         // at the end, with every harvest paid
     // How often each kind was the player's first choice for a free cell.
     std::vector<std::pair<std::string, int>> firstChoices;
+    // How often each kind was the main cut of an empty plot: the one the plot is planted around.
+    std::vector<std::pair<std::string, int>> mainChoices;
 };
 
 Result Simulate(const GameContent& content, const Options& options);

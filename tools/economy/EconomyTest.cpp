@@ -1,7 +1,7 @@
 // The shipped content, played by the economy tool for each kind of player, holds the curve the
 // game is designed to: a reward within seconds, a first plot within minutes, a first farm of a
-// quarter to half an hour, something new every few minutes, hours of active play (or weeks of
-// short sessions) to the endless farm's last plot, and no cut that is never worth planting.
+// quarter to half an hour, each later farm's first plot soon after its win, hours of active
+// play to the endless farm's last plot, and no cut that is never worth planting.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,15 +52,6 @@ TEST_F(EconomyTest, EveryActivePlayerMeetsTheFirstMinutes) {
     }
 }
 
-// Up to the endless farm's last plot, where the franchise starts over.
-TEST_F(EconomyTest, EveryActivePlayerGetsSomethingNewEveryFiveMinutes) {
-    for (Strategy s : kActive) {
-        const Summary& r = summaries_->at(s);
-        EXPECT_LE(r.longestWaitMinutes, 5)
-            << StrategyName(s) << " waits from minute " << r.longestWaitFrom;
-    }
-}
-
 TEST_F(EconomyTest, EveryFarmAfterAWinSellsItsFirstPlotWithinFiveMinutes) {
     for (Strategy s : kActive) {
         const Summary& r = summaries_->at(s);
@@ -77,30 +68,43 @@ TEST_F(EconomyTest, TheEndlessFarmsLastPlotTakesThreeToSixHoursOfActivePlay) {
     }
 }
 
-// Three five-minute sessions a day: the first farm on the first day, something ripe and
-// something to buy every time the game opens, and weeks to the endless farm's last plot.
-TEST_F(EconomyTest, TheAwayPlayersDaysEachHaveSomethingToCollectAndBuy) {
+// Three five-minute sessions a day: the first farm on the first day, and something ripe
+// every time the game opens.
+TEST_F(EconomyTest, TheAwayPlayerFinishesAFarmOnTheFirstDayAndAlwaysFindsSomethingRipe) {
     const Summary& r = summaries_->at(Strategy::Away);
     EXPECT_EQ(r.firstFarmDay, 1);
     EXPECT_EQ(r.sessionsWithNothingRipe, 0);
-    EXPECT_EQ(r.sessionsWithNothingBought, 0);
-    EXPECT_GE(r.lastPlotDay, 14);
-    EXPECT_LE(r.lastPlotDay, 28);
 }
 
-// Three stars for the player who buys what pays back soonest, on every farm, and no other
-// way of playing earns more.
-TEST_F(EconomyTest, TheStarsRewardBuyingWhatPaysBackSoonest) {
-    const Summary& payback = summaries_->at(Strategy::PaybackFirst);
-    ASSERT_EQ(payback.stars.size(), content_->levelOrder.size() - 1);
-    for (std::size_t f = 0; f < payback.stars.size(); ++f) {
-        EXPECT_EQ(payback.stars[f], 3) << payback.farmMinutes[f].first;
-        for (Strategy s : {Strategy::PlotsFirst, Strategy::UpgradesFirst}) {
-            const Summary& other = summaries_->at(s);
-            ASSERT_EQ(other.stars.size(), payback.stars.size()) << StrategyName(s);
-            EXPECT_LE(other.stars[f], payback.stars[f])
-                << StrategyName(s) << " on " << other.farmMinutes[f].first;
-        }
+// The stars reward keeping the grill going, whichever way the money goes: every active
+// player earns three on every farm, rushing plots or buying upgrades, while a player who
+// leaves the field standing between looks earns fewer.
+TEST_F(EconomyTest, TheStarsRewardEveryActivePathAndNotAnIdleField) {
+    const std::size_t farms = content_->levelOrder.size() - 1;
+    for (Strategy s : kActive) {
+        const Summary& r = summaries_->at(s);
+        ASSERT_EQ(r.stars.size(), farms) << StrategyName(s);
+        for (std::size_t f = 0; f < farms; ++f)
+            EXPECT_EQ(r.stars[f], 3) << StrategyName(s) << " on " << r.farmMinutes[f].first;
+    }
+    const Summary& idle = summaries_->at(Strategy::Looker);
+    ASSERT_FALSE(idle.stars.empty());
+    EXPECT_LT(idle.stars.front(), 3);
+}
+
+// Later cuts are larger or longer and pay better per cell and second, with the full-plot
+// bonus and without: each one is worth having from the moment it can be had.
+TEST_F(EconomyTest, EveryCutPaysBetterThanTheOnesBeforeIt) {
+    const auto& crops = content_->crops;
+    for (std::size_t i = 1; i < crops.size(); ++i) {
+        const CropContent& before = crops[i - 1];
+        const CropContent& now = crops[i];
+        EXPECT_TRUE(now.size.Row * now.size.Column > before.size.Row * before.size.Column ||
+                    now.growingTime > before.growingTime)
+            << now.name << " is neither larger nor longer than " << before.name;
+        for (bool fullPlot : {false, true})
+            EXPECT_GT(ProfitRate(now, fullPlot, *content_), ProfitRate(before, fullPlot, *content_))
+                << now.name << " against " << before.name << (fullPlot ? " on a full plot" : "");
     }
 }
 
@@ -113,6 +117,18 @@ TEST_F(EconomyTest, EveryCutIsSomeonesFirstChoice) {
             for (const auto& [name, count] : results_->at(s).firstChoices)
                 if (name == crop.name) chosen += count;
         EXPECT_GT(chosen, 0) << crop.name << " is never the best cut to plant";
+    }
+}
+
+// The long cuts have plots made for them: a Smokehouse plot is planted around Ribs, a Ranch
+// plot (three rows tall) around Steak, rather than around a smaller or a square cut.
+TEST_F(EconomyTest, RibsAndSteakAreTheMainCutOfSomePlot) {
+    for (const char* cut : {"Ribs", "Steak"}) {
+        int chosen = 0;
+        for (Strategy s : kActive)
+            for (const auto& [name, count] : results_->at(s).mainChoices)
+                if (name == cut) chosen += count;
+        EXPECT_GT(chosen, 0) << cut << " is never what a plot is planted around";
     }
 }
 

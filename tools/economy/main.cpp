@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
     std::printf("first choices (payback-first):");
     for (const auto& [name, count] : results[2].firstChoices)
         std::printf(" %s %d", name.c_str(), count);
+    std::printf("\nmain cuts of a plot (payback-first):");
+    for (const auto& [name, count] : results[2].mainChoices)
+        std::printf(" %s %d", name.c_str(), count);
     std::printf("\n\n%-12s %6s %6s %6s %7s %12s %12s\n", "cut", "cells", "secs", "price", "earns",
                 "net/cell-s", "full plot");
     for (const CropContent& crop : content.crops)
