@@ -1,6 +1,7 @@
 // The economy tool plays by the game's rules and at the game's pace: a stretch of each active
-// player, frame for frame as the tool timed it, played as a script by the real binary, ends with
-// the same money in the save.
+// player, frame for frame as the tool timed it (the plots-first one through a win, its screen
+// and the next farm's money), played as a script by the real binary, ends with the same money
+// in the save.
 #include <gtest/gtest.h>
 
 #include "Economy.h"
@@ -17,31 +18,33 @@ using gf::economy::Strategy;
 
 struct Stretch {
     Strategy strategy;
-    double minutes;  // of play, then only the coins on their way
+    double minutes;              // of play, then only the coins on their way
+    int plots, upgrades, farms;  // at least this many bought and finished on the way
 };
 
 TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterAStretchOfEachPlayer) {
     const gf::GameContent content =
         gf::ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    const Stretch stretches[] = {
-        {Strategy::PlotsFirst, 6}, {Strategy::UpgradesFirst, 9}, {Strategy::PaybackFirst, 9}};
+    const Stretch stretches[] = {{Strategy::PlotsFirst, 15, 3, 0, 1},
+                                 {Strategy::UpgradesFirst, 12, 2, 1, 0},
+                                 {Strategy::PaybackFirst, 9, 2, 0, 0}};
     for (const Stretch& stretch : stretches) {
         SCOPED_TRACE(gf::economy::StrategyName(stretch.strategy));
         gf::economy::Options options;
         options.strategy = stretch.strategy;
         options.stopActingAt = stretch.minutes * 60;
         const gf::economy::Result planned = gf::economy::Simulate(content, options);
-        // Through plots and upgrades, with dozens of harvests on the way.
-        int plots = 0, upgrades = 0, harvests = 0;
+        // Through plots and upgrades, with a hundred harvests and more on the way.
+        int plots = 0, upgrades = 0, farms = 0, harvests = 0;
         for (const auto& m : planned.milestones) {
             plots += m.kind == MilestoneKind::Plot;
             upgrades += m.kind == MilestoneKind::Upgrade;
+            farms += m.kind == MilestoneKind::FarmFinished;
         }
         for (const auto& a : planned.actions) harvests += a.type == Action::Type::PressCell;
-        ASSERT_GE(plots, 2);
-        if (stretch.strategy != Strategy::PlotsFirst) {
-            ASSERT_GE(upgrades, 1);
-        }
+        ASSERT_GE(plots, stretch.plots);
+        ASSERT_GE(upgrades, stretch.upgrades);
+        ASSERT_GE(farms, stretch.farms);
         ASSERT_GT(harvests, 100);
 
         GameFolder game;
