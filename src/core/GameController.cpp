@@ -163,7 +163,7 @@ void GameController::IncreaseLevel() {
     onLeavingLevel.Invoke();
     gameData->AttemptCount = 1;
     gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1), kMaxLevel);
-    // Every new farm comes with its welcome purse (the authored money per level).
+    // A new farm starts with its level's money, in the record before the save.
     if (moneyPerLevel) AddMoney(moneyPerLevel->GetLevelMoney(gameData->level));
     AutoSave();
     onLevelChanged.Invoke(gameData->level);

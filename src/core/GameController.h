@@ -89,6 +89,8 @@ class GameController : public Singleton<GameController> {
     std::shared_ptr<GameData> SharedGameData() const { return gameData; }
     int GetLevelMoney() const;
 
+    // The next level: its attempts start over, it pays its level's money (MoneyPerLevel),
+    // it is saved and announced.
     void IncreaseLevel();
     void RestartLevel();
 

@@ -701,7 +701,7 @@ TEST_F(AssembledFarmTest, TheLastPlotFinishesTheFarmWithStarsForTheTimePlayed) {
     }
 }
 
-TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) {
+TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipeAndTheLevelsMoney) {
     Rich();
     Play(
         "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
@@ -718,13 +718,16 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
         if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
     EXPECT_GT(ripe, 0);
     const int money = Record().money;
+    // The new farm starts with its level's amount besides.
+    const auto& perLevel = content_.moneyPerLevel;
+    const int levelMoney = perLevel[std::min<std::size_t>(1, perLevel.size() - 1)];
+    EXPECT_GT(levelMoney, 0);
     Play("tap-ui ContinueButton\nwait 3\n");
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "moved on" : "restarted");
         EXPECT_EQ(Record().level, 1);
-        // What was ripe, and the second farm's welcome purse.
-        EXPECT_EQ(Record().money, money + ripe + content_.moneyPerLevel[1]);
+        EXPECT_EQ(Record().money, money + ripe + levelMoney);
         EXPECT_EQ(*Record().UpgradeData->Find("EarningsUpgrade"), 1);
         EXPECT_FALSE(WinScreenShown());
         EXPECT_TRUE(GameController::Instance()->isGameStarted);

@@ -252,6 +252,26 @@ TEST_F(GameControllerTest, IncreaseLevelResetsAttemptsAnnouncesTheNewLevelAndSta
     EXPECT_TRUE(gc->isGameStarted);
 }
 
+// Each new level pays its own amount once, and the save that follows already holds it.
+TEST_F(GameControllerTest, IncreaseLevelPaysTheNewLevelsMoneyBeforeItSaves) {
+    auto asset = std::make_shared<MoneyPerLevel>();
+    asset->money = {0, 300, 700};
+    GameController* gc = Make([&](GameController& c) {
+        c.autoStart = false;
+        c.moneyPerLevel = asset;
+    });
+    scene->Step(0.02f);
+    gc->GetGameData()->money = 40;
+    gc->IncreaseLevel();
+    EXPECT_EQ(gc->GetGameData()->money, 340);
+    EXPECT_EQ(SaveLoadController::LoadData()->money, 340);
+    gc->IncreaseLevel();
+    gc->IncreaseLevel();
+    EXPECT_EQ(gc->GetGameData()->money, 340 + 700 + 700);
+    gc->RestartLevel();
+    EXPECT_EQ(gc->GetGameData()->money, 1740);
+}
+
 TEST_F(GameControllerTest, RestartWhileRunningReloadsTheSameLevelThenComplainsAboutStarting) {
     GameController* gc = Make();
     scene->Step(0.02f);
@@ -277,21 +297,6 @@ TEST_F(GameControllerTest, LevelMoneyRepeatsTheLastAmountBeyondTheTable) {
         gc->GetGameData()->level = level;
         EXPECT_EQ(gc->GetLevelMoney(), money) << level;
     }
-}
-
-// Each new farm opens with the purse of the level index it is reached at; the first farm's
-// amount is never paid (a new record starts with its own money).
-TEST_F(GameControllerTest, EveryNewFarmPaysItsWelcomePurse) {
-    auto asset = std::make_shared<MoneyPerLevel>();
-    asset->money = {100, 250, 400};
-    GameController* gc = Make([&](GameController& c) { c.moneyPerLevel = asset; });
-    scene->Step(0.02f);
-    const int start = gc->GetGameData()->money;
-    gc->IncreaseLevel();
-    EXPECT_EQ(gc->GetGameData()->money, start + 250);
-    gc->IncreaseLevel();
-    gc->IncreaseLevel();
-    EXPECT_EQ(gc->GetGameData()->money, start + 250 + 400 + 400);
 }
 
 // Which moments write the file: each case starts without a file and looks for one after.

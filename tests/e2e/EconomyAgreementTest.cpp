@@ -1,8 +1,8 @@
-// The economy tool plays by the game's rules: the first minutes of its efficient player, played
-// as a script by the real binary, end with the same money in the save.
+// The economy tool plays by the game's rules and at the game's pace: a stretch of each active
+// player, frame for frame as the tool timed it (the plots-first one through a win, its screen
+// and the next farm's money), played as a script by the real binary, ends with the same money
+// in the save.
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "Economy.h"
 #include "content/ContentReader.h"
@@ -12,51 +12,46 @@ namespace {
 
 using e2e::GameFolder;
 using e2e::RunResult;
+using gf::economy::Action;
+using gf::economy::MilestoneKind;
+using gf::economy::Strategy;
 
-// Each active player's first minutes, planned by the tool and played by the real binary as a
-// script, end with the same money in the save.
-class EconomyAgreementTest : public ::testing::TestWithParam<gf::economy::Strategy> {};
+struct Stretch {
+    Strategy strategy;
+    double minutes;              // of play, then only the coins on their way
+    int plots, upgrades, farms;  // at least this many bought and finished on the way
+};
 
-TEST_P(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterTheFirstMinutes) {
+TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterAStretchOfEachPlayer) {
     const gf::GameContent content =
         gf::ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    gf::economy::Options options;
-    options.strategy = GetParam();
-    // Through the first plot and the first upgrade (half a minute past it), with dozens of
-    // harvests on the way.
-    double firstUpgrade = 0;
-    for (const auto& m : gf::economy::Simulate(content, options).milestones)
-        if (m.kind == gf::economy::MilestoneKind::Upgrade) {
-            firstUpgrade = m.seconds;
-            break;
+    const Stretch stretches[] = {{Strategy::PlotsFirst, 15, 3, 0, 1},
+                                 {Strategy::UpgradesFirst, 12, 2, 1, 0},
+                                 {Strategy::PaybackFirst, 9, 2, 0, 0}};
+    for (const Stretch& stretch : stretches) {
+        SCOPED_TRACE(gf::economy::StrategyName(stretch.strategy));
+        gf::economy::Options options;
+        options.strategy = stretch.strategy;
+        options.stopActingAt = stretch.minutes * 60;
+        const gf::economy::Result planned = gf::economy::Simulate(content, options);
+        // Through plots and upgrades, with a hundred harvests and more on the way.
+        int plots = 0, upgrades = 0, farms = 0, harvests = 0;
+        for (const auto& m : planned.milestones) {
+            plots += m.kind == MilestoneKind::Plot;
+            upgrades += m.kind == MilestoneKind::Upgrade;
+            farms += m.kind == MilestoneKind::FarmFinished;
         }
-    options.stopActingAt = std::max(4.5 * 60, firstUpgrade + 30);
-    const gf::economy::Result planned = gf::economy::Simulate(content, options);
-    int plots = 0, upgrades = 0, harvests = 0;
-    for (const auto& m : planned.milestones) {
-        plots += m.kind == gf::economy::MilestoneKind::Plot;
-        upgrades += m.kind == gf::economy::MilestoneKind::Upgrade;
+        for (const auto& a : planned.actions) harvests += a.type == Action::Type::PressCell;
+        ASSERT_GE(plots, stretch.plots);
+        ASSERT_GE(upgrades, stretch.upgrades);
+        ASSERT_GE(farms, stretch.farms);
+        ASSERT_GT(harvests, 100);
+
+        GameFolder game;
+        RunResult r = game.Play(gf::economy::PlayScriptFor(planned, options));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(game.Save()["money"], planned.money);
     }
-    for (const auto& a : planned.actions)
-        harvests += a.type == gf::economy::Action::Type::PressCell;
-    ASSERT_GE(plots, 1);
-    ASSERT_GE(upgrades, 1);
-    ASSERT_GT(harvests, 50);
-
-    GameFolder game;
-    RunResult r = game.Play(gf::economy::PlayScriptFor(planned, options.paymentDelay));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(game.Save()["money"], planned.money);
 }
-
-INSTANTIATE_TEST_SUITE_P(Players, EconomyAgreementTest,
-                         ::testing::Values(gf::economy::Strategy::Efficient,
-                                           gf::economy::Strategy::UpgradesFirst,
-                                           gf::economy::Strategy::PaybackFirst),
-                         [](const auto& info) {
-                             std::string name = gf::economy::StrategyName(info.param);
-                             std::erase(name, ' ');
-                             return name;
-                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <map>
 #include <set>
@@ -18,8 +19,22 @@ namespace gf::economy {
 namespace {
 
 // --- the table of contents of this file -------------------------------------------------------
-// Farm and Player: the state of one game. Player::Step is one look at the field: harvest what
-// is ripe, buy what can be bought, plant the free cells. The rest are the player's choices.
+// Farm and Player: the state of one game. Player::Look is one look at the field: harvest what
+// is ripe, buy what the player's strategy buys, plant the free cells. Every action takes the
+// frames it takes in the game, and the clock runs on while it does.
+
+constexpr double kFps = 60;
+constexpr long long kTapFrames = 2;  // press, release
+// The planting or the harvest of a crop is seen by the game a frame or two after its time has
+// run out: the player presses a little later, never too early.
+constexpr long long kRipeMarginFrames = 2;
+
+long long Frames(double seconds) {
+    return static_cast<long long>(std::ceil(seconds * kFps - 1e-9));
+}
+double Seconds(long long frames) {
+    return static_cast<double>(frames) / kFps;
+}
 
 struct Cell {
     int plot = 0;
@@ -31,7 +46,7 @@ struct Crop {
     const CropContent* kind = nullptr;
     int row = 0, column = 0;
     std::vector<int> cells;
-    double ripeAt = 0;
+    long long ripeFrame = 0;
     int earning = 0;
     float multiplier = 1;
     bool gone = false;
@@ -56,7 +71,7 @@ std::vector<FarmLayout> FarmsInOrder(const GameContent& content) {
     for (const LevelContent* level : levels) {
         FarmLayout farm{level, {}, nullptr};
         for (const CropContent& crop : content.crops)
-            // A cut for time away is kept apart: only the away player plants it, before leaving.
+            // A cut for time away is kept apart from the short ones.
             if (level->crops.empty() || std::find(level->crops.begin(), level->crops.end(),
                                                   crop.name) != level->crops.end())
                 (crop.slow ? farm.slow : farm.kinds.emplace_back()) = &crop;
@@ -85,109 +100,113 @@ class Player {
     }
 
     Result Play() {
-        if (options_.strategy == Strategy::Away) return PlayAway();
-        const double start = 0.5;  // the field is on screen
-        double nextLook = start;
-        for (now_ = 0; now_ <= options_.untilSeconds; now_ += options_.stepSeconds) {
-            Pay();
-            if (continueAt_ >= 0 && now_ >= continueAt_) MoveOn();
-            if (result_.gameDoneSeconds >= 0) break;
-            if (now_ + 1e-9 < nextLook) continue;
-            bool acting = options_.stopActingAt < 0 || now_ < options_.stopActingAt;
-            if (acting && continueAt_ < 0) Look();
-            if (!acting && pending_.empty()) break;
-            nextLook = options_.strategy == Strategy::Slow ? nextLook + options_.slowCheckSeconds
-                       : options_.strategy == Strategy::Glancer ? nextLook + kGlanceSeconds
-                                                                : now_;
+        if (options_.strategy == Strategy::Away) {
+            PlayAway();
+        } else {
+            PlayOpen(Frames(options_.untilSeconds),
+                     options_.stopActingAt < 0 ? -1 : Frames(options_.stopActingAt));
         }
-        return Finish();
-    }
-
-  private:
-    static constexpr double kGlanceSeconds = 5 * 60;
-    static constexpr double kLeavingSeconds = 60;
-
-    Result Finish() {
-        for (const auto& [at, amount] : pending_) Credit(amount);
-        pending_.clear();
+        CreditAll();
         result_.money = static_cast<int>(money_);
         for (const auto& [name, count] : firstChoices_)
             result_.firstChoices.push_back({name, count});
+        for (const auto& [name, count] : mainChoices_) result_.mainChoices.push_back({name, count});
         return result_;
     }
 
-    // The away player: a few short sessions a day; in between the game is closed and the grill
-    // cooks at most the cap of the time away. Before leaving, the farm's slow cut goes on the
-    // free cells. The clock is the wall clock from midnight of the first day.
-    Result PlayAway() {
-        double leftAt = -1;
-        for (int day = 0; day < options_.days && result_.gameDoneSeconds < 0; ++day) {
-            for (double hour : options_.sessionHours) {
-                const double start = day * 86400.0 + hour * 3600;
-                if (leftAt >= 0) CookWhileAway(leftAt, start);
-                const std::size_t actionsBefore = result_.actions.size();
-                const double end = start + options_.sessionSeconds;
-                for (now_ = start; now_ <= end; now_ += options_.stepSeconds) {
-                    Pay();
-                    if (continueAt_ >= 0 && now_ >= continueAt_) MoveOn();
-                    if (result_.gameDoneSeconds >= 0) break;
-                    if (continueAt_ >= 0) continue;
-                    // The last minute only harvests and buys: the free cells are for the slow cut.
-                    if (now_ + kLeavingSeconds < end) {
-                        Look();
-                    } else {
-                        Harvest();
-                        Buy();
-                    }
+  private:
+    // --- the clock -------------------------------------------------------------------------------
+    // Runs the game to `target`: the coins on their way arrive, a farm's win screen gives way
+    // to the next farm.
+    void AdvanceTo(long long target) {
+        for (;;) {
+            long long next = target + 1;
+            if (!pending_.empty()) next = std::min(next, pending_.front().first);
+            if (moveOnFrame_ >= 0) next = std::min(next, moveOnFrame_);
+            if (next > target) break;
+            frame_ = std::max(frame_, next);
+            if (!pending_.empty() && pending_.front().first <= frame_) {
+                const int amount = pending_.front().second;
+                pending_.pop_front();
+                Credit(amount);
+                if (!rewarded_) {
+                    rewarded_ = true;
+                    Note(MilestoneKind::Reward, "first harvest paid");
                 }
-                if (result_.gameDoneSeconds >= 0) break;
-                // The money in flight lands before the game goes; then the slow cuts go on.
-                for (const auto& [at, amount] : pending_) Credit(amount);
-                pending_.clear();
-                if (continueAt_ >= 0) MoveOn();
-                Harvest();
-                for (const auto& [at, amount] : pending_) Credit(amount);
-                pending_.clear();
-                Buy();
-                PlantSlow();
-                Plant();
-                leftAt = now_;
-                Note(MilestoneKind::SessionEnd, "session ends");
-                Result::Session session{start, 0, 0};
-                for (std::size_t a = actionsBefore; a < result_.actions.size(); ++a) {
-                    const Action& act = result_.actions[a];
-                    session.purchases +=
-                        act.type == Action::Type::BuyPlot || act.type == Action::Type::BuyUpgrade;
-                }
-                session.harvests = harvestsThisSession_;
-                harvestsThisSession_ = 0;
-                result_.sessions.push_back(session);
+            } else {
+                MoveOn();
             }
         }
-        return Finish();
+        frame_ = std::max(frame_, target);
     }
+    void CreditAll() {
+        while (!pending_.empty()) {
+            Credit(pending_.front().second);
+            pending_.pop_front();
+        }
+    }
+    double Now() const { return Seconds(frame_); }
 
-    // A crop still cooking when the game closed gets at most the cap of the time away.
-    void CookWhileAway(double leftAt, double back) {
-        const double counted = std::min(back - leftAt, options_.awayCapSeconds);
-        for (Crop& crop : crops_) {
-            if (crop.gone || crop.ripeAt <= leftAt) continue;
-            crop.ripeAt = back + std::max(0.0, crop.ripeAt - leftAt - counted);
+    // Plays with the game open until `until` (a frame), or everything is bought. From
+    // `stopActing` on (if not -1) the player only waits for the coins on their way.
+    void PlayOpen(long long until, long long stopActing) {
+        const long long every = Frames(
+            options_.strategy == Strategy::Looker ? options_.lookerSeconds : options_.lookSeconds);
+        long long nextLook = std::max(frame_, Frames(0.5));  // the field is on screen
+        while (frame_ < until && result_.gameDoneSeconds < 0) {
+            AdvanceTo(std::min(nextLook, until));
+            if (frame_ >= until) break;
+            if (stopActing >= 0 && frame_ >= stopActing) {
+                if (!pending_.empty()) AdvanceTo(pending_.back().first);
+                break;
+            }
+            if (moveOnFrame_ < 0) Look();
+            result_.frames = frame_;
+            nextLook = std::max(frame_, nextLook + every);
         }
     }
 
-    void PlantSlow() {
-        const CropContent* slow = Farm().slow;
-        if (!slow) return;
-        const GridContent& grid = Grid();
-        for (std::size_t p = 0; p < grid.plots.size(); ++p)
-            for (Coord c : grid.plots[p].cells)
-                if (money_ >= slow->price && Fits(*slow, c.Row, c.Column, static_cast<int>(p)))
-                    PlantAt(*slow, c.Row, c.Column);
+    // Three short sessions a day. Between them the game is closed: what was in flight was
+    // paid on quitting, and every growing crop cooks on for the time away, up to the cap.
+    void PlayAway() {
+        double closedAt = -1;  // wall-clock seconds
+        for (int day = 0; day < options_.days && result_.lastPlotSeconds < 0; ++day)
+            for (double hour : options_.sessionHours) {
+                const double openAt = day * 86400.0 + hour * 3600;
+                if (closedAt >= 0) {
+                    const long long away =
+                        Frames(std::min(openAt - closedAt, options_.awayCapSeconds));
+                    for (Crop& crop : crops_)
+                        if (!crop.gone) crop.ripeFrame = std::max(frame_, crop.ripeFrame - away);
+                }
+                NewDay(static_cast<std::int64_t>(day));
+                Session session;
+                for (const Crop& crop : crops_)
+                    session.ripeAtStart += !crop.gone && crop.ripeFrame <= frame_;
+                const int boughtBefore = bought_;
+                const long long end = frame_ + Frames(options_.sessionSeconds);
+                noPlantingFrom_ = end - Frames(options_.leavingSeconds);
+                PlayOpen(end, -1);
+                noPlantingFrom_ = -1;
+                if (moveOnFrame_ >= 0) AdvanceTo(moveOnFrame_);  // the win screen continued
+                CreditAll();
+                // Leaving: what is ripe comes in, what it buys is bought, and the free cells
+                // get the farm's slow cut, then the short cuts where it does not fit.
+                Harvest();
+                CreditAll();
+                Buy();
+                if (moveOnFrame_ >= 0) AdvanceTo(moveOnFrame_);
+                session.slowPlanted = PlantSlow();
+                Plant();
+                CreditAll();
+                session.bought = bought_ - boughtBefore;
+                result_.sessions.push_back(session);
+                closedAt = openAt + options_.sessionSeconds;
+                ++session_;
+                if (result_.lastPlotSeconds >= 0) break;
+            }
     }
 
-  public:
-  private:
     // --- the farm ------------------------------------------------------------------------------
     const FarmLayout& Farm() const { return farms_[static_cast<std::size_t>(farmIndex_)]; }
     const GridContent& Grid() const { return Farm().level->grid; }
@@ -206,12 +225,11 @@ class Player {
         crops_.clear();
         nextPlot_ = 0;
         SkipOpenPlots();
-        // The game makes the day's orders when the first farm is left behind, for the new
-        // field as it opens.
-        if (options_.orders && orders_.empty() && index >= DailyOrders::kFirstLevel &&
-            index < static_cast<int>(orderFarms_.size()))
-            orders_ = DailyOrders::MakeOrders(orderFarms_[static_cast<std::size_t>(index)],
-                                              OpenCells(), money_, options_.day, 1);
+        plan_ = -3;
+        // The game makes the day's orders as the level changes, with the new farm's money and
+        // the old farm's cells already cleared (sized for the home plot).
+        if (ordersDay_ < 0 && level_ >= DailyOrders::kFirstLevel) MakeOrders(options_.day, 0);
+        result_.farms.push_back({Farm().level->levelName, Now(), -1});
     }
 
     void SkipOpenPlots() {
@@ -224,19 +242,51 @@ class Player {
     bool LastFarm() const { return farmIndex_ + 1 >= static_cast<int>(farms_.size()); }
 
     void MoveOn() {
-        continueAt_ = -1;
+        moveOnFrame_ = -1;
         // Leaving pays what is ripe; what still cooks stays behind.
         std::int64_t ripe = 0;
         for (Crop& crop : crops_)
-            if (!crop.gone && crop.ripeAt <= now_) ripe += HarvestAmount(crop);
+            if (!crop.gone && crop.ripeFrame <= frame_) ripe += HarvestAmount(crop);
         if (ripe > 0) Credit(ripe);
-        // The new farm's welcome purse, by the level index it is reached at.
         ++level_;
-        if (!content_.moneyPerLevel.empty())
-            Credit(content_.moneyPerLevel[static_cast<std::size_t>(
-                std::min<int>(level_, static_cast<int>(content_.moneyPerLevel.size()) - 1))]);
+        // Each new farm starts with its level's money, before the level's change is announced.
+        if (!content_.moneyPerLevel.empty()) {
+            const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(level_),
+                                                        content_.moneyPerLevel.size() - 1);
+            Credit(content_.moneyPerLevel[i]);
+        }
         EnterFarm((farmIndex_ + 1) % static_cast<int>(farms_.size()));
         selected_.clear();
+    }
+
+    // --- the day's orders ------------------------------------------------------------------------
+    void MakeOrders(std::int64_t day, int openCells) {
+        if (!options_.orders || orderFarms_.empty()) return;
+        streak_ = ordersDay_ == day - 1 ? std::min(streak_ + 1, DailyOrders::kLongestStreak) : 1;
+        ordersDay_ = day;
+        orders_ = DailyOrders::MakeOrders(
+            orderFarms_[static_cast<std::size_t>(level_) % orderFarms_.size()],
+            std::max(openCells, 9), money_, day, streak_);
+    }
+    // The away player's session on day `day` from the first: a new day's orders.
+    void NewDay(std::int64_t day) {
+        if (ordersDay_ < 0 || ordersDay_ >= options_.day + day) return;
+        int open = 0;
+        for (const Cell& cell : cells_) open += cell.open;
+        MakeOrders(options_.day + day, open);
+    }
+    void CountOrders(DailyOrder::Kind kind, const std::string& crop, std::int64_t amount) {
+        if (amount <= 0) return;
+        for (DailyOrder& order : orders_) {
+            if (order.done || order.kind != kind ||
+                (kind == DailyOrder::Kind::Harvest && order.crop != crop))
+                continue;
+            order.progress = std::min(order.target, order.progress + amount);
+            if (order.progress < order.target) continue;
+            order.done = true;
+            Credit(order.reward);
+            Note(MilestoneKind::Order, DailyOrders::Describe(order) + " done");
+        }
     }
 
     // --- money ---------------------------------------------------------------------------------
@@ -256,17 +306,6 @@ class Player {
         for (const CropContent* kind : Farm().kinds) cheapest = std::min(cheapest, kind->price);
         if (money_ < cheapest) money_ = cheapest;
     }
-    void Pay() {
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->first <= now_ + 1e-9) {
-                if (result_.firstRewardSeconds < 0) result_.firstRewardSeconds = now_;
-                Credit(it->second);
-                it = pending_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
 
     float Speed() const { return Effect("CookingSpeedUpgrade", 1); }
     float EarningsMultiplier() const { return Effect("EarningsUpgrade", 1); }
@@ -283,39 +322,23 @@ class Player {
         return ItemObject::HarvestAmountFor(crop.multiplier, crop.earning);
     }
 
-    // --- the day's orders ---------------------------------------------------------------------
-    int OpenCells() const {
-        int open = 0;
-        for (const Cell& cell : cells_) open += cell.open;
-        return std::max(open, 9);
-    }
-    void CountOrders(DailyOrder::Kind kind, const std::string& crop, std::int64_t amount) {
-        for (DailyOrder& order : orders_) {
-            if (order.done || order.kind != kind ||
-                (kind == DailyOrder::Kind::Harvest && order.crop != crop))
-                continue;
-            order.progress = std::min(order.target, order.progress + amount);
-            if (order.progress < order.target) continue;
-            order.done = true;
-            Credit(order.reward);
-            Note(MilestoneKind::Order, DailyOrders::Describe(order) + " done");
-        }
-    }
-
     // --- one look at the field -----------------------------------------------------------------
     void Look() {
         NoteAffordableCuts();
         Harvest();
         Buy();
-        Plant();
+        if (moveOnFrame_ < 0 && (noPlantingFrom_ < 0 || frame_ < noPlantingFrom_)) Plant();
         NoteAffordableCuts();
     }
 
-    void Act(Action::Type type, std::string name = {}, int row = 0, int column = 0) {
-        result_.actions.push_back({now_, type, std::move(name), row, column});
+    // Records the action and lets the clock run through it.
+    void Do(Action::Type type, long long frames, std::string name = {}, int row = 0,
+            int column = 0) {
+        result_.actions.push_back({frame_, type, std::move(name), row, column});
+        AdvanceTo(frame_ + frames);
     }
     void Note(MilestoneKind kind, std::string what) {
-        result_.milestones.push_back({now_, kind, std::move(what)});
+        result_.milestones.push_back({Now(), kind, std::move(what), session_});
     }
 
     void NoteAffordableCuts() {
@@ -327,129 +350,139 @@ class Player {
     void Harvest() {
         for (std::size_t i = 0; i < crops_.size(); ++i) {
             Crop& crop = crops_[i];
-            if (crop.gone || crop.ripeAt > now_ + 1e-9) continue;
-            Act(Action::Type::PressCell, {}, crop.row, crop.column);
+            if (crop.gone || crop.ripeFrame > frame_) continue;
             selected_.clear();  // a press on a ripe crop takes up the tongs
             crop.gone = true;
-            ++harvestsThisSession_;
             for (int c : crop.cells) cells_[static_cast<std::size_t>(c)].crop = -1;
-            pending_.push_back({now_ + options_.paymentDelay, HarvestAmount(crop)});
+            pending_.push_back({frame_ + Frames(options_.coinFlightSeconds), HarvestAmount(crop)});
             CountOrders(DailyOrder::Kind::Harvest, crop.kind->name, 1);
             CountOrders(DailyOrder::Kind::Earn, crop.kind->name, HarvestAmount(crop));
+            Do(Action::Type::PressCell, kTapFrames, {}, crop.row, crop.column);
         }
     }
 
-    // The cheapest tier on offer among the upgrades, or -1.
-    int CheapestTier(int& price) const {
-        int best = -1;
+    // --- buying --------------------------------------------------------------------------------
+    // What the player saves for: the next plot (-1) or an upgrade's next tier (its index);
+    // -2 when nothing is left.
+    int Target() {
+        const bool plot = !AllPlotsBought();
+        int cheapest = -2, cheapestPrice = 0;
         for (std::size_t i = 0; i < content_.upgrades.size(); ++i) {
-            const auto& tiers = content_.upgrades[i].tiers;
-            if (tiers_[i] + 1 >= static_cast<int>(tiers.size())) continue;
-            int p = tiers[static_cast<std::size_t>(tiers_[i] + 1)].price;
-            if (best < 0 || p < price) best = static_cast<int>(i), price = p;
+            const int price = TierPrice(static_cast<int>(i));
+            if (price >= 0 && (cheapest < 0 || price < cheapestPrice))
+                cheapest = static_cast<int>(i), cheapestPrice = price;
+        }
+        switch (options_.strategy) {
+            case Strategy::PlotsFirst:
+                return plot ? -1 : cheapest;
+            case Strategy::UpgradesFirst:
+                if (plot && (cheapest < 0 || PlotPrice() < cheapestPrice)) return -1;
+                return cheapest;
+            default:
+                if (plan_ == -3) plan_ = PaybackTarget();
+                return plan_;
+        }
+    }
+    int PlotPrice() const { return Grid().prices[static_cast<std::size_t>(nextPlot_)]; }
+    int TierPrice(int upgrade) const {
+        const auto& tiers = content_.upgrades[static_cast<std::size_t>(upgrade)].tiers;
+        const int tier = tiers_[static_cast<std::size_t>(upgrade)] + 1;
+        return tier < static_cast<int>(tiers.size()) ? tiers[static_cast<std::size_t>(tier)].price
+                                                     : -1;
+    }
+
+    // The plot or tier with the shortest payback: its price over the income it adds, the
+    // field's income being what its open plots earn a second, each planted at its best.
+    int PaybackTarget() {
+        const double income = Income();
+        int best = -2;
+        double bestPayback = std::numeric_limits<double>::max();
+        if (!AllPlotsBought()) {
+            const double gain = BestFill(nextPlot_).rate;
+            best = -1;
+            bestPayback = gain > 0 ? PlotPrice() / gain : bestPayback;
+        }
+        for (std::size_t i = 0; i < content_.upgrades.size(); ++i) {
+            const int price = TierPrice(static_cast<int>(i));
+            if (price < 0) continue;
+            ++tiers_[i];
+            const double gain = Income() - income;
+            --tiers_[i];
+            const double payback = gain > 0 ? price / gain : std::numeric_limits<double>::max() / 2;
+            if (best == -2 || payback < bestPayback)
+                best = static_cast<int>(i), bestPayback = payback;
         }
         return best;
     }
-
-    // What the field earns a second now: every open cell at the best rate the player plants.
-    double IncomeNow() const {
-        double best = 0;
-        for (const CropContent* kind : Farm().kinds) best = std::max(best, RateNow(*kind));
-        int open = 0;
-        for (const Cell& cell : cells_) open += cell.open;
-        return best * open;
-    }
-
-    // The payback player's choice: true when the next plot pays its price back sooner than the
-    // cheapest tier would. A plot adds its cells at the best rate; a tier adds its share of the
-    // field's income (its value over the owned one's, less one).
-    bool PlotPaysBackSooner() {
-        int tierPrice = 0;
-        const int tier = CheapestTier(tierPrice);
-        if (AllPlotsBought()) return false;
-        if (tier < 0) return true;
-        const int plotPrice = Grid().prices[static_cast<std::size_t>(nextPlot_)];
-        int cells = 0;
-        for (const Cell& cell : cells_) cells += cell.plot == nextPlot_;
-        double best = 0;
-        for (const CropContent* kind : Farm().kinds) best = std::max(best, RateNow(*kind));
-        const double plotGain = std::max(1e-9, best * cells);
-        const UpgradeContent& u = content_.upgrades[static_cast<std::size_t>(tier)];
-        const double gainShare =
-            TierValue(u, tiers_[static_cast<std::size_t>(tier)] + 1) /
-                std::max(0.001f, TierValue(u, tiers_[static_cast<std::size_t>(tier)])) -
-            1;
-        const double tierGain = std::max(1e-9, IncomeNow() * gainShare);
-        return plotPrice / plotGain <= tierPrice / tierGain;
+    double Income() const {
+        double income = 0;
+        const GridContent& grid = Grid();
+        for (std::size_t p = 0; p < grid.plots.size(); ++p)
+            if (cells_[static_cast<std::size_t>(
+                           CellAt(grid.plots[p].cells[0].Row, grid.plots[p].cells[0].Column))]
+                    .open)
+                income += BestFill(static_cast<int>(p)).rate;
+        return income;
     }
 
     void Buy() {
-        for (bool bought = true; bought;) {
-            bought = false;
-            bool plotFirst = options_.strategy != Strategy::UpgradesFirst;
-            if (options_.strategy == Strategy::PaybackFirst) {
-                // Saves up for the better of the two rather than taking the other meanwhile.
-                plotFirst = PlotPaysBackSooner();
-                if (!plotFirst && BuyTier(true)) {
-                    bought = true;
-                    continue;
-                }
-                if (!plotFirst) return;
+        for (;;) {
+            const int target = Target();
+            if (target == -2) return;
+            if (target == -1) {
+                const int price = PlotPrice();
+                if (money_ < price) return;
+                Do(Action::Type::BuyPlot, kTapFrames);
+                Spend(price);
+                for (Cell& cell : cells_)
+                    if (cell.plot == nextPlot_) cell.open = true;
+                Note(MilestoneKind::Plot,
+                     Farm().level->levelName + " plot " + std::to_string(nextPlot_ + 1));
+                ++nextPlot_;
+                SkipOpenPlots();
+                Bought();
+                if (AllPlotsBought()) FarmBoughtUp();
+                if (moveOnFrame_ >= 0 || result_.gameDoneSeconds >= 0) return;
+            } else {
+                const int price = TierPrice(target);
+                if (money_ < price) return;
+                const std::size_t i = static_cast<std::size_t>(target);
+                const UpgradeContent& u = content_.upgrades[i];
+                // The panel slides in, the tier is bought, the panel slides out.
+                const long long slide = Frames(options_.panelSlideSeconds);
+                Do(Action::Type::BuyUpgrade, kTapFrames + slide + kTapFrames, u.type);
+                Spend(price);
+                ++tiers_[i];
+                Note(MilestoneKind::Upgrade, u.type + " tier " + std::to_string(tiers_[i]));
+                Bought();
+                AdvanceTo(frame_ + kTapFrames + slide);
+                CheckGameDone();
+                if (result_.gameDoneSeconds >= 0) return;
             }
-            if (!plotFirst && BuyTier(false)) {
-                bought = true;
-                continue;
-            }
-            if (!AllPlotsBought()) {
-                const int price = Grid().prices[static_cast<std::size_t>(nextPlot_)];
-                if (money_ >= price) {
-                    Act(Action::Type::BuyPlot);
-                    Spend(price);
-                    for (Cell& cell : cells_)
-                        if (cell.plot == nextPlot_) cell.open = true;
-                    Note(MilestoneKind::Plot,
-                         Farm().level->levelName + " plot " + std::to_string(nextPlot_ + 1));
-                    ++nextPlot_;
-                    SkipOpenPlots();
-                    bought = true;
-                    if (AllPlotsBought()) FarmBoughtUp();
-                    if (continueAt_ >= 0 || result_.gameDoneSeconds >= 0) return;
-                    continue;
-                }
-            }
-            if (options_.strategy == Strategy::PaybackFirst) return;  // the plot was the better
-            if (BuyTier(false)) bought = true;
         }
     }
-
-    // Buys the cheapest tier when the money reaches; true when it did.
-    bool BuyTier(bool /*payback*/) {
-        int bestPrice = 0;
-        const int best = CheapestTier(bestPrice);
-        if (best < 0 || money_ < bestPrice) return false;
-        const UpgradeContent& u = content_.upgrades[static_cast<std::size_t>(best)];
-        Act(Action::Type::BuyUpgrade, u.type);
-        Spend(bestPrice);
-        ++tiers_[static_cast<std::size_t>(best)];
-        Note(MilestoneKind::Upgrade,
-             u.type + " tier " + std::to_string(tiers_[static_cast<std::size_t>(best)]));
-        CheckGameDone();
-        return true;
+    void Bought() {
+        ++bought_;
+        plan_ = -3;
     }
 
     void FarmBoughtUp() {
         const LevelContent& level = *Farm().level;
-        if (level.endless && result_.franchiseSeconds < 0) {
-            result_.franchiseSeconds = now_;
-            Note(MilestoneKind::FarmFinished, level.levelName + " bought up: a new franchise");
-        }
         if (!level.endless) {
             Note(MilestoneKind::FarmFinished, level.levelName + " finished");
+            result_.farms.back().finishedSeconds = Now();
             if (!LastFarm()) {
-                continueAt_ = now_ + options_.winScreenSeconds + 1;  // the screen, then the fade
-                Act(Action::Type::Continue);
-                result_.actions.back().seconds = now_ + options_.winScreenSeconds;
+                // The win screen, the continue, the fade into the next farm.
+                const long long saved = frame_;
+                frame_ += Frames(options_.winScreenSeconds);
+                result_.actions.push_back({frame_, Action::Type::Continue, {}, 0, 0});
+                moveOnFrame_ = frame_ + kTapFrames + Frames(options_.fadeSeconds);
+                frame_ = saved;
             }
+        } else if (result_.lastPlotSeconds < 0) {
+            result_.lastPlotSeconds = Now();
+            result_.lastPlotSession = session_;
+            Note(MilestoneKind::FarmFinished, level.levelName + " bought up: a new franchise");
         }
         CheckGameDone();
     }
@@ -458,55 +491,108 @@ class Player {
     void CheckGameDone() {
         if (!LastFarm() || !AllPlotsBought() || result_.gameDoneSeconds >= 0) return;
         for (std::size_t i = 0; i < content_.upgrades.size(); ++i)
-            if (tiers_[i] + 1 < static_cast<int>(content_.upgrades[i].tiers.size())) return;
-        result_.gameDoneSeconds = now_;
+            if (TierPrice(static_cast<int>(i)) >= 0) return;
+        result_.gameDoneSeconds = Now();
         Note(MilestoneKind::GameDone, "everything bought");
     }
 
     // --- planting --------------------------------------------------------------------------------
-    bool Fits(const CropContent& kind, int row, int column, int plot) const {
+    bool FitsIn(const std::vector<char>& taken, const CropContent& kind, int row, int column,
+                int plot) const {
         const GridContent& grid = Grid();
         if (row + kind.size.Row > grid.rows || column + kind.size.Column > grid.columns)
             return false;
         for (int r = row; r < row + kind.size.Row; ++r)
             for (int c = column; c < column + kind.size.Column; ++c) {
-                const Cell& cell = cells_[static_cast<std::size_t>(CellAt(r, c))];
-                if (!cell.open || cell.crop >= 0 || cell.plot != plot) return false;
+                const std::size_t i = static_cast<std::size_t>(CellAt(r, c));
+                if (taken[i] || cells_[i].plot != plot) return false;
             }
         return true;
     }
-
-    double RateNow(const CropContent& kind) const {
-        const double earning = UpgradeEffects::EarningAt(kind.earning, EarningsMultiplier());
-        const double paid = ItemObject::HarvestAmountFor(Bonus(kind), static_cast<int>(earning));
-        const double cells = kind.size.Row * kind.size.Column;
-        const double time =
-            std::max(0.001f, UpgradeEffects::GrowingTimeAt(kind.growingTime, Speed()));
-        // A cut ripe before the player looks again waits for that look.
-        return (paid - kind.price) / (cells * std::max(time, LookInterval()));
+    std::vector<char> Taken() const {
+        std::vector<char> taken(cells_.size());
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            taken[i] = !cells_[i].open || cells_[i].crop >= 0;
+        return taken;
+    }
+    void Take(std::vector<char>& taken, const CropContent& kind, int row, int column) const {
+        for (int r = row; r < row + kind.size.Row; ++r)
+            for (int c = column; c < column + kind.size.Column; ++c)
+                taken[static_cast<std::size_t>(CellAt(r, c))] = 1;
     }
 
-    // How long the player's eye is away between two looks at the field.
-    double LookInterval() const {
-        if (options_.strategy == Strategy::Glancer) return kGlanceSeconds;
-        if (options_.strategy == Strategy::Slow) return options_.slowCheckSeconds;
-        return 0;
+    double Paid(const CropContent& kind) const {
+        const int earning = UpgradeEffects::EarningAt(kind.earning, EarningsMultiplier());
+        return ItemObject::HarvestAmountFor(Bonus(kind), earning);
+    }
+    double GrowingSeconds(const CropContent& kind) const {
+        return std::max(0.001f, UpgradeEffects::GrowingTimeAt(kind.growingTime, Speed()));
+    }
+    // Profit a second of one crop on a full plot.
+    // A cut ripe between two looks waits for the next one.
+    double CropRate(const CropContent& kind) const {
+        const double look = LookSeconds();
+        const double grown = GrowingSeconds(kind);
+        return (Paid(kind) - kind.price) / (look > 0 ? std::ceil(grown / look) * look : grown);
+    }
+    double LookSeconds() const {
+        return options_.strategy == Strategy::Looker ? options_.lookerSeconds : 0;
+    }
+    double RateNow(const CropContent& kind) const {
+        return CropRate(kind) / (kind.size.Row * kind.size.Column);
+    }
+    std::vector<const CropContent*> Ranked() const {
+        std::vector<const CropContent*> ranked = Farm().kinds;
+        // One who looks in only now and then has a use for the slow cut too.
+        if (LookSeconds() > 0 && Farm().slow) ranked.push_back(Farm().slow);
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [&](const auto* a, const auto* b) { return RateNow(*a) > RateNow(*b); });
+        return ranked;
+    }
+
+    // An empty plot is planted around one main cut: that cut wherever it fits, the best of
+    // the others in what is left. The best main cut is the one whose plot earns the most.
+    struct Fill {
+        const CropContent* main = nullptr;
+        double rate = 0;  // profit a second of the whole plot
+    };
+    Fill BestFill(int plot) const {
+        const auto ranked = Ranked();
+        const auto& cells = Grid().plots[static_cast<std::size_t>(plot)].cells;
+        std::vector<char> empty(cells_.size(), 0);
+        Fill best;
+        for (const CropContent* main : ranked) {
+            std::vector<char> taken = empty;
+            double rate = 0;
+            for (Coord c : cells) {
+                if (taken[static_cast<std::size_t>(CellAt(c.Row, c.Column))]) continue;
+                const CropContent* chosen = nullptr;
+                if (FitsIn(taken, *main, c.Row, c.Column, plot)) chosen = main;
+                for (std::size_t k = 0; !chosen && k < ranked.size(); ++k)
+                    if (FitsIn(taken, *ranked[k], c.Row, c.Column, plot)) chosen = ranked[k];
+                if (!chosen) continue;
+                Take(taken, *chosen, c.Row, c.Column);
+                rate += CropRate(*chosen);
+            }
+            if (!best.main || rate > best.rate) best = {main, rate};
+        }
+        return best;
     }
 
     void PlantAt(const CropContent& kind, int row, int column) {
         if (selected_ != kind.name) {
-            Act(Action::Type::Select, kind.name);
+            Do(Action::Type::Select, kTapFrames, kind.name);
             selected_ = kind.name;
         }
-        Act(Action::Type::PressCell, {}, row, column);
         // The price is paid before the crop's cells fill, so a field that was empty is topped
         // up as if it still were.
+        const long long at = frame_;
         Spend(kind.price);
         Crop crop;
         crop.kind = &kind;
         crop.row = row;
         crop.column = column;
-        crop.ripeAt = now_ + UpgradeEffects::GrowingTimeAt(kind.growingTime, Speed());
+        crop.ripeFrame = at + Frames(GrowingSeconds(kind)) + kRipeMarginFrames;
         crop.earning = UpgradeEffects::EarningAt(kind.earning, EarningsMultiplier());
         const int index = static_cast<int>(crops_.size());
         int plot = 0;
@@ -519,6 +605,7 @@ class Player {
             }
         crops_.push_back(crop);
         SetBonusIfFull(plot);
+        Do(Action::Type::PressCell, kTapFrames, {}, row, column);
     }
 
     // A plot whose every cell is filled gives each of its crops the bonus, as it is now.
@@ -533,24 +620,47 @@ class Player {
         CountOrders(DailyOrder::Kind::Fill, {}, 1);
     }
 
-    void Plant() {
-        if (options_.strategy == Strategy::Newest) {
-            PlantNewest();
-            return;
-        }
-        std::vector<const CropContent*> ranked = Farm().kinds;
-        // One who looks in only now and then has a use for the slow cut too.
-        if (LookInterval() > 0 && Farm().slow) ranked.push_back(Farm().slow);
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [&](const auto* a, const auto* b) { return RateNow(*a) > RateNow(*b); });
+    // The farm's slow cut on every free cell it fits and the money buys; how many went on.
+    int PlantSlow() {
+        const CropContent* slow = Farm().slow;
+        if (!slow || moveOnFrame_ >= 0) return 0;
+        int planted = 0;
         const GridContent& grid = Grid();
-        for (std::size_t p = 0; p < grid.plots.size(); ++p) {
+        for (std::size_t p = 0; p < grid.plots.size(); ++p)
             for (Coord c : grid.plots[p].cells) {
                 const Cell& cell = cells_[static_cast<std::size_t>(CellAt(c.Row, c.Column))];
-                if (!cell.open || cell.crop >= 0) continue;
+                if (!cell.open || cell.crop >= 0 || money_ < slow->price) continue;
+                if (!FitsIn(Taken(), *slow, c.Row, c.Column, static_cast<int>(p))) continue;
+                PlantAt(*slow, c.Row, c.Column);
+                ++planted;
+            }
+        return planted;
+    }
+
+    void Plant() {
+        const auto ranked = Ranked();
+        const GridContent& grid = Grid();
+        for (std::size_t p = 0; p < grid.plots.size(); ++p) {
+            const auto& cells = grid.plots[p].cells;
+            bool open = false, empty = true;
+            for (Coord c : cells) {
+                const Cell& cell = cells_[static_cast<std::size_t>(CellAt(c.Row, c.Column))];
+                open = open || cell.open;
+                empty = empty && cell.crop < 0;
+            }
+            if (!open) continue;
+            std::vector<const CropContent*> order = ranked;
+            if (empty) {
+                const CropContent* main = BestFill(static_cast<int>(p)).main;
+                ++mainChoices_[main->name];
+                order.erase(std::find(order.begin(), order.end(), main));
+                order.insert(order.begin(), main);
+            }
+            for (Coord c : cells) {
+                if (cells_[static_cast<std::size_t>(CellAt(c.Row, c.Column))].crop >= 0) continue;
                 bool first = true;
-                for (const CropContent* kind : ranked) {
-                    if (!Fits(*kind, c.Row, c.Column, static_cast<int>(p))) continue;
+                for (const CropContent* kind : order) {
+                    if (!FitsIn(Taken(), *kind, c.Row, c.Column, static_cast<int>(p))) continue;
                     if (money_ >= kind->price) {
                         if (first) ++firstChoices_[kind->name];
                         PlantAt(*kind, c.Row, c.Column);
@@ -562,86 +672,46 @@ class Player {
         }
     }
 
-    void PlantNewest() {
-        const auto& kinds = Farm().kinds;
-        const GridContent& grid = Grid();
-        for (auto it = kinds.rbegin(); it != kinds.rend(); ++it) {
-            const CropContent& kind = **it;
-            if (money_ < kind.price) continue;
-            bool planted = false;
-            for (std::size_t p = 0; p < grid.plots.size(); ++p)
-                for (Coord c : grid.plots[p].cells)
-                    if (money_ >= kind.price && Fits(kind, c.Row, c.Column, static_cast<int>(p))) {
-                        ++firstChoices_[kind.name];
-                        PlantAt(kind, c.Row, c.Column);
-                        planted = true;
-                    }
-            // The newest cut it can pay for, wherever it fits; nothing else is planted.
-            if (planted || money_ >= kind.price) return;
-        }
-    }
-
     const GameContent& content_;
     Options options_;
     std::vector<FarmLayout> farms_;
     std::vector<DailyOrders::Farm> orderFarms_;
     std::vector<DailyOrder> orders_;
+    std::int64_t ordersDay_ = -1;  // the day the orders were made for; -1: none yet
+    int streak_ = 0;
     int farmIndex_ = 0;
+    int level_ = 0;
     std::vector<Cell> cells_;
     std::vector<Crop> crops_;
     int nextPlot_ = 0;
     std::int64_t money_ = 0;
     std::vector<int> tiers_;
-    std::vector<std::pair<double, int>> pending_;
+    std::deque<std::pair<long long, int>> pending_;  // coins in flight: frame, amount
     std::set<std::string> announced_;
     std::map<std::string, int> firstChoices_;
+    std::map<std::string, int> mainChoices_;
     std::string selected_;
-    double now_ = 0;
-    double continueAt_ = -1;
-    int harvestsThisSession_ = 0;
-    int level_ = 0;  // the record's level index
+    long long frame_ = 0;
+    long long moveOnFrame_ = -1;     // the win screen is up: the next farm comes then
+    long long noPlantingFrom_ = -1;  // the away player's leaving minute: no short cuts go on
+    int plan_ = -3;                  // payback-first's target; -3: to be worked out again
+    int bought_ = 0;
+    int session_ = 0;
+    bool rewarded_ = false;
     Result result_;
 };
 
 }  // namespace
 
-Summary Summarize(const Result& result) {
-    Summary s;
-    auto minutes = [](double seconds) { return seconds < 0 ? -1 : seconds / 60; };
-    s.firstReward = minutes(result.firstRewardSeconds);
-    s.everything = minutes(result.gameDoneSeconds);
-    s.franchise = minutes(result.franchiseSeconds);
-    double last = 0;
-    for (const Milestone& m : result.milestones) {
-        if (m.kind == MilestoneKind::Plot && s.firstPlot < 0) s.firstPlot = m.seconds / 60;
-        if (m.kind == MilestoneKind::FarmFinished && s.firstFarm < 0) s.firstFarm = m.seconds / 60;
-        if (m.kind == MilestoneKind::SessionEnd) continue;
-        if ((m.seconds - last) / 60 > s.longestGap) {
-            s.longestGap = (m.seconds - last) / 60;
-            s.longestGapFrom = last / 60;
-        }
-        last = m.seconds;
-    }
-    for (const Result::Session& session : result.sessions) {
-        s.sessionsWithoutHarvest += session.harvests == 0;
-        s.sessionsWithoutPurchase += session.purchases == 0;
-    }
-    return s;
-}
-
 const char* StrategyName(Strategy strategy) {
     switch (strategy) {
-        case Strategy::Efficient:
-            return "efficient";
-        case Strategy::Newest:
-            return "newest cut";
-        case Strategy::Slow:
-            return "slow";
+        case Strategy::PlotsFirst:
+            return "plots-first";
         case Strategy::UpgradesFirst:
-            return "upgrades first";
+            return "upgrades-first";
         case Strategy::PaybackFirst:
-            return "payback first";
-        case Strategy::Glancer:
+            return "payback-first";
+        case Strategy::Looker:
             return "every 5 min";
         case Strategy::Away:
             return "away";
@@ -649,8 +719,83 @@ const char* StrategyName(Strategy strategy) {
     return "?";
 }
 
+bool Active(Strategy strategy) {
+    return strategy == Strategy::PlotsFirst || strategy == Strategy::UpgradesFirst ||
+           strategy == Strategy::PaybackFirst;
+}
+
 Result Simulate(const GameContent& content, const Options& options) {
     return Player(content, options).Play();
+}
+
+int StarsFor(const LevelContent& level, double seconds) {
+    const auto& stars = level.starSeconds;
+    if (stars.size() < 2 || seconds <= stars[0]) return 3;
+    return seconds <= stars[1] ? 2 : 1;
+}
+
+Summary Summarize(const Result& result, const GameContent& content, const Options& options) {
+    Summary s;
+    const double end =
+        result.lastPlotSeconds >= 0 ? result.lastPlotSeconds : Seconds(result.frames);
+    double last = 0;
+    const int perDay = std::max<int>(1, static_cast<int>(options.sessionHours.size()));
+    for (const Milestone& m : result.milestones) {
+        const double minute = m.seconds / 60;
+        switch (m.kind) {
+            case MilestoneKind::Reward:
+                if (s.firstRewardSeconds < 0) s.firstRewardSeconds = m.seconds;
+                continue;
+            case MilestoneKind::Plot:
+                if (s.firstPlotMinutes < 0) s.firstPlotMinutes = minute;
+                break;
+            case MilestoneKind::FarmFinished:
+                if (s.firstFarmMinutes < 0) {
+                    s.firstFarmMinutes = minute;
+                    s.firstFarmDay = m.session / perDay + 1;
+                }
+                break;
+            case MilestoneKind::GameDone:
+                continue;
+            case MilestoneKind::Order:
+                ++s.ordersDone;
+                break;
+            default:
+                break;
+        }
+        if (m.seconds > end) continue;
+        if (m.seconds - last > s.longestWaitMinutes * 60)
+            s.longestWaitMinutes = (m.seconds - last) / 60, s.longestWaitFrom = last / 60;
+        last = m.seconds;
+    }
+    for (std::size_t f = 0; f < result.farms.size(); ++f) {
+        const Farm& farm = result.farms[f];
+        if (f > 0)
+            for (const Milestone& m : result.milestones)
+                if (m.kind == MilestoneKind::Plot && m.seconds >= farm.startSeconds) {
+                    s.slowestFirstPlotAfterWinMinutes = std::max(
+                        s.slowestFirstPlotAfterWinMinutes, (m.seconds - farm.startSeconds) / 60);
+                    break;
+                }
+        if (farm.finishedSeconds < 0) continue;
+        const double played = farm.finishedSeconds - farm.startSeconds;
+        s.farmMinutes.push_back({farm.name, played / 60});
+        for (const LevelContent& level : content.levels)
+            if (level.levelName == farm.name) s.stars.push_back(StarsFor(level, played));
+    }
+    if (result.lastPlotSeconds >= 0) {
+        s.lastPlotHours = result.lastPlotSeconds / 3600;
+        s.lastPlotDay = result.lastPlotSession / perDay + 1;
+    }
+    if (result.gameDoneSeconds >= 0) s.gameDoneHours = result.gameDoneSeconds / 3600;
+    for (const Session& session : result.sessions) {
+        s.sessionsWithNothingRipe += session.ripeAtStart == 0;
+        s.sessionsWithNothingBought += session.bought == 0;
+    }
+    // The first session opens on an empty field.
+    if (!result.sessions.empty() && result.sessions.front().ripeAtStart == 0)
+        --s.sessionsWithNothingRipe;
+    return s;
 }
 
 double ProfitRate(const CropContent& crop, bool fullPlot, const GameContent& content) {
@@ -662,38 +807,47 @@ double ProfitRate(const CropContent& crop, bool fullPlot, const GameContent& con
     return (paid - crop.price) / (cells * std::max(1, crop.growingTime));
 }
 
-std::string PlayScriptFor(const Result& result, double paymentDelay) {
+std::string PlayScriptFor(const Result& result, const Options& options) {
     std::string script;
-    double clock = 0;
+    long long clock = 0;
     char line[64];
+    const long long slide = Frames(options.panelSlideSeconds);
+    auto wait = [&](long long frames) {
+        std::snprintf(line, sizeof line, "wait %.9f\n", Seconds(frames));
+        script += line;
+    };
     for (const Action& a : result.actions) {
-        if (a.seconds > clock + 1e-6) {
-            std::snprintf(line, sizeof line, "wait %.3f\n", a.seconds - clock);
-            script += line;
-            clock = a.seconds;
-        }
+        if (a.frame > clock) wait(a.frame - clock);
+        clock = std::max(clock, a.frame);
         switch (a.type) {
             case Action::Type::Select:
                 script += "select " + a.name + "\n";
+                clock += kTapFrames;
                 break;
             case Action::Type::PressCell:
                 script +=
                     "press-cell " + std::to_string(a.row) + "," + std::to_string(a.column) + "\n";
+                clock += kTapFrames;
                 break;
             case Action::Type::BuyPlot:
                 script += "buy-plot\n";
+                clock += kTapFrames;
                 break;
             case Action::Type::BuyUpgrade:
-                script += "tap-ui UpgradesButton\nwait 1\ntap-ui Buy" + a.name +
-                          "\ntap-ui CloseUpgrades\nwait 1\n";
+                script += "tap-ui UpgradesButton\n";
+                wait(slide);
+                script += "tap-ui Buy" + a.name + "\ntap-ui CloseUpgrades\n";
+                wait(slide);
+                clock += 3 * kTapFrames + 2 * slide;
                 break;
             case Action::Type::Continue:
                 script += "tap-ui ContinueButton\n";
+                clock += kTapFrames;
                 break;
         }
     }
-    std::snprintf(line, sizeof line, "wait %.3f\nquit\n", paymentDelay + 2);
-    return script + line;
+    wait(Frames(options.coinFlightSeconds + 1));
+    return script + "quit\n";
 }
 
 }  // namespace gf::economy

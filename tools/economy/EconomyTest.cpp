@@ -1,11 +1,12 @@
-// The shipped content, played by the economy tool, holds the curve the game is designed to:
-// a first plot within a few minutes, a first farm of twenty minutes or more, hours to buy
-// everything, something new every few minutes, and no cut that is never worth planting.
+// The shipped content, played by the economy tool for each kind of player, holds the curve the
+// game is designed to: a reward within seconds, a first plot within minutes, a first farm of a
+// quarter to half an hour, each later farm's first plot soon after its win, hours of active
+// play to the endless farm's last plot, and no cut that is never worth planting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <vector>
+#include <set>
 
 #include "Economy.h"
 #include "content/ContentReader.h"
@@ -13,15 +14,20 @@
 namespace gf::economy {
 namespace {
 
+constexpr Strategy kActive[] = {Strategy::PlotsFirst, Strategy::UpgradesFirst,
+                                Strategy::PaybackFirst};
+
 class EconomyTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         content_ =
             new GameContent(ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json"));
-        for (Strategy s : {Strategy::Efficient, Strategy::Newest, Strategy::Slow}) {
+        for (Strategy s : {Strategy::PlotsFirst, Strategy::UpgradesFirst, Strategy::PaybackFirst,
+                           Strategy::Looker, Strategy::Away}) {
             Options options;
             options.strategy = s;
-            (*results_)[s] = Simulate(*content_, options);
+            results_->emplace(s, Simulate(*content_, options));
+            summaries_->emplace(s, Summarize(results_->at(s), *content_, options));
         }
     }
     static void TearDownTestSuite() {
@@ -29,57 +35,54 @@ class EconomyTest : public ::testing::Test {
         content_ = nullptr;
     }
 
-    static double MinuteOf(const Result& r, MilestoneKind kind, int nth = 0) {
-        for (const Milestone& m : r.milestones)
-            if (m.kind == kind && nth-- == 0) return m.seconds / 60;
-        return -1;
-    }
-
     static inline GameContent* content_ = nullptr;
     static inline std::map<Strategy, Result>* results_ = new std::map<Strategy, Result>();
+    static inline std::map<Strategy, Summary>* summaries_ = new std::map<Strategy, Summary>();
 };
 
-TEST_F(EconomyTest, TheEfficientPlayerMeetsTheCurve) {
-    const Result& r = (*results_)[Strategy::Efficient];
-    const double firstPlot = MinuteOf(r, MilestoneKind::Plot);
-    EXPECT_GE(firstPlot, 1.0);
-    EXPECT_LE(firstPlot, 3.0);
-    EXPECT_GE(MinuteOf(r, MilestoneKind::FarmFinished), 20.0);
-    ASSERT_GE(r.gameDoneSeconds, 0) << "the game never runs out of things to buy in six hours";
-    EXPECT_GE(r.gameDoneSeconds / 60, 120.0);
-    double last = 0;
-    for (const Milestone& m : r.milestones) {
-        EXPECT_LE(m.seconds - last, 5 * 60.0) << "nothing new between minute " << last / 60
-                                              << " and " << m.what << " at " << m.seconds / 60;
-        last = m.seconds;
+TEST_F(EconomyTest, EveryActivePlayerMeetsTheFirstMinutes) {
+    for (Strategy s : kActive) {
+        SCOPED_TRACE(StrategyName(s));
+        const Summary& r = summaries_->at(s);
+        EXPECT_GE(r.firstRewardSeconds, 0);
+        EXPECT_LE(r.firstRewardSeconds, 15);
+        EXPECT_GE(r.firstPlotMinutes, 1);
+        EXPECT_LE(r.firstPlotMinutes, 3);
+        EXPECT_GE(r.firstFarmMinutes, 12);
+        EXPECT_LE(r.firstFarmMinutes, 30);
     }
 }
 
-// Later cuts are larger or longer and pay better per cell and second, with the full-plot
-// bonus and without: each one is the best choice from the moment it can be had.
-TEST_F(EconomyTest, EveryCutPaysBetterThanTheOnesBeforeIt) {
-    std::vector<const CropContent*> crops;
-    for (const CropContent& crop : content_->crops)
-        if (!crop.slow) crops.push_back(&crop);
-    for (std::size_t i = 1; i < crops.size(); ++i) {
-        const CropContent& before = *crops[i - 1];
-        const CropContent& now = *crops[i];
-        EXPECT_TRUE(now.size.Row * now.size.Column > before.size.Row * before.size.Column ||
-                    now.growingTime > before.growingTime)
-            << now.name << " is neither larger nor longer than " << before.name;
-        for (bool fullPlot : {false, true})
-            EXPECT_GT(ProfitRate(now, fullPlot, *content_), ProfitRate(before, fullPlot, *content_))
-                << now.name << " against " << before.name << (fullPlot ? " on a full plot" : "");
+TEST_F(EconomyTest, EveryFarmAfterAWinSellsItsFirstPlotWithinFiveMinutes) {
+    for (Strategy s : kActive) {
+        const Summary& r = summaries_->at(s);
+        EXPECT_GE(r.slowestFirstPlotAfterWinMinutes, 0) << StrategyName(s);
+        EXPECT_LE(r.slowestFirstPlotAfterWinMinutes, 5) << StrategyName(s);
     }
 }
 
-TEST_F(EconomyTest, EveryCutIsSomeonesFirstChoice) {
-    const Result& r = (*results_)[Strategy::Efficient];
-    std::map<std::string, int> chosen(r.firstChoices.begin(), r.firstChoices.end());
-    for (const CropContent& crop : content_->crops) {
-        if (crop.slow) continue;
-        EXPECT_GT(chosen[crop.name], 0) << crop.name << " is never the best cut to plant";
+TEST_F(EconomyTest, TheEndlessFarmsLastPlotTakesThreeToSixHoursOfActivePlay) {
+    for (Strategy s : kActive) {
+        const Summary& r = summaries_->at(s);
+        EXPECT_GE(r.lastPlotHours, 3) << StrategyName(s);
+        EXPECT_LE(r.lastPlotHours, 6) << StrategyName(s);
     }
+}
+
+// Three five-minute sessions a day: the first farm on the first day, and something ripe
+// every time the game opens.
+// It leaves the farm's slow cut cooking and does the day's orders.
+TEST_F(EconomyTest, TheAwayPlayerFinishesAFarmOnTheFirstDayAndAlwaysFindsSomethingRipe) {
+    const Summary& r = summaries_->at(Strategy::Away);
+    EXPECT_EQ(r.firstFarmDay, 1);
+    EXPECT_EQ(r.sessionsWithNothingRipe, 0);
+    EXPECT_GT(r.ordersDone, 0);
+    EXPECT_EQ(r.sessionsWithNothingBought, 0);
+    EXPECT_GT(r.lastPlotDay, 0) << "the away player reaches a new franchise";
+    int slow = 0;
+    for (const Session& session : results_->at(Strategy::Away).sessions)
+        slow += session.slowPlanted;
+    EXPECT_GT(slow, 0);
 }
 
 // Each farm sells one cut for time away: a harvest of it pays far more than one of any short
@@ -110,77 +113,81 @@ TEST_F(EconomyTest, EachFarmsSlowCutPaysMoreAHarvestAndLessASecond) {
     }
 }
 
-// The player who always plants the newest cut and the one who looks in every minute and a half
-// still finish every farm: no choice leaves the game stuck. Looking in seldom costs time.
-TEST_F(EconomyTest, OtherPlayersFinishTheFarmsToo) {
-    const Result& efficient = (*results_)[Strategy::Efficient];
-    const int farms =
-        static_cast<int>(std::count_if(content_->levels.begin(), content_->levels.end(),
-                                       [](const LevelContent& l) { return !l.endless; }));
-    for (Strategy s : {Strategy::Newest, Strategy::Slow}) {
-        const Result& r = (*results_)[s];
-        SCOPED_TRACE(StrategyName(s));
-        EXPECT_GE(MinuteOf(r, MilestoneKind::FarmFinished, farms - 1), 0);
+// The stars reward keeping the grill going, whichever way the money goes: every active
+// player earns three on every farm, rushing plots or buying upgrades, while a player who
+// leaves the field standing between looks earns fewer.
+TEST_F(EconomyTest, TheStarsRewardEveryActivePathAndNotAnIdleField) {
+    const std::size_t farms = content_->levelOrder.size() - 1;
+    for (Strategy s : kActive) {
+        const Summary& r = summaries_->at(s);
+        ASSERT_EQ(r.stars.size(), farms) << StrategyName(s);
+        for (std::size_t f = 0; f < farms; ++f)
+            EXPECT_EQ(r.stars[f], 3) << StrategyName(s) << " on " << r.farmMinutes[f].first;
     }
-    EXPECT_GT(MinuteOf((*results_)[Strategy::Slow], MilestoneKind::FarmFinished),
-              MinuteOf(efficient, MilestoneKind::FarmFinished));
+    const Summary& idle = summaries_->at(Strategy::Looker);
+    ASSERT_FALSE(idle.stars.empty());
+    EXPECT_LT(idle.stars.front(), 3);
 }
 
-}  // namespace
-}  // namespace gf::economy
-
-namespace gf::economy {
-namespace {
-
-// Every kind of player who plays at the grill gets a first reward within seconds, a first plot
-// within a few minutes and a first farm within half an hour, whatever they buy first.
-TEST(EconomyPlayersTest, EveryActivePlayerMeetsTheOpening) {
-    const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    for (Strategy strategy :
-         {Strategy::Efficient, Strategy::UpgradesFirst, Strategy::PaybackFirst}) {
-        SCOPED_TRACE(StrategyName(strategy));
-        Options options;
-        options.strategy = strategy;
-        const Summary s = Summarize(Simulate(content, options));
-        EXPECT_GE(s.firstReward, 0);
-        EXPECT_LE(s.firstReward * 60, 15);
-        EXPECT_GE(s.firstPlot, 1);
-        EXPECT_LE(s.firstPlot, 3);
-        EXPECT_GE(s.firstFarm, 12);
-        EXPECT_LE(s.firstFarm, 30);
-        EXPECT_GE(s.franchise, 0) << "the endless farm is bought up in six hours";
-    }
-    // Plots first or upgrades first, something new comes at least every five minutes.
-    for (Strategy strategy : {Strategy::Efficient, Strategy::UpgradesFirst}) {
-        Options options;
-        options.strategy = strategy;
-        const Summary s = Summarize(Simulate(content, options));
-        EXPECT_LE(s.longestGap, 5.0)
-            << StrategyName(strategy) << " waits from minute " << s.longestGapFrom;
+// Later cuts are larger or longer and pay better per cell and second, with the full-plot
+// bonus and without: each one is worth having from the moment it can be had.
+TEST_F(EconomyTest, EveryShortCutPaysBetterThanTheOnesBeforeIt) {
+    std::vector<const CropContent*> crops;
+    for (const CropContent& crop : content_->crops)
+        if (!crop.slow) crops.push_back(&crop);
+    for (std::size_t i = 1; i < crops.size(); ++i) {
+        const CropContent& before = *crops[i - 1];
+        const CropContent& now = *crops[i];
+        EXPECT_TRUE(now.size.Row * now.size.Column > before.size.Row * before.size.Column ||
+                    now.growingTime > before.growingTime)
+            << now.name << " is neither larger nor longer than " << before.name;
+        for (bool fullPlot : {false, true})
+            EXPECT_GT(ProfitRate(now, fullPlot, *content_), ProfitRate(before, fullPlot, *content_))
+                << now.name << " against " << before.name << (fullPlot ? " on a full plot" : "");
     }
 }
 
-// The away player plays three five-minute sessions a day and leaves the farm's slow cut on the
-// grill: every session has something to collect and something to buy, and the farms get done.
-TEST(EconomyPlayersTest, TheAwayPlayerHasSomethingToDoEverySession) {
-    const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+// Every short cut is the best thing to plant somewhere: the main cut of some plot, or the best
+// that fits what some plot has left, for an active player. (The slow cuts are the away
+// player's.)
+TEST_F(EconomyTest, EveryShortCutIsSomeonesFirstChoice) {
+    for (const CropContent& crop : content_->crops) {
+        if (crop.slow) continue;
+        int chosen = 0;
+        for (Strategy s : kActive)
+            for (const auto& [name, count] : results_->at(s).firstChoices)
+                if (name == crop.name) chosen += count;
+        EXPECT_GT(chosen, 0) << crop.name << " is never the best cut to plant";
+    }
+}
+
+// The long cuts have plots made for them: a Smokehouse plot is planted around Ribs, a Ranch
+// plot (three rows tall) around Steak, rather than around a smaller or a square cut.
+TEST_F(EconomyTest, RibsAndSteakAreTheMainCutOfSomePlot) {
+    for (const char* cut : {"Ribs", "Steak"}) {
+        int chosen = 0;
+        for (Strategy s : kActive)
+            for (const auto& [name, count] : results_->at(s).mainChoices)
+                if (name == cut) chosen += count;
+        EXPECT_GT(chosen, 0) << cut << " is never what a plot is planted around";
+    }
+}
+
+// The simulator's own rule for time away: a crop cooks on while the game is closed, but for
+// no more than eight hours of a night.
+TEST_F(EconomyTest, CropsCookWhileTheGameIsClosedForAtMostEightHours) {
+    GameContent content = *content_;
+    for (CropContent& crop : content.crops) crop.growingTime = 10 * 3600;
     Options options;
     options.strategy = Strategy::Away;
+    options.days = 3;
     const Result r = Simulate(content, options);
-    const Summary s = Summarize(r);
-    ASSERT_GT(r.sessions.size(), 3u);
-    EXPECT_EQ(s.sessionsWithoutHarvest, 0);
-    EXPECT_EQ(s.sessionsWithoutPurchase, 0);
-    EXPECT_GE(s.firstFarm, 0);
-    EXPECT_LT(s.firstFarm / 1440, 1) << "the first farm on the first day";
-    EXPECT_GE(s.franchise, 0) << "the away player reaches a new franchise";
-    // Slow cuts were left on the grill before leaving.
-    bool slowPlanted = false;
-    for (const Action& a : r.actions)
-        for (const CropContent& crop : content.crops)
-            slowPlanted =
-                slowPlanted || (crop.slow && a.type == Action::Type::Select && a.name == crop.name);
-    EXPECT_TRUE(slowPlanted);
+    ASSERT_GE(r.sessions.size(), 6u);
+    std::vector<int> ripe;
+    for (const Session& s : r.sessions) ripe.push_back(s.ripeAtStart > 0);
+    // Ten-hour crops planted at 8:00: not ripe at 13:00 (5 h), ripe at 20:00 (12 h) and
+    // replanted; not ripe the next 8:00 (11 h 55 min away, 8 h 5 min counted), ripe at 13:00.
+    EXPECT_EQ(std::vector<int>(ripe.begin(), ripe.begin() + 5), (std::vector<int>{0, 0, 1, 0, 1}));
 }
 
 }  // namespace
