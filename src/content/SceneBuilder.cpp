@@ -202,7 +202,7 @@ void SceneBuilder::ClearSaveData() {
 }
 
 void SceneBuilder::DiscardRun(const GameScene& game) {
-    if (GameController* controller = game.game.get()) controller->autoSave = false;
+    if (GameController* controller = game.game.get()) controller->DiscardSaves();
 }
 
 std::shared_ptr<GameScene> SceneBuilder::Load(Scene& scene, const GameContent& content) {

@@ -173,7 +173,24 @@ void GameController::AddSomeMoney() {
     AddMoney(10000000);
 }
 
+void GameController::ReleaseSaves() {
+    _savesHeld = false;
+    if (_saveDue) SaveGame();
+}
+
+void GameController::DiscardSaves() {
+    autoSave = false;
+    _saveDue = false;
+    _savesHeld = true;
+}
+
 void GameController::SaveGame() {
+    if (_savesHeld) {
+        _saveDue = true;
+        _playSinceSave = 0;
+        return;
+    }
+    _saveDue = false;
     onBeforeSave.Invoke();
     if (!gameData) {
         Log::Error("There is no Game Data to save");

@@ -84,6 +84,14 @@ class GameController : public Singleton<GameController> {
     // autoSave.
     void SaveAfterPurchase() { AutoSave(); }
 
+    // A held game writes nothing: its save points only note that a save is due, and the
+    // release writes that save once. A run that may yet be thrown away (a play script that can
+    // still fail) holds its saves, so throwing it away leaves the file as it was found.
+    void HoldSaves() { _savesHeld = true; }
+    void ReleaseSaves();
+    // The run is thrown away: nothing held is written, and no save point writes again.
+    void DiscardSaves();
+
     virtual void CreateNewGameData();
     // Editor-only commands.
     void ClearSaveData();
@@ -98,6 +106,8 @@ class GameController : public Singleton<GameController> {
 
     std::shared_ptr<GameData> gameData;
     double _playSinceSave = 0;  // real seconds of play since the last save
+    bool _savesHeld = false;
+    bool _saveDue = false;  // a save point came while the saves were held
 };
 
 }  // namespace gf

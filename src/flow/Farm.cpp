@@ -92,8 +92,12 @@ void Farm::LeaveFarm() {
     // What is ready would have been harvested a moment later; what still cooks is left behind.
     std::int64_t ripe = 0;
     if (Map* map = _map.get()) {
-        for (ItemObject* crop : map->gameObject().GetComponentsInChildren<ItemObject>(true))
+        for (ItemObject* crop : map->gameObject().GetComponentsInChildren<ItemObject>(true)) {
             if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
+            // The crops go with the farm at the end of the frame; until then a growing one would
+            // write itself back into the record cleared below, and come back on the next farm.
+            crop->LetGoOfRecord();
+        }
     }
     if (ripe > 0)
         gc->AddMoney(static_cast<int>(

@@ -692,6 +692,36 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
     EXPECT_EQ(Record().money, before - content_.FindCrop("Patty")->price);
 }
 
+// Without the fade, "continue" leaves the farm in the frame of the tap, before the crops'
+// own update: a growing crop must not write itself back into the record the farm cleared,
+// nor come back on the next farm with its cells bought.
+TEST_F(AssembledFarmTest, LeavingWithoutTheFadeTakesNoCropAlong) {
+    content_.settings["UIController"]["fadeOnComplete"] = false;
+    Boot();
+    Rich();
+    ASSERT_EQ(PlotsForSale(0), 3);
+    Play("buy-plot\nwait 0.3\nbuy-plot\nwait 0.3\n");  // the east and the south plot
+    Play("select Patty\ndrag-cells 3,0 3,2\n");
+    ASSERT_EQ(Record().ItemObjects->Count(), 3);
+    Play("buy-plot\nwait 2\n");
+    ASSERT_TRUE(WinScreenShown());
+    Play("tap-ui ContinueButton\n");
+    EXPECT_EQ(Record().level, 1);
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    Play("wait 1\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+    Restart();
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+    // Those cells lie in a plot of the new farm that is still for sale.
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(map->GetMapCellAtCoord(Coord(3, c))->CellType(), CellType::Locked) << c;
+    EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[1].get());
+}
+
 TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
     Rich();
     BuyEveryPlot(0);
