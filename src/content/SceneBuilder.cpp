@@ -175,6 +175,14 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             levels->useLevelOrder = true;
         }
         levels->loadingType = c.loadingType == "Random" ? LoadType::Random : LoadType::StartOver;
+        // An endless last farm is never left, so no record of ours holds a level past it; one
+        // that does plays that farm rather than wrap round to the first with its cells.
+        std::vector<std::string> order = c.levelOrder;
+        if (order.empty())
+            for (const LevelContent& level : c.levels) order.push_back(level.levelName);
+        for (const LevelContent& level : c.levels)
+            if (!order.empty() && level.levelName == order.back() && level.endless)
+                gameController->maxLevel = static_cast<std::int32_t>(order.size()) - 1;
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers, *game);

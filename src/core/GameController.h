@@ -47,6 +47,8 @@ class GameController : public Singleton<GameController> {
     bool autoSave = true;
     bool autoStart = true;
     bool clearDataForOldVersions = false;
+    // The highest level index the record may hold; a saved index above it plays this one.
+    int32_t maxLevel = kMaxLevel;
     std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
 
     // A session that ends without a pause or a quit (a crash, a killed browser tab) loses at

@@ -12,6 +12,7 @@
 #include "content/SceneTargets.h"
 #include "content/ScriptPlayer.h"
 #include "core/GameController.h"
+#include "core/MapCellData.h"
 #include "core/PriceText.h"
 #include "core/SaveLoadController.h"
 #include "crops/Item.h"
@@ -26,6 +27,7 @@
 #include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
@@ -733,6 +735,29 @@ TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
     Play("tap-ui ContinueButton\nwait 3\n");
     EXPECT_EQ(Record().level, 1);
     EXPECT_FALSE(WinScreenShown());
+}
+
+// The endless farm is never left, so a record past it comes from elsewhere (an old build, a
+// hand-mended file): it plays the endless farm with its cells, not the first farm with the
+// endless farm's cells read as that one's plots.
+TEST_F(AssembledFarmTest, ASavedLevelPastTheLastFarmPlaysTheLastFarm) {
+    const int last = static_cast<int>(content_.levels.size()) - 1;
+    ASSERT_TRUE(Level(last).endless);
+    for (int saved : {last + 1, last + 9}) {
+        SCOPED_TRACE(saved);
+        Record().level = saved;
+        Record().MapCells->Clear();
+        Record().MapCells->Set(Coord(0, 4), std::make_shared<MapCellData>(CellType::Empty));
+        Record().MapCells->Set(Coord(11, 11), std::make_shared<MapCellData>(CellType::Locked));
+        Restart();
+        EXPECT_EQ(Record().level, last);
+        Map* map = scene_->FindObjectOfType<Map>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->RowLimit() + 1, Level(last).grid.rows);
+        EXPECT_EQ(map->ColumnLimit() + 1, Level(last).grid.columns);
+        EXPECT_TRUE(map->_cellGroups[1]->IsUnlocked()) << "its second plot stays bought";
+        EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[2].get());
+    }
 }
 
 TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {

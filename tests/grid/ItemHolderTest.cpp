@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -136,11 +137,12 @@ TEST_F(ItemHolderTest, ARestartBringsEveryCropBackWithItsTimeAndItsBonus) {
 
 TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     auto record = std::make_shared<GameData>();
-    auto entry = [&](Coord start, std::vector<Coord> cells, Type type, float elapsed = 3) {
+    auto entry = [&](Coord start, std::vector<Coord> cells, Type type, float elapsed = 3,
+                     float growingTime = 10, int earning = 20) {
         auto list = std::make_shared<NetList<Coord>>();
         for (Coord c : cells) list->Add(c);
-        record->ItemObjects->Set(start,
-                                 std::make_shared<ItemObjectData>(list, type, 10, 20, elapsed));
+        record->ItemObjects->Set(
+            start, std::make_shared<ItemObjectData>(list, type, growingTime, earning, elapsed));
         for (Coord c : cells)
             record->MapCells->Set(c, std::make_shared<MapCellData>(CellType::Filled));
     };
@@ -149,6 +151,9 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     entry(Coord(9, 9), {{9, 9}}, Type::Of<Patty>());                              // off this field
     entry(Coord(0, 1), {{0, 1}}, Type::Of<Patty>());                              // fine
     entry(Coord(0, 2), {{0, 2}, {0, 3}, {1, 2}, {1, 3}}, Type::Of<Steak>(), 10);  // fine, ripe
+    // Values no crop of ours holds: one that never ripens, one that takes money at harvest.
+    entry(Coord(1, 0), {{1, 0}}, Type::Of<Patty>(), 3, std::numeric_limits<float>::quiet_NaN());
+    entry(Coord(1, 1), {{1, 1}}, Type::Of<Patty>(), 3, 10, -20);
 
     ScopedLogCapture log;
     FieldScene field(Farm(record));
@@ -173,6 +178,20 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "ItemHolder: the saved crop at (9, 9) covers cells that are not on "
                              "this field; it is left out"));
+    for (Coord c : {Coord(1, 0), Coord(1, 1)}) {
+        EXPECT_FALSE(items->Contains(c)) << c.Row << "," << c.Column;
+        EXPECT_EQ(field.Cell(c.Row, c.Column)->CellType(), CellType::Empty)
+            << c.Row << "," << c.Column;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "ItemHolder: the saved crop at (1, 1) has a negative earning (-20); "
+                             "it is left out"));
+    // The cells saved off this field go, with one line for all of them.
+    EXPECT_FALSE(field.game->GetGameData()->MapCells->Contains(Coord(9, 9)));
+    EXPECT_FALSE(field.game->GetGameData()->MapCells->Contains(Coord(1, 4)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Map: the save held 2 cells outside this farm's field; they are "
+                             "dropped"));
     // The cells of a crop left out are free again, and saved so.
     EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty);
     EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(0, 0)))->CellType, CellType::Empty);
