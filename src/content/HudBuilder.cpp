@@ -198,8 +198,20 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
 }
 
 // The row's upgrade, of the class the content names (the reader lets only those through).
-Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
-    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
+bool HasExampleRow(const GameContent& content) {
+    for (const UpgradeContent& u : content.upgrades)
+        if (u.type == ExampleUpgrade::kTypeName) return true;
+    return false;
+}
+
+Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type, const GameContent& content) {
+    if (type == CookingSpeedUpgrade::kTypeName) {
+        // The cooking-speed row was once the one example row ("Hotter Grill" too); a save
+        // from then keeps its tiers there, unless this content has an example row of its own.
+        auto* cooking = row.AddComponent<CookingSpeedUpgrade>();
+        if (!HasExampleRow(content)) cooking->formerName = ExampleUpgrade::kTypeName;
+        return cooking;
+    }
     if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
     if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
     return row.AddComponent<ExampleUpgrade>();
@@ -250,7 +262,7 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
         GameObject* row = MakeRect(
             u.type, panel->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
-        Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
+        Upgrade<float>* upgrade = AddUpgrade(*row, u.type, content);
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,

@@ -37,7 +37,8 @@ void Farm::Start() {
     _gameController = GameController::Request();
     GameController* gc = _gameController.get();
     if (!gc) return;
-    _secondsPlayed = static_cast<float>(std::max(0, gc->GetGameData()->stage));
+    _savedClock = std::max(0, gc->GetGameData()->stage);
+    _secondsPlayed = static_cast<float>(_savedClock);
     gc->onLeavingLevel.AddListener(life(), [this] { LeaveFarm(); });
     if (Map* map = _map.get()) map->onPlotBought.AddListener(life(), [this] { CheckFinished(); });
     StartCoroutine(CheckWhenSettled());
@@ -54,7 +55,11 @@ void Farm::Update() {
 Routine Farm::CheckWhenSettled() {
     // The plots read their saved cells in their own set-up; by the end of the frame all have.
     co_await EndOfFrame{};
+    // Bought up before its clock ever ran: a save from a build whose farms never finished.
+    // How long it took is not known, so the win screen says no time.
+    _timeUnknown = _savedClock <= 0;
     CheckFinished();
+    _timeUnknown = false;
 }
 
 int Farm::Stars() const {
@@ -75,7 +80,8 @@ void Farm::CheckFinished() {
         anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
     if (!anyForSale) return;
     _finished = true;
-    if (_finishTimeText) _finishTimeText->text = FinishTimeText(_secondsPlayed);
+    if (_finishTimeText)
+        _finishTimeText->text = _timeUnknown ? kFinishedUntimed : FinishTimeText(_secondsPlayed);
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
 }

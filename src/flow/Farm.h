@@ -44,6 +44,8 @@ class Farm : public Component {
     int Stars() const;
     // "Finished in 45 s", "Finished in 23 min".
     static std::string FinishTimeText(float seconds);
+    // The same for a farm whose time is not known.
+    static constexpr const char* kFinishedUntimed = "Finished";
 
   private:
     Routine CheckWhenSettled();
@@ -54,6 +56,8 @@ class Farm : public Component {
     Ref<GameController> _gameController;
     float _secondsPlayed = 0;
     bool _finished = false;
+    bool _timeUnknown = false;
+    int _savedClock = 0;  // the seconds the record held when the farm was built
 };
 
 }  // namespace gf

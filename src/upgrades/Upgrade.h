@@ -16,6 +16,7 @@
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/type.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeTier.h"
@@ -32,6 +33,9 @@ template <class T>
 class Upgrade : public Component {
   public:
     std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
+    // Authored: the name an earlier build saved this row's tiers under, or empty. An index
+    // found there is this row's from then on, so nothing bought under the old name is lost.
+    std::string formerName;
 
     // Defined for indices up to MaxTierIndex; past the table it gives the last tier, and an
     // empty table a zero tier.
@@ -84,6 +88,7 @@ class Upgrade : public Component {
         // A file may hold no dictionary at all; the row then starts one.
         if (!data->UpgradeData)
             data->UpgradeData = std::make_shared<NetDictionary<std::string, int32_t>>();
+        if (!formerName.empty()) TakeOverFormerTiers(*data->UpgradeData);
         int32_t* stored = data->UpgradeData->Find(_upgradeName);
         if (!stored) {
             data->UpgradeData->Set(_upgradeName, 0);
@@ -92,6 +97,19 @@ class Upgrade : public Component {
         // A negative index can only come from a damaged file; it would index before the table.
         if (*stored < 0) *stored = 0;
         return *stored;
+    }
+
+    void TakeOverFormerTiers(NetDictionary<std::string, int32_t>& saved) {
+        const int32_t* former = saved.Find(formerName);
+        if (!former) return;
+        const int32_t index = std::max<int32_t>(*former, 0);
+        saved.Remove(formerName);
+        int32_t* own = saved.Find(_upgradeName);
+        if (!own)
+            saved.Set(_upgradeName, index);
+        else
+            *own = std::max(*own, index);
+        Log::Info("The tiers bought as " + formerName + " carry over to " + _upgradeName);
     }
 
     void IncreaseTierIndex() {

@@ -34,6 +34,7 @@
 #include "platform/softbody.h"
 #include "platform/ui.h"
 #include "support/TempDataFolder.h"
+#include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -758,6 +759,34 @@ TEST_F(AssembledFarmTest, ASavedLevelPastTheLastFarmPlaysTheLastFarm) {
         EXPECT_TRUE(map->_cellGroups[1]->IsUnlocked()) << "its second plot stays bought";
         EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[2].get());
     }
+}
+
+// A save from the build of one farm and one example upgrade ("Hotter Grill"): its tiers cook
+// on the cooking-speed row, and its field, bought up with no farm clock, does not claim a
+// finish in no time.
+TEST_F(AssembledFarmTest, AnOldSaveKeepsItsHotterGrillAndClaimsNoTime) {
+    Record().UpgradeData->Clear();
+    Record().UpgradeData->Set("ExampleUpgrade", 3);
+    Record().stage = 0;
+    for (const PlotContent& plot : Level(0).grid.plots)
+        for (Coord cell : plot.cells)
+            Record().MapCells->Set(cell, std::make_shared<MapCellData>(CellType::Empty));
+    Restart();
+    Play("wait 1\n");
+    EXPECT_EQ(*Record().UpgradeData->Find("CookingSpeedUpgrade"), 3);
+    EXPECT_FALSE(Record().UpgradeData->Contains("ExampleUpgrade"));
+    ASSERT_NE(UpgradeEffects::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(UpgradeEffects::Instance()->CookingSpeed(), 1.5f);
+    ASSERT_TRUE(WinScreenShown());
+    GameObject* line = scene_->Find("FinishTime");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetComponent<Text>()->text, "Finished");
+
+    // Moved on, the cooking-speed row keeps the tiers and the old name stays gone.
+    Play("tap-ui ContinueButton\nwait 3\n");
+    Restart();
+    EXPECT_EQ(*Record().UpgradeData->Find("CookingSpeedUpgrade"), 3);
+    EXPECT_FLOAT_EQ(UpgradeEffects::Instance()->CookingSpeed(), 1.5f);
 }
 
 TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {
