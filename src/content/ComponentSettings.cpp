@@ -97,9 +97,15 @@ void ComponentSettings::Check(const JsonField& settings) {
     for (const auto& [component, values] : settings.raw().items()) {
         JsonField field = settings[component];
         if (!values.is_object()) field.Fail("must be an object");
+        bool known = false;
+        for (const Rule& rule : kRules) known = known || rule.component == component;
+        // A misspelt name would leave the setting at its default without a word.
+        if (!known) field.Fail("is no component with settings");
         for (const auto& [key, value] : values.items()) {
             (void)value;
-            if (const Rule* rule = Find(component, key)) CheckValue(field[key], *rule);
+            const Rule* rule = Find(component, key);
+            if (!rule) field[key].Fail("is no setting of " + component);
+            CheckValue(field[key], *rule);
         }
     }
 }

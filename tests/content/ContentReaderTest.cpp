@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -6,6 +8,7 @@
 #include "content/ComponentSettings.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
+#include "support/TempDataFolder.h"
 
 namespace gf {
 namespace {
@@ -21,9 +24,9 @@ nlohmann::json MinimalContent() {
     })");
 }
 
-std::string Refusal(const nlohmann::json& doc) {
+std::string Refusal(const std::string& text) {
     try {
-        ContentReader::ReadText(doc.dump(), "content/game.json");
+        ContentReader::ReadText(text, "content/game.json");
     } catch (const ContentError& e) {
         return e.what();
     }
@@ -157,6 +160,37 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
         {"a farm of its own cell size", "/levels/0/grid",
          R"({"cellSize": 2, "plots": [{"cells": [[0, 0]]}], "prices": [0]})",
          "content/game.json: levels[0].grid.cellSize: is set once, in the top-level grid"},
+        // A misspelt name is refused where it stands, not left at its default.
+        {"a misspelt setting", "/settings/TimeController/timeScael", "2",
+         "content/game.json: settings.TimeController.timeScael: is no setting of TimeController"},
+        {"a misspelt component", "/settings/TimeControler", R"({"timeScale": 2})",
+         "content/game.json: settings.TimeControler: is no component with settings"},
+        {"a misspelt crop field", "/crops/0/bonusMultiplierr", "2",
+         "content/game.json: crops[0].bonusMultiplierr: is not a field the game reads "
+         "(misspelt?)"},
+        {"a misspelt top-level field", "/levelOrdr", R"(["Farm"])",
+         "content/game.json: levelOrdr: is not a field the game reads (misspelt?)"},
+        {"a misspelt plot field", "/grid/plots/0/lockd", "true",
+         "content/game.json: grid.plots[0].lockd: is not a field the game reads (misspelt?)"},
+        {"a misspelt look", "/crops/0/look/cookd", "[1, 1, 1]",
+         "content/game.json: crops[0].look.cookd: is not a field the game reads (misspelt?)"},
+        // Tier values are read in the range their effect can take.
+        {"a grill that cooks at once", "/upgrades",
+         R"([{"type": "CookingSpeedUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                        {"price": 5, "value": 1e30}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at most 10, got 1e+30"},
+        {"a sauce that pays nothing", "/upgrades",
+         R"([{"type": "EarningsUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                    {"price": 5, "value": 0}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at least 0.1, got 0"},
+        {"a full-plot bonus that takes", "/upgrades",
+         R"([{"type": "FullPlotBonusUpgrade", "tiers": [{"price": 0, "value": 1.5},
+                                                         {"price": 5, "value": 0.5}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at least 1, got 0.5"},
+        {"an example value past a float", "/upgrades",
+         R"([{"type": "ExampleUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                   {"price": 5, "value": 1e39}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be a finite number, got 1e+39"},
         {"a farm's field with a hole", "/levels/0/grid",
          R"({"plots": [{"cells": [[0, 0], [1, 1]]}], "prices": [0]})",
          "content/game.json: levels[0].grid.plots: the cells must fill the rectangle from (0, 0) "
@@ -165,7 +199,7 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
     for (const auto& c : cases) {
         nlohmann::json doc = MinimalContent();
         doc[nlohmann::json::json_pointer(c.pointer)] = nlohmann::json::parse(c.value);
-        EXPECT_EQ(Refusal(doc), c.expected) << c.what;
+        EXPECT_EQ(Refusal(doc.dump()), c.expected) << c.what;
     }
 }
 
@@ -189,7 +223,7 @@ TEST(ContentReaderTest, SettingsInRangeAreReadBackByTheBuilders) {
 TEST(ContentReaderTest, MissingFieldAndBrokenJsonAreNamed) {
     nlohmann::json doc = MinimalContent();
     doc.erase("levels");
-    EXPECT_EQ(Refusal(doc), "content/game.json: levels: is missing");
+    EXPECT_EQ(Refusal(doc.dump()), "content/game.json: levels: is missing");
     try {
         ContentReader::ReadText("{\"grid\": ", "content/game.json");
         FAIL() << "broken JSON accepted";
@@ -220,6 +254,66 @@ TEST(ContentReaderTest, ShippedFarmIsPlayable) {
         EXPECT_LE(crop.growingTime, 300) << crop.name;
         EXPECT_GT(crop.earning, crop.price) << crop.name;
     }
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Text no document can hold: a number past a double and nesting thousands deep are one line
+// each, naming where they stand, and never a crash on the way.
+TEST(ContentReaderTest, ANumberOutOfRangeOrNestingTooDeepIsNamed) {
+    std::string text = MinimalContent().dump();
+    const std::string earning = "\"earning\":9";
+    ASSERT_NE(text.find(earning), std::string::npos);
+    std::string huge = text;
+    huge.replace(huge.find(earning), earning.size(), "\"earning\":1e400");
+    EXPECT_EQ(Refusal(huge),
+              "content/game.json: crops[0].earning: the number 1e400 is out of range");
+
+    for (std::size_t depth : {65u, 5000u, 200000u}) {
+        std::string deep = text;
+        deep.insert(deep.size() - 1,
+                    ",\"settings\":" + std::string(depth, '[') + std::string(depth, ']'));
+        std::string path = "settings";
+        for (int i = 0; i < 63; ++i) path += "[0]";
+        EXPECT_EQ(Refusal(deep), "content/game.json: " + path + ": nested more than 64 levels deep")
+            << depth;
+    }
+    // As deep as the limit is still read (and refused for what it is, not for its depth).
+    std::string deepest = text;
+    deepest.insert(deepest.size() - 1,
+                   ",\"settings\":" + std::string(63, '[') + std::string(63, ']'));
+    EXPECT_EQ(Refusal(deepest), "content/game.json: settings: must be an object");
+}
+
+// Only a regular file is content: a folder, a device or a FIFO is refused at once (a FIFO
+// would otherwise wait for a writer for ever), and so is a file far larger than content.
+TEST(ContentReaderTest, OnlyARegularFileOfContentSizeIsRead) {
+    TempDataFolder folder;
+    const std::string fifo = folder.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder.File("large.json");
+    { std::ofstream(large) << " "; }
+    ASSERT_EQ(::truncate(large.c_str(), 5 * 1024 * 1024), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.path(), folder.path() + ": is not a regular file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {fifo, fifo + ": is not a regular file"},
+        {large, large + ": is larger than 4194304 bytes, too large to be content"},
+    };
+    for (const auto& [path, expected] : cases) {
+        try {
+            ContentReader::ReadFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+    EXPECT_EQ(ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json").levels.size(),
+              4u);
 }
 
 }  // namespace
