@@ -548,11 +548,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The phone pausing the game is a save point: what was planted before it is on file even when
 // the run then ends without its last save.
-TEST(FarmPlayTest, PauseWritesTheSave) {
+// A pause saves (the phone may kill a paused game), but not in a run whose script then fails:
+// that run leaves the save byte for byte as the last good run wrote it.
+TEST(FarmPlayTest, AFailedScriptLeavesTheSaveAsItFoundItPauseOrNot) {
     GameFolder game;
-    RunResult r =
-        game.Play("select Patty\ndrag-cells 0,0\npause\nresume\ndrag-cells 0,1\nselect Brisket\n");
+    ASSERT_EQ(game.Play("select Patty\ndrag-cells 0,0\nquit\n").exitCode, 0);
+    const std::string before = e2e::ReadFile(game.SavePath());
+    RunResult r = game.Play(
+        "select Patty\ndrag-cells 0,1\npause\nresume\nwait 31\ndrag-cells 0,2\nselect Brisket\n");
     ASSERT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(e2e::ReadFile(game.SavePath()), before);
     json save = game.Save();
     EXPECT_EQ(save["money"], 10);
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save["ItemObjects"];
