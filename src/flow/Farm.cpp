@@ -63,9 +63,13 @@ Routine Farm::CheckWhenSettled() {
 }
 
 int Farm::Stars() const {
+    return StarsFor(_secondsPlayed, starSeconds);
+}
+
+int Farm::StarsFor(float seconds, const std::vector<int>& starSeconds) {
     if (starSeconds.size() < 2) return 3;
-    if (_secondsPlayed <= static_cast<float>(starSeconds[0])) return 3;
-    if (_secondsPlayed <= static_cast<float>(starSeconds[1])) return 2;
+    if (seconds <= static_cast<float>(starSeconds[0])) return 3;
+    if (seconds <= static_cast<float>(starSeconds[1])) return 2;
     return 1;
 }
 

@@ -42,6 +42,8 @@ class Farm : public Component {
     float SecondsPlayed() const { return _secondsPlayed; }
     // One to three, for the seconds played so far.
     int Stars() const;
+    // The same for given seconds and limits: each limit still earns its stars at exactly it.
+    static int StarsFor(float seconds, const std::vector<int>& starSeconds);
     // "Finished in 45 s", "Finished in 23 min".
     static std::string FinishTimeText(float seconds);
     // The same for a farm whose time is not known.

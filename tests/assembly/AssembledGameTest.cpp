@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "assembly/SceneBuilder.h"
@@ -455,14 +456,6 @@ class AssembledUpgradeTest : public AssembledGameTest,
             if (u.type == GetParam()) return u;
         throw std::runtime_error(std::string("the shipped game has no ") + GetParam());
     }
-    float TopValueOf(const std::string& type, float fallback) const {
-        return type == GetParam() ? Upgrade().tiers.back().value : fallback;
-    }
-    float TierZeroOf(const std::string& type, float fallback) const {
-        for (const UpgradeContent& u : content_.upgrades)
-            if (u.type == type) return u.tiers.front().value;
-        return fallback;
-    }
 
     void BuyEveryTier() {
         Record().money = 100000000;
@@ -506,20 +499,13 @@ class AssembledUpgradeTest : public AssembledGameTest,
 };
 
 TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
-    const CropContent& patty = *content_.FindCrop("Patty");
-    const float bonus0 = TierZeroOf("FullPlotBonusUpgrade", patty.bonusMultiplier);
-    auto expected = [&](float speed, float earnings, float bonus) {
-        Harvest h;
-        h.secondsToRipe = static_cast<float>(patty.growingTime) / speed;
-        float earning = std::ceil(static_cast<float>(patty.earning) * earnings);
-        h.paid = static_cast<int>(std::ceil(bonus * earning));
-        return h;
-    };
-    const Harvest want0 =
-        expected(TierZeroOf("CookingSpeedUpgrade", 1), TierZeroOf("EarningsUpgrade", 1), bonus0);
-    const Harvest wantTop =
-        expected(TopValueOf("CookingSpeedUpgrade", 1), TopValueOf("EarningsUpgrade", 1),
-                 TopValueOf("FullPlotBonusUpgrade", bonus0));
+    // The shipped patty cooks 6 s and earns $9; a full plot pays x1.5 at tier 0. At the top
+    // tiers: cooking x2 (3 s), sauce x1.7 ($16 before the bonus, $24 with it), bonus x2 ($18).
+    const Harvest want0{6, 14};
+    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {3, 14}},
+                                                {"EarningsUpgrade", {6, 24}},
+                                                {"FullPlotBonusUpgrade", {6, 18}}};
+    const Harvest wantTop = top.at(GetParam());
 
     const Harvest at0 = PlantAndHarvest();
     EXPECT_NEAR(at0.secondsToRipe, want0.secondsToRipe, 0.05f);
@@ -652,16 +638,22 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
         "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
     Play("select Patty\ndrag-cells 0,0 0,1\n");
     Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
-    Play("select Patty\ndrag-cells 1,0\n");  // still cooking when the farm is left
+    // Patty is still picked: this one is still cooking when the farm is left.
+    Play("drag-cells 1,0\n");
+    ASSERT_EQ(Record().ItemObjects->Count(), 3);
     ProgressionAnalytics::Instance()->muteInDebug = false;
     BuyEveryPlot(0);
     ASSERT_TRUE(WinScreenShown());
     EXPECT_EQ(Record().levelEndEventLevels->Count(), 1);
 
-    int ripe = 0;
-    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+    int ripe = 0, cooking = 0;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>()) {
         if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
-    EXPECT_GT(ripe, 0);
+        cooking += crop->Status() == ItemStatus::Growing;
+    }
+    // Two ripe patties at the first sauce tier (x1.1): $10 each; the third is paid nothing.
+    EXPECT_EQ(ripe, 20);
+    EXPECT_EQ(cooking, 1);
     const int money = Record().money;
     Play("tap-ui ContinueButton\nwait 3\n");
 

@@ -167,6 +167,67 @@ TEST_F(MapTest, AFootprintOverALockedCellOrOffTheGridIsRefusedAndOnlyItsFreeCell
     EXPECT_EQ(field.Cell(4, 1)->UnlockedMaterial()->color(), Color(0, 0, 0, 1));
 }
 
+// A wider cut started on a free cell whose footprint runs over a crop already there is
+// refused: the crop keeps its cells, nothing is paid, and only the free cells flash.
+TEST_F(MapTest, AWiderCutOverAnotherCropFromAFreeFirstCellIsRefused) {
+    struct Case {
+        const char* what;
+        Coord start;  // free, with the patty at (1, 2) inside the footprint
+        Coord size;
+    };
+    const Case cases[] = {
+        {"a sausage reaching right onto it", Coord(1, 1), Coord(1, 2)},
+        {"ribs reaching down onto it", Coord(0, 2), Coord(2, 1)},
+        {"a square over it at its far corner", Coord(0, 1), Coord(2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldLayout layout =
+            OpenField(3, 4, {{"Patty", Coord(1, 1), 5, 10, 20}, {"Steak", c.size, 10, 10, 20}});
+        layout.prepare = [](GameController& game) { game.autoSave = false; };
+        FieldScene field(layout);
+        field.Settle();
+        field.SetMoney(100);
+        field.TapKind("Patty");
+        field.Press({1, 2});
+        ItemObject* patty = field.CropAt(1, 2);
+        ASSERT_NE(patty, nullptr);
+        ASSERT_EQ(field.Money(), 95);
+        field.TapKind("Steak");
+        field.Press(c.start);
+        EXPECT_EQ(field.Money(), 95);
+        EXPECT_EQ(field.Crops().size(), 1u);
+        EXPECT_EQ(field.CropAt(1, 2), patty);
+        EXPECT_EQ(UsedCells(*patty), (std::vector<Coord>{{1, 2}}));
+        EXPECT_EQ(field.Cell(c.start.Row, c.start.Column)->CellType(), CellType::Empty);
+    }
+}
+
+// Each plot is priced from its own entry of the list, the first plot too when it is for sale.
+TEST_F(MapTest, EveryPlotGetsItsOwnPriceTheFirstIncludedWhenLocked) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(0, 1), true, 1},
+                    PlotLayout{Coord(1, 0), Coord(1, 1), true, 2},
+                    PlotLayout{Coord(2, 0), Coord(2, 1), false, 3}};
+    layout.kinds = {{"Patty", Coord(1, 1), 5, 10, 20}};
+    layout.listPricesFromPlots = false;
+    layout.prices = {70, 80, 90};
+    FieldScene field(layout);
+    field.Settle();
+    ASSERT_EQ(field.plots.size(), 3u);
+    EXPECT_EQ(field.plots[0]->_unlockPrice, 70);
+    EXPECT_EQ(field.plots[1]->_unlockPrice, 80);
+    EXPECT_EQ(field.plots[2]->_unlockPrice, 90);
+    // The first plot is the next for sale, at its own price.
+    field.SetMoney(69);
+    field.plots[0]->_unlockButton->Click();
+    EXPECT_FALSE(field.plots[0]->IsUnlocked());
+    field.SetMoney(75);
+    field.plots[0]->_unlockButton->Click();
+    EXPECT_TRUE(field.plots[0]->IsUnlocked());
+    EXPECT_EQ(field.Money(), 5);
+}
+
 TEST_F(MapTest, ANewFlashReplacesAFirstHalfThatStillRuns) {
     FieldScene field(OpenField(2, 2, {}));
     field.Settle();
