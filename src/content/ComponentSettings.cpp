@@ -110,6 +110,15 @@ void ComponentSettings::Check(const JsonField& settings) {
     }
 }
 
+std::vector<ComponentSettings::Least> ComponentSettings::LeastValues() {
+    std::vector<Least> least;
+    for (const Rule& rule : kRules)
+        if (rule.kind == Kind::Int || rule.kind == Kind::Float)
+            least.push_back({std::string(rule.component), std::string(rule.key), rule.min,
+                             rule.kind == Kind::Int});
+    return least;
+}
+
 ComponentSettings::ComponentSettings(const GameContent& content, std::string component)
     : values_(content.Settings(component)), file_(content.file), component_(std::move(component)) {}
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/JsonField.h"
 #include "platform/math.h"
@@ -22,6 +23,15 @@ class ComponentSettings {
     // Checks every setting the file gives that the table knows: its type, its length and its
     // range. Throws ContentError naming the path ("settings.TimeController.timeScale: ...").
     static void Check(const JsonField& settings);
+
+    // The least value of every number setting, as the table allows it: each must still give a
+    // game that plays (its tests play one at these).
+    struct Least {
+        std::string component, key;
+        double value;
+        bool whole;  // an Int setting
+    };
+    static std::vector<Least> LeastValues();
 
     ComponentSettings(const GameContent& content, std::string component);
 

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The script's frames pass through the hooks too; its quit ends the run.
         SessionCase{"ScriptQuits", "wait 0.05\nquit\n", -1, false, -1, GameSession::End::Quit, 6,
                     kSettle + "B" + Repeat("EB", 3)},
+        // The frame count holds for a script longer than it: cut off at exactly that frame.
+        SessionCase{"LimitCutsALongerScript", "wait 10\n", 5, false, -1,
+                    GameSession::End::FrameLimit, 5, kSettle + "B" + Repeat("EB", 2) + "S"},
         // A finished script hands over to free play.
         SessionCase{"ScriptThenFreePlay", "wait 0.05\n", 8, false, -1, GameSession::End::FrameLimit,
                     8, kSettle + "B" + Repeat("EB", 3) + "S" + Repeat("BTE", 2)},

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assembly/SceneBuilder.h"
+#include "content/ComponentSettings.h"
 #include "content/ContentReader.h"
 #include "core/GameController.h"
 #include "core/MapCellData.h"
@@ -34,6 +35,7 @@
 #include "platform/ui.h"
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
+#include "support/FileBytes.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
@@ -138,6 +140,30 @@ TEST_F(AssembledGameTest, ARipePattyHarvestedByPressPaysAfterTheBurst) {
     EXPECT_EQ(Record().money, 19);
     EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetMapCellAtCoord(Coord(0, 0))->CellType(),
               CellType::Empty);
+}
+
+// Every number setting at the least the file may give it (no icons but one in the burst, no
+// outline, the slowest clock, ...) still plays: a patty planted and harvested pays.
+TEST_F(AssembledGameTest, EveryNumberSettingAtItsLeastStillPlaysAndPays) {
+    const auto least = ComponentSettings::LeastValues();
+    ASSERT_GT(least.size(), 10u);
+    for (const auto& setting : least) {
+        if (setting.whole)
+            content_.settings[setting.component][setting.key] = static_cast<int>(setting.value);
+        else
+            content_.settings[setting.component][setting.key] = setting.value;
+    }
+    // Read back through the checks, as the file would be.
+    nlohmann::json doc =
+        nlohmann::json::parse(ReadFileBytes(GRILLFIELD_SOURCE_DIR "/content/game.json"));
+    for (const auto& [component, values] : content_.settings) doc["settings"][component] = values;
+    content_ = ContentReader::ReadText(doc.dump(), "content/game.json");
+    Boot();
+    const int before = Record().money;
+    // At the slowest time scale the patty's 6 s are 0.6 s.
+    Play("select Patty\ndrag-cells 0,0\nwait 30\npress-cell 0,0\nwait 30\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(Record().money, before - 5 + 9);
 }
 
 TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
