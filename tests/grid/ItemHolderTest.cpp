@@ -198,6 +198,52 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     EXPECT_EQ(field.Cell(1, 3)->CellType(), CellType::Filled);  // the steak's
 }
 
+// Values no crop of ours can hold, each on its own: the crop is left out with a line, its cell
+// is free again, and the plot's other crops come back as saved.
+TEST_F(ItemHolderTest, ACropThatNeverRipensOrTakesMoneyIsLeftOut) {
+    struct Case {
+        const char* what;
+        float growingTime;
+        int earning;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no growing time", std::numeric_limits<float>::quiet_NaN(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"an endless growing time", std::numeric_limits<float>::infinity(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"a growing time below every other", -std::numeric_limits<float>::infinity(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"a harvest that takes money", 10, -1, "has a negative earning (-1)"},
+    };
+    for (const Case& c : cases) {
+        auto record = std::make_shared<GameData>();
+        auto cells = std::make_shared<NetList<Coord>>();
+        cells->Add(Coord(0, 0));
+        record->ItemObjects->Set(
+            Coord(0, 0), std::make_shared<ItemObjectData>(cells, Type::Of<Patty>(), c.growingTime,
+                                                          c.earning, 3));
+        record->MapCells->Set(Coord(0, 0), std::make_shared<MapCellData>(CellType::Filled));
+        auto fine = std::make_shared<NetList<Coord>>();
+        fine->Add(Coord(0, 1));
+        record->ItemObjects->Set(
+            Coord(0, 1), std::make_shared<ItemObjectData>(fine, Type::Of<Patty>(), 10, 0, 3));
+        record->MapCells->Set(Coord(0, 1), std::make_shared<MapCellData>(CellType::Filled));
+        ScopedLogCapture log;
+        FieldScene field(Farm(record));
+        field.Settle();
+        EXPECT_EQ(field.CropAt(0, 0), nullptr) << c.what;
+        EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty) << c.what;
+        EXPECT_FALSE(field.game->GetGameData()->ItemObjects->Contains(Coord(0, 0))) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("ItemHolder: the saved crop at (0, "
+                                                              "0) ") +
+                                                      c.line + "; it is left out"))
+            << c.what;
+        // An earning of 0 is a crop of ours (a free sample), and it comes back.
+        EXPECT_NE(field.CropAt(0, 1), nullptr) << c.what;
+    }
+}
+
 // A saved crop in a record: its entry, and its cells saved as filled.
 void SaveCrop(GameData& record, Coord start, const std::vector<Coord>& cells, Type type,
               float elapsed = 3) {
