@@ -183,18 +183,32 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         const char* name;
         const char* script;
         std::vector<std::string> options;
+        // What the screen must show at this step: a widget pushed wholly off the screen is
+        // left out of the dump, so the rules above alone would never see it.
+        std::vector<std::string> shown = {};
     };
+    const std::vector<std::string> playing = {
+        "MoneyCounter", "Money", "SoundToggle", "HapticToggle",   "Patty",
+        "Sausage",      "Stick", "HarvestTool", "UpgradesButton", "Unlock East Plot"};
     // A first session: the farm as it opens, a cut planted, cooking, ready, harvested (the
     // money that comes in announces new cuts), the tongs, a plot bought, the upgrade menu.
     const Step steps[] = {
-        {"fresh", "wait 0.5\n", {}},
+        {"fresh", "wait 0.5\n", {}, {"TapToPlay", "MoneyCounter", "Patty", "UpgradesButton"}},
         {"planted", "select Patty\ndrag-cells 0,0 0,1\nwait 1\n", {}},
         {"cooking", "select Patty\ndrag-cells 0,0 0,1\nwait 3\n", {}},
         {"ready", "select Patty\ndrag-cells 0,0\nwait 7\n", {}},
         {"harvest", "select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nwait 2.5\n", {}},
         {"tongs", "select Patty\ndrag-cells 0,0\nharvest-tool\nwait 1\n", {}},
         {"plot", "buy-plot\nwait 2\n", {"--dev", "add-money"}},
-        {"menu", "select Patty\ndrag-cells 0,0\ntap-ui UpgradesButton\nwait 1\n", {}},
+        {"menu",
+         "select Patty\ndrag-cells 0,0\ntap-ui UpgradesButton\nwait 1\n",
+         {},
+         {"UpgradeMenu", "CloseUpgrades", "BuyCookingSpeedUpgrade", "BuyEarningsUpgrade",
+          "BuyFullPlotBonusUpgrade", "Effect", "MoneyCounter"}},
+        {"win",
+         "buy-plot\nwait 0.3\nbuy-plot\nwait 0.3\nbuy-plot\nwait 3\n",
+         {"--dev", "add-money"},
+         {"WinScreen", "FinishTime", "ContinueButton"}},
         {"bonus",
          "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n",
          {"--dev", "add-money"}},
@@ -205,6 +219,17 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         ASSERT_GT(d.elements.size(), 10u) << step.name;
         for (const std::string& fault : Faults(d, size))
             ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
+        std::vector<std::string> wanted = step.shown;
+        const std::string name = step.name;
+        if (name != "menu" && name != "win")
+            wanted.insert(wanted.end(), playing.begin(), playing.end());
+        // The plot bought, the next one is on sale.
+        if (name == "plot")
+            std::replace(wanted.begin(), wanted.end(), std::string("Unlock East Plot"),
+                         std::string("Unlock South Plot"));
+        for (const std::string& name : wanted)
+            EXPECT_NE(Find(d, name), nullptr)
+                << size.Text() << " " << step.name << ": " << name << " is not on the screen";
     }
     // The harvest's money announced a cut, and the full plot its bonus: both are on the
     // screen (and were held to the rules above).
