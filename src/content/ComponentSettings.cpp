@@ -59,6 +59,17 @@ constexpr Rule kRules[] = {
     {"MoneyParticleController", "scaleMax", Kind::Float, 1, 0, 10},
 };
 
+// Settings that are the two ends of one range.
+struct RangePair {
+    std::string_view component, least, most;
+};
+constexpr RangePair kRangePairs[] = {
+    {"ItemObject", "outlineMin", "outlineMax"},
+    {"MoneyParticleController", "minDesiredLength", "maxDesiredLength"},
+    {"MoneyParticleController", "speedMin", "speedMax"},
+    {"MoneyParticleController", "scaleMin", "scaleMax"},
+};
+
 const Rule* Find(std::string_view component, std::string_view key) {
     for (const Rule& rule : kRules)
         if (rule.component == component && rule.key == key) return &rule;
@@ -106,6 +117,20 @@ void ComponentSettings::Check(const JsonField& settings) {
             const Rule* rule = Find(component, key);
             if (!rule) field[key].Fail("is no setting of " + component);
             CheckValue(field[key], *rule);
+        }
+        // The two ends of a range: a least above its most would pick from nothing.
+        for (const RangePair& pair : kRangePairs) {
+            if (pair.component != component) continue;
+            auto valueOf = [&](std::string_view key) {
+                auto it = values.find(std::string(key));
+                return it != values.end() ? it->get<double>() : Find(component, key)->fallback;
+            };
+            if (valueOf(pair.least) <= valueOf(pair.most)) continue;
+            const std::string at = values.contains(std::string(pair.least))
+                                       ? std::string(pair.least)
+                                       : std::string(pair.most);
+            field[at].Fail(std::string(pair.least) + " must not be above " +
+                           std::string(pair.most));
         }
     }
 }

@@ -174,6 +174,14 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: grid.plots[0].lockd: is not a field the game reads (misspelt?)"},
         {"a misspelt look", "/crops/0/look/cookd", "[1, 1, 1]",
          "content/game.json: crops[0].look.cookd: is not a field the game reads (misspelt?)"},
+        // The two ends of a range, given or left at their defaults, stay in order.
+        {"a burst whose slowest icon outruns its fastest", "/settings/MoneyParticleController",
+         R"({"speedMin": 900, "speedMax": 800})",
+         "content/game.json: settings.MoneyParticleController.speedMin: speedMin must not be "
+         "above speedMax"},
+        {"a least above the default most", "/settings/MoneyParticleController/scaleMin", "2",
+         "content/game.json: settings.MoneyParticleController.scaleMin: scaleMin must not be "
+         "above scaleMax"},
         // Tier values are read in the range their effect can take.
         {"a grill that cooks at once", "/upgrades",
          R"([{"type": "CookingSpeedUpgrade", "tiers": [{"price": 0, "value": 1},
