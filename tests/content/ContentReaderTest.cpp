@@ -287,8 +287,10 @@ TEST(ContentReaderTest, ANumberOutOfRangeOrNestingTooDeepIsNamed) {
                     ",\"settings\":" + std::string(depth, '[') + std::string(depth, ']'));
         std::string path = "settings";
         for (int i = 0; i < 63; ++i) path += "[0]";
-        EXPECT_EQ(Refusal(deep), "content/game.json: " + path + ": nested more than 64 levels deep")
-            << depth;
+        // Compared whole, printed cut short: a wrong path could be thousands of levels long.
+        const std::string said = Refusal(deep);
+        EXPECT_TRUE(said == "content/game.json: " + path + ": nested more than 64 levels deep")
+            << depth << ": " << said.substr(0, 200) << " (" << said.size() << " characters)";
     }
     // As deep as the limit is still read (and refused for what it is, not for its depth).
     std::string deepest = text;

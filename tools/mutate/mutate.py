@@ -8,7 +8,7 @@ binary split over the jobs, stopping at the first failure) and puts the line bac
 "killed" when a test fails, "survived" when every test passes, "no build" when the bug does not
 compile and "stale" when its line is no longer in the file (the list wants mending).
 
-    tools/mutate/mutate.py [--list FILE] [--build DIR] [--jobs N] [--only TEXT]
+    tools/mutate/mutate.py [--list FILE] [--build DIR] [--jobs N] [--only TEXT] [--timeout S]
 
 Run it on demand before a large change lands, not in CI: a full list takes tens of minutes. It
 edits the working tree it runs in, so leave that tree alone until it ends; every line is put back
@@ -81,8 +81,9 @@ def build(build_dir, jobs):
     return r.returncode == 0, r.stdout
 
 
-def run_binary(binary, jobs):
-    """True when every test of the binary passed; the shards stop at their first failure."""
+def run_binary(binary, jobs, timeout):
+    """True when every test of the binary passed; the shards stop at their first failure. A
+    binary still running after `timeout` seconds counts as failed: the bug made a test hang."""
     env = dict(os.environ, GTEST_TOTAL_SHARDS=str(jobs))
     shards = []
     for index in range(jobs):
@@ -92,7 +93,13 @@ def run_binary(binary, jobs):
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                        start_new_session=True))
     passed, failed_output = True, ""
+    deadline = time.monotonic() + timeout
     while shards:
+        if time.monotonic() > deadline:
+            for shard in shards:
+                os.killpg(shard.pid, signal.SIGKILL)
+                shard.wait()
+            return False, f"[  FAILED  ] (a test still ran after {timeout} s)"
         for shard in list(shards):
             if shard.poll() is None:
                 continue
@@ -107,10 +114,11 @@ def run_binary(binary, jobs):
 
 
 def first_failure(output):
+    """The first failed test's name, or the last line said, cut to one short line."""
     for line in output.splitlines():
         if line.startswith("[  FAILED  ]"):
-            return line[len("[  FAILED  ]"):].strip().split(" (")[0]
-    return output.strip().splitlines()[-1] if output.strip() else "(no output)"
+            return line[len("[  FAILED  ]"):].strip().split(", where")[0][:160]
+    return (output.strip().splitlines()[-1] if output.strip() else "(no output)")[:160]
 
 
 def main():
@@ -119,6 +127,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build/dev"))
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--only", help="run only the entries whose name holds this text")
+    parser.add_argument("--timeout", type=int, default=600,
+                        help="seconds a test binary may run before the bug counts as a hang")
     args = parser.parse_args()
 
     mutations = read_list(args.list)
@@ -129,7 +139,7 @@ def main():
     if not ok:
         sys.exit("the tree does not build as it stands:\n" + out[-3000:])
     for binary in binaries:
-        ok, out = run_binary(binary, args.jobs)
+        ok, out = run_binary(binary, args.jobs, args.timeout)
         if not ok:
             sys.exit(f"{binary} fails as the tree stands: {first_failure(out)}")
 
@@ -147,7 +157,7 @@ def main():
                 else:
                     verdict, why = "survived", ""
                     for binary in binaries:
-                        passed, out = run_binary(binary, args.jobs)
+                        passed, out = run_binary(binary, args.jobs, args.timeout)
                         if not passed:
                             verdict, why = "killed", first_failure(out)
                             break
