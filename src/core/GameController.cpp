@@ -189,7 +189,6 @@ void GameController::DiscardSaves() {
 void GameController::SaveGame() {
     if (_savesHeld) {
         _saveDue = true;
-        _playSinceSave = 0;
         return;
     }
     _saveDue = false;
