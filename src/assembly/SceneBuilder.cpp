@@ -174,7 +174,7 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             levels->LevelOrder = order;
             levels->useLevelOrder = true;
         }
-        levels->loadingType = c.loadingType == "Random" ? LoadType::Random : LoadType::StartOver;
+        levels->loadingType = c.loadingType;
         // An endless last farm is never left, so no record of ours holds a level past it; one
         // that does plays that farm rather than wrap round to the first with its cells.
         std::vector<std::string> order = c.levelOrder;

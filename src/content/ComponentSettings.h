@@ -24,15 +24,6 @@ class ComponentSettings {
     // range. Throws ContentError naming the path ("settings.TimeController.timeScale: ...").
     static void Check(const JsonField& settings);
 
-    // The least value of every number setting, as the table allows it: each must still give a
-    // game that plays (its tests play one at these).
-    struct Least {
-        std::string component, key;
-        double value;
-        bool whole;  // an Int setting
-    };
-    static std::vector<Least> LeastValues();
-
     ComponentSettings(const GameContent& content, std::string component);
 
     bool Bool(const std::string& key) const;
