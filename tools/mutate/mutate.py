@@ -3,7 +3,7 @@
 
 Each entry of the list (tools/mutate/mutations.txt) names a source file, one line of it as it
 stands and the line as the bug would have it. For each entry in turn the tool swaps that line,
-rebuilds the dev build incrementally, runs the unit tests and then the end-to-end tests (each
+rebuilds the dev build incrementally, runs the unit, load-memory and end-to-end tests (each
 binary split over the jobs, stopping at the first failure) and puts the line back. An entry is
 "killed" when a test fails, "survived" when every test passes, "no build" when the bug does not
 compile and "stale" when its line is no longer in the file (the list wants mending).
@@ -23,8 +23,10 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TEST_BINARIES = ["tests/grillfield_tests", "tests/e2e/grillfield_e2e"]
-BUILD_TARGETS = ["grillfield", "grillfield-save", "grillfield_tests", "grillfield_e2e"]
+TEST_BINARIES = ["tests/grillfield_tests", "tests/memory/grillfield_memory_tests",
+                 "tests/e2e/grillfield_e2e"]
+BUILD_TARGETS = ["grillfield", "grillfield-save", "grillfield_tests", "grillfield_memory_tests",
+                 "grillfield_e2e"]
 
 
 class Mutation:
