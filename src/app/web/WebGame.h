@@ -41,7 +41,15 @@ class WebGame : private FrameHooks {
     void Frame(double nowMs);
     void Pause(bool paused);
     void Quit();
+    // Stops the game where it is, without a save: another tab plays this farm now, and this
+    // page's farm is older than the one in the browser's storage.
+    void Stop();
     bool quit() const { return quit_; }
+
+    // Makes `bytes` (a backup the player picked) the farm, when they load as a save: the farm
+    // played until now is saved, kept aside (its name in `kept`) and the game stops, so the page
+    // can start again on the restored one. Otherwise the game plays on; returns what is wrong.
+    std::string Restore(const std::string& bytes, std::string& kept);
 
     // What the page's test hook reads: the money counter, the field's cells with their places
     // on the page, the crops on them, the catalogue entries. JSON.
