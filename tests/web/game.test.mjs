@@ -887,6 +887,58 @@ describe('one tab at a time', () => {
   });
 });
 
+describe('a tab killed while it plays', () => {
+  test('a harvest a few seconds before the tab is killed is kept; storage is written after frames, never in one', async () => {
+    const game = await openGame();
+    try {
+      // Every write-back of the save folder, and whether it began inside one of the page's frames.
+      await game.page.evaluate(() => {
+        window.__writeBacks = [];
+        const syncfs = FS.syncfs;
+        FS.syncfs = function (populate, ...rest) {
+          if (!populate) window.__writeBacks.push(window.__inFrame);
+          return syncfs.call(this, populate, ...rest);
+        };
+      });
+      // Two Patties (6 s to cook) three seconds apart: the first is harvested, the second stays.
+      const [first, second] = await freeRow(game);
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, [first]);
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      await touchStroke(game, [second]);
+      const planted = await state(game);
+      assert.equal(planted.crops.length, 2);
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      await touchStroke(game, [first]);
+      // The counter rolls up to the new sum: it is read once it has held still for a second.
+      let harvested = await state(game);
+      for (let still = 0; still < 10 || harvested.money === planted.money;) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const now = await state(game);
+        still = now.money === harvested.money ? still + 1 : 0;
+        harvested = now;
+      }
+      assert.equal(harvested.crops.length, 1);
+
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      const writeBacks = await game.page.evaluate(() => window.__writeBacks);
+      const cdp = await game.context.newCDPSession(game.page);
+      cdp.send('Page.crash').catch(() => {});  // a crashed page answers nothing
+      await game.page.waitForEvent('crash', { timeout: 10000 }).catch(() => {});
+
+      const again = { context: game.context, page: await game.context.newPage(), log: [] };
+      await load(again, () => again.page.goto(`${origin}/`));
+      const after = await state(again);
+      assert.deepEqual(cropsOf(after), cropsOf(harvested));
+      assert.equal(after.money, harvested.money);
+      assert.ok(writeBacks.length > 0, 'the game was written to storage while it played');
+      assert.deepEqual(writeBacks.filter((inFrame) => inFrame), [], 'write-backs begun inside a frame');
+    } finally {
+      await game.context.close();
+    }
+  });
+});
+
 describe('a farm moved between browsers', () => {
   test('"back up" downloads the save, "restore" checks a file and plays it, the old farm kept aside', async () => {
     const from = await openGame();
