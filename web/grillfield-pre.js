@@ -270,6 +270,11 @@ Module['grillfieldLoadSounds'] = function () {
   });
 })();
 
+// The box of the game's top-row end, in CSS pixels from the canvas's top-left, or null.
+Module['grillfieldTopRowEnd'] = function () {
+  return JSON.parse(UTF8ToString(Module['_grillfield_top_row_end']()));
+};
+
 // A backup is the save file as the game last wrote it; null before the first save.
 Module['grillfieldBackup'] = function () {
   var path = UTF8ToString(Module['_grillfield_save_path']());

@@ -175,6 +175,20 @@ std::string WebGame::Restore(const std::string& bytes, std::string& kept) {
     return {};
 }
 
+std::string WebGame::TopRowEnd() {
+    GameObject* button = session_->scene().Find("UpgradesButton");
+    auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect || gamePerCss_ <= 0) return "null";
+    Vector2 min, max;
+    rect->GetWorldRect(min, max);
+    const double height = Screen::height();
+    return nlohmann::json{{"left", min.x / gamePerCss_},
+                          {"top", (height - max.y) / gamePerCss_},
+                          {"right", max.x / gamePerCss_},
+                          {"bottom", (height - min.y) / gamePerCss_}}
+        .dump();
+}
+
 std::string WebGame::State() {
     // Game pixels (bottom-left origin) to CSS pixels from the canvas's top-left.
     const double scale = gamePerCss_ > 0 ? gamePerCss_ : 1;

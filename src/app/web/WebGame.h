@@ -51,6 +51,11 @@ class WebGame : private FrameHooks {
     // can start again on the restored one. Otherwise the game plays on; returns what is wrong.
     std::string Restore(const std::string& bytes, std::string& kept);
 
+    // Where the page may put a button of its own: the box of the top row's last button (the
+    // upgrades), in CSS pixels from the canvas's top-left, as JSON {left, top, right, bottom};
+    // null when it is not on screen.
+    std::string TopRowEnd();
+
     // What the page's test hook reads: the money counter, the field's cells with their places
     // on the page, the crops on them, the catalogue entries. JSON.
     std::string State();

@@ -79,6 +79,12 @@ EMSCRIPTEN_KEEPALIVE const char* grillfield_restore(const char* bytes, int size)
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* grillfield_top_row_end() {
+    static std::string box;
+    box = g_game ? g_game->TopRowEnd() : "null";
+    return box.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* grillfield_save_path() {
     static std::string path;
     path = gf::SaveLoadController::SavePath();
