@@ -3,7 +3,8 @@
 // The page drives it: one Frame() per animation frame, Pause() when the page is hidden or
 // shown again, Quit() when the player leaves. The game saves itself at those moments and after
 // its own events; whatever changed in the save folder is then written through to the browser's
-// storage before the function returns to the page (see PersistentFolder).
+// storage, in a task of its own right after the frame (see PersistentFolder). Another tab taking
+// the game over stops it without a save, and a backup the player picks replaces the farm.
 //
 // The game's screen is never smaller than the 540×960 pixels its layout was made for: the
 // reference fits inside the canvas and the longer side gets the extra room, so the catalogue and
