@@ -5,8 +5,8 @@
 // storage, so after every moment at which the game may have saved, WriteThroughIfChanged()
 // compares the folder with what was last written and asks for a write-back when anything
 // differs; the page runs it in a task of its own after the frame, so the frame never waits on
-// the browser's storage. A save replaces its file by renaming a fresh one over it, so the file's inode tells
-// a new save from the old one even when the size and the time match.
+// the browser's storage. A save replaces its file by renaming a fresh one over it, so the file's
+// inode tells a new save from the old one even when the size and the time match.
 //
 // A write-back needs the page to live on for a while. When the page may be about to go (hidden,
 // left), WriteThroughBeforeLeaving() also copies the folder into localStorage at once; the
