@@ -15,9 +15,9 @@ class FarmRestore {
     // Empty when `bytes` load as a save; otherwise what is wrong with them, one line.
     static std::string Check(const std::string& bytes);
 
-    // Moves the save at `savePath` (when there is one) to `savePath`.kept-N, the first free N,
-    // and writes `bytes` in its place. False with `error` set when either step fails; the old
-    // save is then still where it was, or kept under `kept`.
+    // Moves the save at `savePath` (when there is one) to `savePath`.kept-N, N past every such
+    // name, and writes `bytes` whole in its place. False with `error` set when either step
+    // fails; the old save is then still where it was, or kept under `kept`.
     static bool Replace(const std::string& savePath, const std::string& bytes, std::string& kept,
                         std::string& error);
 };

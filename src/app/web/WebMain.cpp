@@ -15,7 +15,9 @@
 
 #include "app/web/WebGame.h"
 #include "core/SaveLoadController.h"
+#include "platform/backend/posix/PosixFiles.h"
 #include "platform/backend/web/WebHaptics.h"
+#include "platform/files.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
 
@@ -106,6 +108,9 @@ int main() {
             emscripten_console_error(line.c_str());
     });
     gf::Haptics::SetBackend(std::make_shared<gf::WebHaptics>());
+    // The page's folder is in memory (the page keeps it in the browser's storage): writes are
+    // done where they are asked for, the build having no threads.
+    gf::Files::SetBackend(std::make_shared<gf::PosixFilesBackend>());
     // The game lives as long as the page; it is never destroyed.
     g_game = new gf::WebGame();
     if (!g_game->Start("/content/game.json", "#canvas")) {
