@@ -823,6 +823,19 @@ describe('one tab at a time', () => {
     });
   }
 
+  test('a lone tab gone to another page and back takes the game again and plays on its farm', async () => {
+    const game = await openGame();
+    try {
+      const planted = await plantRow(game);
+      await game.page.goto(`${origin}/elsewhere`);
+      await load(game, () => game.page.goBack());
+      assert.equal(await tabState(game), 'playing');
+      assert.deepEqual(cropsOf(await state(game)), cropsOf(planted));
+    } finally {
+      await game.context.close();
+    }
+  });
+
   test('with the lease, a killed tab hands over once its lease runs out, and a tab that lost it stops unsaved', async () => {
     const first = await openGame(PHONE, { at: insecureOrigin });
     try {
