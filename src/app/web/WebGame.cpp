@@ -7,7 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/web/FarmRestore.h"
+#include "app/FarmRestore.h"
 #include "app/web/WebGraphics.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"

@@ -1,9 +1,10 @@
 // A farm brought back from a backup: checked as the game checks its own save at start, and only
 // then made the save, with the farm it replaces kept beside it.
 //
-// The page hands over the bytes of a file the player picked; they are as untrusted as any save
-// (a damaged download, some other file). The check reads them through the same bounded read
-// and loader as a save at start, so a file passes here exactly when the game would load it.
+// The browser build's page hands over the bytes of a file the player picked; they are as
+// untrusted as any save (a damaged download, some other file). The check reads them through the
+// same bounded read and loader as a save at start, so a file passes here exactly when the game
+// would load it. All of it goes through the files kind, so tests run it in memory.
 #pragma once
 
 #include <string>

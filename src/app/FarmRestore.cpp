@@ -1,4 +1,4 @@
-#include "app/web/FarmRestore.h"
+#include "app/FarmRestore.h"
 
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
@@ -8,8 +8,8 @@ namespace gf {
 
 namespace {
 
-// Outside the save folder: what is checked here is never written through to the browser's
-// storage.
+// Outside the save folder: what is checked here is never kept (in the browser, never written
+// through to its storage).
 constexpr const char* kCheckedFile = "/tmp/grillfield-restore.tarvo";
 
 }  // namespace
