@@ -4,7 +4,9 @@
 // way a player would: taps and drags are real touch events sent through the DevTools protocol,
 // the mouse is Playwright's. What the game did is read back through window.grillfield.state(),
 // the page's small test hook: the money counter's text, the field's cells with their places on
-// the page, the crops on them, the catalogue entries.
+// the page, the crops on them, the catalogue entries; window.oneTab says how and whether the
+// tab holds the game. The server also answers as http://grillfield.test (the browser maps the
+// name to this machine), where the page is not a secure context, as on a phone over the LAN.
 //
 //   GRILLFIELD_WEB_BUILD   the served folder (default: build/web of this checkout)
 //   CHROMIUM               the browser (default: /usr/bin/chromium)
