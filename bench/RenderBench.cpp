@@ -38,12 +38,8 @@ struct FullFarm {
         std::filesystem::remove_all(data);
         Application::SetPersistentDataPath(data);
         Screen::SetSize(kWidth, kHeight);
+        // The shipped content's biggest farm full (bench/full-farm.txt plays through to it).
         GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-        // The first farm open-ended with every cut, so buying up the field leaves it in play.
-        if (!content.levels.empty()) {
-            content.levels.front().endless = true;
-            content.levels.front().crops.clear();
-        }
         game = SceneBuilder::Load(scene, content);
         scene.Step(kFrame);
         SceneBuilder::RunDevCommand(*game, "add-money");
