@@ -1,9 +1,21 @@
 #include "crops/ItemSoftbody.h"
 
+#include <cstring>
+
 #include "core/TimeController.h"
 #include "platform/physics.h"
 
 namespace gf {
+
+namespace {
+
+// Bit for bit: a pose that came back rounded differently is a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void ItemSoftbody::Awake() {
     _softbody = GetComponent<SoftbodyActor>();
@@ -56,6 +68,7 @@ void ItemSoftbody::StartDrop() {
     _truePosition = _initialPosition;
     _trueAngles = _initialAngles;
     _isFlippedBefore = true;
+    _settled = false;
     SetSoftbody(true);
     Subscribe();
 }
@@ -111,20 +124,42 @@ void ItemSoftbody::Sleep() {
     Unsubscribe();
 }
 
+bool ItemSoftbody::Settled() const {
+    // The world pose still being the one read when it settled means nothing moved the crop or
+    // an object above it since.
+    return _settled && transform().worldPoseCached();
+}
+
 void ItemSoftbody::FixedUpdate() {
-    if (!_isFlippedBefore) return;
-    transform().SetPosition(_truePosition);
-    transform().SetEulerAngles(_trueAngles);
+    if (!_isFlippedBefore || Settled()) return;
+    Transform& t = transform();
+    const Vector3 position = t.localPosition();
+    const Quaternion rotation = t.localRotation();
+    t.SetPosition(_truePosition);
+    t.SetEulerAngles(_trueAngles);
+    _fixedRan = true;
+    _fixedChangedNothing = _fixedChangedNothing && SameBits(position, t.localPosition()) &&
+                           SameBits(rotation, t.localRotation());
 }
 
 void ItemSoftbody::LateUpdate() {
-    if (!_isFlippedBefore) return;
+    if (!_isFlippedBefore || Settled()) return;
     Transform& t = transform();
+    const Vector3 position = t.localPosition(), truePosition = _truePosition;
+    const Quaternion rotation = t.localRotation();
+    const Vector3 trueAngles = _trueAngles;
     _truePosition = t.position();
     _trueAngles = t.eulerAngles();
     t.SetPosition({_initialPosition.x, _truePosition.y, _initialPosition.z});
     if (_rotationAxis == RotationAxis::Z)
         t.SetEulerAngles({_trueAngles.x, _initialAngles.y, _trueAngles.z});
+    const bool asleep = !_softbody || !_softbody->enabled();
+    _settled = asleep && _fixedRan && _fixedChangedNothing &&
+               SameBits(position, t.localPosition()) && SameBits(rotation, t.localRotation()) &&
+               SameBits(truePosition, _truePosition) && SameBits(trueAngles, _trueAngles);
+    if (_settled) t.rotation();  // from here on, a move of the crop shows as a forgotten pose
+    _fixedRan = false;
+    _fixedChangedNothing = true;
 }
 
 void ItemSoftbody::OnDestroy() {

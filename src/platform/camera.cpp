@@ -1,12 +1,13 @@
 #include "platform/camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui.h"
 
 namespace gf {
 
-CameraSystem::CameraSystem(Scene& /*scene*/) {}
+CameraSystem::CameraSystem(Scene& scene) : scene_(&scene) {}
 
 std::vector<Camera*> CameraSystem::Cameras() {
     std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
@@ -20,17 +21,58 @@ void Camera::Awake() {
     scene().System<CameraSystem>().Add(this);
 }
 
+Camera* CameraSystem::Main() {
+    const long long frame = scene_->frameCount();
+    const std::uint64_t activity = scene_->activityGeneration();
+    if (mainFrame_ == frame && mainActivity_ == activity) {
+        Camera* cached = main_.get();
+        if (!cached) return nullptr;
+        if (!cached->gameObject().IsMarkedForDestruction()) return cached;
+    }
+    Camera* any = nullptr;
+    Camera* tagged = nullptr;
+    for (Camera* c : Cameras()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
+        if (c->gameObject().tag == Camera::kMainCameraTag) {
+            tagged = c;
+            break;
+        }
+        if (!any) any = c;
+    }
+    main_ = Ref<Camera>(tagged ? tagged : any);
+    mainFrame_ = frame;
+    mainActivity_ = activity;
+    return main_.get();
+}
+
 Camera* Camera::main() {
     Scene* scene = Scene::Current();
     CameraSystem* cameras = scene ? scene->FindSystem<CameraSystem>() : nullptr;
-    if (!cameras) return nullptr;
-    Camera* any = nullptr;
-    for (Camera* c : cameras->Cameras()) {
-        if (!c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
-        if (c->gameObject().tag == kMainCameraTag) return c;
-        if (!any) any = c;
-    }
-    return any;
+    return cameras ? cameras->Main() : nullptr;
+}
+
+bool Camera::View::operator==(const View& other) const {
+    // Bit for bit: a view that moved by a rounding still moves what is placed from it.
+    return std::memcmp(this, &other, sizeof(View)) == 0;
+}
+
+Camera::View Camera::view() const {
+    // No padding: the bytes compared are all values.
+    static_assert(sizeof(View) ==
+                  4 * sizeof(Vector3) + 3 * sizeof(float) + sizeof(Vector2) + 2 * sizeof(int));
+    View v;
+    const Basis& b = Pose();
+    v.eye = b.eye;
+    v.right = b.right;
+    v.up = b.up;
+    v.forward = b.forward;
+    v.verticalFieldOfView = verticalFieldOfView();
+    v.aspect = aspect();
+    v.lensZoom = lensZoom;
+    v.lensShift = lensShift;
+    v.pixelWidth = pixelWidth();
+    v.pixelHeight = pixelHeight();
+    return v;
 }
 
 int Camera::pixelWidth() const {
@@ -52,14 +94,17 @@ float Camera::verticalFieldOfView() const {
     return 2 * std::atan(tanHalf) / kDeg2Rad;
 }
 
-Camera::Basis Camera::Pose() const {
+const Camera::Basis& Camera::Pose() const {
     const Transform& t = transform();
+    if (poseKnown_ && t.worldPoseCached()) return pose_;
     Quaternion q = t.rotation();
-    return {t.position(), q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    pose_ = {t.position(), q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    poseKnown_ = true;
+    return pose_;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
-    Basis b = Pose();
+    const Basis& b = Pose();
     Vector3 d = worldPoint - b.eye;
     float x = Dot(d, b.right), y = Dot(d, b.up), z = Dot(d, b.forward);
     // A point in the camera's own plane has no projection; keep it finite and far off-screen.
@@ -72,7 +117,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
-    Basis b = Pose();
+    const Basis& b = Pose();
     float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
     const float zoom = lensZoom > 1e-6f ? lensZoom : 1e-6f;
     float ndcX =
@@ -91,7 +136,7 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    Basis b = Pose();
+    const Basis& b = Pose();
     Matrix4 m;
     const Vector3 rows[3] = {b.right, b.up, -b.forward};
     for (int r = 0; r < 3; ++r) {

@@ -66,9 +66,20 @@ unsigned Screen::generation() {
     return g_generation;
 }
 
+RectTransform* RectTransform::ParentRectTransform() const {
+    const Transform* p = transform().parent();
+    if (!p) return nullptr;
+    if (p == parentSeen_)
+        if (RectTransform* kept = parentRect_.get()) return kept;
+    // A parent without one is asked again next time: its RectTransform may come later.
+    RectTransform* found = p->gameObject().GetComponent<RectTransform>();
+    parentSeen_ = p;
+    parentRect_ = Ref<RectTransform>(found);
+    return found;
+}
+
 void RectTransform::ParentRect(Vector2& size, Vector2& parentPivot) const {
-    Transform* p = transform().parent();
-    RectTransform* pr = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    RectTransform* pr = ParentRectTransform();
     if (pr) {
         size = pr->size();
         parentPivot = pr->pivot;

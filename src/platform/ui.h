@@ -70,6 +70,10 @@ class RectTransform : public Component {
     // The parent rectangle the local position was last worked out in.
     Vector2 placedInSize_{-1, -1};
     Vector2 placedInPivot_{};
+    // The parent's RectTransform, kept for as long as the parent stays the same one.
+    RectTransform* ParentRectTransform() const;
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
