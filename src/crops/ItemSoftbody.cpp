@@ -105,7 +105,12 @@ void ItemSoftbody::OnSoftbodyContacts(SoftbodySolver& solver,
                                       const std::vector<SoftbodyContact>& contacts) {
     const ColliderWorld* world = solver.scene().FindSystem<ColliderWorld>();
     const SoftbodyActor* own = _softbody.get();
-    for (const SoftbodyContact& contact : contacts) {
+    if (!own) return;
+    // Only this body's own stretch of the step's contacts can be about it.
+    auto [first, last] = solver.ContactsOf(*own);
+    if (&contacts != &solver.contacts()) first = 0, last = contacts.size();
+    for (std::size_t i = first; i < last && i < contacts.size(); ++i) {
+        const SoftbodyContact& contact = contacts[i];
         // The solver is shared: another crop settling on the field must not land this one in
         // mid-air (and, with a short delay, put it to sleep there).
         if (!own || contact.actor != own) continue;

@@ -225,6 +225,12 @@ std::vector<SoftbodyActor*> SoftbodySolver::actors() const {
     return out;
 }
 
+std::pair<std::size_t, std::size_t> SoftbodySolver::ContactsOf(const SoftbodyActor& actor) const {
+    if (actor.solver_ != this) return {0, 0};
+    const std::size_t last = std::min(actor.contactsLast_, contacts_.size());
+    return {std::min(actor.contactsFirst_, last), last};
+}
+
 int SoftbodySolver::particleCount() const {
     int n = 0;
     for (auto& a : actors_)
@@ -263,6 +269,7 @@ void SoftbodySolver::Step(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         SoftbodyActor* a = actors_[i].get();
         if (!a) continue;
+        a->contactsFirst_ = a->contactsLast_ = contacts_.size();
         a->Sync();
         if (a->isActiveAndEnabled() && a->particleCount() > 0) {
             a->previous_ = a->positions_;
@@ -284,6 +291,7 @@ void SoftbodySolver::Step(float dt) {
             }
             a->Finish(dt);
             a->ReportContacts(boxes, first, contacts_);
+            a->contactsLast_ = contacts_.size();
             if (SoftbodySkinner* skinner = a->Skinner())
                 if (skinner->isActiveAndEnabled()) skinner->Deform(*a);
         }

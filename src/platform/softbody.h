@@ -129,6 +129,9 @@ class SoftbodySolver {
 
     void Step(float dt);
     const std::vector<SoftbodyContact>& contacts() const { return contacts_; }
+    // Where in contacts() the last step put this actor's own contacts, [first, last): they lie
+    // together, so a listener that heeds only its own body need not read everyone's.
+    std::pair<std::size_t, std::size_t> ContactsOf(const SoftbodyActor& actor) const;
     // Live actors in the order they joined.
     std::vector<SoftbodyActor*> actors() const;
     int particleCount() const;
@@ -230,6 +233,7 @@ class SoftbodyActor : public Component {
 
     SoftbodySolver* solver_ = nullptr;
     std::size_t solverSlot_ = kNoSlot;
+    std::size_t contactsFirst_ = 0, contactsLast_ = 0;  // in the solver's last step
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     // The skinner on the same object, found once.
     SoftbodySkinner* Skinner();
