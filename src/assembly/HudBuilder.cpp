@@ -134,9 +134,11 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                        static_cast<Graphic*>(item->_growingTimeText.get()),
                        static_cast<Graphic*>(item->_priceText.get())})
         look->Add(g);
-    look->dimmed = [self] {
+    look->dimmed = [self, background = Ref<Image>()]() mutable {
         Item* it = self.get();
-        return it && it->GetComponent<Image>()->sprite == it->_lockedBackground;
+        if (!it) return false;
+        if (!background) background = Ref<Image>(it->GetComponent<Image>());
+        return background->sprite == it->_lockedBackground;
     };
 }
 

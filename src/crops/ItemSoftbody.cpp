@@ -130,9 +130,9 @@ void ItemSoftbody::Sleep() {
 }
 
 bool ItemSoftbody::Settled() const {
-    // The world pose still being the one read when it settled means nothing moved the crop or
-    // an object above it since.
-    return _settled && transform().worldPoseCached();
+    // The pose version still being the one kept when it settled means nothing moved the crop
+    // or an object above it since.
+    return _settled && transform().poseVersion() == _settledPose;
 }
 
 void ItemSoftbody::FixedUpdate() {
@@ -162,7 +162,10 @@ void ItemSoftbody::LateUpdate() {
     _settled = asleep && _fixedRan && _fixedChangedNothing &&
                SameBits(position, t.localPosition()) && SameBits(rotation, t.localRotation()) &&
                SameBits(truePosition, _truePosition) && SameBits(trueAngles, _trueAngles);
-    if (_settled) t.rotation();  // from here on, a move of the crop shows as a forgotten pose
+    if (_settled) {
+        t.rotation();  // read, so that from here on a move of the crop changes the version
+        _settledPose = t.poseVersion();
+    }
     _fixedRan = false;
     _fixedChangedNothing = true;
 }

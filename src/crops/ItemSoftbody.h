@@ -77,6 +77,7 @@ class ItemSoftbody : public Component {
     // both are skipped until something moves it again (or it drops anew).
     bool Settled() const;
     bool _settled = false;
+    std::uint32_t _settledPose = 0;
     bool _fixedRan = false;
     bool _fixedChangedNothing = true;
 

@@ -34,14 +34,14 @@ void GrowthLabel::LateUpdate() {
         return;
     }
     if (Camera* camera = Camera::main()) {
-        const Vector3 at = transform().position(), half{cellWidth * 0.45f, 0, 0};
-        const Camera::View view = camera->view();
-        const bool same = sizedFor_.get() == camera && view == sizedView_ &&
-                          std::memcmp(&at, &sizedAt_, sizeof at) == 0;
-        sizedFor_ = Ref<Camera>(camera);
-        sizedView_ = view;
-        sizedAt_ = at;
-        if (!same) {
+        const std::uint64_t view = camera->viewStamp();
+        const Vector3 at = transform().position();
+        if (sizedFor_.get() != camera || view != sizedView_ ||
+            std::memcmp(&at, &sizedAt_, sizeof at) != 0) {
+            sizedFor_ = Ref<Camera>(camera);
+            sizedView_ = view;
+            sizedAt_ = at;
+            const Vector3 half{cellWidth * 0.45f, 0, 0};
             const float cell = std::fabs(camera->WorldToScreenPoint(at + half).x -
                                          camera->WorldToScreenPoint(at - half).x);
             // "READY" is a little over three and a half font sizes wide, an amount like "$125"

@@ -40,7 +40,7 @@ class GrowthLabel : public Component {
     // What the sizes and the text were last worked out from: they are worked out again only
     // when the camera's view, the label's place or the time shown changed.
     Ref<Camera> sizedFor_;
-    Camera::View sizedView_{};
+    std::uint64_t sizedView_ = 0;
     Vector3 sizedAt_{};
     long long shownSeconds_ = -1;
 };

@@ -13,17 +13,25 @@ bool WorldAnchor::Placed::operator==(const Placed& other) const {
     return std::memcmp(this, &other, sizeof(Placed)) == 0;
 }
 
+RectTransform* WorldAnchor::KeptRect::Of(const Transform* t) {
+    if (!t) return nullptr;
+    if (t == on)
+        if (RectTransform* kept = rect.get()) return kept;
+    RectTransform* found = t->gameObject().GetComponent<RectTransform>();
+    on = t;
+    rect = Ref<RectTransform>(found);
+    return found;
+}
+
 WorldAnchor::Placed WorldAnchor::Inputs(const Camera& camera, const RectTransform& rect) const {
     // No padding: the bytes compared are all values.
-    static_assert(sizeof(Placed) == sizeof(Camera::View) + 3 * sizeof(Vector3) +
+    static_assert(sizeof(Placed) == sizeof(std::uint64_t) + 3 * sizeof(Vector3) +
                                         7 * sizeof(Vector2) + 3 * sizeof(float));
     Placed p{};
-    p.view = camera.view();
+    p.view = camera.viewStamp();
     p.worldPoint = worldPoint;
     p.screenOffset = screenOffset;
-    const Transform* parent = transform().parent();
-    const RectTransform* parentRect =
-        parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* parentRect = parent_.Of(transform().parent());
     p.parentSize = parentRect ? parentRect->size()
                               : Vector2{static_cast<float>(Screen::width()),
                                         static_cast<float>(Screen::height())};
@@ -35,9 +43,7 @@ WorldAnchor::Placed WorldAnchor::Inputs(const Camera& camera, const RectTransfor
     p.worldWidth = worldWidth;
     p.minScale = minScale;
     if (!transform().children().empty())
-        if (auto* child =
-                transform().children().front()->gameObject().GetComponent<RectTransform>())
-            p.childWidth = child->size().x;
+        if (auto* child = child_.Of(transform().children().front())) p.childWidth = child->size().x;
     p.localPosition = rect.transform().localPosition();
     p.localScale = rect.transform().localScale();
     return p;
@@ -45,7 +51,7 @@ WorldAnchor::Placed WorldAnchor::Inputs(const Camera& camera, const RectTransfor
 
 void WorldAnchor::Follow() {
     Camera* camera = Camera::main();
-    auto* rect = GetComponent<RectTransform>();
+    auto* rect = own_.Of(&transform());
     if (!camera || !rect) return;
     const Placed before = Inputs(*camera, *rect);
     if (placedFor_.get() == camera && before == placed_) return;
@@ -64,7 +70,7 @@ void WorldAnchor::Follow() {
     // The rectangle sits on the canvas root, anchored at the bottom-left corner.
     rect->SetAnchoredPosition({p.x + screenOffset.x, p.y + screenOffset.y});
     if (worldWidth <= 0 || transform().children().empty()) return;
-    auto* child = transform().children().front()->gameObject().GetComponent<RectTransform>();
+    auto* child = child_.Of(transform().children().front());
     if (!child || child->size().x <= 0) return;
     const Vector3 half{worldWidth * 0.5f, 0, 0};
     const float onScreen = std::fabs(camera->WorldToScreenPoint(worldPoint + half).x -

@@ -29,7 +29,7 @@ class WorldAnchor : public Component {
     // What the widget was last placed from, and where it was put: it is placed again only when
     // one of them changed (the camera blends, the screen turns, a tag's width changes).
     struct Placed {
-        Camera::View view;
+        std::uint64_t view;  // the camera's view stamp
         Vector3 worldPoint;
         Vector2 screenOffset, parentSize, parentPivot;
         Vector2 anchorMin, anchorMax, pivot, sizeDelta;
@@ -38,6 +38,13 @@ class WorldAnchor : public Component {
         bool operator==(const Placed& other) const;
     };
     Placed Inputs(const Camera& camera, const RectTransform& rect) const;
+    // The RectTransforms it reads, found once for each object they sit on.
+    struct KeptRect {
+        const Transform* on = nullptr;
+        Ref<RectTransform> rect;
+        RectTransform* Of(const Transform* t);
+    };
+    mutable KeptRect own_, parent_, child_;
     Ref<Camera> placedFor_;
     Placed placed_{};
 };

@@ -31,8 +31,9 @@ Camera* CameraSystem::Main() {
     }
     Camera* any = nullptr;
     Camera* tagged = nullptr;
-    for (Camera* c : Cameras()) {
-        if (!c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
+    for (const Ref<Camera>& ref : cameras_) {
+        Camera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->gameObject().IsMarkedForDestruction()) continue;
         if (c->gameObject().tag == Camera::kMainCameraTag) {
             tagged = c;
             break;
@@ -75,6 +76,21 @@ Camera::View Camera::view() const {
     return v;
 }
 
+std::uint64_t Camera::viewStamp() const {
+    const Transform& t = transform();
+    StampedFrom now{t.poseVersion(), Screen::generation(), fieldOfView, narrowestAspect, lensZoom,
+                    lensShift};
+    if (viewStamp_ != 0 && now == stampedFrom_) return viewStamp_;
+    // Something moved; a camera put back where it was (a blend that holds still writes its
+    // pose every frame) keeps its stamp.
+    const View seen = view();
+    now.pose = t.poseVersion();  // view() read the rotation, so the next move changes it
+    stampedFrom_ = now;
+    if (viewStamp_ != 0 && seen == stampedView_) return viewStamp_;
+    stampedView_ = seen;
+    return ++viewStamp_;
+}
+
 int Camera::pixelWidth() const {
     return Screen::width();
 }
@@ -89,15 +105,31 @@ float Camera::aspect() const {
 
 float Camera::verticalFieldOfView() const {
     const float a = aspect();
-    if (narrowestAspect <= 0 || a >= narrowestAspect || a <= 0) return fieldOfView;
-    const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * narrowestAspect / a;
-    return 2 * std::atan(tanHalf) / kDeg2Rad;
+    if (viewFor_[0] == fieldOfView && viewFor_[1] == narrowestAspect && viewFor_[2] == a)
+        return view_;
+    float v = fieldOfView;
+    if (!(narrowestAspect <= 0 || a >= narrowestAspect || a <= 0)) {
+        const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * narrowestAspect / a;
+        v = 2 * std::atan(tanHalf) / kDeg2Rad;
+    }
+    view_ = v;
+    tanHalfView_ = std::tan(v * kDeg2Rad * 0.5f);
+    viewFor_[0] = fieldOfView;
+    viewFor_[1] = narrowestAspect;
+    viewFor_[2] = a;
+    return v;
+}
+
+float Camera::TanHalfView() const {
+    verticalFieldOfView();
+    return tanHalfView_;
 }
 
 const Camera::Basis& Camera::Pose() const {
     const Transform& t = transform();
-    if (poseKnown_ && t.worldPoseCached()) return pose_;
+    if (poseKnown_ && t.poseVersion() == poseVersion_) return pose_;
     Quaternion q = t.rotation();
+    poseVersion_ = t.poseVersion();
     pose_ = {t.position(), q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
     poseKnown_ = true;
     return pose_;
@@ -109,7 +141,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     float x = Dot(d, b.right), y = Dot(d, b.up), z = Dot(d, b.forward);
     // A point in the camera's own plane has no projection; keep it finite and far off-screen.
     float depth = std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z;
-    float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
+    const float tanHalf = TanHalfView();
     float ndcX = x / (depth * tanHalf * aspect()) * lensZoom + 2 * lensShift.x;
     float ndcY = y / (depth * tanHalf) * lensZoom + 2 * lensShift.y;
     return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth()),
@@ -118,7 +150,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
     const Basis& b = Pose();
-    float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
+    const float tanHalf = TanHalfView();
     const float zoom = lensZoom > 1e-6f ? lensZoom : 1e-6f;
     float ndcX =
         (2 * screenPoint.x / static_cast<float>(pixelWidth()) - 1 - 2 * lensShift.x) / zoom;

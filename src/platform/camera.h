@@ -72,6 +72,10 @@ class Camera : public Component {
         bool operator==(const View& other) const;
     };
     View view() const;
+    // A number that changes whenever view() may have changed (the camera or an object above it
+    // moved, the lens or the screen changed) and stays the same while it cannot have: a cheap
+    // test for whatever is placed from the view.
+    std::uint64_t viewStamp() const;
 
     // For renderers: view (camera looks down -z, OpenGL style) and projection.
     Matrix4 worldToCameraMatrix() const;
@@ -85,6 +89,22 @@ class Camera : public Component {
     const Basis& Pose() const;
     mutable Basis pose_{};
     mutable bool poseKnown_ = false;
+    // The widened view and the tangent of its half, for the inputs they were last worked out
+    // from: every projection needs them, and they change only with the lens or the screen.
+    float TanHalfView() const;
+    mutable float viewFor_[3] = {-1, -1, -1};  // fieldOfView, narrowestAspect, aspect
+    mutable float view_ = 0, tanHalfView_ = 0;
+    struct StampedFrom {
+        std::uint32_t pose = 0;
+        unsigned screen = 0;
+        float fieldOfView = 0, narrowestAspect = 0, lensZoom = 0;
+        Vector2 lensShift{};
+        bool operator==(const StampedFrom& other) const = default;
+    };
+    mutable StampedFrom stampedFrom_{};
+    mutable View stampedView_{};
+    mutable std::uint64_t viewStamp_ = 0;
+    mutable std::uint32_t poseVersion_ = 0;
 };
 
 // The scene's cameras in the order they awoke.

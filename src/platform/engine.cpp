@@ -86,6 +86,7 @@ void Transform::ForgetWorld() {
         t->worldKnown_ = false;
         t->inverseKnown_ = false;
         t->rotationKnown_ = false;
+        ++t->poseVersion_;
         for (const Transform* c : t->children_)
             if (c->worldKnown_ || c->rotationKnown_) pending.push_back(c);
     }

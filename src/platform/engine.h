@@ -86,10 +86,11 @@ class Transform : public Object {
 
     const Matrix4& LocalToWorld() const;
     const Matrix4& WorldToLocal() const;
-    // Whether the world rotation read last is still good: neither this transform nor one above
-    // it has moved since. A reader that keeps what it worked out from the world pose (a
-    // camera's view) asks this instead of working it out again.
-    bool worldPoseCached() const { return rotationKnown_; }
+    // Changes whenever this transform or one above it moves, once its world rotation has been
+    // read since the last change. A reader that keeps what it worked out from the world pose
+    // (a camera's view) reads rotation() and keeps this with it: while it stays the same,
+    // neither the transform nor one above it has moved.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -125,6 +126,7 @@ class Transform : public Object {
     mutable bool worldKnown_ = false;
     mutable bool inverseKnown_ = false;
     mutable bool rotationKnown_ = false;
+    mutable std::uint32_t poseVersion_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

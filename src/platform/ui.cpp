@@ -69,11 +69,15 @@ unsigned Screen::generation() {
 RectTransform* RectTransform::ParentRectTransform() const {
     const Transform* p = transform().parent();
     if (!p) return nullptr;
-    if (p == parentSeen_)
+    GameObject& parent = p->gameObject();
+    if (parentSeen_.get() == &parent) {
         if (RectTransform* kept = parentRect_.get()) return kept;
-    // A parent without one is asked again next time: its RectTransform may come later.
-    RectTransform* found = p->gameObject().GetComponent<RectTransform>();
-    parentSeen_ = p;
+        // A parent that had none still has none while no component joined it.
+        if (!parentRect_.life() && parent.components().size() == parentComponents_) return nullptr;
+    }
+    RectTransform* found = parent.GetComponent<RectTransform>();
+    parentSeen_ = Ref<GameObject>(&parent);
+    parentComponents_ = parent.components().size();
     parentRect_ = Ref<RectTransform>(found);
     return found;
 }

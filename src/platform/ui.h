@@ -72,7 +72,8 @@ class RectTransform : public Component {
     Vector2 placedInPivot_{};
     // The parent's RectTransform, kept for as long as the parent stays the same one.
     RectTransform* ParentRectTransform() const;
-    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<GameObject> parentSeen_;
+    mutable std::size_t parentComponents_ = 0;  // how many the parent had when it was looked at
     mutable Ref<RectTransform> parentRect_;
 };
 
