@@ -233,6 +233,7 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 Scene::Scene() {
     g_live.push_back(this);
     g_current = this;
+    MakePlatformSystems(*this);
 }
 
 Scene::~Scene() {

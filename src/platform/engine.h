@@ -271,11 +271,15 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build);
 
+// Makes the platform's systems of a new scene, in their declared order (systems.cpp).
+void MakePlatformSystems(Scene& scene);
+
 // ---------------------------------------------------------------------------------------------
 // A per-scene service the frame drives (tweens, pointer dispatch, soft bodies, rendering).
-// Made on first use with Scene::System<T>(); each hook runs in its step of the frame, systems
-// in the order they were made. Each kind has a slot of its own, so finding one is an index,
-// never a search.
+// The platform's own systems are made with the scene, in one declared order (systems.cpp);
+// any other kind is made on first use with Scene::System<T>(), after them. Each hook runs in
+// its step of the frame, systems in the order they were made. Each kind has a slot of its own,
+// so finding one is an index, never a search.
 class SceneSystem {
   public:
     virtual ~SceneSystem() = default;

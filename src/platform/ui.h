@@ -91,7 +91,11 @@ class Canvas : public Component {
 class CanvasSystem : public SceneSystem {
   public:
     explicit CanvasSystem(Scene& scene);
-    void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
+    void Add(Canvas* canvas) {
+        // The screen the first canvas is laid out on is the one later frames compare with.
+        if (canvases_.empty()) screenGeneration_ = Screen::generation();
+        canvases_.emplace_back(canvas);
+    }
     std::vector<Canvas*> Canvases();
     // The live canvases in drawing order: by sortingOrder, those of one order as they awoke.
     std::vector<Canvas*> CanvasesInDrawOrder();

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/pointer.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/tweens.h"
+#include "platform/ui.h"
 
 namespace gf {
 namespace {
@@ -499,6 +506,24 @@ struct CountingSystem : SceneSystem {
 struct OtherSystem : SceneSystem {
     explicit OtherSystem(Scene&) {}
 };
+
+// The platform's systems come with the scene, so none is made halfway through a frame by its
+// first use, and their hooks run in one declared order whatever the game touches first.
+TEST_F(EngineTest, ANewSceneHasThePlatformsSystemsFromTheStart) {
+    Scene fresh;
+    EXPECT_NE(fresh.FindSystem<InputSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<PointerSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<CanvasSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<CameraSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<SoftbodySystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<ColliderWorld>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<TweenSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<RenderRegistry>(), nullptr);
+    // Stepping a scene nobody fed or built anything in does nothing at all.
+    fresh.Step(0.02f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(fresh.objectCount(), 0u);
+}
 
 TEST_F(EngineTest, SystemsAreFoundByKindAndMadeOnce) {
     EXPECT_EQ(scene.FindSystem<CountingSystem>(), nullptr);
