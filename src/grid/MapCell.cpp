@@ -107,14 +107,44 @@ void MapCell::OnPointerDown() {
 
 // --- state and surface -----------------------------------------------------------------------
 
+void MapCell::SetCellType(gf::CellType type) {
+    const bool was = _cellType == CellType::Filled;
+    _cellType = type;
+    const bool now = _cellType == CellType::Filled;
+    if (was == now) return;
+    const int change = now ? 1 : -1;
+    for (const Ref<MapCellGroup>& group : _countingGroups)
+        if (MapCellGroup* g = group.get()) g->CountFilled(change);
+    for (const Ref<gf::Map>& map : _countingMaps)
+        if (gf::Map* m = map.get()) m->CountFilled(change);
+}
+
+void MapCell::CountIn(MapCellGroup& group) {
+    _countingGroups.emplace_back(&group);
+}
+
+void MapCell::CountIn(gf::Map& map) {
+    _countingMaps.emplace_back(&map);
+}
+
+void MapCell::OnDestroy() {
+    const bool filled = _cellType == CellType::Filled;
+    for (const Ref<MapCellGroup>& group : _countingGroups)
+        if (MapCellGroup* g = group.get()) g->CountLeaving(filled);
+    for (const Ref<gf::Map>& map : _countingMaps)
+        if (gf::Map* m = map.get()) m->CountFilled(filled ? -1 : 0);
+    _countingGroups.clear();
+    _countingMaps.clear();
+}
+
 void MapCell::LockCell() {
     // Nothing is written: the saved entries are what tells a bought plot from a locked one.
-    _cellType = CellType::Locked;
+    SetCellType(CellType::Locked);
     ChangeMaterial(_lockedMaterial);
 }
 
 void MapCell::UnlockCell() {
-    _cellType = CellType::Empty;
+    SetCellType(CellType::Empty);
     ChangeMaterial(_unlockedMaterial);
     SaveCellData();
 }
@@ -153,7 +183,7 @@ void MapCell::InitializeCell(const std::shared_ptr<MapCellData>& cellData) {
                    " is no cell state; the cell keeps its own");
         return;
     }
-    _cellType = cellData->CellType;
+    SetCellType(cellData->CellType);
     ChangeMaterial(_cellType == CellType::Locked ? _lockedMaterial : _unlockedMaterial);
 }
 
@@ -169,7 +199,7 @@ void MapCell::Fill(ItemObject* itemObject, bool playParticles) {
     }
     _assignedItemObject = itemObject;
     itemObject->AddUsedCells(_coord);
-    _cellType = CellType::Filled;
+    SetCellType(CellType::Filled);
     if (ParticleSystem* smoke = _smokeParticle.get()) smoke->Play();
     SaveCellData();
     if (MapCellGroup* group = _cellGroup.get()) {
@@ -189,7 +219,7 @@ void MapCell::CheckAndClear(ItemObject* targetItemObject) {
     if (crop->Status() != ItemStatus::AlreadyHarvested) return;
 
     _assignedItemObject.reset();
-    _cellType = CellType::Empty;
+    SetCellType(CellType::Empty);
     if (ParticleSystem* smoke = _smokeParticle.get()) smoke->Stop();
     ChangeMaterial(_unlockedMaterial);
     SaveCellData();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/physics.h"
+#include "platform/pointer.h"
 
 namespace gf {
 

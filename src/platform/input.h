@@ -10,7 +10,7 @@
 //   into the next scene. Feeding with no scene alive logs an error and is dropped.
 // - No edge is ever lost: a finger that goes down and up between two frames is Began in one frame
 //   and Ended in the next; a mouse click within one frame is down in one frame and up in the next.
-// - Feeding also makes sure the scene dispatches pointer events (PointerSystem, physics.h) to the
+// - Feeding also makes sure the scene dispatches pointer events (PointerSystem, pointer.h) to the
 //   UI and the colliders, so anything that feeds input gets clicks and collider hooks.
 #pragma once
 

@@ -70,6 +70,11 @@ class RectTransform : public Component {
     // The parent rectangle the local position was last worked out in.
     Vector2 placedInSize_{-1, -1};
     Vector2 placedInPivot_{};
+    // The parent's RectTransform, kept for as long as the parent stays the same one.
+    RectTransform* ParentRectTransform() const;
+    mutable Ref<GameObject> parentSeen_;
+    mutable std::size_t parentComponents_ = 0;  // how many the parent had when it was looked at
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
@@ -86,7 +91,11 @@ class Canvas : public Component {
 class CanvasSystem : public SceneSystem {
   public:
     explicit CanvasSystem(Scene& scene);
-    void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
+    void Add(Canvas* canvas) {
+        // The screen the first canvas is laid out on is the one later frames compare with.
+        if (canvases_.empty()) screenGeneration_ = Screen::generation();
+        canvases_.emplace_back(canvas);
+    }
     std::vector<Canvas*> Canvases();
     // The live canvases in drawing order: by sortingOrder, those of one order as they awoke.
     std::vector<Canvas*> CanvasesInDrawOrder();

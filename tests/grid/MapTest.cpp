@@ -375,5 +375,55 @@ TEST_F(MapTest, AMapDestroyedWithItsLevelStopsListeningToMoney) {
     EXPECT_EQ(field.Money(), 1);
 }
 
+// The map and each plot count their filled cells as the cells change, and a harvest clears
+// exactly the cells of the crop it harvests.
+TEST_F(MapTest, FilledCountsFollowPlantingAndHarvestsClearOnlyTheCropsOwnCells) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 3), false, 0},
+                    PlotLayout{Coord(2, 0), Coord(3, 3), true, 100}};
+    layout.kinds = {{"MeatSquare", Coord(2, 2), 10, 5, 20}};
+    FieldScene field(layout);
+    field.Settle();
+    field.SetMoney(1000);
+    MapCellGroup* home = field.plots.at(0);
+    MapCellGroup* locked = field.plots.at(1);
+    EXPECT_TRUE(field.map->IsMapEmpty());
+    EXPECT_FALSE(home->IsFullyFilled());
+    EXPECT_FALSE(locked->IsFullyFilled());
+
+    field.TapKind("MeatSquare");
+    field.Drag({Coord(0, 0)});
+    ItemObject* left = field.CropAt(0, 0);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(field.map->IsMapEmpty());
+    EXPECT_FALSE(home->IsFullyFilled());
+    field.Drag({Coord(0, 2)});
+    ItemObject* right = field.CropAt(0, 2);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(home->IsFullyFilled());
+    EXPECT_FALSE(locked->IsFullyFilled());
+    // A filled cell that goes away is counted no longer, filled or not.
+    MapCell* gone = field.Cell(1, 3);
+    field.scene().Destroy(&gone->gameObject());
+    field.Step();
+    EXPECT_TRUE(home->IsFullyFilled());
+
+    field.Step(80, 0.1f);  // both ripe
+    ASSERT_EQ(left->Status(), ItemStatus::ReadyForHarvest);
+    field.map->CheckAndClearMapCells(left);
+    EXPECT_EQ(left->Status(), ItemStatus::AlreadyHarvested);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (r != 1 || c != 3) {
+                EXPECT_EQ(field.Cell(r, c)->CellType(), c < 2 ? CellType::Empty : CellType::Filled)
+                    << r << "," << c;
+            }
+    EXPECT_EQ(right->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_FALSE(home->IsFullyFilled());
+    EXPECT_FALSE(field.map->IsMapEmpty());
+    field.map->CheckAndClearMapCells(right);
+    EXPECT_TRUE(field.map->IsMapEmpty());
+}
+
 }  // namespace
 }  // namespace gf
