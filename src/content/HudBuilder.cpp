@@ -184,14 +184,16 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     Image* ring =
         MakeImage("HarvestToolRing", bar->transform(), toolPlace, "HarvestRing", Color::White());
     ring->raycastTarget = false;
-    MakeText("HarvestToolLabel", bar->transform(),
-             RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}}, "TONGS", 20, kCream);
+    Text* toolLabel = MakeText("HarvestToolLabel", bar->transform(),
+                               RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}},
+                               "TONGS", 20, kCream);
     ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
     harvester->_scaleAnimationAmount = toolSettings.Float("scaleAnimationAmount");
     harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
+    harvester->label = toolLabel;
     controller->_harvester = harvester;
     game.catalogue = controller;
     game.harvester = harvester;

@@ -71,6 +71,12 @@ void Item::Deselect() {
     Animate();
 }
 
+bool Item::SelectAgain() {
+    if (AlternativeEconomy() ? !IsItemUnlocked() : Money() < _price) return false;
+    Select();
+    return _isSelected;
+}
+
 void Item::OnButtonClick() {
     ShowMarker(false);
     if (_itemController && _itemController->SelectedItem() == this) {

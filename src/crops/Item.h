@@ -56,6 +56,9 @@ class Item : public Component {
     // the money does not reach the price. The caller places, parents and drops it.
     GameObject* InstantiateItemObject(Coord startCell);
     void Deselect();
+    // Chooses this entry again when it may be chosen now (the money reaches it, or it was
+    // bought in the other economy); true when it is chosen.
+    bool SelectAgain();
 
     void Start() override;
     void OnDestroy() override;

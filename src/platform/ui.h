@@ -73,12 +73,16 @@ class RectTransform : public Component {
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
+// Labels that hang in the world are drawn between the canvases of negative sortingOrder (under
+// them) and the others (over them), so a panel on the screen always hides the labels under it.
 class Canvas : public Component {
   public:
     static constexpr const char* kTypeName = "Canvas";
     int sortingOrder = 0;
     // Joins the scene's canvas list, so hit tests never walk the whole scene.
     void Awake() override;
+    // Whether this canvas is drawn over the labels that hang in the world.
+    bool DrawnOverWorldLabels() const { return sortingOrder >= 0; }
 };
 
 // The scene's canvases in the order they awoke. At the start of a frame after the screen
