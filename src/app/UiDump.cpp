@@ -147,6 +147,11 @@ bool UiDump::Make(Scene& scene, const Map* map, const std::string& fontPath, std
             const Image* image = go.GetComponent<Image>();
             if (image && image->enabled() && image->color.a > 0) entry["panel"] = true;
             const Text* text = go.GetComponent<Text>();
+            if (text && LabelCutByMask(fullLo, fullHi, clipMin, clipMax)) {
+                // Left out by the renderer: a label with nothing else to show is not seen.
+                if (!entry.contains("panel") && !button) return true;
+                text = nullptr;
+            }
             entry["text"] = text ? text->text : "";
             if (text && text->enabled() && !text->text.empty()) {
                 Vector2 size = TextSize(font, *text, std::fabs(node.lossyScale().y) * perUnit);

@@ -4,6 +4,7 @@
 
 #include "content/ComponentSettings.h"
 #include "content/DimmedLook.h"
+#include "content/FarmBanner.h"
 #include "content/FieldLens.h"
 #include "content/TimedHint.h"
 #include "content/Widgets.h"
@@ -72,14 +73,16 @@ FieldFraming FrameField(const GridContent& grid) {
           width = static_cast<float>(grid.columns) * grid.cellSize;
     float span = std::max(width * 1.9f, depth * 1.1f);
     FieldFraming frame;
-    frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
-    frame.close = {0, span * 0.7f, -span * 0.55f};
+    // Both look at the field's centre: back by the height over the tangent of the pitch.
+    frame.overview = {0, span * 3, -span * 3 * 0.325f};
+    frame.close = {0, span * 0.75f, -span * 0.75f * 0.364f};
     return frame;
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
+    // A thin rim around the cells, so the board and not its border fills the frame.
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.1f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.1f;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }
@@ -127,6 +130,10 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         const GridContent& grid = level.grid;
         ComponentSettings cellSettings(c, "MapCell");
         root.AddComponent<LevelObject>();
+        // The farm says where the player is as it arrives.
+        auto* arrival = root.AddComponent<FarmBanner>();
+        arrival->farmName = level.levelName;
+        if (game) arrival->banner = game->farmBanner;
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
@@ -190,8 +197,11 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             auto* anchor = tag->AddComponent<WorldAnchor>();
             anchor->worldPoint = PlotCentre(grid, plotContent);
             anchor->worldWidth = 2.6f * grid.cellSize;
+            // It shrinks no further than a finger can still press (44 CSS pixels high on the
+            // smallest phone).
+            anchor->minScale = 0.95f;
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
-                                     RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
+                                     RectLayout::At({0.5f, 0.5f}, {150, 66}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});
             Text* price = MakeText("Price", buy->transform(), RectLayout::Fill(), "", 30);
             auto* unlock = buy->gameObject().AddComponent<UnlockButton>();

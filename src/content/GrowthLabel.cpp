@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/TimeText.h"
 #include "crops/ItemObject.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -10,10 +11,7 @@
 namespace gf {
 
 std::string GrowthLabel::TimeLeftText(float seconds) {
-    const long long whole = std::max(1LL, static_cast<long long>(std::ceil(seconds - 1e-4f)));
-    if (whole < 60) return std::to_string(whole) + "s";
-    const long long s = whole % 60;
-    return std::to_string(whole / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+    return TimeText::GetText(std::max(1LL, static_cast<long long>(std::ceil(seconds - 1e-4f))));
 }
 
 void GrowthLabel::LateUpdate() {
@@ -30,9 +28,10 @@ void GrowthLabel::LateUpdate() {
                                      camera->WorldToScreenPoint(at - half).x);
         // "READY" is a little over three and a half font sizes wide, an amount like "$125"
         // about two and a half.
-        text->fontSize = std::clamp(cell / 3.6f, 8.0f, largestFontSize);
+        text->fontSize = std::clamp(cell / 3.6f, smallestFontSize, largestFontSize);
         if (c && c->_earningText)
-            c->_earningText->fontSize = std::clamp(cell / 2.5f, 12.0f, largestEarningSize);
+            c->_earningText->fontSize =
+                std::clamp(cell / 2.5f, smallestFontSize, largestEarningSize);
     }
     if (c->Status() == ItemStatus::ReadyForHarvest) {
         text->text = "READY";

@@ -52,11 +52,18 @@ constexpr float kTopBar = 96;
 // Where the field may be framed: below the top bar and the hint under it, above the
 // catalogue and the hint over it (portrait); between the top bar and the catalogue
 // (landscape, where the hints move into the top bar).
-constexpr float kFieldTopPortrait = 156, kFieldBottomPortrait = kCatalogueBar + 64;
-constexpr float kFieldTopLandscape = kTopBar + 8, kFieldBottomLandscape = kCatalogueBar + 8;
+constexpr float kFieldTopPortrait = 166, kFieldBottomPortrait = kCatalogueBar + 64;
+constexpr float kFieldTopLandscape = kTopBar, kFieldBottomLandscape = 4;
+// Turned, the catalogue stands as a column at the right, under the top bar: a row of cards at
+// its top that scrolls sideways, the tongs below it.
+constexpr float kColumnWidth = 300;
 
-RectLayout BetweenBands(float top, float bottom) {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, -(top + bottom)}, {0, (bottom - top) * 0.5f}};
+RectLayout BetweenBands(float top, float bottom, float right = 0) {
+    return {{0, 0},
+            {1, 1},
+            {0.5f, 0.5f},
+            {-8 - right, -(top + bottom)},
+            {-right * 0.5f, (bottom - top) * 0.5f}};
 }
 
 void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& landscape,
@@ -143,16 +150,16 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
     ComponentSettings settings(content, "Item");
-    Image* bar = MakeImage("CatalogueBar", canvas,
-                           RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
-                           "Panel", kPanel);
+    Image* bar = MakeImage("CatalogueBar", canvas, RectLayout::Fill(), "Panel", kPanel);
+    Orient(bar->gameObject(), RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
+           RectLayout{{1, 0}, {1, 1}, {1, 0.5f}, {kColumnWidth, -kTopBar}, {0, -kTopBar * 0.5f}});
     auto* controller = bar->gameObject().AddComponent<ItemController>();
     controller->_alternativeEconomy = content.alternativeEconomy;
 
     // The viewport leaves room on the right for the harvest tool.
-    GameObject* viewport =
-        MakeRect("Catalogue", bar->transform(),
-                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}});
+    GameObject* viewport = MakeRect("Catalogue", bar->transform(), RectLayout::Fill());
+    Orient(*viewport, RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}},
+           RectLayout{{0, 1}, {1, 1}, {0, 0}, {0, kCatalogueHeight}, {0, -4 - kCatalogueHeight}});
     viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
     float contentWidth =
         kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
@@ -162,8 +169,9 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
                    *controller, settings, game);
 
-    GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
-                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}});
+    GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(), RectLayout::Fill());
+    Orient(*scroll, RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}},
+           RectLayout{{0, 1}, {1, 1}, {0, 1}, {0, 10}, {0, -kCatalogueHeight - 6}});
     auto* scrollbar = scroll->AddComponent<Scrollbar>();
     scrollbar->SetValue(1);
     controller->_scrollbar = scrollbar;
@@ -179,14 +187,19 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     // The ring and the label stand beside the tool, not under it: the ring has its own scale
     // tween, which a child would get on top of the tool's, and the label is not to grow.
     const RectLayout toolPlace{{1, 0}, {1, 0}, {0.5f, 0.5f}, {110, 110}, {-80, 134}};
+    const RectLayout toolTurned{{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {110, 110}, {0, 112}};
     Button* tool =
         MakeButton("HarvestTool", bar->transform(), toolPlace, "HarvestTool", Color::White());
     Image* ring =
         MakeImage("HarvestToolRing", bar->transform(), toolPlace, "HarvestRing", Color::White());
     ring->raycastTarget = false;
+    Orient(tool->gameObject(), toolPlace, toolTurned);
+    Orient(ring->gameObject(), toolPlace, toolTurned);
     Text* toolLabel = MakeText("HarvestToolLabel", bar->transform(),
                                RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}},
                                "TONGS", 20, kCream);
+    Orient(toolLabel->gameObject(), RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}},
+           RectLayout{{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {130, 26}, {0, 20}});
     ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
@@ -231,9 +244,9 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
              "UPGRADES", 34, kGold);
-    Button* close = MakeButton("CloseUpgrades", panel->transform(),
-                               RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
-                               Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    Button* close =
+        MakeButton("CloseUpgrades", panel->transform(), RectLayout::At({1, 1}, {64, 64}, {-8, -8}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
     Ref<GameObject> dim = &backdrop->gameObject();
     auto closeMenu = [upgrades, dim] {
         if (dim) dim->SetActive(false);
@@ -327,12 +340,14 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     GameObject* hud = MakeRect("InGameUI", screen, RectLayout::Fill());
     ui->inGameUIObjects = hud;
     Image* counter = MakeImage("MoneyCounter", hud->transform(),
-                               RectLayout::At({0, 1}, {230, 72}, {16, -16}), "Panel", kPanel);
+                               RectLayout::At({0, 1}, {250, 72}, {16, -16}), "Panel", kPanel);
     Image* coin = MakeImage("Coin", counter->transform(),
                             RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
+    // The amount keeps 12 pixels clear of the coin (10 + 56 + 12 = 78 from the left) and 10
+    // of the panel's right edge, however long it grows.
     ui->moneyText = MakeText("Money", counter->transform(),
-                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
-                             PriceText::GetText(15), 36, kCream);
+                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-88, 0}, {34, 0}},
+                             PriceText::GetText(15), 34, kCream);
     game.money = ui->moneyText;
     counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
     // Under the counter: what the field gives a player who ran out of money.
@@ -371,18 +386,27 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
     game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
-           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
+           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape, kColumnWidth));
+
+    // The farm's name over the top of the field as the farm arrives (each farm's field shows it).
+    Text* banner = MakeText("FarmBanner", fieldFrame->transform(),
+                            RectLayout::At({0.5f, 1}, {480, 56}, {0, -6}), "", 40, kGold);
+    banner->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
+    banner->SetEnabled(false);
+    auto* bannerTime = banner->gameObject().AddComponent<TimedHint>();
+    bannerTime->seconds = 3;
+    game.farmBanner = bannerTime;
 
     // The bonus hint, shown once a plot is full for the first time: a banner in the band under
     // the top bar (in the top bar when turned), so the field stays free to plant and harvest.
     Image* hint =
         MakeImage("BonusHint", hud->transform(), RectLayout::Fill(), "Panel", kPanelSolid);
-    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
+    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 66}, {0, -kTopBar - 2}),
            RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
     MakeText("Text", hint->transform(), RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}},
              "Full plot! Every cut on it\nnow earns a bonus.", 19, kGold);
     Button* gotIt = MakeButton("CloseBonusHint", hint->transform(),
-                               RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
+                               RectLayout::At({1, 0.5f}, {104, 62}, {-2, 0}), "ButtonGreen",
                                Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
     gotIt->onClick.AddListener([ui] { ui->SetBonusTutorial(false); });
     hint->gameObject().SetActive(false);

@@ -49,7 +49,7 @@ class Item : public Component {
     int Earning() const { return _earning; }
     bool IsSelected() const { return _isSelected; }
 
-    // The growing-time label's text: "6s", "4.8s", "90s", "2m", "6.7m".
+    // The growing-time label's text, in the game's one time format: "6s", "1:30", "20:00".
     static std::string GrowingTimeText(float seconds);
 
     // A new crop of this kind starting at startCell, paid for in the normal economy; null when

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/GameController.h"
+#include "core/TimeText.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
@@ -81,9 +82,7 @@ void Farm::CheckFinished() {
 }
 
 std::string Farm::FinishTimeText(float seconds) {
-    const long whole = std::lround(std::max(0.0f, seconds));
-    if (whole < 60) return "Finished in " + std::to_string(whole) + " s";
-    return "Finished in " + std::to_string((whole + 30) / 60) + " min";
+    return "Finished in " + TimeText::GetText(seconds);
 }
 
 void Farm::LeaveFarm() {

@@ -28,7 +28,7 @@ class Farm : public Component {
     // Authored.
     Ref<Map> _map;
     Ref<ItemController> _itemController;
-    Ref<Text> _finishTimeText;           // the win screen's "Finished in 23 min"
+    Ref<Text> _finishTimeText;           // the win screen's "Finished in 23:05"
     std::vector<std::string> cropNames;  // the cuts its catalogue shows; empty: every cut
     std::vector<int> starSeconds;        // [three stars within, two stars within]
     bool endless = false;  // the last plot does not finish it (nor does a field with none for sale)
@@ -42,7 +42,7 @@ class Farm : public Component {
     float SecondsPlayed() const { return _secondsPlayed; }
     // One to three, for the seconds played so far.
     int Stars() const;
-    // "Finished in 45 s", "Finished in 23 min".
+    // "Finished in 45s", "Finished in 23:05" (the game's one time format).
     static std::string FinishTimeText(float seconds);
 
   private:

@@ -132,6 +132,13 @@ void VisitInDrawOrder(const Transform& root, Visit visit) {
 // False when the masks leave nothing at all.
 bool VisibleArea(const GameObject& go, Vector2& min, Vector2& max);
 
+// A label is drawn whole or not at all: one whose rectangle a mask cuts (an entry scrolled half
+// out of a list) is left out, so no half word shows at the mask's edge.
+inline bool LabelCutByMask(Vector2 rectMin, Vector2 rectMax, Vector2 clipMin, Vector2 clipMax) {
+    return rectMin.x < clipMin.x - 0.5f || rectMin.y < clipMin.y - 0.5f ||
+           rectMax.x > clipMax.x + 0.5f || rectMax.y > clipMax.y + 0.5f;
+}
+
 class Graphic : public Component {
   public:
     static constexpr const char* kTypeName = "Graphic";

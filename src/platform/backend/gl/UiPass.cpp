@@ -186,6 +186,7 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     for (const SpriteShape& shape : shapes)
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
+                    if (masked && LabelCutByMask(min, max, clipMin, clipMax)) continue;
                     float size = text->fontSize * std::fabs(node.lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color, text->outline);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());

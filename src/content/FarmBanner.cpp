@@ -1,0 +1,11 @@
+#include "content/FarmBanner.h"
+
+#include "content/TimedHint.h"
+
+namespace gf {
+
+void FarmBanner::Start() {
+    if (TimedHint* hint = banner.get()) hint->Show(farmName);
+}
+
+}  // namespace gf
