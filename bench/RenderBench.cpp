@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
-#include "content/SceneBuilder.h"
-#include "content/SceneTargets.h"
-#include "content/ScriptPlayer.h"
 #include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/OffscreenContext.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "script/PlayScript.h"
+#include "script/SceneTargets.h"
+#include "script/ScriptPlayer.h"
 
 namespace gf {
 namespace {
