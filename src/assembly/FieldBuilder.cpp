@@ -96,6 +96,8 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
     if (FieldLens* lens = game.lens.get()) {
         Vector3 min, max;
         FieldBox(grid, min, max);
+        lens->map = game.map;
+        lens->cellSize = grid.cellSize;
         lens->SetField(min, max, frame.overview, frame.overviewAngles);
     }
     if (GameObject* view = game.fieldView.get()) {

@@ -35,6 +35,11 @@ constexpr Rule kRules[] = {
     {"HapticFeedbackController", "minimumDurationBetweenHaptics", Kind::Float, 0.05, 0, kLongest},
     {"SoundController", "muteInDebug", Kind::Bool, 1, 0, 1},
     {"CameraController", "blendTime", Kind::Float, 1.2, 0, kLongest},
+    // A finger's 44 pixels with a little to spare: a farm that cannot show every cell that big
+    // is shown closer, around its plots in play.
+    {"FieldLens", "smallestCellPixels", Kind::Float, 48, 0, 1000},
+    {"FieldLens", "largestExtraZoom", Kind::Float, 2.5, 1, 10},
+    {"FieldLens", "wheelStep", Kind::Float, 1.1, 1, 4},
     {"MapCell", "unlockedColor", Kind::Colour, 0, 0, 0, Color{0.2f, 0.2f, 0.22f, 1}},
     {"MapCell", "lockedColor", Kind::Colour, 0, 0, 0, Color{0.55f, 0.55f, 0.5f, 1}},
     {"MapCell", "errorAnimationDuration", Kind::Float, 0.5, 0, kLongest},

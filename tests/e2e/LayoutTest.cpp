@@ -309,6 +309,16 @@ TEST_P(LayoutAtSize, EveryFarmSaysItsNameOnArrivalAndStaysReadable) {
         EXPECT_TRUE(named) << size.Text() << ": " << name << " does not say its name";
         for (const std::string& fault : ReachAndReading(d))
             ADD_FAILURE() << size.Text() << " " << name << ": " << fault;
+        // A farm too big to show whole at that size is shown closer, never with smaller cells.
+        int cells = 0;
+        for (const auto& e : d.elements) {
+            if (!e.value("cell", false)) continue;
+            ++cells;
+            const Box b = Box::Of(e);
+            EXPECT_TRUE(b.w >= kFinger && b.h >= kFinger)
+                << size.Text() << " " << name << " " << e.at("name") << " " << e.at("rect");
+        }
+        EXPECT_GT(cells, 0) << name;
     }
 }
 
