@@ -1,5 +1,7 @@
 #include "assembly/FieldBuilder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "assembly/Widgets.h"
@@ -111,11 +113,44 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
-void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
+// "MeatSquare" as a player reads it: "Meat Square".
+std::string Spaced(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) out += ' ';
+        out += name[i];
+    }
+    return out;
+}
+
+// The farm that comes after this one in the game's order, and the cuts it adds.
+void TellNextFarm(Farm& farm, const LevelContent& level, const GameContent& content) {
+    std::vector<std::string> order = content.levelOrder;
+    if (order.empty())
+        for (const LevelContent& l : content.levels) order.push_back(l.levelName);
+    auto at = std::find(order.begin(), order.end(), level.levelName);
+    if (at == order.end() || order.size() < 2) return;
+    const std::string next = (at + 1 == order.end()) ? order.front() : *(at + 1);
+    farm.nextFarmName = next;
+    for (const LevelContent& l : content.levels) {
+        if (l.levelName != next) continue;
+        for (const std::string& cut : l.crops)
+            if (std::find(level.crops.begin(), level.crops.end(), cut) == level.crops.end())
+                farm.nextNewCuts.push_back(Spaced(cut));
+    }
+}
+
+void AddFarm(GameObject& root, const LevelContent& level, const GameContent& content, Map& map,
+             const GameScene& game) {
     auto* farm = root.AddComponent<Farm>();
     farm->_map = &map;
     farm->_itemController = game.catalogue;
     farm->_finishTimeText = game.finishTime;
+    farm->_farmNameText = game.finishedFarm;
+    farm->_earnedText = game.earnedHere;
+    farm->_nextFarmText = game.nextFarm;
+    farm->farmName = level.levelName;
+    TellNextFarm(*farm, level, content);
     farm->cropNames = level.crops;
     farm->starSeconds = level.starSeconds;
     farm->endless = level.endless;
@@ -150,7 +185,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         map->_harvester = game->harvester;
         game->map = map;
         FrameViews(*game, grid);
-        AddFarm(root, level, *map, *game);
+        AddFarm(root, level, c, *map, *game);
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = static_cast<float>(grid.columns) * grid.cellSize,

@@ -37,9 +37,10 @@ struct GameScene {
     std::vector<Ref<Item>> entries;  // the catalogue's entries, in its order
     Ref<Harvester> harvester;
     Ref<MoneyParticleController> moneyBurst;
-    Ref<Text> money;            // the counter's text
-    Ref<Map> map;               // the field of the level being played
-    Ref<Text> finishTime;       // the win screen's line with the time a farm took
+    Ref<Text> money;       // the counter's text
+    Ref<Map> map;          // the field of the level being played
+    Ref<Text> finishTime;  // the win screen's line with the time a farm took
+    Ref<Text> finishedFarm, earnedHere, nextFarm;  // the win screen's farm, takings, what's next
     Ref<Text> topUpHint;        // says "a little help: +$5" when the field tops the money up
     Ref<TimedHint> farmBanner;  // the farm's name over the field as it arrives
     Ref<GameObject> mainCamera;

@@ -311,7 +311,7 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = MakeRect(
             "Star " + std::to_string(i + 1), screen,
-            RectLayout::At({0.5f, 0.62f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 0}));
+            RectLayout::At({0.5f, 0.5f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 85}));
         auto* star = slot->AddComponent<Star>();
         Image* outline =
             MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);
@@ -452,15 +452,21 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // --- level end ---
     GameObject* end = MakeRect("LevelEndUI", screen, RectLayout::Fill());
     ui->levelEndUIObjects = end;
+    // One column about the screen's middle, 490 pixels from the farm's name to the button, so
+    // it fits a phone turned sideways (540) without its rows running into each other.
     Image* win = MakeImage("WinScreen", end->transform(), RectLayout::Fill(), "", kPanel);
-    MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
-             kGold);
+    const auto row = [](float y, Vector2 size) {
+        return RectLayout::At({0.5f, 0.5f}, size, {0, y});
+    };
+    game.finishedFarm =
+        MakeText("FinishedFarm", win->transform(), row(235, {480, 40}), "", 30, kCream);
+    MakeText("Title", win->transform(), row(180, {480, 64}), "WELL DONE!", 48, kGold);
     BuildStars(win->transform(), *controllers);
-    game.finishTime = MakeText("FinishTime", win->transform(),
-                               RectLayout::At({0.5f, 0.48f}, {480, 50}), "", 30, kCream);
-    Button* next =
-        MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
-                   "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
+    game.finishTime = MakeText("FinishTime", win->transform(), row(-5, {480, 40}), "", 28, kCream);
+    game.earnedHere = MakeText("EarnedHere", win->transform(), row(-45, {480, 36}), "", 26, kGold);
+    game.nextFarm = MakeText("NextFarm", win->transform(), row(-105, {520, 64}), "", 22, kCream);
+    Button* next = MakeButton("ContinueButton", win->transform(), row(-190, {260, 90}),
+                              "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
     Image* lose = MakeImage("LoseScreen", end->transform(), RectLayout::Fill(), "", kPanel);
     MakeText("Title", lose->transform(), RectLayout::At({0.5f, 0.7f}, {480, 80}), "BURNT!", 52,
              Color{0.95f, 0.4f, 0.3f, 1});

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/GameController.h"
+#include "core/PriceText.h"
 #include "core/TimeText.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
@@ -39,6 +40,14 @@ void Farm::Start() {
     GameController* gc = _gameController.get();
     if (!gc) return;
     _secondsPlayed = static_cast<float>(std::max(0, gc->GetGameData()->stage));
+    _lastMoney = gc->GetGameData()->money;
+    gc->onMoneyChanged.AddListener(life(), [this] {
+        GameController* game = _gameController.get();
+        if (!game || !game->GetGameData()) return;
+        const std::int64_t now = game->GetGameData()->money;
+        if (now > _lastMoney) _earnedHere += now - _lastMoney;
+        _lastMoney = now;
+    });
     gc->onLeavingLevel.AddListener(life(), [this] { LeaveFarm(); });
     if (Map* map = _map.get()) map->onPlotBought.AddListener(life(), [this] { CheckFinished(); });
     StartCoroutine(CheckWhenSettled());
@@ -77,8 +86,21 @@ void Farm::CheckFinished() {
     if (!anyForSale) return;
     _finished = true;
     if (_finishTimeText) _finishTimeText->text = FinishTimeText(_secondsPlayed);
+    if (_farmNameText) _farmNameText->text = farmName + " finished";
+    if (_earnedText)
+        _earnedText->text =
+            "Earned " + PriceText::GetText(static_cast<float>(_earnedHere)) + " here";
+    if (_nextFarmText) _nextFarmText->text = NextFarmText();
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
+}
+
+std::string Farm::NextFarmText() const {
+    if (nextFarmName.empty()) return "";
+    std::string text = "Next: " + nextFarmName;
+    for (std::size_t i = 0; i < nextNewCuts.size(); ++i)
+        text += (i == 0 ? "\nNew cuts: " : ", ") + nextNewCuts[i];
+    return text;
 }
 
 std::string Farm::FinishTimeText(float seconds) {

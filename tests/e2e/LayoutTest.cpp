@@ -228,6 +228,33 @@ std::vector<std::string> Faults(const Dump& d, Size size) {
     return faults;
 }
 
+// The win screen names the farm, rates it and says what comes next, in rows that never run
+// into each other.
+void WinScreenReads(const Dump& d, Size size) {
+    const char* rows[] = {"FinishedFarm", "Title",    "Outline",       "FinishTime",
+                          "EarnedHere",   "NextFarm", "ContinueButton"};
+    std::vector<std::pair<std::string, Box>> seen;
+    for (const auto& e : d.elements) {
+        const std::string path = e.at("path");
+        if (path.find("/WinScreen/") == std::string::npos) continue;
+        for (const char* row : rows)
+            if (e.value("name", "") == row) seen.push_back({path, Box::Of(e)});
+    }
+    EXPECT_EQ(seen.size(), 9u) << size.Text();  // three stars
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_FALSE(seen[i].second.Overlaps(seen[j].second))
+                << size.Text() << ": " << seen[i].first << " runs into " << seen[j].first;
+    auto text = [&](const char* name) {
+        for (const auto& e : d.elements)
+            if (e.value("name", "") == name) return e.value("text", "");
+        return std::string();
+    };
+    EXPECT_EQ(text("FinishedFarm"), "Backyard finished");
+    EXPECT_EQ(text("NextFarm").rfind("Next: Smokehouse\nNew cuts: ", 0), 0u) << text("NextFarm");
+    EXPECT_EQ(text("EarnedHere").rfind("Earned $", 0), 0u) << text("EarnedHere");
+}
+
 class LayoutAtSize : public ::testing::TestWithParam<Size> {};
 
 TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
@@ -252,6 +279,9 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         {"bonus",
          "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n",
          {"--dev", "add-money"}},
+        {"win",
+         "buy-plot\nwait 1.5\nbuy-plot\nwait 1.5\nbuy-plot\nwait 3\n",
+         {"--dev", "add-money", "--dev", "add-money", "--dev", "add-money"}},
     };
     for (const Step& step : steps) {
         Dump d = Play(folder, step.name, size, step.script, false, step.options);
@@ -259,6 +289,7 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         ASSERT_GT(d.elements.size(), 10u) << step.name;
         for (const std::string& fault : Faults(d, size))
             ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
+        if (std::string(step.name) == "win") WinScreenReads(d, size);
     }
     // The harvest's money announced a cut, and the full plot its bonus: both are on the
     // screen (and were held to the rules above).

@@ -14,5 +14,15 @@ TEST(FarmTest, TheFinishTimeReadsInTheGamesTimeFormat) {
     for (auto [seconds, text] : cases) EXPECT_EQ(Farm::FinishTimeText(seconds), text) << seconds;
 }
 
+TEST(FarmTest, TheNextFarmReadsWithTheCutsItBrings) {
+    Scene scene;
+    Farm* farm = scene.CreateGameObject("Farm")->AddComponent<Farm>();
+    EXPECT_EQ(farm->NextFarmText(), "");
+    farm->nextFarmName = "Smokehouse";
+    EXPECT_EQ(farm->NextFarmText(), "Next: Smokehouse");
+    farm->nextNewCuts = {"Meat", "Ribs"};
+    EXPECT_EQ(farm->NextFarmText(), "Next: Smokehouse\nNew cuts: Meat, Ribs");
+}
+
 }  // namespace
 }  // namespace gf
