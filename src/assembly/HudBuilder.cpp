@@ -44,7 +44,9 @@ constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 // The catalogue's viewport leaves room above and below an entry for the selected entry's
 // larger scale and for the new-cut marker over its top edge, which the viewport's mask
 // would otherwise cut.
-constexpr float kEntryWidth = 124, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
+// Three whole cards fit beside the tongs on the narrowest screen (14 + 3 x 124 = 386 of 390);
+// the gap takes the selected card, which grows to its right.
+constexpr float kEntryWidth = 110, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
 constexpr float kCatalogueBar = kCatalogueHeight + 34;
 // The top bar: the money counter on the left, the switches and the upgrade button on the
 // right, 72 pixels tall with a margin of 16.
@@ -119,12 +121,12 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
         MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
                   "Crop" + crop.name, Color::White());
     picture->raycastTarget = false;
-    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
+    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {44, 30}, {6, -4}),
                                "", 20, kCream);
     item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
-                                      RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
+                                      RectLayout::At({1, 1}, {54, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
-                                RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
+                                RectLayout::At({0.5f, 0}, {100, 34}, {0, 6}), "", 26, kGold);
     // A sticker on the picture's top corner, under the footprint and time: inside the card, so
     // the catalogue's mask never cuts it, even on a grown selected card.
     Image* marker =
