@@ -22,6 +22,7 @@
 #include "hud/DimmedLook.h"
 #include "hud/FarmBanner.h"
 #include "hud/FieldLens.h"
+#include "hud/PriceProgress.h"
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
@@ -184,6 +185,10 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         map->_itemController = game->catalogue;
         map->_harvester = game->harvester;
         game->map = map;
+        // A plot bought is a moment: its confetti and sound, and a word over the field.
+        map->onPlotBought.AddListener([game] {
+            if (game && game->farmBanner) game->farmBanner->Show("New plot open!");
+        });
         FrameViews(*game, grid);
         AddFarm(root, level, c, *map, *game);
 
@@ -237,10 +242,26 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // It shrinks no further than a finger can still press (44 CSS pixels high on the
             // smallest phone).
             anchor->minScale = 0.95f;
+            // A button with a lock and the price, and under them a bar that fills as the money
+            // comes towards the price.
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
-                                     RectLayout::At({0.5f, 0.5f}, {150, 66}), "ButtonGreen",
+                                     RectLayout::At({0.5f, 0.5f}, {170, 72}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});
-            Text* price = MakeText("Price", buy->transform(), RectLayout::Fill(), "", 30);
+            Image* lock =
+                MakeImage("Lock", buy->transform(), RectLayout::At({0, 0.5f}, {30, 34}, {12, 4}),
+                          "Lock", Color{1, 0.95f, 0.85f, 1});
+            lock->raycastTarget = false;
+            Text* price =
+                MakeText("Price", buy->transform(),
+                         RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-58, -16}, {20, 6}}, "", 30);
+            Image* track = MakeImage("TagTrack", buy->transform(),
+                                     RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {-24, 8}, {0, 8}},
+                                     "BarTrack", Color{0.12f, 0.1f, 0.08f, 0.6f});
+            track->raycastTarget = false;
+            Image* filled = MakeImage("TagFill", track->transform(), RectLayout::Fill(), "BarFill",
+                                      Color{1.0f, 0.82f, 0.25f, 1});
+            filled->type = ImageType::Filled;
+            filled->raycastTarget = false;
             auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
             unlock->button = buy;
             unlock->buttonImage = buy->GetComponent<Image>();
@@ -261,6 +282,11 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
                 if (refusal) refusal->Play();
             });
+            auto* progress = buy->gameObject().AddComponent<PriceProgress>();
+            progress->fill = filled;
+            progress->price = [plotRef]() -> std::int64_t {
+                return plotRef ? plotRef->_unlockPrice : 0;
+            };
             group->_unlockButton = buy;
             group->_priceText = price;
             buy->gameObject().SetActive(false);

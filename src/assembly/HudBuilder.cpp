@@ -18,6 +18,7 @@
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "hud/AffordableBadge.h"
 #include "hud/CatalogueList.h"
 #include "hud/DimmedLook.h"
 #include "hud/MoneyRollUp.h"
@@ -222,8 +223,10 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
     return row.AddComponent<ExampleUpgrade>();
 }
 
-// Builds the menu and returns the backdrop that dims the screen while it is open.
-GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+// Builds the menu and returns the backdrop that dims the screen while it is open; `buys` gets
+// the rows' buy buttons (pressable while their next tier can be bought).
+GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game,
+                             std::vector<Ref<Button>>& buys) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
@@ -287,6 +290,7 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        buys.emplace_back(buy);
         // "NEED" and "MAX" are drawn out of use, and a tap on them is answered.
         auto* look = buy->gameObject().AddComponent<DimmedLook>();
         look->Add(buy->GetComponent<Image>());
@@ -443,7 +447,21 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    std::vector<Ref<Button>> buys;
+    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game, buys);
+    // A dot on the button while a tier can be bought.
+    Image* dot =
+        MakeImage("UpgradesBadge", openUpgrades->transform(),
+                  RectLayout::At({1, 1}, {26, 26}, {6, 6}), "Badge", Color{0.9f, 0.25f, 0.18f, 1});
+    dot->raycastTarget = false;
+    dot->gameObject().SetActive(false);
+    auto* badge = openUpgrades->gameObject().AddComponent<AffordableBadge>();
+    badge->badge = &dot->gameObject();
+    badge->affordable = [buys] {
+        for (const Ref<Button>& buy : buys)
+            if (buy && buy->interactable) return true;
+        return false;
+    };
     Ref<Onboarding> hints = onboarding;
     openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
         if (hints) hints->UpgradesOpened();

@@ -290,23 +290,31 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         for (const std::string& fault : Faults(d, size))
             ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
         if (std::string(step.name) == "win") WinScreenReads(d, size);
+        // The upgrades button carries its dot exactly while money reaches a tier: never on a
+        // fresh farm's $15, always with the developer's money.
+        const bool rich = !step.options.empty();
+        if (std::string(step.name) == "fresh" || std::string(step.name) == "plot") {
+            EXPECT_EQ(Find(d, "UpgradesBadge") != nullptr, rich) << size.Text() << " " << step.name;
+        }
+        // A plot on offer shows its lock, its price and how near the money is to it.
+        if (std::string(step.name) == "fresh") {
+            EXPECT_NE(Find(d, "Lock"), nullptr) << size.Text();
+            EXPECT_NE(Find(d, "TagFill"), nullptr) << size.Text();
+        }
     }
     // The harvest's money announced a cut, and the full plot its bonus: both are on the
     // screen (and were held to the rules above).
     auto shows = [&](const char* step, const char* text) {
-        Dump d = Play(folder, std::string(step) + "-again", size,
-                      std::find_if(std::begin(steps), std::end(steps),
-                                   [&](const Step& s) { return std::string(s.name) == step; })
-                          ->script,
-                      false,
-                      step == std::string("bonus") ? std::vector<std::string>{"--dev", "add-money"}
-                                                   : std::vector<std::string>{});
+        const Step& s = *std::find_if(std::begin(steps), std::end(steps),
+                                      [&](const Step& t) { return std::string(t.name) == step; });
+        Dump d = Play(folder, std::string(step) + "-again", size, s.script, false, s.options);
         for (const auto& e : d.elements)
             if (e.value("text", "") == text) return true;
         return false;
     };
     EXPECT_TRUE(shows("harvest", "NEW!")) << size.Text();
     EXPECT_TRUE(shows("bonus", "GOT IT")) << size.Text();
+    EXPECT_TRUE(shows("plot", "New plot open!")) << size.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutAtSize,
