@@ -26,6 +26,7 @@
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
+#include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -203,7 +204,18 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         auto* groundMesh = ground->AddComponent<MeshRenderer>();
         groundMesh->mesh = "Ground";
         ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
-        groundMesh->SetSharedMaterials({MakeMaterial("Earth", Color{0.36f, 0.24f, 0.15f, 1})});
+        groundMesh->SetSharedMaterials({MakeMaterial("GrillBody", level.grillColor)});
+        // The place around the grill, out to wherever the view can reach: each farm its own
+        // yard and sky, so the farms look apart at a glance.
+        GameObject* yard = CreateGameObject("Yard", &field->transform());
+        yard->transform().SetLocalPosition({0, -0.6f, 0});
+        yard->transform().SetLocalScale({width * 12 + 40, 1, depth * 12 + 40});
+        auto* yardMesh = yard->AddComponent<MeshRenderer>();
+        yardMesh->mesh = "Ground";
+        yardMesh->SetSharedMaterials({MakeMaterial("Yard", level.yardColor)});
+        if (game && game->mainCamera)
+            if (auto* camera = game->mainCamera->GetComponent<Camera>())
+                camera->backgroundColor = level.skyColor;
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();

@@ -135,8 +135,12 @@ def play(build, work, name, size, script, options, farm):
         open(data + ".json", "w").write(json.dumps(record))
         subprocess.run([tool, "write", data + ".json", save], check=True, capture_output=True)
     shot = data + ".png"
-    subprocess.run([game, "--headless", "--data-dir", data, "--script", script_file, "--size", size,
-                    "--screenshot", shot] + options, check=True, capture_output=True)
+    run = subprocess.run([game, "--headless", "--data-dir", data, "--script", script_file,
+                          "--size", size, "--screenshot", shot] + options, capture_output=True,
+                         text=True)
+    if run.returncode != 0 or not os.path.exists(shot):
+        sys.exit(name + " at " + size + ": the game ended with " + str(run.returncode) + "\n" +
+                 run.stderr[-2000:])
     return shot
 
 
