@@ -205,17 +205,12 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         groundMesh->mesh = "Ground";
         ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
         groundMesh->SetSharedMaterials({MakeMaterial("GrillBody", level.grillColor)});
-        // The place around the grill, out to wherever the view can reach: each farm its own
-        // yard and sky, so the farms look apart at a glance.
-        GameObject* yard = CreateGameObject("Yard", &field->transform());
-        yard->transform().SetLocalPosition({0, -0.6f, 0});
-        yard->transform().SetLocalScale({width * 12 + 40, 1, depth * 12 + 40});
-        auto* yardMesh = yard->AddComponent<MeshRenderer>();
-        yardMesh->mesh = "Ground";
-        yardMesh->SetSharedMaterials({MakeMaterial("Yard", level.yardColor)});
+        // The place around the grill: each farm its own yard, so the farms look apart at a
+        // glance. The view looks down steeply enough never to reach the horizon, so the yard is
+        // the colour the frame is cleared to, not a plane drawn over the whole screen.
         if (game && game->mainCamera)
             if (auto* camera = game->mainCamera->GetComponent<Camera>())
-                camera->backgroundColor = level.skyColor;
+                camera->backgroundColor = level.yardColor;
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();

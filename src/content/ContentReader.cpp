@@ -203,7 +203,6 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         if (auto place = level.Optional("place")) {
             l.yardColor = place->ColorOr("yard", l.yardColor);
             l.grillColor = place->ColorOr("grill", l.grillColor);
-            l.skyColor = place->ColorOr("sky", l.skyColor);
         }
         anyPlayable = anyPlayable || !l.isTutorialLevel;
         content.levels.push_back(std::move(l));

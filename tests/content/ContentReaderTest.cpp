@@ -41,7 +41,7 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     nlohmann::json doc = MinimalContent();
     doc["levels"].push_back(nlohmann::json::parse(R"({
       "levelName": "Big", "crops": ["Patty"], "starSeconds": [600, 900], "endless": true,
-      "place": {"yard": [0.7, 0.6, 0.4], "sky": [0.3, 0.2, 0.5]},
+      "place": {"yard": [0.7, 0.6, 0.4]},
       "grid": {"plots": [{"rect": {"row": 0, "column": 0, "rows": 2, "columns": 3}},
                          {"locked": true, "rect": {"row": 2, "column": 0, "rows": 1, "columns": 3}}],
                "prices": [0, 40]}})"));
@@ -63,7 +63,6 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     EXPECT_TRUE(big.endless);
     // Each farm its own place; what it leaves out keeps the default.
     EXPECT_EQ(big.yardColor, (Color{0.7f, 0.6f, 0.4f, 1}));
-    EXPECT_EQ(big.skyColor, (Color{0.3f, 0.2f, 0.5f, 1}));
     EXPECT_EQ(big.grillColor, c.levels[0].grillColor);
 }
 
