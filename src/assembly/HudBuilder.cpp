@@ -230,9 +230,9 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
              "UPGRADES", 34, kGold);
-    Button* close = MakeButton("CloseUpgrades", panel->transform(),
-                               RectLayout::At({1, 1}, {64, 64}, {-8, -8}), "ButtonRed",
-                               Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    Button* close =
+        MakeButton("CloseUpgrades", panel->transform(), RectLayout::At({1, 1}, {64, 64}, {-8, -8}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
     upgrades->_backdrop = &backdrop->gameObject();
     for (Button* closes : {close, dismiss})
         closes->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
