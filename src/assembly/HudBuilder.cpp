@@ -367,13 +367,20 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
            BetweenBands(kFieldTopLandscape, kFieldBottomLandscape, kColumnWidth));
 
-    // The farm's name over the top of the field as the farm arrives (each farm's field shows it).
-    Text* banner = MakeText("FarmBanner", fieldFrame->transform(),
-                            RectLayout::At({0.5f, 1}, {480, 56}, {0, -6}), "", 40, kGold);
+    // The farm's name over the top of the field as the farm arrives (each farm's field shows it),
+    // on a plate, so it reads as a banner over the cells of a farm shown close. The label stands
+    // beside the plate, not in it: the plate comes and goes with the label's timer.
+    const RectLayout bannerPlace = RectLayout::At({0.5f, 1}, {420, 64}, {0, -6});
+    Image* plate = MakeImage("FarmBannerPlate", fieldFrame->transform(), bannerPlace, "Panel",
+                             Color{0.16f, 0.11f, 0.09f, 0.9f});
+    plate->raycastTarget = false;
+    plate->gameObject().SetActive(false);
+    Text* banner = MakeText("FarmBanner", fieldFrame->transform(), bannerPlace, "", 38, kGold);
     banner->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
     banner->SetEnabled(false);
     auto* bannerTime = banner->gameObject().AddComponent<TimedHint>();
     bannerTime->seconds = 3;
+    bannerTime->backing = &plate->gameObject();
     game.farmBanner = bannerTime;
 
     // The bonus hint, shown once a plot is full for the first time: a banner in the band under
