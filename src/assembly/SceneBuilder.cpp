@@ -104,6 +104,11 @@ void FrameTheField(const GameContent& content, GameScene& game) {
     FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
     lens->viewPosition = views.overview;
     lens->viewAngles = views.overviewAngles;
+    lens->cellSize = content.grid.cellSize;
+    ComponentSettings settings(content, "FieldLens");
+    lens->smallestCellPixels = settings.Float("smallestCellPixels");
+    lens->largestExtraZoom = settings.Float("largestExtraZoom");
+    lens->wheelStep = settings.Float("wheelStep");
 }
 
 void BuildEffects(GameObject& controllers) {

@@ -305,6 +305,10 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         if (!levelNames.insert(l.levelName).second)
             level["levelName"].Fail("\"" + l.levelName + "\" is listed twice");
         ReadFarm(level, content, l);
+        if (auto place = level.Optional("place")) {
+            l.yardColor = place->ColorOr("yard", l.yardColor);
+            l.grillColor = place->ColorOr("grill", l.grillColor);
+        }
         anyPlayable = anyPlayable || !l.isTutorialLevel;
         content.levels.push_back(std::move(l));
     }

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/GameController.h"
+#include "core/PriceText.h"
+#include "core/TimeText.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
@@ -39,6 +41,14 @@ void Farm::Start() {
     if (!gc) return;
     _savedClock = std::max(0, gc->GetGameData()->stage);
     _secondsPlayed = static_cast<float>(_savedClock);
+    _lastMoney = gc->GetGameData()->money;
+    gc->onMoneyChanged.AddListener(life(), [this] {
+        GameController* game = _gameController.get();
+        if (!game || !game->GetGameData()) return;
+        const std::int64_t now = game->GetGameData()->money;
+        if (now > _lastMoney) _earnedHere += now - _lastMoney;
+        _lastMoney = now;
+    });
     gc->onLeavingLevel.AddListener(life(), [this] { LeaveFarm(); });
     if (Map* map = _map.get()) map->onPlotBought.AddListener(life(), [this] { CheckFinished(); });
     StartCoroutine(CheckWhenSettled());
@@ -86,14 +96,25 @@ void Farm::CheckFinished() {
     _finished = true;
     if (_finishTimeText)
         _finishTimeText->text = _timeUnknown ? kFinishedUntimed : FinishTimeText(_secondsPlayed);
+    if (_farmNameText) _farmNameText->text = farmName + " finished";
+    if (_earnedText)
+        _earnedText->text =
+            "Earned " + PriceText::GetText(static_cast<float>(_earnedHere)) + " here";
+    if (_nextFarmText) _nextFarmText->text = NextFarmText();
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
 }
 
+std::string Farm::NextFarmText() const {
+    if (nextFarmName.empty()) return "";
+    std::string text = "Next: " + nextFarmName;
+    for (std::size_t i = 0; i < nextNewCuts.size(); ++i)
+        text += (i == 0 ? "\nNew cuts: " : ", ") + nextNewCuts[i];
+    return text;
+}
+
 std::string Farm::FinishTimeText(float seconds) {
-    const long whole = std::lround(std::max(0.0f, seconds));
-    if (whole < 60) return "Finished in " + std::to_string(whole) + " s";
-    return "Finished in " + std::to_string((whole + 30) / 60) + " min";
+    return "Finished in " + TimeText::GetText(seconds);
 }
 
 void Farm::LeaveFarm() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/PriceText.h"
 #include "core/Usable.h"
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
@@ -162,11 +163,11 @@ class Upgrade : public Usable {
     void SetMoneyText() {
         Text* text = _upgradeUI ? _upgradeUI->MoneyText() : nullptr;
         if (!text) return;
-        // Plain digits here, not the short money text: a row shows the exact price.
+        // The same money text as the counter and the cards, so prices compare at a glance.
         text->text = IsMaxTierIndex()
                          ? std::string()
-                         : "$" + std::to_string(
-                                     Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price);
+                         : PriceText::GetText(static_cast<int>(
+                               Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price));
     }
 
     void SetBuyText() {

@@ -48,6 +48,7 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     nlohmann::json doc = MinimalContent();
     doc["levels"].push_back(nlohmann::json::parse(R"({
       "levelName": "Big", "crops": ["Patty"], "starSeconds": [600, 900], "endless": true,
+      "place": {"yard": [0.7, 0.6, 0.4]},
       "grid": {"plots": [{"rect": {"row": 0, "column": 0, "rows": 2, "columns": 3}},
                          {"locked": true, "rect": {"row": 2, "column": 0, "rows": 1, "columns": 3}}],
                "prices": [0, 40]}})"));
@@ -67,6 +68,9 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     EXPECT_EQ(big.crops, std::vector<std::string>{"Patty"});
     EXPECT_EQ(big.starSeconds, (std::vector<std::int32_t>{600, 900}));
     EXPECT_TRUE(big.endless);
+    // Each farm its own place; what it leaves out keeps the default.
+    EXPECT_EQ(big.yardColor, (Color{0.7f, 0.6f, 0.4f, 1}));
+    EXPECT_EQ(big.grillColor, c.levels[0].grillColor);
 }
 
 TEST(ContentReaderTest, MinimalFileIsRead) {
@@ -107,6 +111,9 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: levels: needs at least one level that is not a tutorial"},
         {"no money per level", "/moneyPerLevel", "[]",
          "content/game.json: moneyPerLevel: must hold at least one amount"},
+        {"bad yard colour", "/levels/0/place", R"({"yard": [1, 0]})",
+         "content/game.json: levels[0].place.yard: must be [r, g, b] or [r, g, b, a], got 2 "
+         "values"},
         {"one tier", "/upgrades",
          R"([{"type": "ExampleUpgrade", "tiers": [{"price": 1, "value": 1}]}])",
          "content/game.json: upgrades[0].tiers: needs at least two tiers, got 1"},

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/MapCellData.h"
 #include "crops/Harvester.h"
+#include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
@@ -157,14 +158,15 @@ TEST_F(MapTest, AFootprintOverALockedCellOrOffTheGridIsRefusedAndOnlyItsFreeCell
     EXPECT_EQ(field.Cell(0, 1)->CellType(), CellType::Empty);
     EXPECT_EQ(field.Cell(0, 2)->CellType(), CellType::Locked);
 
-    // The flash turns the cell's own surface red, then black; the cell next to it is untouched.
+    // The flash turns the cell's own surface red, then back to its own colour (never black);
+    // the cell next to it is untouched.
     field.Step(10, 0.02f);  // 0.2 s of the 0.25 s first half
     Color flashed = field.Cell(4, 1)->UnlockedMaterial()->color();
     EXPECT_GT(flashed.r, 0.9f);
     EXPECT_LT(flashed.g, 0.1f);
     EXPECT_EQ(field.Cell(3, 1)->UnlockedMaterial()->color(), Color::White());
     field.Step(30, 0.02f);
-    EXPECT_EQ(field.Cell(4, 1)->UnlockedMaterial()->color(), Color(0, 0, 0, 1));
+    EXPECT_EQ(field.Cell(4, 1)->UnlockedMaterial()->color(), Color::White());
 }
 
 // A wider cut started on a free cell whose footprint runs over a crop already there is
@@ -240,7 +242,8 @@ TEST_F(MapTest, ANewFlashReplacesAFirstHalfThatStillRuns) {
     EXPECT_TRUE(cell->ErrorAnimation().IsActive());
     EXPECT_FALSE(cell->ErrorAnimation() == first);
     field.Step(40, 0.02f);
-    EXPECT_EQ(cell->UnlockedMaterial()->color(), Color(0, 0, 0, 1));
+    // Caught half red, the second flash still ends on the surface's own colour.
+    EXPECT_EQ(cell->UnlockedMaterial()->color(), Color::White());
 }
 
 TEST_F(MapTest, DraggingPlantsWhereverTheWholeFootprintFitsUntilTheMoneyRunsOut) {
@@ -298,6 +301,34 @@ TEST_F(MapTest, APressOnAReadyCropHarvestsItEvenWithAKindSelected) {
     EXPECT_EQ(field.CropAt(1, 1), nullptr);
     EXPECT_FALSE(field.game->GetGameData()->ItemObjects->Contains(Coord(1, 1)));
     EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(1, 1)))->CellType, CellType::Empty);
+}
+
+TEST_F(MapTest, WithTheTongsOnADragOverFreeCellsPlantsTheCutChosenLast) {
+    FieldScene field(OpenField(3, 3, {{"Patty", Coord(1, 1), 10, 1, 20}}));
+    field.Settle();
+    field.SetMoney(100);
+    field.TapKind("Patty");
+    field.Drag({{0, 0}});
+    field.Step(70, 1.0f / 60);
+    ASSERT_EQ(field.CropAt(0, 0)->Status(), ItemStatus::ReadyForHarvest);
+    // The tap that collects the cut turns the tongs on...
+    field.Press({0, 0});
+    ASSERT_TRUE(field.harvester->HarvestMode());
+    ASSERT_EQ(field.catalogue->SelectedItem(), nullptr);
+    // ...and the next drag over free cells plants the same cut again, with the cut chosen.
+    field.Drag({{1, 1}, {1, 2}});
+    EXPECT_NE(field.CropAt(1, 1), nullptr);
+    EXPECT_NE(field.CropAt(1, 2), nullptr);
+    EXPECT_FALSE(field.harvester->HarvestMode());
+    ASSERT_NE(field.catalogue->SelectedItem(), nullptr);
+    EXPECT_TRUE(field.catalogue->SelectedItem()->IsSelected());
+
+    // Without the money for it, the tongs stay on and nothing is planted.
+    field.harvester->SetHarvestMode(true);
+    field.SetMoney(5);
+    field.Drag({{2, 0}});
+    EXPECT_EQ(field.CropAt(2, 0), nullptr);
+    EXPECT_TRUE(field.harvester->HarvestMode());
 }
 
 TEST_F(MapTest, AGrowingCropIsNeverHarvestedFromTheField) {

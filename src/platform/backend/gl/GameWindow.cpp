@@ -58,6 +58,7 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
     glfwSetWindowUserPointer(window_, this);
     glfwSetMouseButtonCallback(window_, OnMouseButton);
     glfwSetCursorPosCallback(window_, OnCursor);
+    glfwSetScrollCallback(window_, OnScroll);
     glfwSetKeyCallback(window_, OnKey);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -128,6 +129,10 @@ void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
     Vector2 p;
     self->ToScreen(x, y, p.x, p.y);
     Input::FeedMouseMove(p);
+}
+
+void GameWindow::OnScroll(GLFWwindow*, double, double y) {
+    Input::FeedMouseScroll(static_cast<float>(y));
 }
 
 void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {

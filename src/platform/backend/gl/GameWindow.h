@@ -42,6 +42,7 @@ class GameWindow {
   private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnScroll(GLFWwindow* w, double x, double y);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     // A GLFW cursor position in the pixels Input uses.
     void ToScreen(double x, double y, float& sx, float& sy) const;

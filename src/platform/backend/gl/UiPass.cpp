@@ -161,8 +161,8 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
     if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
     std::vector<Particle> live;
     std::vector<SpriteShape> shapes;
-    for (Canvas* canvas : canvases) {
-        if (!Visible(*canvas)) continue;
+    auto drawCanvas = [&](Canvas* canvas) {
+        if (!Visible(*canvas)) return;
         VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
             const GameObject& go = node.gameObject();
             auto* rect = go.GetComponent<RectTransform>();
@@ -186,6 +186,7 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                     for (const SpriteShape& shape : shapes)
                         Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                 } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
+                    if (masked && LabelCutByMask(min, max, clipMin, clipMax)) continue;
                     float size = text->fontSize * std::fabs(node.lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color, text->outline);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
@@ -205,9 +206,12 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
             }
             return true;
         });
-    }
-    // Labels that hang in the world last, over the screen's UI and any icons flying out of the
-    // same spot.
+    };
+    std::size_t next = 0;
+    for (; next < canvases.size() && !canvases[next]->DrawnOverWorldLabels(); ++next)
+        drawCanvas(canvases[next]);
+    // Labels that hang in the world go between the canvases under the field's level and the
+    // screen's own panels, which hide them.
     ClipUi(false, {}, {});
     if (camera) {
         for (Text* text : registry.texts()) {
@@ -219,6 +223,7 @@ void UiPass::Draw(Scene& scene, RenderRegistry& registry, const Looks& looks, Ca
                   TextAlign::Center, text->color, text->outline);
         }
     }
+    for (; next < canvases.size(); ++next) drawCanvas(canvases[next]);
     for (UiRun& run : runs_) {
         run.first = vertices_.size();
         vertices_.insert(vertices_.end(), run.vertices.begin(), run.vertices.end());
