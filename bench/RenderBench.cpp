@@ -17,8 +17,8 @@
 #include "content/ScriptPlayer.h"
 #include "look/GameLooks.h"
 #include "platform/application.h"
-#include "platform/backend/gl/GlRenderer.h"
-#include "platform/backend/gl/OffscreenContext.h"
+#include "platform/backend/egl/OffscreenContext.h"
+#include "platform/backend/gles/GlRenderer.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -54,7 +54,7 @@ struct FullFarm {
         if (!script || player.Play(*script, -1) != ScriptPlayer::Outcome::Finished)
             error = error.empty() ? player.error() : error;
         if (!context.Create(kWidth, kHeight, error) ||
-            !renderer.Init(gl::FindContentDir(), GameLooks::Instance()))
+            !renderer.Init(GRILLFIELD_CONTENT_DIR, GameLooks::Instance()))
             error = "no offscreen OpenGL ES 3: " + error;
         ready = error.empty();
         if (!ready) std::fprintf(stderr, "RenderBench: %s\n", error.c_str());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/looks.h"
 
 namespace gf {
 
@@ -18,7 +18,7 @@ class MeshLibrary {
   public:
     // The mesh of that name (exact, crop cuts are lower case); an unknown name gets a plain box, so
     // a typo in content shows as a box rather than as nothing.
-    static const gl::MeshData& Get(const std::string& name);
+    static const MeshData& Get(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 };
