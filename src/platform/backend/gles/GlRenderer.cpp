@@ -1,7 +1,7 @@
 // The frame in the order it is drawn, one pass per file: GlShaders compiles every program,
-// MeshPass draws the lit meshes, ParticlePass the effects in the world, UiPass the world labels
-// and the canvases. This file holds what they share: the context checks, the multisampled
-// target and the frame's order.
+// MeshPass draws the lit meshes, ParticlePass the effects in the world, UiPass the canvases and
+// the world labels. This file holds what they share: the context checks, the multisampled
+// target, the draw list and the frame's order.
 #include "platform/backend/gles/GlRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -15,12 +15,10 @@
 #include "platform/backend/gles/MeshPass.h"
 #include "platform/backend/gles/ParticlePass.h"
 #include "platform/backend/gles/UiPass.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/DrawListBuilder.h"
 #include "platform/log.h"
 #include "platform/looks.h"
-#include "platform/render.h"
-#include "platform/ui.h"
 
 namespace gf::gl {
 
@@ -32,7 +30,9 @@ std::string Lower(std::string s) {
 }  // namespace
 
 struct GlRenderer::State {
-    const Looks* looks = nullptr;
+    std::unique_ptr<DrawListBuilder> builder;
+    DrawList list;
+    int drawCalls = 0;
     bool ready = false;
     GlShaders shaders;
     BlendSwitch blend;
@@ -64,13 +64,12 @@ bool IsSoftwareRasteriser() {
 bool GlRenderer::Init(const std::string& contentDir, const Looks& looks,
                       Antialiasing antialiasing) {
     State& s = *s_;
-    s.looks = &looks;
+    s.builder = std::make_unique<DrawListBuilder>(looks);
     if (!s.shaders.Compile()) return false;
-    // The streamed mesh, the particles and the UI share one layout habit: a VAO over one
-    // dynamic buffer, refilled each frame.
+    s.builder->LoadFont(contentDir + "/fonts/DejaVuSans-Bold.ttf");
     s.meshes.Init();
     s.particles.Init();
-    s.ui.Init(contentDir);
+    s.ui.Init(s.builder->font());
 
     // A framebuffer that multisamples already (a browser's antialiased canvas) needs no more.
     GLint targetSamples = 0;
@@ -115,15 +114,23 @@ bool GlRenderer::State::BindMultisampled(int width, int height) {
 void GlRenderer::Render(Scene& scene, int width, int height) {
     State& s = *s_;
     if (!s.ready) return;
+    s.builder->Build(scene, s.list);
+    Draw(s.list, width, height);
+}
+
+int GlRenderer::drawCalls() const {
+    return s_->drawCalls;
+}
+
+void GlRenderer::Draw(const DrawList& list, int width, int height) {
+    State& s = *s_;
+    if (!s.ready) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const bool multisampled = s.BindMultisampled(width, height);
     if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    RenderRegistry& registry = RenderRegistry::Of(scene);
-    Camera* camera = Camera::main();
-    Color clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     glViewport(0, 0, width, height);
-    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClearColor(list.clear.r, list.clear.g, list.clear.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -131,17 +138,14 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     s.blend.Assume(true);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    if (camera) {
+    s.drawCalls = 0;
+    if (list.world) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        Matrix4 view = camera->worldToCameraMatrix();
-        Matrix4 viewProjection = camera->projectionMatrix() * view;
-        s.meshes.Draw(registry, *s.looks, viewProjection, camera->transform().position());
-        s.particles.Draw(registry, *s.looks, view, viewProjection);
+        s.drawCalls += s.meshes.Draw(list);
+        s.drawCalls += s.particles.Draw(list);
     }
-    // The canvas is laid out on the screen's size, which the window keeps at the portrait
-    // reference size scaled to fit; the framebuffer may hold more pixels than that.
-    s.ui.Draw(scene, registry, *s.looks, camera, Screen::width(), Screen::height(), width, height);
+    s.drawCalls += s.ui.Draw(list, width, height);
     glEnable(GL_DEPTH_TEST);
     if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);

@@ -1,13 +1,13 @@
-// Draws a scene with OpenGL ES 3.0 into whatever framebuffer is bound: the lit meshes through
-// the main camera by their materials' shading, with outlines and soft-body wobble, the particle
-// effects, then every canvas on top. What a name looks like comes from the Looks it is given;
-// what there is to draw comes from the scene's RenderRegistry and canvases, never from a walk of
-// every component. One pass a file: MeshPass, ParticlePass, UiPass, their programs in GlShaders.
+// Draws a frame with OpenGL ES 3.0 into whatever framebuffer is bound. Once a frame the scene
+// is turned into a DrawList (platform/draw/DrawListBuilder.h: the render registry and the
+// canvases, through the main camera); the passes read only that list: MeshPass the lit meshes,
+// instanced a call per batch, ParticlePass the effects in the world, UiPass the canvases and the
+// world labels. Their programs are in GlShaders.
 //
-// It only reads the scene (render.h and ui.h are the game's requests); nothing here changes
-// game state, so a window run and a headless run of the same script stay the same game.
-// Only the GLES 3.0 subset that WebGL 2 also has is used: keep it that way, the web build
-// shares these files. Context creation lives elsewhere (GameWindow for GLFW, Screenshot for EGL).
+// Nothing here changes game state, so a window run and a headless run of the same script stay
+// the same game. Only the GLES 3.0 subset that WebGL 2 also has is used: keep it that way, the
+// web build shares these files. Context creation lives elsewhere (glfw/GameWindow, and
+// egl/OffscreenContext for headless screenshots).
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@
 namespace gf {
 class Looks;
 class Scene;
+struct DrawList;
 }  // namespace gf
 
 namespace gf::gl {
@@ -37,9 +38,13 @@ class GlRenderer {
     // meshes, sprites and particle presets by name, and must outlive the renderer.
     bool Init(const std::string& contentDir, const Looks& looks,
               Antialiasing antialiasing = Antialiasing::Multisample);
-    // One frame of `scene` into the bound framebuffer of width × height pixels. The UI is laid
-    // out in Screen's size and stretched over the framebuffer.
+    // One frame of `scene` into the bound framebuffer of width × height pixels: its draw list,
+    // built, then drawn. The UI is laid out in Screen's size and stretched over the framebuffer.
     void Render(Scene& scene, int width, int height);
+    // Draws `list` into the bound framebuffer of width × height pixels.
+    void Draw(const DrawList& list, int width, int height);
+    // The GL draw calls the last frame made.
+    int drawCalls() const;
 
   private:
     struct State;

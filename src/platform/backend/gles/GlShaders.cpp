@@ -11,47 +11,52 @@ namespace {
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance (MeshInstance), or constant for bent meshes, which are in world space already.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aShade;  // hatching, inflate, unlit
 uniform mat4 uViewProjection;
-uniform float uInflate;
-uniform float uUnlit;
 uniform vec3 uLightDirection;
 out float vLight;
 out vec3 vLocal;
+flat out vec4 vColor;
+flat out float vMarks;
 void main() {
-    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uInflate;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    world.xyz += n * aShade.y;
     // Lit per vertex: the meshes are small and flat-sided, and a software rasteriser pays
     // for every instruction of the fragment shader.
     float diffuse = max(dot(n, uLightDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vLight = mix(0.38 + 0.22 * sky + 0.62 * diffuse, 1.0, uUnlit);
+    vLight = mix(0.38 + 0.22 * sky + 0.62 * diffuse, 1.0, aShade.z);
     vLocal = aPosition;
+    vColor = aColor;
+    vMarks = aShade.x;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Built once per pattern (PATTERN 0 plain, 1 stripes, 2 hatching as dark as uMarks): a branch
-// on a uniform costs a software rasteriser both sides.
+// Built once per pattern (PATTERN 0 plain, 1 stripes, 2 hatching as dark as vMarks): a branch
+// costs a software rasteriser both sides.
 const char* kMeshFragment = R"(
 precision mediump float;
 in float vLight;
 in vec3 vLocal;
-uniform vec4 uColor;
-uniform float uMarks;
+flat in vec4 vColor;
+flat in float vMarks;
 out vec4 fragColor;
 void main() {
-    vec3 base = uColor.rgb;
+    vec3 base = vColor.rgb;
 #if PATTERN == 1
     float bar = step(0.5, fract(vLocal.x * 9.0));
     base *= mix(0.55, 1.25, bar);
 #elif PATTERN == 2
     float mark = 1.0 - smoothstep(0.08, 0.16, abs(fract((vLocal.x + vLocal.z) * 5.0) - 0.5));
-    base *= 1.0 - 0.55 * uMarks * mark;
+    base *= 1.0 - 0.55 * vMarks * mark;
 #endif
-    fragColor = vec4(base * vLight, uColor.a);
+    fragColor = vec4(base * vLight, vColor.a);
 }
 )";
 
@@ -183,19 +188,13 @@ GLuint Link(const char* vertex, const char* fragment) {
 }  // namespace
 
 bool GlShaders::Compile() {
-    for (int pattern = 0; pattern < kPatterns; ++pattern) {
+    for (int pattern = 0; pattern < kSurfaces; ++pattern) {
         const std::string fragment =
             "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + kMeshFragment;
         MeshProgram& m = mesh[pattern];
         m.program = Link(kMeshVertex, fragment.c_str());
         if (!m.program) return false;
-        m.uModel = glGetUniformLocation(m.program, "uModel");
-        m.uNormalMatrix = glGetUniformLocation(m.program, "uNormalMatrix");
         m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
-        m.uInflate = glGetUniformLocation(m.program, "uInflate");
-        m.uColor = glGetUniformLocation(m.program, "uColor");
-        m.uMarks = glGetUniformLocation(m.program, "uMarks");
-        m.uUnlit = glGetUniformLocation(m.program, "uUnlit");
         m.uLight = glGetUniformLocation(m.program, "uLightDirection");
     }
     particle.program = Link(kParticleVertex, kParticleFragment);
@@ -206,7 +205,8 @@ bool GlShaders::Compile() {
         UiProgram& u = ui[kind];
         // The flat shader keeps plain inputs, which the rasteriser's fast path expects.
         const std::string vertex = std::string("#version 300 es\n#define FLAT ") +
-                                   (kind == kUiFlat ? "" : "flat") + "\n" + kUiVertex;
+                                   (kind == static_cast<int>(UiKind::Flat) ? "" : "flat") + "\n" +
+                                   kUiVertex;
         u.program = Link(vertex.c_str(), uiFragments[kind]);
         if (!u.program) return false;
         u.uScreen = glGetUniformLocation(u.program, "uScreen");

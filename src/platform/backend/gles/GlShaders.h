@@ -7,23 +7,22 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/draw/DrawList.h"
+
 namespace gf::gl {
 
 class GlShaders {
   public:
-    static constexpr int kPatterns = 3;
-
+    // By Surface; what differs between the instances of a batch comes in per instance.
     struct MeshProgram {
         GLuint program = 0;
-        GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uInflate = -1, uColor = -1,
-              uMarks = -1, uUnlit = -1, uLight = -1;
+        GLint uViewProjection = -1, uLight = -1;
     };
     struct ParticleProgram {
         GLuint program = 0;
         GLint uViewProjection = -1;
     };
-    // The UI's programs by the kind of piece they draw.
-    enum UiKind { kUiFlat, kUiShape, kUiText, kUiKinds };
+    // By UiKind.
     struct UiProgram {
         GLuint program = 0;
         GLint uScreen = -1, uFont = -1;
@@ -32,7 +31,7 @@ class GlShaders {
     // Needs a current context; false (with an error line) when a program does not build.
     bool Compile();
 
-    MeshProgram mesh[kPatterns];
+    MeshProgram mesh[kSurfaces];
     ParticleProgram particle;
     UiProgram ui[kUiKinds];
 };

@@ -1,53 +1,57 @@
 #include "platform/backend/gles/MeshPass.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstddef>
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
-#include "platform/draw/SoftMesh.h"
-#include "platform/looks.h"
-#include "platform/softbody.h"
 
 namespace gf::gl {
 
 namespace {
 
-Matrix4 Transposed(const Matrix4& m) {
-    Matrix4 t;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) t.at(r, c) = m.at(c, r);
-    return t;
+// Attribute locations, as the mesh program declares them.
+enum : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kModel = 2,         // 2..5, a column each
+    kNormalMatrix = 6,  // 6..8
+    kColor = 9,
+    kShade = 10,  // marks, inflate, unlit
+};
+
+void* At(std::size_t offset) {
+    return reinterpret_cast<void*>(offset);
 }
 
-// The lattice a soft body's mesh is fitted to: the skinner's rest vertices, else its actor's.
-const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
-    if (auto* skinner = r.GetComponent<SoftbodySkinner>();
-        skinner && !skinner->restVertices.empty())
-        return &skinner->restVertices;
-    if (auto* actor = r.GetComponent<SoftbodyActor>(); actor && !actor->restPositions.empty())
-        return &actor->restPositions;
-    return nullptr;
-}
-
-void VertexLayout() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(sizeof(Vector3)));
+void MeshLayout() {
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          At(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          At(offsetof(MeshVertex, normal)));
 }
 
 }  // namespace
 
 void MeshPass::Init() {
-    glGenVertexArrays(1, &streamed_.vao);
-    glGenBuffers(1, &streamed_.vbo);
-    glGenBuffers(1, &streamed_.ibo);
-    glBindVertexArray(streamed_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, streamed_.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamed_.ibo);
-    VertexLayout();
+    glGenBuffers(1, &instances_);
+    glGenVertexArrays(1, &bent_.vao);
+    glGenBuffers(1, &bent_.vbo);
+    glGenBuffers(1, &bent_.ibo);
+    glBindVertexArray(bent_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, bent_.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bent_.ibo);
+    const GLsizei stride = sizeof(BentVertex);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          At(offsetof(BentVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, normal)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, color)));
+    glEnableVertexAttribArray(kShade);
+    glVertexAttribPointer(kShade, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, marks)));
     glBindVertexArray(0);
 }
 
@@ -55,7 +59,6 @@ MeshPass::GpuMesh& MeshPass::Upload(const MeshData& mesh) {
     auto it = meshes_.find(&mesh);
     if (it != meshes_.end()) return it->second;
     GpuMesh g;
-    g.data = &mesh;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -68,161 +71,94 @@ MeshPass::GpuMesh& MeshPass::Upload(const MeshData& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    VertexLayout();
+    MeshLayout();
+    for (GLuint a = kModel; a <= kShade; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return meshes_.emplace(&mesh, g).first->second;
 }
 
-void MeshPass::UseProgram(int pattern, const Matrix4& model, const Matrix4& normalMatrix,
-                          float inflate) {
-    const GlShaders::MeshProgram& program = shaders_.mesh[pattern];
-    if (currentProgram_ != pattern) {
-        glUseProgram(program.program);
-        currentProgram_ = pattern;
-    }
-    if (programDraw_[pattern] != drawCount_) {
-        glUniformMatrix4fv(program.uModel, 1, GL_FALSE, model.m);
-        glUniformMatrix4fv(program.uNormalMatrix, 1, GL_FALSE, normalMatrix.m);
-        glUniform1f(program.uInflate, inflate);
-        programDraw_[pattern] = drawCount_;
-    }
+void MeshPass::PointInstances(std::uint32_t first) {
+    // GLES 3 has no base instance: the pointers themselves start at the batch.
+    const GLsizei stride = sizeof(MeshInstance);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              At(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              At(base + offsetof(MeshInstance, normal) + c * 3 * sizeof(float)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          At(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kShade, 3, GL_FLOAT, GL_FALSE, stride,
+                          At(base + offsetof(MeshInstance, marks)));
 }
 
-void MeshPass::DrawMesh(GpuMesh& gpu, const Matrix4& model,
-                        const std::vector<MaterialRef>& materials, float inflate,
-                        const Color* flat) {
-    const Matrix4 normalMatrix = Transposed(model.Inverse());
-    ++drawCount_;
-    glBindVertexArray(gpu.vao);
-    for (std::size_t i = 0; i < gpu.data->submeshes.size(); ++i) {
-        const Submesh& sub = gpu.data->submeshes[i];
-        if (sub.count == 0) continue;
-        const Material* m = i < materials.size() ? materials[i].get() : nullptr;
-        if (m && m->shading == Shading::Outline) continue;  // a hull, not a surface
-        Color c = Color::White();
-        int pattern = 0;
-        float marks = 0;
-        if (flat) {
-            c = *flat;
-        } else if (m) {
-            c = m->color();
-            if (m->shading == Shading::Striped) pattern = 1;
-            if (m->shading == Shading::Hatched) {
-                marks = std::clamp(m->GetFloat(Material::kBlend), 0.0f, 1.0f);
-                c = Lerp(c, m->GetColor(Material::kBlendColor), marks);
-                // No hatching yet: the plain shader draws it for less.
-                pattern = marks < 0.01f ? 0 : 2;
-            }
-        }
-        // Blending reads back every pixel it covers: opaque surfaces go without it.
-        blend_.Set(c.a < 1.0f);
-        UseProgram(pattern, model, normalMatrix, inflate);
-        const GlShaders::MeshProgram& program = shaders_.mesh[pattern];
-        glUniform4f(program.uColor, c.r, c.g, c.b, c.a);
-        glUniform1f(program.uMarks, marks);
-        glUniform1f(program.uUnlit, flat ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.first) * 4));
-    }
-}
-
-void MeshPass::Draw(RenderRegistry& registry, const Looks& looks, const Matrix4& viewProjection,
-                    Vector3 eye) {
-    const Vector3 light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
-    for (int pattern = 0; pattern < GlShaders::kPatterns; ++pattern) {
-        const GlShaders::MeshProgram& program = shaders_.mesh[pattern];
+int MeshPass::Draw(const DrawList& list) {
+    if (list.meshes.empty()) return 0;
+    for (const GlShaders::MeshProgram& program : shaders_.mesh) {
         glUseProgram(program.program);
-        glUniformMatrix4fv(program.uViewProjection, 1, GL_FALSE, viewProjection.m);
-        glUniform3f(program.uLight, light.x, light.y, light.z);
-        programDraw_[pattern] = 0;
+        glUniformMatrix4fv(program.uViewProjection, 1, GL_FALSE, list.viewProjection.m);
+        glUniform3f(program.uLight, list.light.x, list.light.y, list.light.z);
     }
-    currentProgram_ = GlShaders::kPatterns - 1;
-    drawCount_ = 0;
-
-    queue_.clear();
-    for (Renderer* renderer : registry.renderers()) {
-        if (!renderer->isActiveAndEnabled() || renderer->gameObject().IsMarkedForDestruction())
-            continue;
-        const std::string& meshName = renderer->meshName();
-        if (meshName.empty()) continue;
-        const SkinnedMeshRenderer* skinned = renderer->AsSkinned();
-        const MeshData& mesh = looks.Mesh(meshName);
-        Matrix4 model = renderer->transform().LocalToWorld();
-        const auto& materials = renderer->sharedMaterials();
-
-        GpuMesh* gpu = &Upload(mesh);
-        if (skinned) {
-            if (const auto* lattice = RestLattice(*skinned)) {
-                const Matrix4 local = model;
-                model = model * SoftMesh::Fit(mesh, *lattice);
-                // A wobbling body: its skinner has handed over where the lattice is now.
-                if (!skinned->deformedVertices.empty() &&
-                    SoftMesh::Bend(mesh, model, local, *lattice, skinned->deformedVertices,
-                                   scratch_)) {
-                    streamed_.data = &mesh;
-                    glBindVertexArray(streamed_.vao);
-                    glBindBuffer(GL_ARRAY_BUFFER, streamed_.vbo);
-                    glBufferData(GL_ARRAY_BUFFER,
-                                 static_cast<GLsizeiptr>(scratch_.size() * sizeof(MeshVertex)),
-                                 scratch_.data(), GL_STREAM_DRAW);
-                    glBufferData(
-                        GL_ELEMENT_ARRAY_BUFFER,
-                        static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                        mesh.indices.data(), GL_STREAM_DRAW);
-                    model = Matrix4{};
-                    gpu = &streamed_;
-                }
-            }
-        }
-
-        // The hull: an outline material, or an Outline component.
-        Color outlineColor{};
-        float outlineWidth = 0;
-        for (const MaterialRef& m : materials) {
-            if (!m || m->shading != Shading::Outline) continue;
-            outlineWidth = m->GetFloat(Material::kOutlineWidth);
-            outlineColor = m->HasColor(Material::kOutlineColor)
-                               ? m->GetColor(Material::kOutlineColor)
-                               : m->color();
-            break;
-        }
-        if (auto* o = renderer->gameObject().GetComponentInParent<Outline>();
-            o && o->isActiveAndEnabled()) {
-            outlineWidth = std::max(outlineWidth, o->width);
-            outlineColor = o->color;
-        }
-        if (gpu == &streamed_) {
-            // The streamed buffer holds one mesh at a time: a bent mesh is drawn at once.
-            if (outlineWidth > 0.01f) {
-                glDepthMask(GL_FALSE);
-                DrawMesh(*gpu, model, materials, outlineWidth * 0.012f, &outlineColor);
-                glDepthMask(GL_TRUE);
-            }
-            DrawMesh(*gpu, model, materials, 0, nullptr);
-            continue;
-        }
-        Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-        float reach = std::max(
-            {std::fabs(model.at(0, 0)), std::fabs(model.at(1, 1)), std::fabs(model.at(2, 2))});
-        queue_.push_back({gpu, model, &materials, outlineColor, outlineWidth,
-                          (at - eye).Length() + reach * 0.7f});
+    int current = kSurfaces - 1;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.instances.size() * sizeof(MeshInstance)),
+                 list.instances.data(), GL_STREAM_DRAW);
+    if (!list.bentIndices.empty()) {
+        glBindVertexArray(bent_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, bent_.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.bentVertices.size() * sizeof(BentVertex)),
+                     list.bentVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.bentIndices.size() * sizeof(std::uint32_t)),
+                     list.bentIndices.data(), GL_STREAM_DRAW);
     }
-    // Near to far by each object's far side, so the depth test turns away what lies under
-    // the nearer objects (a wide floor goes last) before it is shaded: software rasterisers
-    // pay for every covered pixel.
-    std::stable_sort(queue_.begin(), queue_.end(),
-                     [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-    for (const Queued& d : queue_)
-        if (d.outlineWidth <= 0.01f) DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
-    // Hulls behind their meshes: drawn without writing depth, then the mesh on top.
-    for (const Queued& d : queue_) {
-        if (d.outlineWidth <= 0.01f) continue;
-        glDepthMask(GL_FALSE);
-        DrawMesh(*d.gpu, d.model, *d.materials, d.outlineWidth * 0.012f, &d.outlineColor);
-        glDepthMask(GL_TRUE);
-        DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
+    int calls = 0;
+    bool depthWrite = true;
+    for (const MeshDraw& d : list.meshes) {
+        const int surface = static_cast<int>(d.surface);
+        if (surface != current) {
+            glUseProgram(shaders_.mesh[surface].program);
+            current = surface;
+        }
+        blend_.Set(d.blend);
+        if (d.depthWrite != depthWrite) {
+            glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+            depthWrite = d.depthWrite;
+        }
+        if (d.mesh) {
+            if (d.submesh >= d.mesh->submeshes.size()) continue;
+            const Submesh& sub = d.mesh->submeshes[d.submesh];
+            glBindVertexArray(Upload(*d.mesh).vao);
+            PointInstances(d.first);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
+                                    At(static_cast<std::size_t>(sub.first) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(d.count));
+        } else {
+            glBindVertexArray(bent_.vao);
+            // Already in world space: the placement attributes, not read from a buffer here,
+            // hold the identity.
+            glVertexAttrib4f(kModel + 0, 1, 0, 0, 0);
+            glVertexAttrib4f(kModel + 1, 0, 1, 0, 0);
+            glVertexAttrib4f(kModel + 2, 0, 0, 1, 0);
+            glVertexAttrib4f(kModel + 3, 0, 0, 0, 1);
+            glVertexAttrib3f(kNormalMatrix + 0, 1, 0, 0);
+            glVertexAttrib3f(kNormalMatrix + 1, 0, 1, 0);
+            glVertexAttrib3f(kNormalMatrix + 2, 0, 0, 1);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                           At(static_cast<std::size_t>(d.first) * sizeof(std::uint32_t)));
+        }
+        ++calls;
     }
+    if (!depthWrite) glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    return calls;
 }
 
 }  // namespace gf::gl

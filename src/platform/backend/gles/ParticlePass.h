@@ -1,21 +1,10 @@
-// The renderer's particle pass: every playing effect in the world (those under a canvas are the
-// UI's), as camera-facing quads in one draw, blended over the meshes without writing depth.
+// The renderer's particle pass: the draw list's particles in the world, as quads in one call,
+// blended over the meshes without writing depth.
 #pragma once
 
 #include <GLES3/gl3.h>
 
-#include <vector>
-
-#include "platform/draw/ParticleLook.h"
-#include "platform/math.h"
-
-namespace gf {
-class RenderRegistry;
-}
-
-namespace gf {
-class Looks;
-}  // namespace gf
+#include "platform/draw/DrawList.h"
 
 namespace gf::gl {
 
@@ -28,15 +17,13 @@ class ParticlePass {
 
     // Needs a current context: makes the buffer the quads are streamed through.
     void Init();
-    void Draw(RenderRegistry& registry, const Looks& looks, const Matrix4& view,
-              const Matrix4& viewProjection);
+    // The calls it made.
+    int Draw(const DrawList& list);
 
   private:
     const GlShaders& shaders_;
     BlendSwitch& blend_;
     GLuint vao_ = 0, vbo_ = 0;
-    std::vector<float> vertices_;  // position, corner, colour: 9 floats a vertex
-    std::vector<Particle> live_;
 };
 
 }  // namespace gf::gl
