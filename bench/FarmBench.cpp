@@ -12,14 +12,14 @@
 
 #include "BenchDataFolder.h"
 #include "QuietLog.h"
+#include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
-#include "content/SceneBuilder.h"
-#include "content/SceneTargets.h"
-#include "content/ScriptPlayer.h"
 #include "crops/ItemObject.h"
 #include "platform/application.h"
 #include "platform/log.h"
+#include "script/PlayScript.h"
+#include "script/SceneTargets.h"
+#include "script/ScriptPlayer.h"
 
 namespace gf {
 namespace {

@@ -15,11 +15,8 @@
 #include "BenchDataFolder.h"
 #include "DrawCalls.h"
 #include "QuietLog.h"
+#include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
-#include "content/SceneBuilder.h"
-#include "content/SceneTargets.h"
-#include "content/ScriptPlayer.h"
 #include "look/GameLooks.h"
 #include "platform/backend/egl/OffscreenContext.h"
 #include "platform/backend/gles/GlRenderer.h"
@@ -27,6 +24,9 @@
 #include "platform/draw/DrawListBuilder.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "script/PlayScript.h"
+#include "script/SceneTargets.h"
+#include "script/ScriptPlayer.h"
 
 namespace gf {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "content/SceneBuilder.h"
-#include "content/SceneTargets.h"
-#include "content/ScriptPlayer.h"
+#include "assembly/SceneBuilder.h"
 #include "core/SaveLoadController.h"
+#include "script/SceneTargets.h"
+#include "script/ScriptPlayer.h"
 
 namespace gf {
 

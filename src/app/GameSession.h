@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "app/FrameHooks.h"
+#include "assembly/GameScene.h"
 #include "content/GameContent.h"
-#include "content/GameScene.h"
-#include "content/PlayScript.h"
 #include "platform/engine.h"
+#include "script/PlayScript.h"
 
 namespace gf {
 

@@ -6,8 +6,8 @@
 
 #include "app/HeadlessScreenshot.h"
 #include "app/UiDump.h"
-#include "content/StateHash.h"
 #include "platform/ui.h"
+#include "script/StateHash.h"
 
 namespace gf {
 

@@ -11,8 +11,8 @@
 #include "app/WindowRunner.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
-#include "content/PlayScript.h"
 #include "platform/application.h"
+#include "script/PlayScript.h"
 
 using gf::Refuse;
 

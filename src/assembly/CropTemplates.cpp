@@ -1,0 +1,121 @@
+#include "assembly/CropTemplates.h"
+
+#include "content/ComponentSettings.h"
+#include "crops/ItemObject.h"
+#include "crops/ItemSoftbody.h"
+#include "crops/Meat.h"
+#include "crops/MeatSquare.h"
+#include "crops/Patty.h"
+#include "crops/Ribs.h"
+#include "crops/Sausage.h"
+#include "crops/Steak.h"
+#include "crops/Stick.h"
+#include "crops/TBone.h"
+#include "hud/GrowthLabel.h"
+#include "look/Surfaces.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+namespace {
+
+ItemObject* AddKind(GameObject& root, const std::string& name) {
+    if (name == "Meat") return root.AddComponent<Meat>();
+    if (name == "MeatSquare") return root.AddComponent<MeatSquare>();
+    if (name == "Patty") return root.AddComponent<Patty>();
+    if (name == "Ribs") return root.AddComponent<Ribs>();
+    if (name == "Sausage") return root.AddComponent<Sausage>();
+    if (name == "Steak") return root.AddComponent<Steak>();
+    if (name == "Stick") return root.AddComponent<Stick>();
+    return root.AddComponent<TBone>();  // the reader lets only the eight kinds through
+}
+
+// The cut's body in metres: it covers its footprint less a margin, and is thin like meat.
+Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
+    float margin = 0.18f * grid.cellSize;
+    float width = static_cast<float>(crop.size.Column) * grid.cellSize - margin;
+    float depth = static_cast<float>(crop.size.Row) * grid.cellSize - margin;
+    float height = crop.look.mesh == "cube" ? 0.45f * grid.cellSize : 0.22f * grid.cellSize;
+    return {width, height, depth};
+}
+
+}  // namespace
+
+TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
+                             const ComponentSettings& s) {
+    return MakeTemplate(crop.name, [crop, grid, s](GameObject& root) {
+        ItemObject* item = AddKind(root, crop.name);
+        item->_bonusMultiplier = crop.bonusMultiplier;
+        item->_outlineAnimationDuration = s.Float("outlineAnimationDuration");
+        item->_outlineMin = s.Float("outlineMin");
+        item->_outlineMax = s.Float("outlineMax");
+        item->_outlineColor = crop.look.outline;
+        item->_harvestAnimationDuration = s.Float("harvestAnimationDuration");
+
+        GameObject* mesh = CreateGameObject("Mesh", &root.transform());
+        // The crop stands on the first cell of its footprint, which runs on along the rows and
+        // columns: the body sits over the middle of all of it.
+        mesh->transform().SetLocalPosition(
+            {static_cast<float>(crop.size.Column - 1) * 0.5f * grid.cellSize, 0,
+             static_cast<float>(crop.size.Row - 1) * 0.5f * grid.cellSize});
+        auto* renderer = mesh->AddComponent<SkinnedMeshRenderer>();
+        renderer->mesh = crop.look.mesh;
+        // 0 the cooking top, 1 the sides, 2 the fat and bone, 3 the ready outline.
+        renderer->SetSharedMaterials(
+            Surfaces::Cut(crop.look.raw, crop.look.cooked, crop.look.outline));
+
+        Vector3 body = BodySize(crop, grid);
+        auto* actor = mesh->AddComponent<SoftbodyActor>();
+        int nx = std::max(2, crop.size.Column * 2), nz = std::max(2, crop.size.Row * 2);
+        actor->restPositions = SoftbodyActor::BoxLattice(body, nx, 2, nz, {0, body.y * 0.5f, 0});
+        actor->particleRadius = std::min(body.y * 0.5f, 0.12f);
+        auto* skinner = mesh->AddComponent<SoftbodySkinner>();
+        skinner->restVertices = actor->restPositions;
+        // A crop rests until it is dropped in: one brought back from the save is never dropped,
+        // and would otherwise stay in the solver for the whole session.
+        actor->SetEnabled(false);
+        skinner->SetEnabled(false);
+        auto* soft = mesh->AddComponent<ItemSoftbody>();
+        soft->_initialHeight = s.Float("dropHeight");
+        soft->_sleepingDelay = s.Float("sleepingDelay");
+        soft->_rotationAxis = crop.size.Row > crop.size.Column ? RotationAxis::X : RotationAxis::Z;
+
+        auto* ring = root.AddComponent<Outline>();
+        ring->color = crop.look.outline;
+        ring->width = 0;
+        item->_outline = ring;
+        item->_meshHolder = mesh;
+
+        GameObject* label = CreateGameObject("EarningText", &root.transform());
+        label->transform().SetLocalPosition({0, 0.8f, 0});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 40;
+        text->color = Color{1, 1, 1, 0};
+        // A dark rim, so white or gold reads over the grill, the grass and the coins alike.
+        text->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
+        item->_earningText = text;
+
+        // How long it has left, then READY while it is ripe; it goes with the mesh at harvest.
+        GameObject* growth = CreateGameObject("GrowthLabel", &mesh->transform());
+        growth->transform().SetLocalPosition({0, 0.75f, 0});
+        auto* left = growth->AddComponent<Text>();
+        left->fontSize = 22;
+        left->outline = Color{0.16f, 0.09f, 0.05f, 0.9f};
+        auto* shows = growth->AddComponent<GrowthLabel>();
+        shows->crop = item;
+        shows->label = left;
+        shows->cellWidth = grid.cellSize;
+    });
+}
+
+std::vector<TemplateRef> MakeCropTemplates(const GameContent& content) {
+    ComponentSettings settings(content, "ItemObject");
+    std::vector<TemplateRef> out;
+    for (const auto& crop : content.crops)
+        out.push_back(MakeCropTemplate(crop, content.grid, settings));
+    return out;
+}
+
+}  // namespace gf

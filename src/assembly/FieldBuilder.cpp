@@ -1,0 +1,246 @@
+#include "assembly/FieldBuilder.h"
+
+#include <memory>
+
+#include "assembly/Widgets.h"
+#include "content/ComponentSettings.h"
+#include "core/GameController.h"
+#include "core/GameData.h"
+#include "core/PriceText.h"
+#include "crops/Harvester.h"
+#include "crops/ItemController.h"
+#include "feedback/RefusalFeedback.h"
+#include "flow/Farm.h"
+#include "flow/LevelObject.h"
+#include "grid/ItemHolder.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
+#include "grid/UnlockButton.h"
+#include "hud/DimmedLook.h"
+#include "hud/FieldLens.h"
+#include "hud/TimedHint.h"
+#include "hud/WorldAnchor.h"
+#include "look/Surfaces.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+
+namespace gf {
+
+namespace {
+
+Vector3 PlotCentre(const GridContent& grid, const PlotContent& plot) {
+    Vector3 sum{};
+    for (Coord c : plot.cells) sum = sum + CellPosition(grid, c);
+    return sum * (1.0f / static_cast<float>(plot.cells.size()));
+}
+
+// The effects every cell carries: the bonus glow with its sparkles, and the smoke of a
+// growing crop.
+void AddCellEffects(GameObject& cell, MapCell& mapCell) {
+    GameObject* glow = CreateGameObject("BonusGlow", &cell.transform());
+    auto* parent = glow->AddComponent<ParticleSystem>();
+    parent->effect = "BonusGlow";
+    parent->loop = true;
+    parent->startColor = Color{1, 0.85f, 0.2f, 0.6f};  // a halo, not paint
+    GameObject* sparkle = CreateGameObject("BonusSparkle", &glow->transform());
+    auto* child = sparkle->AddComponent<ParticleSystem>();
+    child->effect = "BonusSparkle";
+    child->loop = true;
+    child->startColor = Color{1, 0.95f, 0.6f, 1};
+    GameObject* smoke = CreateGameObject("Smoke", &cell.transform());
+    auto* smokeEffect = smoke->AddComponent<ParticleSystem>();
+    smokeEffect->effect = "Smoke";
+    smokeEffect->loop = true;
+    smokeEffect->startColor = Color{0.8f, 0.8f, 0.8f, 0.5f};
+    mapCell._bonusParticleParent = parent;
+    mapCell._bonusParticleChild = child;
+    mapCell._smokeParticle = smokeEffect;
+}
+
+}  // namespace
+
+Vector3 CellPosition(const GridContent& grid, Coord coord) {
+    float s = grid.cellSize;
+    return {(static_cast<float>(coord.Column) - static_cast<float>(grid.columns - 1) * 0.5f) * s, 0,
+            (static_cast<float>(coord.Row) - static_cast<float>(grid.rows - 1) * 0.5f) * s};
+}
+
+FieldFraming FrameField(const GridContent& grid) {
+    float depth = static_cast<float>(grid.rows) * grid.cellSize,
+          width = static_cast<float>(grid.columns) * grid.cellSize;
+    float span = std::max(width * 1.9f, depth * 1.1f);
+    FieldFraming frame;
+    frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
+    frame.close = {0, span * 0.7f, -span * 0.55f};
+    return frame;
+}
+
+void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
+    min = {-halfWidth, 0, -halfDepth};
+    max = {halfWidth, 0.5f, halfDepth};
+}
+
+namespace {
+
+// The views are the scene's, made once; a farm of another size moves them over itself, and
+// the main camera's lens frames the new field.
+void FrameViews(const GameScene& game, const GridContent& grid) {
+    const FieldFraming frame = FrameField(grid);
+    if (FieldLens* lens = game.lens.get()) {
+        Vector3 min, max;
+        FieldBox(grid, min, max);
+        lens->SetField(min, max, frame.overview, frame.overviewAngles);
+    }
+    if (GameObject* view = game.fieldView.get()) {
+        view->transform().SetPosition(frame.overview);
+        view->transform().SetEulerAngles(frame.overviewAngles);
+    }
+    if (GameObject* view = game.closeView.get()) {
+        view->transform().SetPosition(frame.close);
+        view->transform().SetEulerAngles(frame.closeAngles);
+    }
+}
+
+// The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
+void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
+    auto* farm = root.AddComponent<Farm>();
+    farm->_map = &map;
+    farm->_itemController = game.catalogue;
+    farm->_finishTimeText = game.finishTime;
+    farm->cropNames = level.crops;
+    farm->starSeconds = level.starSeconds;
+    farm->endless = level.endless;
+}
+
+}  // namespace
+
+TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game) {
+    auto shared = std::make_shared<const GameContent>(content);
+    return MakeTemplate(level.levelName, [shared, level, cropTemplates, game](GameObject& root) {
+        const GameContent& c = *shared;
+        const GridContent& grid = level.grid;
+        ComponentSettings cellSettings(c, "MapCell");
+        root.AddComponent<LevelObject>();
+
+        GameObject* field = CreateGameObject("Field", &root.transform());
+        auto* map = field->AddComponent<Map>();
+        // The top-up speaks: "a little help: +$5" under the counter for a moment.
+        map->onTopUp.AddListener([game](std::int32_t amount) {
+            if (!game || !game->topUpHint) return;
+            if (auto* hint = game->topUpHint->GetComponent<TimedHint>())
+                hint->Show("a little help: +" + PriceText::GetText(amount));
+        });
+        map->prices = grid.prices;
+        map->_itemController = game->catalogue;
+        map->_harvester = game->harvester;
+        game->map = map;
+        FrameViews(*game, grid);
+        AddFarm(root, level, *map, *game);
+
+        // The crops drop onto this: the soft bodies know the field by its layer.
+        float width = static_cast<float>(grid.columns) * grid.cellSize,
+              depth = static_cast<float>(grid.rows) * grid.cellSize;
+        GameObject* ground = CreateGameObject("Ground", &field->transform());
+        ground->layer = LayerMask::NameToLayer("Ground");
+        auto* groundBox = ground->AddComponent<SoftbodyCollider>();
+        groundBox->center = {0, -0.25f, 0};
+        groundBox->size = {width + 0.6f, 0.5f, depth + 0.6f};
+        auto* groundMesh = ground->AddComponent<MeshRenderer>();
+        groundMesh->mesh = "Ground";
+        ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
+        groundMesh->SetSharedMaterials({MakeMaterial("Earth", Color{0.36f, 0.24f, 0.15f, 1})});
+
+        GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
+        auto* itemHolder = holder->AddComponent<ItemHolder>();
+        itemHolder->_map = map;
+        itemHolder->_itemObjectTemplates = cropTemplates;
+        map->_itemHolder = &holder->transform();
+
+        // Shared surfaces: each cell asks for its own copies when it first changes one.
+        auto frame = MakeMaterial("CellFrame", Color{0.45f, 0.3f, 0.2f, 1});
+        auto side = MakeMaterial("CellSide", Color{0.4f, 0.27f, 0.17f, 1});
+        auto grill = Surfaces::Grill(cellSettings.ColorValue("unlockedColor"));
+        auto locked = MakeMaterial("Locked", cellSettings.ColorValue("lockedColor"));
+        TemplateRef bonusBurst = MakeParticleTemplate("BonusBurst", 1.2f, "BonusBurst");
+
+        GameObject* tags = CreateGameObject("PlotTags", &root.transform());
+        tags->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+        tags->AddComponent<Canvas>()->sortingOrder = -1;
+
+        for (std::size_t p = 0; p < grid.plots.size(); ++p) {
+            const PlotContent& plotContent = grid.plots[p];
+            GameObject* plot = CreateGameObject(plotContent.name, &field->transform());
+            // The plot stands at its cells' centre, so its purchase confetti bursts over it.
+            plot->transform().SetPosition(PlotCentre(grid, plotContent));
+            auto* group = plot->AddComponent<MapCellGroup>();
+            group->_isInitiallyLocked = plotContent.initiallyLocked;
+            map->_cellGroups.emplace_back(group);
+
+            // The price tag: a buy button that rides on the plot's centre. The point it rides on
+            // stays active while the button is hidden, so a button shown mid-frame is already
+            // over its plot.
+            GameObject* tag = MakeRect("Tag " + plotContent.name, tags->transform(),
+                                       RectLayout{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+            auto* anchor = tag->AddComponent<WorldAnchor>();
+            anchor->worldPoint = PlotCentre(grid, plotContent);
+            anchor->worldWidth = 2.6f * grid.cellSize;
+            Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
+                                     RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
+                                     Color{0.3f, 0.75f, 0.3f, 1});
+            Text* price = MakeText("Price", buy->transform(), RectLayout::Fill(), "", 30);
+            auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
+            unlock->button = buy;
+            unlock->buttonImage = buy->GetComponent<Image>();
+            unlock->enabled = "ButtonGreen";
+            unlock->disabled = "ButtonGrey";
+            unlock->disabledColor = Color{0.6f, 0.6f, 0.6f, 1};
+            // Drawn out of use while the money does not reach the price; a tap then is
+            // answered with a shake, a "no" and a light buzz.
+            auto* affordable = buy->gameObject().AddComponent<UnlockWhenAffordable>();
+            affordable->enabledColor = buy->GetComponent<Image>()->color;
+            Ref<MapCellGroup> plotRef = group;
+            affordable->affordable = [plotRef, controller = game->game] {
+                GameController* gc = controller.get();
+                return plotRef && gc && gc->GetGameData() &&
+                       gc->GetGameData()->money >= plotRef->_unlockPrice;
+            };
+            auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
+            buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
+                if (refusal) refusal->Play();
+            });
+            group->_unlockButton = buy;
+            group->_priceText = price;
+            buy->gameObject().SetActive(false);
+
+            for (Coord coord : plotContent.cells) {
+                GameObject* cell = CreateGameObject(
+                    "Cell " + std::to_string(coord.Row) + "," + std::to_string(coord.Column),
+                    &plot->transform());
+                cell->transform().SetPosition(CellPosition(grid, coord));
+                auto* mapCell = cell->AddComponent<MapCell>();
+                mapCell->_coord = coord;
+                mapCell->_lockedMaterial = locked;
+                mapCell->_bonusParticleObject = bonusBurst;
+                mapCell->_errorAnimationDuration = cellSettings.Float("errorAnimationDuration");
+                auto* mesh = cell->AddComponent<MeshRenderer>();
+                mesh->mesh = "Cell";
+                mesh->SetSharedMaterials({frame, side, grill});
+                mapCell->_cellMesh = mesh;
+                float inner = grid.cellSize - grid.cellGap;
+                cell->transform().SetLocalScale({inner, 1, inner});
+                auto* box = cell->AddComponent<BoxCollider>();
+                box->center = {0, -0.05f, 0};
+                box->size = {1, 0.1f, 1};
+                AddCellEffects(*cell, *mapCell);
+            }
+        }
+    });
+}
+
+}  // namespace gf

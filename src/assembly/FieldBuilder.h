@@ -1,0 +1,37 @@
+// The level templates: each level holds the field — the ground, the plots with their cells,
+// the crop restorer and the plots' price tags — laid out from the content's grid.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "assembly/GameScene.h"
+#include "content/GameContent.h"
+#include "platform/engine.h"
+
+namespace gf {
+
+// Where cell (row, column) sits in the world: row 0 nearest the camera, the field centred
+// on the origin.
+Vector3 CellPosition(const GridContent& grid, Coord coord);
+
+// Where the two views of a field stand: the overview the game plays in and the closer one.
+struct FieldFraming {
+    Vector3 overview;
+    Vector3 overviewAngles{52, 0, 0};
+    Vector3 close;
+    Vector3 closeAngles{58, 0, 0};
+};
+FieldFraming FrameField(const GridContent& grid);
+// The box the field takes in the world, with its rim and a crop's height: what the main
+// camera frames into the free part of the screen.
+void FieldBox(const GridContent& grid, Vector3& min, Vector3& max);
+
+// Builds the level's farm: its field, and the views moved to frame it.
+// The field works with the game's catalogue and harvest tool, which `game` holds by the time
+// a level is built; the field's map goes into `game` for whoever plays it.
+TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& content,
+                              const std::vector<TemplateRef>& cropTemplates,
+                              std::shared_ptr<GameScene> game);
+
+}  // namespace gf

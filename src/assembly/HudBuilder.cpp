@@ -1,0 +1,487 @@
+#include "assembly/HudBuilder.h"
+
+#include "assembly/OrientedLayout.h"
+#include "assembly/Widgets.h"
+#include "content/ComponentSettings.h"
+#include "core/GameController.h"
+#include "core/GameData.h"
+#include "core/PriceText.h"
+#include "crops/Harvester.h"
+#include "crops/Item.h"
+#include "crops/ItemController.h"
+#include "crops/MoneyParticleController.h"
+#include "feedback/HapticFeedbackController.h"
+#include "feedback/InputController.h"
+#include "feedback/RefusalFeedback.h"
+#include "flow/Onboarding.h"
+#include "flow/Star.h"
+#include "flow/StarController.h"
+#include "flow/UIButtonController.h"
+#include "flow/UIController.h"
+#include "hud/CatalogueList.h"
+#include "hud/DimmedLook.h"
+#include "hud/MoneyRollUp.h"
+#include "hud/MutedIcon.h"
+#include "hud/TimedHint.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/EarningsUpgrade.h"
+#include "upgrades/ExampleUpgrade.h"
+#include "upgrades/FullPlotBonusUpgrade.h"
+#include "upgrades/UpgradeController.h"
+#include "upgrades/UpgradeEffects.h"
+#include "upgrades/UpgradeUI.h"
+
+namespace gf {
+
+namespace {
+
+constexpr Color kPanel{0.16f, 0.11f, 0.09f, 0.86f};
+// Panels that stand over the field are opaque: the grid's lines must not show through them.
+constexpr Color kPanelSolid{0.16f, 0.11f, 0.09f, 1};
+constexpr Color kCream{1.0f, 0.95f, 0.85f, 1};
+constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
+
+// The catalogue's viewport leaves room above and below an entry for the selected entry's
+// larger scale and for the new-cut marker over its top edge, which the viewport's mask
+// would otherwise cut.
+constexpr float kEntryWidth = 124, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
+constexpr float kCatalogueBar = kCatalogueHeight + 34;
+// The top bar: the money counter on the left, the switches and the upgrade button on the
+// right, 72 pixels tall with a margin of 16.
+constexpr float kTopBar = 96;
+// Where the field may be framed: below the top bar and the hint under it, above the
+// catalogue and the hint over it (portrait); between the top bar and the catalogue
+// (landscape, where the hints move into the top bar).
+constexpr float kFieldTopPortrait = 156, kFieldBottomPortrait = kCatalogueBar + 64;
+constexpr float kFieldTopLandscape = kTopBar + 8, kFieldBottomLandscape = kCatalogueBar + 8;
+
+RectLayout BetweenBands(float top, float bottom) {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, -(top + bottom)}, {0, (bottom - top) * 0.5f}};
+}
+
+void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& landscape,
+            float portraitFont = 0, float landscapeFont = 0) {
+    auto* layout = widget.AddComponent<OrientedLayout>();
+    layout->portrait = portrait;
+    layout->landscape = landscape;
+    layout->portraitFontSize = portraitFont;
+    layout->landscapeFontSize = landscapeFont;
+    layout->Apply();
+}
+
+// One catalogue entry: the kind's picture, its footprint, growing time and price.
+void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
+                ItemController& controller, const ComponentSettings& settings, GameScene& game) {
+    RectLayout rect{{0, 0.5f},
+                    {0, 0.5f},
+                    {0, 0.5f},
+                    {kEntryWidth, kEntryHeight},
+                    {kEntryGap + static_cast<float>(index) * (kEntryWidth + kEntryGap), 0}};
+    Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
+    GameObject& entry = button->gameObject();
+    auto* item = entry.AddComponent<Item>();
+    // A tap on a cut the money does not reach is answered (this listener goes before the
+    // entry's own, which it adds at its set-up).
+    auto* refusal = entry.AddComponent<RefusalFeedback>();
+    Ref<Item> self = item;
+    Ref<ItemController> list = &controller;
+    button->onClick.AddListener(
+        [self, list, refusal = Ref<RefusalFeedback>(refusal), controller = game.game] {
+            GameController* gc = controller.get();
+            Item* it = self.get();
+            if (!it || !gc || !gc->GetGameData() || !refusal) return;
+            const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
+            const bool inUse = list && list->SelectedItem() == it;
+            const bool normal = !list || !list->AlternativeEconomy();
+            if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked))
+                refusal->Play();
+        });
+    item->_itemController = &controller;
+    item->ItemObjectTemplate = tmpl;
+    item->_size = crop.size;
+    item->_growingTime = crop.growingTime;
+    item->_price = crop.price;
+    item->_earning = crop.earning;
+    item->_unlockedBackground = "EntryUnlocked";
+    item->_lockedBackground = "EntryLocked";
+    item->_scaleAnimationAmount = settings.Float("scaleAnimationAmount");
+    item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
+    game.entries.emplace_back(item);
+
+    Image* picture =
+        MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
+                  "Crop" + crop.name, Color::White());
+    picture->raycastTarget = false;
+    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
+                               "", 20, kCream);
+    item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
+                                      RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
+    item->_priceText = MakeText("Price", entry.transform(),
+                                RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
+    // A sticker on the picture's top corner, under the footprint and time: inside the card, so
+    // the catalogue's mask never cuts it, even on a grown selected card.
+    Image* marker =
+        MakeImage("New", entry.transform(), RectLayout{{1, 1}, {1, 1}, {1, 1}, {62, 24}, {-4, -36}},
+                  "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
+    marker->raycastTarget = false;
+    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 18, kCream);
+    marker->gameObject().SetActive(false);
+    item->_newItemTextObject = &marker->gameObject();
+
+    // Too dear (or still locked): the picture and the labels go dim with the background.
+    auto* look = entry.AddComponent<DimmedLook>();
+    for (Graphic* g : {static_cast<Graphic*>(picture), static_cast<Graphic*>(item->_sizeText.get()),
+                       static_cast<Graphic*>(item->_growingTimeText.get()),
+                       static_cast<Graphic*>(item->_priceText.get())})
+        look->Add(g);
+    look->dimmed = [self] {
+        Item* it = self.get();
+        return it && it->GetComponent<Image>()->sprite == it->_lockedBackground;
+    };
+}
+
+void BuildCatalogue(Transform& canvas, const GameContent& content,
+                    const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    ComponentSettings settings(content, "Item");
+    Image* bar = MakeImage("CatalogueBar", canvas,
+                           RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
+                           "Panel", kPanel);
+    auto* controller = bar->gameObject().AddComponent<ItemController>();
+    controller->_alternativeEconomy = content.alternativeEconomy;
+
+    // The viewport leaves room on the right for the harvest tool.
+    GameObject* viewport =
+        MakeRect("Catalogue", bar->transform(),
+                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}});
+    viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
+    float contentWidth =
+        kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
+    GameObject* strip = MakeRect("Entries", viewport->transform(),
+                                 RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
+    for (std::size_t i = 0; i < content.crops.size(); ++i)
+        BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
+                   *controller, settings, game);
+
+    GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
+                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}});
+    auto* scrollbar = scroll->AddComponent<Scrollbar>();
+    scrollbar->SetValue(1);
+    controller->_scrollbar = scrollbar;
+    auto* list = viewport->AddComponent<CatalogueList>();
+    list->viewport = viewport->GetComponent<RectTransform>();
+    list->content = strip->GetComponent<RectTransform>();
+    list->scrollbar = scrollbar;
+    list->firstLeft = kEntryGap;
+    list->entryPitch = kEntryWidth + kEntryGap;
+    list->entryWidth = kEntryWidth;
+    list->entryCount = static_cast<int>(content.crops.size());
+
+    // The ring and the label stand beside the tool, not under it: the ring has its own scale
+    // tween, which a child would get on top of the tool's, and the label is not to grow.
+    const RectLayout toolPlace{{1, 0}, {1, 0}, {0.5f, 0.5f}, {110, 110}, {-80, 134}};
+    Button* tool =
+        MakeButton("HarvestTool", bar->transform(), toolPlace, "HarvestTool", Color::White());
+    Image* ring =
+        MakeImage("HarvestToolRing", bar->transform(), toolPlace, "HarvestRing", Color::White());
+    ring->raycastTarget = false;
+    MakeText("HarvestToolLabel", bar->transform(),
+             RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}}, "TONGS", 20, kCream);
+    ComponentSettings toolSettings(content, "Harvester");
+    auto* harvester = tool->gameObject().AddComponent<Harvester>();
+    harvester->_itemController = controller;
+    harvester->_scaleAnimationAmount = toolSettings.Float("scaleAnimationAmount");
+    harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
+    harvester->outline = ring;
+    controller->_harvester = harvester;
+    game.catalogue = controller;
+    game.harvester = harvester;
+}
+
+// The row's upgrade, of the class the content names (the reader lets only those through).
+Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
+    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
+    if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
+    if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
+    return row.AddComponent<ExampleUpgrade>();
+}
+
+// Builds the menu and returns the backdrop that dims the screen while it is open.
+GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+    ComponentSettings settings(content, "UpgradeController");
+    auto* upgrades = game.controllers->AddComponent<UpgradeController>();
+    game.upgrades = upgrades;
+    game.controllers->AddComponent<UpgradeEffects>();
+    float height = 90.0f + 110.0f * static_cast<float>(content.upgrades.size());
+    // While the menu is open the rest of the screen is dimmed, and a tap on it closes the menu.
+    Image* backdrop =
+        MakeImage("UpgradeBackdrop", canvas, RectLayout::Fill(), "", Color{0, 0, 0, 0.45f});
+    auto* dismiss = backdrop->gameObject().AddComponent<Button>();
+    backdrop->gameObject().SetActive(false);
+    // Closed, the panel waits above the top edge; open, it hangs below the top bar.
+    Image* panel = MakeImage("UpgradeMenu", canvas,
+                             RectLayout{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {500, height}, {0, 0}},
+                             "Panel", kPanelSolid);
+    auto* menu = panel->GetComponent<RectTransform>();
+    upgrades->_upgradeMenu = menu;
+    upgrades->_closePosition = 10;
+    upgrades->_openPosition = -(height + kTopBar + 4);
+    upgrades->_animationSpeed = settings.Float("animationSpeed");
+    menu->SetAnchoredPosition({0, upgrades->_closePosition});
+    MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
+             "UPGRADES", 34, kGold);
+    Button* close = MakeButton("CloseUpgrades", panel->transform(),
+                               RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
+                               Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    Ref<GameObject> dim = &backdrop->gameObject();
+    auto closeMenu = [upgrades, dim] {
+        if (dim) dim->SetActive(false);
+        upgrades->CloseUpgradeMenu();
+    };
+    close->onClick.AddListener(closeMenu);
+    dismiss->onClick.AddListener(closeMenu);
+
+    TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
+        mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
+                                                {0, 0});
+        mark.AddComponent<Image>()->color = kCream;
+    });
+    for (std::size_t i = 0; i < content.upgrades.size(); ++i) {
+        const UpgradeContent& u = content.upgrades[i];
+        GameObject* row = MakeRect(
+            u.type, panel->transform(),
+            RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
+        Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
+        for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
+        auto* ui = row->AddComponent<UpgradeUI>();
+        MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
+                 kCream)
+            ->alignment = TextAlign::Left;
+        Image* track = MakeImage("Bar", row->transform(), RectLayout::At({0, 0}, {260, 14}, {0, 4}),
+                                 "BarTrack", Color{0.3f, 0.22f, 0.18f, 1});
+        track->raycastTarget = false;
+        Image* fill = MakeImage("Fill", track->transform(), RectLayout::Fill(), "BarFill", kGold);
+        fill->type = ImageType::Filled;
+        fill->raycastTarget = false;
+        Button* buy = MakeButton("Buy" + u.type, row->transform(),
+                                 RectLayout::At({1, 0.5f}, {150, 80}, {0, 0}), "ButtonGreen",
+                                 Color{0.3f, 0.75f, 0.3f, 1});
+        Text* buyText = MakeText("BuyText", buy->transform(),
+                                 RectLayout::At({0.5f, 0.65f}, {140, 40}), "BUY", 28);
+        Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
+                               "", 22, kGold);
+        ui->SetWidgets(buyText, price, buy, fill, brace);
+        // "NEED" and "MAX" are drawn out of use, and a tap on them is answered.
+        auto* look = buy->gameObject().AddComponent<DimmedLook>();
+        look->Add(buy->GetComponent<Image>());
+        look->Add(buyText);
+        look->Add(price);
+        Ref<Button> buyButton = buy;
+        look->dimmed = [buyButton] { return buyButton && !buyButton->interactable; };
+        auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
+        buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
+            if (refusal) refusal->Play();
+        });
+        Text* effect = MakeText("Effect", row->transform(),
+                                RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
+        effect->alignment = TextAlign::Left;
+        ui->SetEffectText(effect);
+    }
+    return &backdrop->gameObject();
+}
+
+// Three stars over the win screen, filled one by one.
+void BuildStars(Transform& screen, GameObject& controllers) {
+    auto* stars = controllers.AddComponent<StarController>();
+    stars->_animationDuration = 0.4f;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = MakeRect(
+            "Star " + std::to_string(i + 1), screen,
+            RectLayout::At({0.5f, 0.62f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 0}));
+        auto* star = slot->AddComponent<Star>();
+        Image* outline =
+            MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);
+        Image* fill = MakeImage("Fill", slot->transform(), RectLayout::Fill(), "StarFill", kGold);
+        fill->gameObject().SetActive(false);
+        star->_outline = &outline->gameObject();
+        star->_fill = &fill->gameObject();
+        stars->_stars.emplace_back(star);
+    }
+}
+
+}  // namespace
+
+GameObject* BuildHud(Transform& parent, const GameContent& content,
+                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
+    GameObject* controllers = game.controllers.get();
+    GameObject* root = CreateGameObject("Canvas", &parent);
+    root->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    auto* canvas = root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<UIController>();
+    ui->fadeOnComplete = ComponentSettings(content, "UIController").Bool("fadeOnComplete");
+    ui->tutorialType = TutorialType::Swirl;
+    Transform& screen = root->transform();
+
+    // --- while playing ---
+    GameObject* hud = MakeRect("InGameUI", screen, RectLayout::Fill());
+    ui->inGameUIObjects = hud;
+    Image* counter = MakeImage("MoneyCounter", hud->transform(),
+                               RectLayout::At({0, 1}, {230, 72}, {16, -16}), "Panel", kPanel);
+    Image* coin = MakeImage("Coin", counter->transform(),
+                            RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
+    ui->moneyText = MakeText("Money", counter->transform(),
+                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
+                             PriceText::GetText(15), 36, kCream);
+    game.money = ui->moneyText;
+    counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
+    // Under the counter: what the field gives a player who ran out of money.
+    Text* help = MakeText("TopUpHint", hud->transform(),
+                          RectLayout::At({0, 1}, {230, 30}, {16, -90}), "", 20, kGold);
+    help->outline = Color{0.16f, 0.09f, 0.05f, 0.9f};
+    help->SetEnabled(false);
+    help->gameObject().AddComponent<TimedHint>();
+    game.topUpHint = help;
+
+    Button* sound =
+        MakeButton("SoundToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-184, -16}),
+                   "IconSound", Color::White());
+    ui->_soundImage = sound->GetComponent<Image>();
+    sound->onClick.AddListener([ui] { ui->ToggleSound(); });
+    Button* haptic =
+        MakeButton("HapticToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-100, -16}),
+                   "IconHaptic", Color::White());
+    ui->hapticImage = haptic->GetComponent<Image>();
+    for (auto [button, sprite] : {std::pair{sound, "IconSound"}, std::pair{haptic, "IconHaptic"}}) {
+        auto* slash = button->gameObject().AddComponent<MutedIcon>();
+        slash->icon = button->GetComponent<Image>();
+        slash->on = sprite;
+        slash->off = std::string(sprite) + "Off";
+    }
+    // The screens paint the haptic icon from the state the press is about to leave, so they go
+    // first and the switch flips after: the icon then shows the new state, like the sound icon.
+    haptic->onClick.AddListener([ui, haptics = game.haptics] {
+        ui->MuteHaptic();
+        if (haptics) haptics->MuteHaptic();
+    });
+
+    BuildCatalogue(hud->transform(), content, cropTemplates, game);
+
+    // The field is framed into what the bars and hints leave of the screen.
+    GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
+    game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
+    Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
+           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
+
+    // The bonus hint, shown once a plot is full for the first time: a banner in the band under
+    // the top bar (in the top bar when turned), so the field stays free to plant and harvest.
+    Image* hint =
+        MakeImage("BonusHint", hud->transform(), RectLayout::Fill(), "Panel", kPanelSolid);
+    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
+           RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
+    MakeText("Text", hint->transform(), RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}},
+             "Full plot! Every cut on it\nnow earns a bonus.", 19, kGold);
+    Button* gotIt = MakeButton("CloseBonusHint", hint->transform(),
+                               RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
+                               Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
+    gotIt->onClick.AddListener([ui] { ui->SetBonusTutorial(false); });
+    hint->gameObject().SetActive(false);
+    ui->_bonusTutorial = &hint->gameObject();
+
+    GameObject* tutorials = MakeRect("Tutorials", hud->transform(), RectLayout::Fill());
+    ui->tutorialParent = tutorials;
+    // Upright, the hints stand in bands of their own above and below the field; turned, in
+    // the top bar between the counter and the buttons.
+    Text* swirl = MakeText("Swirl", tutorials->transform(), RectLayout::Fill(),
+                           Onboarding::kHints[0], 24, kCream);
+    Orient(swirl->gameObject(), RectLayout::At({0.5f, 0}, {500, 50}, {0, kCatalogueBar + 8}),
+           RectLayout::At({0.5f, 1}, {440, 34}, {0, -58}));
+    ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
+    Text* tap = MakeText("TapToPlay", hud->transform(), RectLayout::Fill(), "Tap to start grilling",
+                         34, kGold);
+    Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
+           RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
+    ui->tapToPlay = &tap->gameObject();
+    // The hints above follow the player's first steps and end with them.
+    auto* onboarding = root->AddComponent<Onboarding>();
+    onboarding->_hintText = swirl;
+    onboarding->_hintParent = tutorials;
+    onboarding->_tapToPlay = &tap->gameObject();
+    onboarding->_yieldTo = &hint->gameObject();
+    onboarding->_itemController = game.catalogue;
+    for (const UpgradeContent& u : content.upgrades)
+        if (onboarding->firstUpgradePrice == 0 || u.tiers[1].price < onboarding->firstUpgradePrice)
+            onboarding->firstUpgradePrice = u.tiers[1].price;
+
+    // --- the upgrade menu and its button ---
+    Button* openUpgrades =
+        MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
+                   "IconUpgrade", Color::White());
+    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    Ref<Onboarding> hints = onboarding;
+    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
+        if (hints) hints->UpgradesOpened();
+        if (backdrop) backdrop->SetActive(true);
+        if (upgrades) upgrades->OpenUpgradeMenu();
+    });
+
+    // --- level end ---
+    GameObject* end = MakeRect("LevelEndUI", screen, RectLayout::Fill());
+    ui->levelEndUIObjects = end;
+    Image* win = MakeImage("WinScreen", end->transform(), RectLayout::Fill(), "", kPanel);
+    MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
+             kGold);
+    BuildStars(win->transform(), *controllers);
+    game.finishTime = MakeText("FinishTime", win->transform(),
+                               RectLayout::At({0.5f, 0.48f}, {480, 50}), "", 30, kCream);
+    Button* next =
+        MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
+                   "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
+    Image* lose = MakeImage("LoseScreen", end->transform(), RectLayout::Fill(), "", kPanel);
+    MakeText("Title", lose->transform(), RectLayout::At({0.5f, 0.7f}, {480, 80}), "BURNT!", 52,
+             Color{0.95f, 0.4f, 0.3f, 1});
+    Button* again =
+        MakeButton("RestartButton", lose->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "TRY AGAIN", 34);
+    ui->winScreen = &win->gameObject();
+    ui->loseScreen = &lose->gameObject();
+    end->SetActive(false);
+    auto* buttons = controllers->AddComponent<UIButtonController>();
+    buttons->continueButton = next;
+    buttons->restartButton = again;
+
+    Image* fade = MakeImage("Fade", screen, RectLayout::Fill(), "", Color{0, 0, 0, 0});
+    fade->raycastTarget = false;
+    ui->levelEndFadeImage = fade;
+
+    // --- the money burst flies from the crop to the counter's coin ---
+    ComponentSettings burst(content, "MoneyParticleController");
+    auto* money = root->AddComponent<MoneyParticleController>();
+    game.moneyBurst = money;
+    money->canvas = canvas;
+    money->moneyHolderTransform = coin->GetComponent<RectTransform>();
+    money->moneyHolderParent = counter->GetComponent<RectTransform>();
+    money->moneyTemplate = MakeTemplate("MoneyIcon", [](GameObject& icon) {
+        icon.AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {56, 56}, {0, 0});
+        auto* image = icon.AddComponent<Image>();
+        image->sprite = "Coin";
+        image->color = kGold;
+        image->raycastTarget = false;
+    });
+    money->burstCount = burst.Int("burstCount");
+    money->minDesiredLength = burst.Float("minDesiredLength");
+    money->maxDesiredLength = burst.Float("maxDesiredLength");
+    money->speedMin = burst.Float("speedMin");
+    money->speedMax = burst.Float("speedMax");
+    money->scaleMin = burst.Float("scaleMin");
+    money->scaleMax = burst.Float("scaleMax");
+
+    // Nothing in the game takes the tap-to-play prompt away: the first touch does.
+    if (InputController* input = game.input.get()) {
+        Ref<GameObject> prompt = &tap->gameObject();
+        input->onTouchStarted.AddListener([prompt](Vector3) {
+            if (prompt) prompt->SetActive(false);
+        });
+    }
+    return root;
+}
+
+}  // namespace gf

@@ -1,0 +1,95 @@
+#include "hud/CatalogueList.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+void CatalogueList::Start() {
+    Place();
+}
+
+void CatalogueList::LateUpdate() {
+    FollowDrag();
+    Place();
+}
+
+float CatalogueList::ScrollRange() const {
+    if (!viewport || !content) return 0;
+    return std::max(0.0f, content->size().x - viewport->size().x);
+}
+
+float CatalogueList::OffsetFor(float value) const {
+    const float range = ScrollRange();
+    if (range <= 0 || !viewport) return 0;
+    const float place = (1 - std::clamp(value, 0.0f, 1.0f)) * static_cast<float>(entryCount);
+    const float centre = firstLeft + place * entryPitch + entryWidth * 0.5f;
+    return std::clamp(centre - viewport->size().x * 0.5f, 0.0f, range);
+}
+
+float CatalogueList::ValueFor(float offset) const {
+    if (!viewport || entryPitch <= 0 || entryCount <= 0) return 1;
+    const float centre = std::clamp(offset, 0.0f, ScrollRange()) + viewport->size().x * 0.5f;
+    const float place = (centre - firstLeft - entryWidth * 0.5f) / entryPitch;
+    return std::clamp(1 - place / static_cast<float>(entryCount), 0.0f, 1.0f);
+}
+
+void CatalogueList::LayOutShown() {
+    if (!content) return;
+    std::vector<const GameObject*> shown;
+    for (const Transform* child : content->transform().children())
+        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<RectTransform>())
+            shown.push_back(&child->gameObject());
+    if (shown == laidOut_) return;
+    laidOut_ = shown;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        auto* rect = shown[k]->GetComponent<RectTransform>();
+        rect->SetAnchoredPosition(
+            {firstLeft + static_cast<float>(k) * entryPitch, rect->anchoredPosition().y});
+    }
+    entryCount = std::max<int>(1, static_cast<int>(shown.size()));
+    content->sizeDelta.x = firstLeft + static_cast<float>(shown.size()) * entryPitch;
+}
+
+void CatalogueList::Place() {
+    if (!content || !scrollbar) return;
+    LayOutShown();
+    content->SetAnchoredPosition({-OffsetFor(scrollbar->value()), content->anchoredPosition().y});
+}
+
+void CatalogueList::ScrollToShow(float entryLeft, float entryRight) {
+    float range = ScrollRange();
+    if (!scrollbar || !viewport || range <= 0) return;
+    float offset = OffsetFor(scrollbar->value());
+    float width = viewport->size().x;
+    if (entryLeft < offset) offset = entryLeft;
+    if (entryRight > offset + width) offset = entryRight - width;
+    scrollbar->SetValue(ValueFor(offset));
+    Place();
+}
+
+// A finger that goes down on the strip and moves sideways scrolls it; a tap still clicks the
+// entry under it, and a press that moves further than a tap's few pixels clicks nothing.
+void CatalogueList::FollowDrag() {
+    if (!viewport || !scrollbar) return;
+    Vector3 mouse = Input::mousePosition();
+    Vector2 point{mouse.x, mouse.y};
+    if (Input::touchCount() > 0) point = Input::GetTouch(0).position;
+    bool down = Input::GetMouseButtonDown(0) ||
+                (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
+    bool held = Input::GetMouseButton(0) || Input::touchCount() > 0;
+    if (down && viewport->Contains(point)) {
+        dragging_ = true;
+        dragStartX_ = point.x;
+        dragStartOffset_ = OffsetFor(scrollbar->value());
+    }
+    if (!held) dragging_ = false;
+    float range = ScrollRange();
+    if (!dragging_ || range <= 0) return;
+    float moved = point.x - dragStartX_;
+    scrollbar->SetValue(ValueFor(dragStartOffset_ - moved));
+}
+
+}  // namespace gf

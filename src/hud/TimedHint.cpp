@@ -1,0 +1,22 @@
+#include "hud/TimedHint.h"
+
+#include "platform/ui.h"
+
+namespace gf {
+
+void TimedHint::Show(const std::string& text) {
+    if (auto* label = GetComponent<Text>()) {
+        label->text = text;
+        label->SetEnabled(true);
+    }
+    left_ = seconds;
+}
+
+void TimedHint::Update() {
+    auto* label = GetComponent<Text>();
+    if (!label || left_ <= 0) return;
+    left_ -= scene().unscaledDeltaTime();
+    if (left_ <= 0) label->SetEnabled(false);
+}
+
+}  // namespace gf

@@ -1,0 +1,792 @@
+// The shipped game, assembled from content/game.json and played through the pointer path the
+// headless runner uses: what a player's first minute does to the saved record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "assembly/SceneBuilder.h"
+#include "content/ContentReader.h"
+#include "core/GameController.h"
+#include "core/PriceText.h"
+#include "core/SaveLoadController.h"
+#include "crops/Item.h"
+#include "crops/ItemController.h"
+#include "crops/ItemObject.h"
+#include "crops/Ribs.h"
+#include "flow/Farm.h"
+#include "flow/LevelController.h"
+#include "flow/Onboarding.h"
+#include "flow/ProgressionAnalytics.h"
+#include "flow/StarController.h"
+#include "flow/UIController.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "hud/GrowthLabel.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/haptics.h"
+#include "platform/softbody.h"
+#include "platform/ui.h"
+#include "script/SceneTargets.h"
+#include "script/ScriptPlayer.h"
+#include "support/TempDataFolder.h"
+#include "upgrades/UpgradeUI.h"
+
+namespace gf {
+namespace {
+
+class AssembledGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+        Boot();
+    }
+
+    void Boot() {
+        scene_.reset();
+        scene_ = std::make_unique<Scene>();
+        game_ = SceneBuilder::Load(*scene_, content_);
+        for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
+    }
+
+    ScriptPlayer::Outcome Play(const std::string& text) {
+        std::string error;
+        auto script = PlayScript::Parse(text, "play.txt", error);
+        EXPECT_TRUE(script) << error;
+        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
+        auto outcome = player.Play(*script, -1);
+        EXPECT_NE(outcome, ScriptPlayer::Outcome::Failed) << player.error();
+        return outcome;
+    }
+
+    GameData& Record() { return *GameController::Instance()->GetGameData(); }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    TempDataFolder data_;
+    ScopedNullAudio audio_;
+    GameContent content_;
+    std::unique_ptr<Scene> scene_;
+    std::shared_ptr<GameScene> game_;
+};
+
+TEST_F(AssembledGameTest, EveryCellIsOnScreenAndEveryOpenCellClearOfTheWidgets) {
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (int r = 0; r < content_.grid.rows; ++r) {
+        for (int c = 0; c < content_.grid.columns; ++c) {
+            MapCell* cell = map->GetMapCellAtCoord(Coord(r, c));
+            ASSERT_NE(cell, nullptr) << r << "," << c;
+            Vector3 p = camera->WorldToScreenPoint(cell->transform().position());
+            EXPECT_GT(p.x, 10) << r << "," << c;
+            EXPECT_LT(p.x, 530) << r << "," << c;
+            EXPECT_GT(p.y, 240) << r << "," << c;  // above the catalogue
+            EXPECT_LT(p.y, 860) << r << "," << c;  // below the top bar
+            // A plot on sale wears its price tag over its middle; open cells must be clear.
+            if (cell->CellType() != CellType::Locked) {
+                EXPECT_FALSE(IsPointOverUI({p.x, p.y})) << r << "," << c;
+            }
+        }
+    }
+}
+
+// Phones are taller than the layout's 9:16 more often than not: the whole width of the field
+// stays on screen, and a wider screen only adds room at the sides.
+TEST_F(AssembledGameTest, EveryColumnIsOnScreenWhateverTheScreensShape) {
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    const std::pair<int, int> screens[] = {{540, 960}, {540, 1169}, {540, 1300}, {720, 960}};
+    for (auto [width, height] : screens) {
+        Screen::SetSize(width, height);
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (int r = 0; r < content_.grid.rows; ++r) {
+            for (int c = 0; c < content_.grid.columns; ++c) {
+                Vector3 p = camera->WorldToScreenPoint(
+                    map->GetMapCellAtCoord(Coord(r, c))->transform().position());
+                EXPECT_GT(p.x, 10) << width << "x" << height << " " << r << "," << c;
+                EXPECT_LT(p.x, width - 10) << width << "x" << height << " " << r << "," << c;
+                EXPECT_GT(p.y, 0) << width << "x" << height << " " << r << "," << c;
+                EXPECT_LT(p.y, height) << width << "x" << height << " " << r << "," << c;
+            }
+        }
+    }
+    Screen::SetSize(540, 960);
+}
+
+TEST_F(AssembledGameTest, DraggingPattyAcrossTheHomePlotPlantsAndPays) {
+    Play("select Patty\ndrag-cells 0,0 0,2\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 3);
+    EXPECT_EQ(Record().money, 0);
+    Map* map = scene_->FindObjectOfType<Map>();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, c))->CellType(), CellType::Filled) << c;
+}
+
+TEST_F(AssembledGameTest, ARipePattyHarvestedByPressPaysAfterTheBurst) {
+    Play("select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nwait 3\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    // 15 - 5 for the patty + 9 for the harvest.
+    EXPECT_EQ(Record().money, 19);
+    EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetMapCellAtCoord(Coord(0, 0))->CellType(),
+              CellType::Empty);
+}
+
+TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
+    Play("select Patty\ndrag-cells 0,0\nwait 2\nquit\n");
+    scene_->Quit();
+    Boot();
+    ASSERT_EQ(Record().ItemObjects->Count(), 1);
+    auto* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_GT(crop->TimeElapsed(), 1.9f);
+    EXPECT_EQ(crop->StartCell(), Coord(0, 0));
+}
+
+// Filling a plot bursts the bonus over each of its cells once; a start that brings the full
+// plot back from the save lights the bonus glow again but bursts nothing.
+TEST_F(AssembledGameTest, AFullPlotBurstsItsBonusWhenFilledNotAtEveryStart) {
+    auto bursts = [&] {
+        int n = 0;
+        for (ParticleSystem* ps : scene_->FindObjectsOfType<ParticleSystem>())
+            if (ps->gameObject().name == "BonusBurst") ++n;
+        return n;
+    };
+    Record().money = 1000;
+    GameController::Instance()->AddMoney(0);
+    Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+    EXPECT_EQ(bursts(), 9);
+    Play("wait 0.2\nquit\n");
+    scene_->Quit();
+    Boot();
+    for (int frame = 0; frame < 5; ++frame) scene_->Step(kFrame);
+    ASSERT_EQ(Record().ItemObjects->Count(), 9);
+    EXPECT_EQ(bursts(), 0);
+    Map* map = scene_->FindObjectOfType<Map>();
+    ParticleSystem* glow = map->GetMapCellAtCoord(Coord(1, 1))->_bonusParticleParent.get();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->IsPlaying()) << "the bonus still shows";
+}
+
+// A player left with an empty field and too little for the cheapest cut is topped up, and
+// told so for a moment under the counter.
+TEST_F(AssembledGameTest, TheTopUpSaysSoUnderTheCounter) {
+    Text* hint = game_->topUpHint.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->enabled());
+    Record().money = 2;
+    GameController::Instance()->AddMoney(0);
+    const int cheapest = game_->catalogue->GetCheapestItemPrice();
+    ASSERT_EQ(Record().money, cheapest);
+    EXPECT_TRUE(hint->enabled());
+    EXPECT_EQ(hint->text, "a little help: +" + PriceText::GetText(cheapest - 2));
+    for (int frame = 0; frame < 200; ++frame) scene_->Step(kFrame);
+    EXPECT_FALSE(hint->enabled()) << "it goes by itself";
+}
+
+// A planted crop drops through the soft-body solver and then sleeps; one brought back from the
+// save rests where it is and never joins the solver at all.
+TEST_F(AssembledGameTest, OnlyADroppingCropIsInTheSoftBodySolver) {
+    auto simulated = [&] {
+        auto* crop = scene_->FindObjectOfType<ItemObject>();
+        auto* actor =
+            crop ? crop->gameObject().GetComponentInChildren<SoftbodyActor>(true) : nullptr;
+        EXPECT_NE(actor, nullptr);
+        return actor && actor->isActiveAndEnabled();
+    };
+    Play("select Patty\ndrag-cells 0,0\nwait 0.2\n");
+    EXPECT_TRUE(simulated());
+    Play("wait 4\n");
+    EXPECT_FALSE(simulated());
+    Play("quit\n");
+    scene_->Quit();
+    Boot();
+    EXPECT_FALSE(simulated());
+    Play("wait 1\n");
+    EXPECT_FALSE(simulated());
+}
+
+TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
+    const int money = content_.grid.prices[1] + 40;
+    Record().money = money;
+    GameController::Instance()->AddMoney(0);
+    Play("buy-plot\n");
+    EXPECT_EQ(Record().money, money - content_.grid.prices[1]);
+    Map* map = scene_->FindObjectOfType<Map>();
+    EXPECT_EQ(map->GetMapCellAtCoord(Coord(0, 3))->CellType(), CellType::Empty);
+    // The confetti bursts over the plot bought (its cells' middle), not over the field's.
+    Vector3 middle{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 3; c < 6; ++c)
+            middle = middle + map->GetMapCellAtCoord(Coord(r, c))->transform().position() / 9.0f;
+    GameObject* confetti = scene_->Find("AreaBuyEffect");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_NEAR(confetti->transform().position().x, middle.x, 0.01f);
+    EXPECT_NEAR(confetti->transform().position().z, middle.z, 0.01f);
+}
+
+// What the money does not reach is drawn out of use, and a tap on it is answered: the widget
+// shakes and comes back to rest, the "no" sound plays and a light haptic goes off, and
+// nothing is bought or picked.
+TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
+    ScopedNullHaptics haptics;
+    struct Case {
+        const char* script;
+        const char* widget;
+    };
+    const std::string upgrade = "Buy" + content_.upgrades.front().type;
+    const Case cases[] = {{"buy-plot\n", "Unlock East Plot"},
+                          {"select Stick\n", "Stick"},
+                          {"tap-ui UpgradesButton\nwait 1\ntap-ui BUY\n", "BUY"}};
+    for (const Case& c : cases) {
+        std::string script = c.script, widget = c.widget;
+        if (widget == "BUY") {
+            widget = upgrade;
+            script.replace(script.find("BUY"), 3, upgrade);
+        }
+        GameObject* target = nullptr;
+        for (Button* b : scene_->FindObjectsOfType<Button>())
+            if (b->gameObject().name == widget) target = &b->gameObject();
+        ASSERT_NE(target, nullptr) << widget;
+        // Out of use, and drawn so: darker than it is when it can be used (a card by its
+        // picture, on the background it has for a cut out of reach).
+        Transform* picture = target->transform().Find("Picture");
+        const Color shown =
+            (picture ? &picture->gameObject() : target)->GetComponent<Image>()->color;
+        EXPECT_LT(shown.r + shown.g + shown.b, 2.0f) << widget;
+
+        const int money = Record().money;
+        const float rest = target->transform().localPosition().x;
+        audio_.backend().Clear();
+        haptics.backend().Clear();
+        Play(script);
+        float furthest = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            scene_->Step(kFrame);
+            furthest = std::max(furthest, std::fabs(target->transform().localPosition().x - rest));
+        }
+        EXPECT_GT(furthest, 2) << widget << " shakes";
+        for (int frame = 0; frame < 30; ++frame) scene_->Step(kFrame);
+        EXPECT_FLOAT_EQ(target->transform().localPosition().x, rest) << widget << " comes back";
+        auto played = audio_.backend().PlayedClips();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "no"), 1) << widget;
+        auto presets = haptics.backend().Presets();
+        EXPECT_EQ(std::count(presets.begin(), presets.end(), HapticPreset::LightImpact), 1)
+            << widget;
+        EXPECT_EQ(Record().money, money) << widget;
+        Play("tap-ui CloseUpgrades\nwait 1\n");
+    }
+    auto* stick = scene_->Find("Stick");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(stick->GetComponent<Item>()->_itemController->SelectedItem(), nullptr);
+
+    // With the money there, the same widgets are pressable and drawn at full colour.
+    GameController::Instance()->AddMoney(10000000);
+    scene_->Step(kFrame);
+    for (const std::string& name : {std::string("Unlock East Plot"), upgrade}) {
+        for (Button* b : scene_->FindObjectsOfType<Button>()) {
+            if (b->gameObject().name != name) continue;
+            EXPECT_TRUE(b->CanClick()) << name;
+            const Color c = b->GetComponent<Image>()->color;
+            EXPECT_GT(c.r + c.g + c.b, 1.3f) << name;
+            EXPECT_GT(c.g, c.r + 0.2f) << name << " is green, not blank white";
+        }
+    }
+}
+
+// Money that comes in is counted up on the counter, money spent shows at once; a harvest's
+// earning is drawn with a dark rim so it reads over the grill and the coins.
+TEST_F(AssembledGameTest, TheCounterRollsUpToWhatCameInAndTheEarningHasARim) {
+    Text* counter = game_->money.get();
+    ASSERT_NE(counter, nullptr);
+    auto shown = [&] { return counter->text; };
+    ASSERT_EQ(shown(), PriceText::GetText(Record().money));
+    const int before = Record().money;
+    GameController::Instance()->AddMoney(400);
+    scene_->Step(kFrame);
+    EXPECT_NE(shown(), PriceText::GetText(before)) << "it starts counting at once";
+    EXPECT_NE(shown(), PriceText::GetText(before + 400)) << "and does not jump";
+    for (int frame = 0; frame < 60; ++frame) scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 400));
+    GameController::Instance()->SpendMoney(250);
+    scene_->Step(kFrame);
+    EXPECT_EQ(shown(), PriceText::GetText(before + 150));
+
+    Play("select Patty\npress-cell 0,0\n");
+    bool rimmed = false;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+        rimmed = crop->_earningText && crop->_earningText->outline.a > 0.5f;
+    EXPECT_TRUE(rimmed);
+}
+
+// A planted crop says how long it has left while it cooks and READY for as long as it is
+// ripe, well past the end of the ready pulse.
+TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
+    const std::pair<float, const char*> times[] = {{0.2f, "1s"}, {7, "7s"},    {59.5f, "1:00"},
+                                                   {60, "1:00"}, {61, "1:01"}, {125, "2:05"}};
+    for (auto [seconds, text] : times) EXPECT_EQ(GrowthLabel::TimeLeftText(seconds), text);
+
+    Play("select Patty\npress-cell 0,0\nwait 1\n");
+    ItemObject* crop = scene_->FindObjectOfType<ItemObject>();
+    ASSERT_NE(crop, nullptr);
+    Text* label = crop->gameObject().GetComponentInChildren<GrowthLabel>()->label.get();
+    ASSERT_NE(label, nullptr);
+    const float left = crop->GrowingTime() - crop->TimeElapsed();
+    EXPECT_EQ(label->text, GrowthLabel::TimeLeftText(left));
+    Play("wait " + std::to_string(left + 0.5f) + "\n");
+    EXPECT_EQ(label->text, "READY");
+    // Long after the outline's 600 sweeps the crop still says so.
+    Play("wait 700\n");
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(label->text, "READY");
+}
+
+// The sound and haptic switches in the top bar: each press flips the saved switch, and the icon
+// shows the state the press left, also after a restart.
+struct ToggleCase {
+    const char* button;
+    bool GameData::*muted;
+};
+
+class AssembledToggleTest : public AssembledGameTest,
+                            public ::testing::WithParamInterface<ToggleCase> {
+  protected:
+    Color Icon() {
+        for (Button* b : scene_->FindObjectsOfType<Button>())
+            if (b->gameObject().name == GetParam().button) return b->GetComponent<Image>()->color;
+        ADD_FAILURE() << "no button " << GetParam().button;
+        return {};
+    }
+};
+
+TEST_P(AssembledToggleTest, APressFlipsTheSwitchAndItsIcon) {
+    const std::string tap = std::string("tap-ui ") + GetParam().button + "\n";
+    EXPECT_EQ(Icon(), UIController::kIconOnColor);
+    Play(tap);
+    EXPECT_TRUE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOffColor);
+
+    scene_->Quit();
+    Boot();
+    EXPECT_TRUE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOffColor);
+
+    Play(tap);
+    EXPECT_FALSE(Record().*GetParam().muted);
+    EXPECT_EQ(Icon(), UIController::kIconOnColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledToggleTest,
+                         ::testing::Values(ToggleCase{"SoundToggle", &GameData::audioMuted},
+                                           ToggleCase{"HapticToggle", &GameData::hapticMuted}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
+    content_.levels[0].crops.clear();  // the first farm sells every kind here
+    Boot();
+    Record().money = content_.grid.prices[1] + 1000;
+    Play("wait 0.3\nbuy-plot\nwait 0.3\n");
+    // Ribs run down two rows, a skewer along three columns.
+    Play("select Ribs\npress-cell 0,0\nselect Stick\npress-cell 0,1\nwait 4\n");
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    auto middle = [&](std::initializer_list<Coord> cells) {
+        Vector3 sum{};
+        for (Coord c : cells) sum += map->GetMapCellAtCoord(c)->transform().position();
+        return sum / static_cast<float>(cells.size());
+    };
+    std::vector<ItemObject*> crops = scene_->FindObjectsOfType<ItemObject>();
+    ASSERT_EQ(crops.size(), 2u);
+    for (ItemObject* crop : crops) {
+        const bool ribs = crop->gameObject().GetComponent<Ribs>() != nullptr;
+        Vector3 want = ribs ? middle({Coord(0, 0), Coord(1, 0)})
+                            : middle({Coord(0, 1), Coord(0, 2), Coord(0, 3)});
+        Vector3 body = crop->_meshHolder->transform().position();
+        EXPECT_NEAR(body.x, want.x, 0.05f) << (ribs ? "ribs" : "skewer");
+        EXPECT_NEAR(body.z, want.z, 0.05f) << (ribs ? "ribs" : "skewer");
+    }
+}
+
+TEST_F(AssembledGameTest, AfterFrameHookRunsEveryFrameAndCanEndThePlay) {
+    std::string error;
+    auto script = PlayScript::Parse("wait 1\nquit\n", "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
+    long long seen = 0, frameAtHook = -1;
+    player.afterFrame = [&] {
+        ++seen;
+        frameAtHook = scene_->frameCount();
+        return seen < 5;
+    };
+    const long long before = scene_->frameCount();
+    EXPECT_EQ(player.Play(*script, -1), ScriptPlayer::Outcome::FrameLimit);
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(player.framesRun(), 5);
+    EXPECT_EQ(frameAtHook, before + 5);  // the hook sees the frame it follows
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Every upgrade changes play: the home plot full of patties, planted after every tier of one
+// upgrade was bought and the game restarted (so the effect comes from the saved tier), ripens
+// and pays as that upgrade's top tier says, and differently from the same planting at tier 0.
+class AssembledUpgradeTest : public AssembledGameTest,
+                             public ::testing::WithParamInterface<const char*> {
+  protected:
+    const UpgradeContent& Upgrade() const {
+        for (const UpgradeContent& u : content_.upgrades)
+            if (u.type == GetParam()) return u;
+        throw std::runtime_error(std::string("the shipped game has no ") + GetParam());
+    }
+    float TopValueOf(const std::string& type, float fallback) const {
+        return type == GetParam() ? Upgrade().tiers.back().value : fallback;
+    }
+    float TierZeroOf(const std::string& type, float fallback) const {
+        for (const UpgradeContent& u : content_.upgrades)
+            if (u.type == type) return u.tiers.front().value;
+        return fallback;
+    }
+
+    void BuyEveryTier() {
+        Record().money = 100000000;
+        GameController::Instance()->AddMoney(0);
+        std::string script = "tap-ui UpgradesButton\nwait 1\n";
+        for (std::size_t i = 1; i < Upgrade().tiers.size(); ++i)
+            script += "tap-ui Buy" + Upgrade().type + "\n";
+        Play(script + "tap-ui CloseUpgrades\nwait 1\nquit\n");
+        EXPECT_EQ(*Record().UpgradeData->Find(Upgrade().type),
+                  static_cast<int>(Upgrade().tiers.size()) - 1);
+        scene_->Quit();
+        Boot();
+    }
+
+    struct Harvest {
+        float secondsToRipe = 0;
+        int paid = 0;
+    };
+    // Fills the home plot with patties, waits for the first to ripen and harvests it.
+    Harvest PlantAndHarvest() {
+        Record().money = 1000;
+        GameController::Instance()->AddMoney(0);
+        Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+        ItemObject* first = nullptr;
+        for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+            if (crop->StartCell() == Coord(0, 0)) first = crop;
+        EXPECT_NE(first, nullptr);
+        Harvest h;
+        Ref<ItemObject> watched = first;
+        if (first) h.secondsToRipe = first->TimeElapsed();  // the drag went on after it was planted
+        while (watched && watched->Status() != ItemStatus::ReadyForHarvest &&
+               h.secondsToRipe < 60) {
+            scene_->Step(kFrame);
+            h.secondsToRipe += kFrame;
+        }
+        const int before = Record().money;
+        Play("press-cell 0,0\nwait 3\n");
+        h.paid = Record().money - before;
+        return h;
+    }
+};
+
+TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
+    const CropContent& patty = *content_.FindCrop("Patty");
+    const float bonus0 = TierZeroOf("FullPlotBonusUpgrade", patty.bonusMultiplier);
+    auto expected = [&](float speed, float earnings, float bonus) {
+        Harvest h;
+        h.secondsToRipe = static_cast<float>(patty.growingTime) / speed;
+        float earning = std::ceil(static_cast<float>(patty.earning) * earnings);
+        h.paid = static_cast<int>(std::ceil(bonus * earning));
+        return h;
+    };
+    const Harvest want0 =
+        expected(TierZeroOf("CookingSpeedUpgrade", 1), TierZeroOf("EarningsUpgrade", 1), bonus0);
+    const Harvest wantTop =
+        expected(TopValueOf("CookingSpeedUpgrade", 1), TopValueOf("EarningsUpgrade", 1),
+                 TopValueOf("FullPlotBonusUpgrade", bonus0));
+
+    const Harvest at0 = PlantAndHarvest();
+    EXPECT_NEAR(at0.secondsToRipe, want0.secondsToRipe, 0.05f);
+    EXPECT_EQ(at0.paid, want0.paid);
+
+    // The first run's crops still cover the plot: the second starts from a new record.
+    scene_->FindObjectOfType<GameController>()->autoSave = false;
+    scene_->Quit();
+    SaveLoadController::RemoveGameData();
+    Boot();
+    BuyEveryTier();
+    // The row says what the owned top tier gives, and offers nothing further.
+    for (UpgradeUI* row : scene_->FindObjectsOfType<UpgradeUI>()) {
+        if (row->gameObject().name != Upgrade().type) continue;
+        ASSERT_NE(row->EffectText(), nullptr);
+        EXPECT_EQ(row->EffectText()->text.rfind("Now: ", 0), 0u) << row->EffectText()->text;
+        EXPECT_EQ(row->EffectText()->text.find("Next"), std::string::npos);
+        EXPECT_EQ(row->BuyText()->text, "MAX");
+    }
+    const Harvest atTop = PlantAndHarvest();
+    EXPECT_NEAR(atTop.secondsToRipe, wantTop.secondsToRipe, 0.05f);
+    EXPECT_EQ(atTop.paid, wantTop.paid);
+    EXPECT_TRUE(atTop.secondsToRipe < at0.secondsToRipe - 0.5f || atTop.paid > at0.paid)
+        << "the top tier of " << GetParam() << " changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledUpgradeTest,
+                         ::testing::Values("CookingSpeedUpgrade", "EarningsUpgrade",
+                                           "FullPlotBonusUpgrade"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Farms to finish: the last plot bought completes the level, the win screen rates the time
+// played on the farm, and "continue" moves on to the next, larger farm.
+class AssembledFarmTest : public AssembledGameTest {
+  protected:
+    const LevelContent& Level(int index) const {
+        return content_.levels[static_cast<std::size_t>(index)];
+    }
+    int PlotsForSale(int level) const {
+        int count = 0;
+        for (const PlotContent& plot : Level(level).grid.plots) count += plot.initiallyLocked;
+        return count;
+    }
+    void Rich() {
+        Record().money = 50000000;
+        GameController::Instance()->AddMoney(0);
+    }
+    void BuyEveryPlot(int level) {
+        std::string script;
+        for (int i = 0; i < PlotsForSale(level); ++i) script += "buy-plot\nwait 0.3\n";
+        Play(script + "wait 2\n");
+    }
+    bool WinScreenShown() {
+        GameObject* win = scene_->Find("WinScreen");
+        return win != nullptr && win->activeInHierarchy();
+    }
+    int FilledStars() {
+        int filled = 0;
+        for (const Ref<Star>& star : StarController::Instance()->_stars)
+            filled += star && star->_fill->activeSelf();
+        return filled;
+    }
+    void Restart() {
+        Play("quit\n");
+        scene_->Quit();
+        Boot();
+    }
+    std::vector<std::string> KindsOnSale() {
+        std::vector<std::string> kinds;
+        for (Item* entry : scene_->FindObjectsOfType<Item>())
+            kinds.push_back(entry->ItemObjectTemplate->name);
+        return kinds;
+    }
+};
+
+TEST_F(AssembledFarmTest, TheShippedFarmsGrowOneAfterAnother) {
+    ASSERT_GE(content_.levels.size(), 3u);
+    for (std::size_t i = 1; i < content_.levels.size(); ++i) {
+        const GridContent& before = content_.levels[i - 1].grid;
+        const GridContent& now = content_.levels[i].grid;
+        EXPECT_GT(now.rows * now.columns, before.rows * before.columns) << i;
+        EXPECT_GE(now.plots.size(), before.plots.size()) << i;
+        EXPECT_GT(content_.levels[i].crops.empty() ? content_.crops.size()
+                                                   : content_.levels[i].crops.size(),
+                  content_.levels[i - 1].crops.size())
+            << i;
+    }
+}
+
+TEST_F(AssembledFarmTest, TheLastPlotFinishesTheFarmWithStarsForTheTimePlayed) {
+    const std::vector<int>& stars = Level(0).starSeconds;
+    ASSERT_EQ(stars.size(), 2u);
+    const std::pair<int, int> cases[] = {
+        {0, 3}, {stars[0] - 5, 3}, {stars[0] + 1, 2}, {stars[1] + 1, 1}};
+    for (auto [played, want] : cases) {
+        SCOPED_TRACE(played);
+        scene_->FindObjectOfType<GameController>()->autoSave = false;
+        scene_->Quit();
+        SaveLoadController::RemoveGameData();
+        Boot();
+        Record().stage = played;
+        Restart();  // the farm's clock comes from the record
+        Rich();
+        for (int i = 0; i + 1 < PlotsForSale(0); ++i) Play("buy-plot\nwait 0.3\n");
+        EXPECT_FALSE(WinScreenShown());
+        EXPECT_TRUE(GameController::Instance()->isGameStarted);
+        Play("buy-plot\nwait 3\n");
+        EXPECT_TRUE(WinScreenShown());
+        EXPECT_FALSE(GameController::Instance()->isGameStarted);
+        EXPECT_EQ(FilledStars(), want);
+        // The screen says how long the farm took, by the farm's own clock.
+        Farm* farm = scene_->FindObjectOfType<Farm>();
+        ASSERT_NE(farm, nullptr);
+        EXPECT_GE(farm->SecondsPlayed(), static_cast<float>(played));
+        GameObject* line = scene_->Find("FinishTime");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<Text>()->text, Farm::FinishTimeText(farm->SecondsPlayed()));
+    }
+}
+
+TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) {
+    Rich();
+    Play(
+        "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
+    Play("select Patty\ndrag-cells 0,0 0,1\n");
+    Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
+    Play("select Patty\ndrag-cells 1,0\n");  // still cooking when the farm is left
+    ProgressionAnalytics::Instance()->muteInDebug = false;
+    BuyEveryPlot(0);
+    ASSERT_TRUE(WinScreenShown());
+    EXPECT_EQ(Record().levelEndEventLevels->Count(), 1);
+
+    int ripe = 0;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+        if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
+    EXPECT_GT(ripe, 0);
+    const int money = Record().money;
+    Play("tap-ui ContinueButton\nwait 3\n");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "moved on" : "restarted");
+        EXPECT_EQ(Record().level, 1);
+        EXPECT_EQ(Record().money, money + ripe);
+        EXPECT_EQ(*Record().UpgradeData->Find("EarningsUpgrade"), 1);
+        EXPECT_FALSE(WinScreenShown());
+        EXPECT_TRUE(GameController::Instance()->isGameStarted);
+        // The new farm's field, with nothing of the last one on it.
+        Map* map = scene_->FindObjectOfType<Map>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->RowLimit() + 1, Level(1).grid.rows);
+        EXPECT_EQ(map->ColumnLimit() + 1, Level(1).grid.columns);
+        EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+        EXPECT_EQ(Record().ItemObjects->Count(), 0);
+        for (const auto& entry : *Record().MapCells)
+            EXPECT_NE(entry.value->CellType, CellType::Filled);
+        EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[1].get());
+        EXPECT_EQ(KindsOnSale(), Level(1).crops);
+        if (run == 0) {
+            EXPECT_EQ(Record().levelStartEventLevels->Contains(2), true);
+            Restart();
+        }
+    }
+    // The catalogue plants on the new field.
+    const int before = Record().money;
+    Play("select Patty\ndrag-cells 0,0\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 1);
+    EXPECT_EQ(Record().money, before - content_.FindCrop("Patty")->price);
+}
+
+TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
+    Rich();
+    BuyEveryPlot(0);
+    ASSERT_TRUE(WinScreenShown());
+    Restart();
+    Play("wait 2\n");
+    EXPECT_TRUE(WinScreenShown());
+    EXPECT_EQ(Record().level, 0);
+    Play("tap-ui ContinueButton\nwait 3\n");
+    EXPECT_EQ(Record().level, 1);
+    EXPECT_FALSE(WinScreenShown());
+}
+
+TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {
+    const int last = static_cast<int>(content_.levels.size()) - 1;
+    ASSERT_TRUE(Level(last).endless);
+    Record().level = last;
+    Restart();
+    Rich();
+    BuyEveryPlot(last);
+    EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetNextMapCellGroup(), nullptr);
+    EXPECT_FALSE(WinScreenShown());
+    EXPECT_TRUE(GameController::Instance()->isGameStarted);
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Onboarding that ends: each hint shows until its step is done, and a game brought back from
+// its record shows none of the steps it has already taken, nor the tap-to-play prompt.
+class AssembledHintTest : public AssembledGameTest {
+  protected:
+    // The hint on screen, or "" when none shows.
+    std::string Hint() {
+        GameObject* hints = scene_->Find("Tutorials");
+        if (!hints || !hints->activeInHierarchy()) return "";
+        Text* text = hints->GetComponentInChildren<Text>();
+        return text ? text->text : "";
+    }
+    bool TapPromptShown() {
+        GameObject* prompt = scene_->Find("TapToPlay");
+        return prompt && prompt->activeInHierarchy();
+    }
+    void SetMoney(int money) {
+        Record().money = money;
+        GameController::Instance()->AddMoney(0);
+        Play("wait 0.1\n");
+    }
+    void Restart() {
+        Play("quit\n");
+        scene_->Quit();
+        Boot();
+    }
+    static std::string HintOf(Onboarding::Step step) {
+        return Onboarding::kHints[static_cast<std::size_t>(step)];
+    }
+};
+
+TEST_F(AssembledHintTest, EachHintLastsUntilItsStepIsDone) {
+    using Step = Onboarding::Step;
+    EXPECT_TRUE(TapPromptShown());
+    EXPECT_EQ(Hint(), HintOf(Step::PickCut));
+    Play("select Patty\n");
+    EXPECT_EQ(Hint(), HintOf(Step::Plant));
+    EXPECT_FALSE(TapPromptShown());
+    Play("drag-cells 0,0 0,2\n");
+    EXPECT_EQ(Hint(), "");  // nothing is cooked yet
+
+    Restart();  // a farm under way: no prompt, and no hint for the steps behind it
+    EXPECT_FALSE(TapPromptShown());
+    EXPECT_EQ(Hint(), "");
+    Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
+    EXPECT_EQ(Hint(), HintOf(Step::Harvest));
+    Play("harvest-tool\ndrag-cells 0,0 0,2\nwait 3\n");
+    ASSERT_GT(Record().money, 15);
+    EXPECT_EQ(Hint(), "");  // the next plot is still out of reach
+
+    SetMoney(content_.grid.prices[1]);
+    EXPECT_EQ(Hint(), HintOf(Step::BuyPlot));
+    Play("buy-plot\nwait 0.5\n");
+    EXPECT_EQ(Hint(), "");
+    SetMoney(100000000);
+    EXPECT_EQ(Hint(), HintOf(Step::OpenUpgrades));
+    Play("tap-ui UpgradesButton\nwait 1\n");
+    EXPECT_EQ(Hint(), "");
+    Play("tap-ui BuyCookingSpeedUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
+
+    Restart();
+    EXPECT_FALSE(TapPromptShown());
+    Play("wait 1\nselect Patty\ndrag-cells 1,0\nwait 8\n");
+    EXPECT_EQ(Hint(), "");  // every step is behind this player, ripe crops or not
+}
+
+}  // namespace
+}  // namespace gf
