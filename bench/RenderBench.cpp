@@ -190,12 +190,16 @@ void BM_Frame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     // What the frame asks GL to shade, for telling calls from work.
     DrawList list;
-    DrawListBuilder(GameLooks::Instance()).Build(farm.scene(), list);
+    DrawListBuilder builder(GameLooks::Instance());
+    builder.LoadFont(GRILLFIELD_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
+    builder.Build(farm.scene(), list);
     double triangles = static_cast<double>(list.bentIndices.size()) / 3;
     for (const MeshDraw& d : list.meshes)
         if (d.mesh)
             triangles += static_cast<double>(d.mesh->submeshes[d.submesh].count) / 3 * d.count;
     state.counters["triangles"] = triangles;
+    state.counters["mesh_draws"] = static_cast<double>(list.meshes.size());
+    state.counters["ui_draws"] = static_cast<double>(list.uiRuns.size());
     state.counters["draws"] =
         static_cast<double>(DrawCalls::Count()) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));

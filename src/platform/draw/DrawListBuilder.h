@@ -65,7 +65,7 @@ class DrawListBuilder {
         float marks = 0;
     };
     struct UiPending {
-        UiKind kind = UiKind::Flat;
+        UiProgram program = UiProgram::Flat;
         bool masked = false;
         Vector2 min{}, max{};
         std::vector<UiVertex> vertices;
