@@ -9,12 +9,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "BenchDataFolder.h"
 #include "DrawCalls.h"
 #include "QuietLog.h"
+#include "SnakeOver.h"
 #include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
 #include "look/GameLooks.h"
@@ -35,18 +35,6 @@ constexpr int kWidth = 540, kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
 
 enum class Field { FirstFarm, FirstFarmFull, Grid12, Grid64, BiggestFull };
-
-// The drag that walks every cell of rows `first` to `last`, row by row.
-std::string SnakeOver(int first, int last, int columns) {
-    std::ostringstream path;
-    path << "drag-cells";
-    for (int r = first; r <= last; ++r) {
-        int from = (r - first) % 2 == 0 ? 0 : columns - 1, to = columns - 1 - from;
-        path << ' ' << r << ',' << from << ' ' << r << ',' << to;
-    }
-    path << '\n';
-    return path.str();
-}
 
 GridContent SquareField(const GridContent& like, int n) {
     GridContent grid = like;
