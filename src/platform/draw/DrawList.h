@@ -82,29 +82,23 @@ struct ParticleVertex {
 // ---------------------------------------------------------------------------------------------
 // The UI, in screen pixels with y up.
 
-// The kinds of piece the UI is cut into.
+// The UI's programs, by the kind of piece they draw. Three, not one: a software rasteriser runs
+// both sides of a branch, and one program for edges and glyphs together cost more pixels' work
+// than the calls it saved (a run is one call; the UI is a few dozen).
 enum class UiKind : std::uint8_t {
     Flat,   // the inside of a shape: one colour
     Shape,  // a rounded rectangle's or ring's soft edge
     Text,   // glyphs from the font atlas
 };
-
-// The UI's programs. Flat insides have one of their own, as plain as a shader can be (a
-// software rasteriser has a fast path for it and most of the UI's pixels are insides); every
-// piece that works out a coverage, an edge's or a glyph's, shares the other, which tells them
-// apart by the vertex's kind.
-enum class UiProgram : std::uint8_t { Flat, Coverage };
-inline constexpr int kUiPrograms = 2;
+inline constexpr int kUiKinds = 3;
 
 struct UiVertex {
-    float x, y, u, v, r, g, b, a, hw, hh, radius;
-    float kind;  // the piece's UiKind
-    float ring;
+    float x, y, u, v, r, g, b, a, hw, hh, radius, text, ring;
 };
 
-// One call: `count` vertices from `first`, one program, clipped to min..max when masked.
+// One call: `count` vertices from `first`, one kind, clipped to min..max when masked.
 struct UiRun {
-    UiProgram program = UiProgram::Flat;
+    UiKind kind = UiKind::Flat;
     bool masked = false;
     Vector2 min{}, max{};
     std::uint32_t first = 0, count = 0;

@@ -353,7 +353,7 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     for (std::size_t i = 0; i < uiUsed_; ++i) {
         const UiPending& run = uiRuns_[i];
         if (run.vertices.empty()) continue;
-        out.uiRuns.push_back({run.program, run.masked, run.min, run.max,
+        out.uiRuns.push_back({run.kind, run.masked, run.min, run.max,
                               static_cast<std::uint32_t>(out.uiVertices.size()),
                               static_cast<std::uint32_t>(run.vertices.size())});
         out.uiVertices.insert(out.uiVertices.end(), run.vertices.begin(), run.vertices.end());
@@ -389,13 +389,12 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
                 return true;
         return false;
     };
-    const UiProgram program = kind == UiKind::Flat ? UiProgram::Flat : UiProgram::Coverage;
-    // Looking back a few runs is enough to gather the UI's pieces.
-    constexpr std::size_t kLookBack = 8;
+    // Looking back this far gathers nearly every piece that can join a run (a run is one call).
+    constexpr std::size_t kLookBack = 64;
     UiPending* target = nullptr;
     for (std::size_t back = 0; back < std::min(kLookBack, uiUsed_); ++back) {
         UiPending& run = uiRuns_[uiUsed_ - 1 - back];
-        if (run.program == program && run.masked == masked_ &&
+        if (run.kind == kind && run.masked == masked_ &&
             (!masked_ || (run.min == maskMin_ && run.max == maskMax_))) {
             target = &run;
             break;
@@ -405,7 +404,7 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
     if (!target) {
         if (uiUsed_ == uiRuns_.size()) uiRuns_.emplace_back();
         target = &uiRuns_[uiUsed_++];
-        target->program = program;
+        target->kind = kind;
         target->masked = masked_;
         target->min = maskMin_;
         target->max = maskMax_;
@@ -413,8 +412,7 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
         target->boxes.clear();
     }
     auto V = [&](float x, float y, float u, float v) {
-        target->vertices.push_back(
-            {x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, static_cast<float>(kind), ring});
+        target->vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
     };
     V(min.x, min.y, uvMin.x, uvMin.y);
     V(max.x, min.y, uvMax.x, uvMin.y);

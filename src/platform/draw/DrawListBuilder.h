@@ -65,7 +65,7 @@ class DrawListBuilder {
         float marks = 0;
     };
     struct UiPending {
-        UiProgram program = UiProgram::Flat;
+        UiKind kind = UiKind::Flat;
         bool masked = false;
         Vector2 min{}, max{};
         std::vector<UiVertex> vertices;

@@ -258,31 +258,5 @@ TEST_F(DrawListBuilderTest, UiImagesGatherIntoRunsByKindAndMask) {
     EXPECT_EQ(out.uiRuns[1].max, (Vector2{100, 600}));
 }
 
-// A labelled button is two calls: its flat inside, then its rim and its label together.
-TEST_F(DrawListBuilderTest, AButtonsRimAndLabelShareOneCall) {
-    ASSERT_TRUE(builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf"));
-    GameObject* canvas = scene.CreateGameObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
-    GameObject* button = scene.CreateGameObject("Button", &canvas->transform());
-    button->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {200, 80}, {100, 100});
-    button->AddComponent<Image>();
-    GameObject* label = scene.CreateGameObject("Label", &button->transform());
-    label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    label->AddComponent<Text>()->text = "GO";
-    const DrawList out = Build();
-    ASSERT_EQ(out.uiRuns.size(), 2u);
-    EXPECT_EQ(out.uiRuns[0].program, UiProgram::Flat);
-    EXPECT_EQ(out.uiRuns[1].program, UiProgram::Coverage);
-    int edges = 0, glyphs = 0;
-    for (std::uint32_t i = 0; i < out.uiRuns[1].count; ++i) {
-        const float kind = out.uiVertices[out.uiRuns[1].first + i].kind;
-        edges += kind == static_cast<float>(UiKind::Shape);
-        glyphs += kind == static_cast<float>(UiKind::Text);
-    }
-    EXPECT_GT(edges, 0);
-    EXPECT_EQ(glyphs, 2 * 6) << "two letters";
-}
-
 }  // namespace
 }  // namespace gf

@@ -108,31 +108,22 @@ void main() {
 }
 )";
 
-// The UI is drawn by two fragment shaders (UiProgram): a software rasteriser has a fast path
-// for a shader as plain as the flat one, and most of the UI's pixels are the insides it draws;
-// the coverage one draws the edges and the glyphs, which are few pixels, in the same calls.
-// aShape: half width, half height, corner radius, the piece's kind (1 an edge, 2 a glyph);
-// aRing: above 0, only an outline that thick; vUv: from the shape's centre, or into the font
-// atlas for text.
-const char* kUiCoverageFragment = R"(#version 300 es
+// The UI is drawn by three fragment shaders, each over the pieces it is needed for: a
+// software rasteriser has a fast path for a shader as plain as the flat one, and runs both
+// sides of any branch. aShape: half width, half height, corner radius; aRing: above 0, only
+// an outline that thick; vUv: from the shape's centre, or into the font atlas for text.
+const char* kUiShapeFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
 flat in float vRing;
-uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-    float cover;
-    if (vShape.w > 1.5) {
-        cover = texture(uFont, vUv).r;
-    } else {
-        vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
-        float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
-        if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
-        cover = clamp(0.5 - dist, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * cover);
+    vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
+    float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+    if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
 }
 )";
 
@@ -143,6 +134,17 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+}
+)";
+
+const char* kUiTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
 }
 )";
 
@@ -198,13 +200,13 @@ bool GlShaders::Compile() {
     particle.program = Link(kParticleVertex, kParticleFragment);
     if (!particle.program) return false;
     particle.uViewProjection = glGetUniformLocation(particle.program, "uViewProjection");
-    const char* uiFragments[kUiPrograms] = {kUiFlatFragment, kUiCoverageFragment};
-    for (int kind = 0; kind < kUiPrograms; ++kind) {
-        UiShader& u = ui[kind];
+    const char* uiFragments[kUiKinds] = {kUiFlatFragment, kUiShapeFragment, kUiTextFragment};
+    for (int kind = 0; kind < kUiKinds; ++kind) {
+        UiProgram& u = ui[kind];
         // The flat shader keeps plain inputs, which the rasteriser's fast path expects.
         const std::string vertex = std::string("#version 300 es\n#define FLAT ") +
-                                   (kind == static_cast<int>(UiProgram::Flat) ? "" : "flat") +
-                                   "\n" + kUiVertex;
+                                   (kind == static_cast<int>(UiKind::Flat) ? "" : "flat") + "\n" +
+                                   kUiVertex;
         u.program = Link(vertex.c_str(), uiFragments[kind]);
         if (!u.program) return false;
         u.uScreen = glGetUniformLocation(u.program, "uScreen");

@@ -1,6 +1,6 @@
 // The renderer's shader programs and where their uniforms are, compiled once: the lit mesh
 // shader, built once per surface pattern (0 plain, 1 stripes, 2 hatching), the particle shader,
-// and the UI's two (the flat insides of shapes; the soft edges and the glyphs).
+// and the UI's three (the flat insides of shapes, their soft edges, text).
 //
 // Only GLSL ES 3.00 as WebGL 2 takes it: the web build compiles these same sources.
 #pragma once
@@ -22,8 +22,8 @@ class GlShaders {
         GLuint program = 0;
         GLint uViewProjection = -1;
     };
-    // By UiProgram.
-    struct UiShader {
+    // By UiKind.
+    struct UiProgram {
         GLuint program = 0;
         GLint uScreen = -1, uFont = -1;
     };
@@ -33,7 +33,7 @@ class GlShaders {
 
     MeshProgram mesh[kSurfaces];
     ParticleProgram particle;
-    UiShader ui[kUiPrograms];
+    UiProgram ui[kUiKinds];
 };
 
 }  // namespace gf::gl

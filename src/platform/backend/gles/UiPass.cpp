@@ -46,12 +46,12 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
     const int width = list.screenWidth, height = list.screenHeight;
     glDisable(GL_DEPTH_TEST);
     blend_.Set(true);
-    for (const GlShaders::UiShader& u : shaders_.ui) {
+    for (const GlShaders::UiProgram& u : shaders_.ui) {
         glUseProgram(u.program);
         glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
         if (u.uFont >= 0) glUniform1i(u.uFont, 0);
     }
-    int program = kUiPrograms - 1;
+    int program = kUiKinds - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(vao_);
@@ -64,9 +64,9 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
     int calls = 0;
     for (const UiRun& run : list.uiRuns) {
         if (run.count == 0) continue;
-        const int wanted = static_cast<int>(run.program);
-        if (program != wanted) {
-            program = wanted;
+        const int kind = static_cast<int>(run.kind);
+        if (program != kind) {
+            program = kind;
             glUseProgram(shaders_.ui[program].program);
         }
         if (run.masked) {
