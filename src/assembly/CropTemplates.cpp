@@ -1,17 +1,13 @@
 #include "assembly/CropTemplates.h"
 
+#include <stdexcept>
+
 #include "content/ComponentSettings.h"
+#include "crops/CropKindClasses.h"
 #include "crops/ItemObject.h"
 #include "crops/ItemSoftbody.h"
-#include "crops/Meat.h"
-#include "crops/MeatSquare.h"
-#include "crops/Patty.h"
-#include "crops/Ribs.h"
-#include "crops/Sausage.h"
-#include "crops/Steak.h"
-#include "crops/Stick.h"
-#include "crops/TBone.h"
 #include "hud/GrowthLabel.h"
+#include "look/CutMeshes.h"
 #include "look/Surfaces.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -21,32 +17,24 @@ namespace gf {
 
 namespace {
 
-ItemObject* AddKind(GameObject& root, const std::string& name) {
-    if (name == "Meat") return root.AddComponent<Meat>();
-    if (name == "MeatSquare") return root.AddComponent<MeatSquare>();
-    if (name == "Patty") return root.AddComponent<Patty>();
-    if (name == "Ribs") return root.AddComponent<Ribs>();
-    if (name == "Sausage") return root.AddComponent<Sausage>();
-    if (name == "Steak") return root.AddComponent<Steak>();
-    if (name == "Stick") return root.AddComponent<Stick>();
-    return root.AddComponent<TBone>();  // the reader lets only the eight kinds through
-}
-
 // The cut's body in metres: it covers its footprint less a margin, and is thin like meat.
 Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
     float margin = 0.18f * grid.cellSize;
     float width = static_cast<float>(crop.size.Column) * grid.cellSize - margin;
     float depth = static_cast<float>(crop.size.Row) * grid.cellSize - margin;
-    float height = crop.look.mesh == "cube" ? 0.45f * grid.cellSize : 0.22f * grid.cellSize;
-    return {width, height, depth};
+    return {width, FindCutMesh(crop.look.mesh)->bodyHeight * grid.cellSize, depth};
 }
 
 }  // namespace
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
                              const ComponentSettings& s) {
+    // The reader lets only the tables' names through: anything else here is the game's fault.
+    if (!IsCropKindName(crop.name) || !FindCutMesh(crop.look.mesh))
+        throw std::logic_error("no crop template for kind " + crop.name + " with mesh " +
+                               crop.look.mesh);
     return MakeTemplate(crop.name, [crop, grid, s](GameObject& root) {
-        ItemObject* item = AddKind(root, crop.name);
+        ItemObject* item = AddCropKind(root, crop.name);
         item->_bonusMultiplier = crop.bonusMultiplier;
         item->_outlineAnimationDuration = s.Float("outlineAnimationDuration");
         item->_outlineMin = s.Float("outlineMin");

@@ -204,16 +204,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // answered with a shake, a "no" and a light buzz.
             auto* affordable = buy->gameObject().AddComponent<UnlockWhenAffordable>();
             affordable->enabledColor = buy->GetComponent<Image>()->color;
-            Ref<MapCellGroup> plotRef = group;
-            affordable->affordable = [plotRef, controller = game->game] {
-                GameController* gc = controller.get();
-                return plotRef && gc && gc->GetGameData() &&
-                       gc->GetGameData()->money >= plotRef->_unlockPrice;
-            };
-            auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
-            buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
-                if (refusal) refusal->Play();
-            });
+            affordable->usable = group;
+            buy->gameObject().AddComponent<RefusalFeedback>()->usable = group;
             group->_unlockButton = buy;
             group->_priceText = price;
             buy->gameObject().SetActive(false);

@@ -1,5 +1,8 @@
 #include "assembly/HudBuilder.h"
 
+#include <stdexcept>
+#include <tuple>
+
 #include "assembly/OrientedLayout.h"
 #include "assembly/Widgets.h"
 #include "content/ComponentSettings.h"
@@ -10,8 +13,6 @@
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/MoneyParticleController.h"
-#include "feedback/HapticFeedbackController.h"
-#include "feedback/InputController.h"
 #include "feedback/RefusalFeedback.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
@@ -23,12 +24,9 @@
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
 #include "hud/TimedHint.h"
-#include "upgrades/CookingSpeedUpgrade.h"
-#include "upgrades/EarningsUpgrade.h"
-#include "upgrades/ExampleUpgrade.h"
-#include "upgrades/FullPlotBonusUpgrade.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeEffects.h"
+#include "upgrades/UpgradeKinds.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -80,22 +78,8 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     Button* button = MakeButton(crop.name, strip, rect, "EntryLocked", Color::White());
     GameObject& entry = button->gameObject();
     auto* item = entry.AddComponent<Item>();
-    // A tap on a cut the money does not reach is answered (this listener goes before the
-    // entry's own, which it adds at its set-up).
-    auto* refusal = entry.AddComponent<RefusalFeedback>();
-    Ref<Item> self = item;
-    Ref<ItemController> list = &controller;
-    button->onClick.AddListener(
-        [self, list, refusal = Ref<RefusalFeedback>(refusal), controller = game.game] {
-            GameController* gc = controller.get();
-            Item* it = self.get();
-            if (!it || !gc || !gc->GetGameData() || !refusal) return;
-            const bool locked = it->GetComponent<Image>()->sprite == it->_lockedBackground;
-            const bool inUse = list && list->SelectedItem() == it;
-            const bool normal = !list || !list->AlternativeEconomy();
-            if (gc->GetGameData()->money < it->Price() && !inUse && (normal || locked))
-                refusal->Play();
-        });
+    // A tap on a cut the money does not reach is answered.
+    entry.AddComponent<RefusalFeedback>()->usable = item;
     item->_itemController = &controller;
     item->ItemObjectTemplate = tmpl;
     item->_size = crop.size;
@@ -134,10 +118,7 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                        static_cast<Graphic*>(item->_growingTimeText.get()),
                        static_cast<Graphic*>(item->_priceText.get())})
         look->Add(g);
-    look->dimmed = [self] {
-        Item* it = self.get();
-        return it && it->GetComponent<Image>()->sprite == it->_lockedBackground;
-    };
+    look->usable = item;
 }
 
 void BuildCatalogue(Transform& canvas, const GameContent& content,
@@ -197,16 +178,16 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     game.harvester = harvester;
 }
 
-// The row's upgrade, of the class the content names (the reader lets only those through).
+// The row's upgrade, of the class the content names. The reader lets only the table's names
+// through: anything else here is the game's fault, never a row of some other kind.
 Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
-    if (type == CookingSpeedUpgrade::kTypeName) return row.AddComponent<CookingSpeedUpgrade>();
-    if (type == EarningsUpgrade::kTypeName) return row.AddComponent<EarningsUpgrade>();
-    if (type == FullPlotBonusUpgrade::kTypeName) return row.AddComponent<FullPlotBonusUpgrade>();
-    return row.AddComponent<ExampleUpgrade>();
+    const UpgradeKind* kind = FindUpgradeKind(type);
+    if (!kind) throw std::logic_error("no upgrade kind " + type);
+    return kind->add(row);
 }
 
-// Builds the menu and returns the backdrop that dims the screen while it is open.
-GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+// Builds the menu, with the backdrop that dims the screen while it is open.
+void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
@@ -232,13 +213,9 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
     Button* close = MakeButton("CloseUpgrades", panel->transform(),
                                RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
                                Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
-    Ref<GameObject> dim = &backdrop->gameObject();
-    auto closeMenu = [upgrades, dim] {
-        if (dim) dim->SetActive(false);
-        upgrades->CloseUpgradeMenu();
-    };
-    close->onClick.AddListener(closeMenu);
-    dismiss->onClick.AddListener(closeMenu);
+    upgrades->_backdrop = &backdrop->gameObject();
+    for (Button* closes : {close, dismiss})
+        closes->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
 
     TemplateRef brace = MakeTemplate("Brace", [](GameObject& mark) {
         mark.AddComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {4, 20},
@@ -275,18 +252,13 @@ GameObject* BuildUpgradeMenu(Transform& canvas, const GameContent& content, Game
         look->Add(buy->GetComponent<Image>());
         look->Add(buyText);
         look->Add(price);
-        Ref<Button> buyButton = buy;
-        look->dimmed = [buyButton] { return buyButton && !buyButton->interactable; };
-        auto* refusal = buy->gameObject().AddComponent<RefusalFeedback>();
-        buy->onRefused.AddListener([refusal = Ref<RefusalFeedback>(refusal)] {
-            if (refusal) refusal->Play();
-        });
+        look->usable = upgrade;
+        buy->gameObject().AddComponent<RefusalFeedback>()->usable = upgrade;
         Text* effect = MakeText("Effect", row->transform(),
                                 RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
         effect->alignment = TextAlign::Left;
         ui->SetEffectText(effect);
     }
-    return &backdrop->gameObject();
 }
 
 // Three stars over the win screen, filled one by one.
@@ -350,18 +322,19 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         MakeButton("HapticToggle", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-100, -16}),
                    "IconHaptic", Color::White());
     ui->hapticImage = haptic->GetComponent<Image>();
-    for (auto [button, sprite] : {std::pair{sound, "IconSound"}, std::pair{haptic, "IconHaptic"}}) {
+    for (auto [button, sprite, shown] :
+         {std::tuple{sound, "IconSound", &ui->onSoundIconShown},
+          std::tuple{haptic, "IconHaptic", &ui->onHapticIconShown}}) {
         auto* slash = button->gameObject().AddComponent<MutedIcon>();
         slash->icon = button->GetComponent<Image>();
         slash->on = sprite;
         slash->off = std::string(sprite) + "Off";
+        Ref<MutedIcon> icon = slash;
+        shown->AddListener(slash->life(), [icon](bool on) {
+            if (icon) icon->Show(on);
+        });
     }
-    // The screens paint the haptic icon from the state the press is about to leave, so they go
-    // first and the switch flips after: the icon then shows the new state, like the sound icon.
-    haptic->onClick.AddListener([ui, haptics = game.haptics] {
-        ui->MuteHaptic();
-        if (haptics) haptics->MuteHaptic();
-    });
+    haptic->onClick.AddListener([ui] { ui->ToggleHaptic(); });
 
     BuildCatalogue(hud->transform(), content, cropTemplates, game);
 
@@ -415,11 +388,10 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    Ref<GameObject> backdrop = BuildUpgradeMenu(hud->transform(), content, game);
+    BuildUpgradeMenu(hud->transform(), content, game);
     Ref<Onboarding> hints = onboarding;
-    openUpgrades->onClick.AddListener([backdrop, upgrades = game.upgrades, hints] {
+    openUpgrades->onClick.AddListener([upgrades = game.upgrades, hints] {
         if (hints) hints->UpgradesOpened();
-        if (backdrop) backdrop->SetActive(true);
         if (upgrades) upgrades->OpenUpgradeMenu();
     });
 
@@ -474,13 +446,6 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     money->scaleMin = burst.Float("scaleMin");
     money->scaleMax = burst.Float("scaleMax");
 
-    // Nothing in the game takes the tap-to-play prompt away: the first touch does.
-    if (InputController* input = game.input.get()) {
-        Ref<GameObject> prompt = &tap->gameObject();
-        input->onTouchStarted.AddListener([prompt](Vector3) {
-            if (prompt) prompt->SetActive(false);
-        });
-    }
     return root;
 }
 

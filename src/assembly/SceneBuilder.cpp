@@ -174,7 +174,7 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             levels->LevelOrder = order;
             levels->useLevelOrder = true;
         }
-        levels->loadingType = c.loadingType == "Random" ? LoadType::Random : LoadType::StartOver;
+        levels->loadingType = c.loadingType;
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers, *game);

@@ -1,5 +1,8 @@
 #include "assembly/Widgets.h"
 
+#include <stdexcept>
+
+#include "look/SpriteNames.h"
 #include "platform/physics.h"
 
 namespace gf {
@@ -14,6 +17,8 @@ GameObject* MakeRect(const std::string& name, Transform& parent, const RectLayou
 
 Image* MakeImage(const std::string& name, Transform& parent, const RectLayout& rect,
                  const std::string& sprite, Color color) {
+    // A misspelt sprite would be drawn as a plain box; the builders are the game's own code.
+    if (!IsSpriteName(sprite)) throw std::logic_error(name + ": no sprite \"" + sprite + "\"");
     GameObject* object = MakeRect(name, parent, rect);
     auto* image = object->AddComponent<Image>();
     image->sprite = sprite;

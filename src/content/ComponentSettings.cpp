@@ -4,60 +4,15 @@
 #include <string_view>
 
 #include "content/GameContent.h"
+#include "content/SettingRules.h"
 
 namespace gf {
 
 namespace {
 
-enum class Kind { Bool, Int, Float, Colour };
-
-struct Rule {
-    std::string_view component;
-    std::string_view key;
-    Kind kind;
-    double fallback;  // for Bool, Int and Float
-    double min;
-    double max;
-    Color colour{};  // for Colour
-};
-
-// Durations are seconds of an animation or a delay: a minute is already far more than any
-// of them should take. The time scale and the frame rate set how much work a real second
-// costs; the burst count how many icons one harvest makes.
-constexpr double kLongest = 60;
-
-constexpr Rule kRules[] = {
-    {"GameController", "autoSave", Kind::Bool, 1, 0, 1},
-    {"GameController", "autoStart", Kind::Bool, 1, 0, 1},
-    {"GameController", "clearDataForOldVersions", Kind::Bool, 0, 0, 1},
-    {"TimeController", "timeScale", Kind::Float, 1, 0.1, 10},
-    {"FPSController", "targetFPS", Kind::Int, 60, 1, 240},
-    {"HapticFeedbackController", "minimumDurationBetweenHaptics", Kind::Float, 0.05, 0, kLongest},
-    {"SoundController", "muteInDebug", Kind::Bool, 1, 0, 1},
-    {"CameraController", "blendTime", Kind::Float, 1.2, 0, kLongest},
-    {"MapCell", "unlockedColor", Kind::Colour, 0, 0, 0, Color{0.2f, 0.2f, 0.22f, 1}},
-    {"MapCell", "lockedColor", Kind::Colour, 0, 0, 0, Color{0.55f, 0.55f, 0.5f, 1}},
-    {"MapCell", "errorAnimationDuration", Kind::Float, 0.5, 0, kLongest},
-    {"ItemObject", "outlineAnimationDuration", Kind::Float, 0.8, 0, kLongest},
-    {"ItemObject", "outlineMin", Kind::Float, 0, 0, 50},
-    {"ItemObject", "outlineMax", Kind::Float, 6, 0, 50},
-    {"ItemObject", "harvestAnimationDuration", Kind::Float, 0.8, 0, kLongest},
-    {"ItemObject", "dropHeight", Kind::Float, 2.5, 0, 50},
-    {"ItemObject", "sleepingDelay", Kind::Float, 1.5, 0, kLongest},
-    {"Item", "scaleAnimationAmount", Kind::Float, 1.12, 0, 10},
-    {"Item", "scaleAnimationDuration", Kind::Float, 0.15, 0, kLongest},
-    {"Harvester", "scaleAnimationAmount", Kind::Float, 1.15, 0, 10},
-    {"Harvester", "scaleAnimationDuration", Kind::Float, 0.15, 0, kLongest},
-    {"UpgradeController", "animationSpeed", Kind::Float, 2400, 1, 100000},
-    {"UIController", "fadeOnComplete", Kind::Bool, 1, 0, 1},
-    {"MoneyParticleController", "burstCount", Kind::Int, 6, 1, 100},
-    {"MoneyParticleController", "minDesiredLength", Kind::Float, 40, 0, 10000},
-    {"MoneyParticleController", "maxDesiredLength", Kind::Float, 120, 0, 10000},
-    {"MoneyParticleController", "speedMin", Kind::Float, 300, 1, 100000},
-    {"MoneyParticleController", "speedMax", Kind::Float, 600, 1, 100000},
-    {"MoneyParticleController", "scaleMin", Kind::Float, 0.6, 0, 10},
-    {"MoneyParticleController", "scaleMax", Kind::Float, 1, 0, 10},
-};
+using Kind = SettingKind;
+using Rule = SettingRule;
+constexpr const auto& kRules = kSettingRules;
 
 const Rule* Find(std::string_view component, std::string_view key) {
     for (const Rule& rule : kRules)

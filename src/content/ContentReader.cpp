@@ -8,7 +8,9 @@
 #include "content/ComponentSettings.h"
 #include "content/ContentError.h"
 #include "content/JsonField.h"
+#include "content/NameTable.h"
 #include "core/CropKinds.h"
+#include "look/CutMeshes.h"
 #include "upgrades/UpgradeKinds.h"
 
 namespace gf {
@@ -26,12 +28,6 @@ const nlohmann::json& GameContent::Settings(const std::string& component) const 
 }
 
 namespace {
-
-const std::set<std::string>& KnownMeshes() {
-    static const std::set<std::string> meshes = {"steak", "tbone",  "ribs",  "sausage",
-                                                 "patty", "skewer", "chunk", "cube"};
-    return meshes;
-}
 
 // Prices and earnings; what a player holds is a 32-bit amount.
 constexpr std::int64_t kMostMoney = 100'000'000;
@@ -116,10 +112,7 @@ CropContent ReadCrop(const JsonField& crop) {
     CropContent out;
     JsonField name = crop["name"];
     out.name = name.String();
-    if (!IsCropKindName(out.name))
-        name.Fail(
-            "must be one of Meat, MeatSquare, Patty, Ribs, Sausage, Steak, Stick, TBone, got \"" +
-            out.name + "\"");
+    if (!IsCropKindName(out.name)) name.Fail(NotOneOf(kCropKindNames, out.name));
     JsonField size = crop["size"];
     out.size =
         Coord(size["rows"].Int(1, kMostRowsOrColumns), size["columns"].Int(1, kMostRowsOrColumns));
@@ -132,10 +125,7 @@ CropContent ReadCrop(const JsonField& crop) {
     if (auto look = crop.Optional("look")) {
         JsonField mesh = (*look)["mesh"];
         out.look.mesh = mesh.String();
-        if (!KnownMeshes().count(out.look.mesh))
-            mesh.Fail(
-                "must be one of steak, tbone, ribs, sausage, patty, skewer, chunk, cube, got \"" +
-                out.look.mesh + "\"");
+        if (!FindCutMesh(out.look.mesh)) mesh.Fail(NotOneOf(kCutMeshes, out.look.mesh));
         out.look.raw = look->ColorOr("raw", out.look.raw);
         out.look.cooked = look->ColorOr("cooked", out.look.cooked);
         out.look.outline = look->ColorOr("outline", out.look.outline);
@@ -224,9 +214,10 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         }
     }
     if (auto type = root.Optional("loadingType")) {
-        content.loadingType = type->String();
-        if (content.loadingType != "StartOver" && content.loadingType != "Random")
-            type->Fail("must be \"StartOver\" or \"Random\", got \"" + content.loadingType + "\"");
+        const std::string name = type->String();
+        const LoadTypeName* row = FindLoadType(name);
+        if (!row) type->Fail(NotOneOf(kLoadTypes, name));
+        content.loadingType = row->type;
     }
 
     JsonField money = root["moneyPerLevel"];
@@ -238,11 +229,7 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
             UpgradeContent u;
             JsonField type = upgrade["type"];
             u.type = type.String();
-            if (!IsUpgradeKindName(u.type))
-                type.Fail(
-                    "must be one of CookingSpeedUpgrade, EarningsUpgrade, FullPlotBonusUpgrade, "
-                    "ExampleUpgrade, got \"" +
-                    u.type + "\"");
+            if (!IsUpgradeKindName(u.type)) type.Fail(NotOneOf(kUpgradeKinds, u.type));
             u.title = upgrade.StringOr("title", u.type);
             JsonField tiers = upgrade["tiers"];
             // Every effect divides or multiplies by its value, which must stay clear of 0.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Coord.h"
+#include "flow/LoadTypes.h"
 #include "platform/math.h"
 
 namespace gf {
@@ -76,7 +77,7 @@ struct GameContent {
     bool alternativeEconomy = false;
     std::vector<LevelContent> levels;
     std::vector<std::string> levelOrder;  // level names; empty = the levels as listed
-    std::string loadingType = "StartOver";
+    LoadType loadingType = LoadType::StartOver;
     std::vector<std::int32_t> moneyPerLevel;
     std::vector<UpgradeContent> upgrades;
     // The components' other settings by component name ("GameController", "Map", ...):

@@ -72,6 +72,7 @@ void Item::Deselect() {
 }
 
 void Item::OnButtonClick() {
+    RefuseIfOutOfReach();
     ShowMarker(false);
     if (_itemController && _itemController->SelectedItem() == this) {
         _itemController->DeselectItem();
@@ -114,9 +115,19 @@ void Item::Animate() {
 }
 
 void Item::SetBackground() {
+    _usable = AlternativeEconomy() ? IsItemUnlocked() : Money() >= _price;
     if (!_image) return;
-    bool unlocked = AlternativeEconomy() ? IsItemUnlocked() : Money() >= _price;
-    _image->sprite = unlocked ? _unlockedBackground : _lockedBackground;
+    _image->sprite = _usable ? _unlockedBackground : _lockedBackground;
+}
+
+// A tap on a cut the money does not reach is answered, unless the tap only puts down the cut
+// in hand or picks a kind already bought; decided before the tap changes anything.
+void Item::RefuseIfOutOfReach() {
+    GameController* gc = _gameController.get();
+    const GameData* data = gc ? gc->GetGameData() : nullptr;
+    if (!data) return;
+    const bool inUse = _itemController && _itemController->SelectedItem() == this;
+    if (data->money < _price && !inUse && (!AlternativeEconomy() || !_usable)) onRefused.Invoke();
 }
 
 void Item::CheckForDeselection() {

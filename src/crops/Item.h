@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Coord.h"
+#include "core/Usable.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -23,7 +24,7 @@ class GameData;
 class ItemController;
 class TimeController;
 
-class Item : public Component {
+class Item : public Usable {
   public:
     static constexpr const char* kTypeName = "Item";
     static constexpr const char* kFreeKindName = "Patty";
@@ -48,6 +49,9 @@ class Item : public Component {
     int Price() const { return _price; }
     int Earning() const { return _earning; }
     bool IsSelected() const { return _isSelected; }
+    // Whether the entry shows its kind as one to be had: bought (the alternative economy) or
+    // within the money (the normal one), as of the last money change it heard.
+    bool IsUsable() const override { return _usable; }
 
     // The growing-time label's text: "6s", "4.8s", "90s", "2m", "6.7m".
     static std::string GrowingTimeText(float seconds);
@@ -62,6 +66,7 @@ class Item : public Component {
 
   private:
     void OnButtonClick();
+    void RefuseIfOutOfReach();
     void OnMoneyChanged();
     void Select();
     void Animate();
@@ -83,6 +88,7 @@ class Item : public Component {
     Vector3 _initialScale{1, 1, 1};
     Tween _animation;
     bool _isSelected = false;
+    bool _usable = false;
     Ref<GameController> _gameController;
     std::shared_ptr<GameData> _gameData;
     Ref<Image> _image;

@@ -8,6 +8,10 @@
 
 namespace gf {
 
+void RefusalFeedback::Awake() {
+    if (Usable* source = usable.get()) source->onRefused.AddListener(life(), [this] { Play(); });
+}
+
 void RefusalFeedback::Play() {
     if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->refuse, 0, 1);
     if (auto* haptics = HapticFeedbackController::Instance()) haptics->VibrateLight();

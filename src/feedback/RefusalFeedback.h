@@ -3,6 +3,7 @@
 // never met with nothing.
 #pragma once
 
+#include "core/Usable.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 
@@ -15,7 +16,11 @@ class RefusalFeedback : public Component {
     float shakeDistance = 9;     // pixels either way
     float shakeDuration = 0.3f;  // real seconds
     float shakes = 3;            // back-and-forths
+    // Whose refusals it answers (heard from its Awake on, so also while the widget waits
+    // hidden); without one it plays only when asked.
+    Ref<Usable> usable;
 
+    void Awake() override;
     void Play();
     bool IsShaking() const { return shaking_; }
 

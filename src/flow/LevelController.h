@@ -16,14 +16,13 @@
 #include "flow/LevelData.h"
 #include "flow/LevelObject.h"
 #include "flow/LevelOrder.h"
+#include "flow/LoadTypes.h"
 #include "platform/engine.h"
 #include "platform/event.h"
 
 namespace gf {
 
 class GameController;
-
-enum class LoadType : std::int32_t { Random = 0, StartOver = 1 };
 
 class LevelController : public Singleton<LevelController> {
   public:

@@ -17,11 +17,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void SetIcon(const Ref<Image>& icon, bool on) {
-    if (icon) icon->color = on ? UIController::kIconOnColor : UIController::kIconOffColor;
-}
-
 }  // namespace
+
+void UIController::SetIcon(const Ref<Image>& icon, EventT<bool>& shown, bool on) {
+    if (!icon) return;
+    icon->color = on ? kIconOnColor : kIconOffColor;
+    shown.Invoke(on);
+}
 
 void UIController::Start() {
     _inputController = InputController::Request();
@@ -50,6 +52,8 @@ void UIController::SetMoneyText() {
 }
 
 void UIController::FirstTouch(Vector3 /*position*/) {
+    // Nothing else in the game takes the tap-to-play prompt away: the first touch does.
+    SetShown(tapToPlay, false);
     SetShown(tutorialParent, false);
 }
 
@@ -116,7 +120,7 @@ void UIController::ToggleSound() {
         return;
     }
     sound->MuteAudio();
-    SetIcon(_soundImage, !sound->mute);
+    SetIcon(_soundImage, onSoundIconShown, !sound->mute);
 }
 
 void UIController::MuteHaptic() {
@@ -124,7 +128,15 @@ void UIController::MuteHaptic() {
     if (!haptics) return;
     // Runs before the haptic controller's own toggle on the same press, so the state it reads
     // is the one about to be left.
-    SetIcon(hapticImage, haptics->mute);
+    SetIcon(hapticImage, onHapticIconShown, haptics->mute);
+}
+
+void UIController::ToggleHaptic() {
+    // The icon is painted from the state the press is about to leave, so it goes first and
+    // the switch flips after: the icon then shows the new state, like the sound icon.
+    MuteHaptic();
+    if (HapticFeedbackController* haptics = HapticFeedbackController::Instance())
+        haptics->MuteHaptic();
 }
 
 void UIController::SetStars(int count) {
@@ -137,9 +149,10 @@ void UIController::SetBonusTutorial(bool active) {
 
 Routine UIController::SetHapticAndSoundIcons() {
     co_await EndOfFrame{};
-    if (SoundController* sound = SoundController::Instance()) SetIcon(_soundImage, !sound->mute);
+    if (SoundController* sound = SoundController::Instance())
+        SetIcon(_soundImage, onSoundIconShown, !sound->mute);
     if (HapticFeedbackController* haptics = HapticFeedbackController::Instance())
-        SetIcon(hapticImage, !haptics->mute);
+        SetIcon(hapticImage, onHapticIconShown, !haptics->mute);
 }
 
 }  // namespace gf

@@ -51,6 +51,10 @@ class UIController : public Singleton<UIController> {
     Ref<Image> hapticImage;
     Ref<Image> _soundImage;
     Ref<GameObject> _bonusTutorial;
+    // The switches' icons were painted on (true) or off: what they show, for whatever else
+    // draws the switch's state.
+    EventT<bool> onSoundIconShown;
+    EventT<bool> onHapticIconShown;
 
     void Start() override;
 
@@ -64,11 +68,14 @@ class UIController : public Singleton<UIController> {
     void RestartLevel();
     void ToggleSound();
     void MuteHaptic();
+    // The haptic switch's press: paints the icon, then flips the switch.
+    void ToggleHaptic();
     void SetStars(int count);
     void SetBonusTutorial(bool active);
 
   private:
     Routine SetHapticAndSoundIcons();
+    void SetIcon(const Ref<Image>& icon, EventT<bool>& shown, bool on);
     // Fades to black, calls `then`, and fades back without waiting.
     void FadeThen(void (GameController::*then)());
     void ShowLevelEnd(bool won);

@@ -20,9 +20,15 @@ void MapCellGroup::Start() {
     _gameController = GameController::Request();
     if (Button* button = _unlockButton.get()) {
         button->onClick.AddListener(life(), [this] { CheckAndUnlockCells(); });
+        button->onRefused.AddListener(life(), [this] { onRefused.Invoke(); });
     }
     if (Text* label = _priceText.get()) label->text = PriceText::GetText(_unlockPrice);
     StartCoroutine(InitializeCells());
+}
+
+bool MapCellGroup::IsUsable() const {
+    const GameData* data = gameData();
+    return data && data->money >= _unlockPrice;
 }
 
 GameData* MapCellGroup::gameData() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Usable.h"
 #include "platform/engine.h"
 
 namespace gf {
@@ -20,7 +21,7 @@ class Map;
 class MapCell;
 class Text;
 
-class MapCellGroup : public Component {
+class MapCellGroup : public Usable {
   public:
     // While set, completing the plot starts the cells' bonus glow without its one-off burst
     // (a crop restored from the save, not planted now).
@@ -49,6 +50,8 @@ class MapCellGroup : public Component {
 
     void AddMapCell(MapCell* mapCell);
     bool IsUnlocked() const;
+    // Whether the money covers the plot's price, so its price tag would sell it.
+    bool IsUsable() const override;
     // The unlock button's click.
     void CheckAndUnlockCells();
     void UnlockCells(bool playParticles, bool spendMoney);

@@ -16,7 +16,7 @@ Color DimmedLook::Dim(Color c) {
 }
 
 void DimmedLook::LateUpdate() {
-    const int now = dimmed && dimmed() ? 1 : 0;
+    const int now = usable && !usable->IsUsable() ? 1 : 0;
     if (now == shown_) return;
     shown_ = now;
     for (Part& part : parts_)
@@ -24,7 +24,7 @@ void DimmedLook::LateUpdate() {
 }
 
 void UnlockWhenAffordable::LateUpdate() {
-    const int now = affordable && affordable() ? 1 : 0;
+    const int now = usable && usable->IsUsable() ? 1 : 0;
     if (now == shown_) return;
     shown_ = now;
     auto* unlock = GetComponent<UnlockButton>();

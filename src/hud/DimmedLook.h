@@ -1,11 +1,11 @@
 // Draws a widget dimmed while it cannot be used (an upgrade the money does not reach, a cut
-// too dear to plant), so a player reads it at a glance. Each frame it asks `dimmed` and gives
-// the graphics their own colours or a darker, greyer version of them.
+// too dear to plant), so a player reads it at a glance. Each frame it asks the thing it shows
+// whether it is usable and gives the graphics their own colours or a darker, greyer version.
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "core/Usable.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -15,7 +15,7 @@ class DimmedLook : public Component {
   public:
     static constexpr const char* kTypeName = "DimmedLook";
 
-    std::function<bool()> dimmed;
+    Ref<Usable> usable;  // dimmed while it is not usable
     // Adds a graphic, whose colour now is the one it shows when not dimmed.
     void Add(Graphic* graphic);
 
@@ -32,13 +32,13 @@ class DimmedLook : public Component {
     int shown_ = -1;  // 0 normal, 1 dimmed
 };
 
-// Keeps a plot's buy button pressable exactly while the money covers the plot's price, through
-// the button's own enabled and disabled looks.
+// Keeps a plot's buy button pressable exactly while the plot is usable (the money covers its
+// price), through the button's own enabled and disabled looks.
 class UnlockWhenAffordable : public Component {
   public:
     static constexpr const char* kTypeName = "UnlockWhenAffordable";
 
-    std::function<bool()> affordable;
+    Ref<Usable> usable;                   // the plot the button sells
     Color enabledColor = Color::White();  // the button's colour while it can be pressed
     void LateUpdate() override;
 

@@ -1,14 +1,11 @@
 #include "hud/MutedIcon.h"
 
-#include "flow/UIController.h"
 #include "platform/ui.h"
 
 namespace gf {
 
-void MutedIcon::LateUpdate() {
-    Image* image = icon.get();
-    if (!image) return;
-    image->sprite = image->color == UIController::kIconOffColor ? off : on;
+void MutedIcon::Show(bool switchedOn) {
+    if (Image* image = icon.get()) image->sprite = switchedOn ? on : off;
 }
 
 }  // namespace gf

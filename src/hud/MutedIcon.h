@@ -1,5 +1,6 @@
 // A switch's icon shows a slash while the switch is off, not only the grey tint the screens
-// give it: each frame it picks the icon's off or on sprite by the colour it was given.
+// give it: the screens say when they paint the switch on or off, and the icon takes its on or
+// off sprite then.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class MutedIcon : public Component {
     std::string on;
     std::string off;
 
-    void LateUpdate() override;
+    void Show(bool switchedOn);
 };
 
 }  // namespace gf

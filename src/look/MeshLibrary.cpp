@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
+
+#include "look/CutMeshes.h"
 
 namespace gf {
 
@@ -276,6 +279,9 @@ const std::map<std::string, MeshData>& Library() {
         for (MeshData d : {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(),
                            MeatCube(), Cell(), Ground(), PlainBox("Cube")})
             m.emplace(d.name, std::move(d));
+        for (const CutMesh& cut : kCutMeshes)
+            if (!m.count(cut.name))
+                throw std::logic_error(std::string("no mesh is built for the cut ") + cut.name);
         return m;
     }();
     return meshes;

@@ -16,8 +16,9 @@ namespace gf {
 
 class MeshLibrary {
   public:
-    // The mesh of that name (exact, crop cuts are lower case); an unknown name gets a plain box, so
-    // a typo in content shows as a box rather than as nothing.
+    // The mesh of that name (exact, crop cuts are lower case). A cut's name comes from the table
+    // of cut meshes, which the reader holds the content to; any other unknown name gets a plain
+    // box, so a slip shows as a box rather than as nothing.
     static const MeshData& Get(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();

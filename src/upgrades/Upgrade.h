@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/Usable.h"
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "platform/engine.h"
@@ -29,7 +30,7 @@ inline int PercentAboveOne(float value) {
 }
 
 template <class T>
-class Upgrade : public Component {
+class Upgrade : public Usable {
   public:
     std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
 
@@ -44,6 +45,8 @@ class Upgrade : public Component {
     // Creates the record's entry with 0 when it has none.
     int CurrentTierIndex() { return GetTierIndex(); }
     int MaxTierIndex() const { return static_cast<int>(Tiers.size()) - 1; }
+    // Whether the next tier is there and within the money, as of the row's last refresh.
+    bool IsUsable() const override { return _usable; }
 
     void Start() override {
         _gameController = GameController::Request();
@@ -53,8 +56,11 @@ class Upgrade : public Component {
         if (UpgradeController* uc = _upgradeController.get())
             uc->OnUpgrade.AddListener(life(), [this] { SetUI(); });
         _upgradeUI = GetComponent<UpgradeUI>();
-        if (UpgradeUI* ui = _upgradeUI.get())
+        if (UpgradeUI* ui = _upgradeUI.get()) {
             ui->AddListenerToBuyButton([this] { IncreaseTierIndex(); });
+            if (Button* buy = ui->BuyButton())
+                buy->onRefused.AddListener(life(), [this] { onRefused.Invoke(); });
+        }
         _levelController = LevelController::Request();
         if (LevelController* lc = _levelController.get())
             lc->onLevelLoaded.AddListener(life(), [this] { InitializeUpgrade(); });
@@ -162,9 +168,10 @@ class Upgrade : public Component {
     }
 
     void SetBuyButton() {
+        _usable = !IsMaxTierIndex() && IsUpgradeAvailable();
         Button* button = _upgradeUI ? _upgradeUI->BuyButton() : nullptr;
         if (!button) return;
-        button->interactable = !IsMaxTierIndex() && IsUpgradeAvailable();
+        button->interactable = _usable;
     }
 
     // Marks cut the bar into one segment per purchase, measured from the bar's left end.
@@ -191,6 +198,7 @@ class Upgrade : public Component {
     std::string _upgradeName;
     Type _upgradeType;
     Describe _describe = nullptr;
+    bool _usable = false;
 };
 
 // An upgrade whose rows say what its tiers give: Self names itself (kTypeName, the name its

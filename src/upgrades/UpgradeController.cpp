@@ -22,10 +22,12 @@ void UpgradeController::RaiseUpgradeEvent(GameObject* upgradeObject, Type upgrad
 }
 
 void UpgradeController::OpenUpgradeMenu() {
+    if (_backdrop) _backdrop->SetActive(true);
     Animate(_openPosition);
 }
 
 void UpgradeController::CloseUpgradeMenu() {
+    if (_backdrop) _backdrop->SetActive(false);
     Animate(_closePosition);
 }
 

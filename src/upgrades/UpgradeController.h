@@ -25,6 +25,8 @@ class UpgradeController : public Singleton<UpgradeController> {
     float _openPosition = 0;    // the panel's anchored y when open
     float _closePosition = 0;   // and when closed
     float _animationSpeed = 0;  // anchored-position units per second
+    // Shown while the menu is open: it dims the rest of the screen and a tap on it closes.
+    Ref<GameObject> _backdrop;
 
     void Start() override;
 

@@ -23,6 +23,7 @@
 #include "flow/UIController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 #include "hud/GrowthLabel.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -32,6 +33,7 @@
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
 #include "support/TempDataFolder.h"
+#include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -350,7 +352,48 @@ TEST_F(AssembledGameTest, ACropShowsItsTimeLeftThenReadyForAsLongAsItIsRipe) {
 struct ToggleCase {
     const char* button;
     bool GameData::*muted;
+    const char* icon;  // its sprite while on; "Off" is added while off
 };
+
+// The card, the price tag and the upgrade row answer one contract: each says whether a tap
+// would be taken, and a tap that is not taken is told once, by the thing itself, whose widgets
+// (the shake, the dimmed look) only listen.
+TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
+    const std::string upgrade = content_.upgrades.front().type;
+    struct Case {
+        std::string script;
+        Usable* usable;
+    };
+    GameObject* row = nullptr;
+    for (Upgrade<float>* u : scene_->FindObjectsOfType<Upgrade<float>>())
+        if (u->gameObject().name == upgrade) row = &u->gameObject();
+    ASSERT_NE(row, nullptr);
+    auto* plot = scene_->Find("East Plot");
+    ASSERT_NE(plot, nullptr);
+    const Case cases[] = {
+        {"select Stick\n", scene_->Find("Stick")->GetComponent<Item>()},
+        {"buy-plot\n", plot->GetComponent<MapCellGroup>()},
+        {"tap-ui UpgradesButton\nwait 1\ntap-ui Buy" + upgrade + "\ntap-ui CloseUpgrades\nwait 1\n",
+         row->GetComponent<Upgrade<float>>()}};
+    int refused[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(cases[i].usable, nullptr) << cases[i].script;
+        cases[i].usable->onRefused.AddListener([&refused, i] { ++refused[i]; });
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(cases[i].usable->IsUsable()) << cases[i].script;
+        Play(cases[i].script);
+        EXPECT_EQ(refused[0] + refused[1] + refused[2], i + 1) << cases[i].script;
+        EXPECT_EQ(refused[i], 1) << cases[i].script;
+    }
+    GameController::Instance()->AddMoney(10000000);
+    scene_->Step(kFrame);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
+        Play(cases[i].script);
+        EXPECT_EQ(refused[i], 1) << cases[i].script << " taken, not refused";
+    }
+}
 
 class AssembledToggleTest : public AssembledGameTest,
                             public ::testing::WithParamInterface<ToggleCase> {
@@ -361,29 +404,40 @@ class AssembledToggleTest : public AssembledGameTest,
         ADD_FAILURE() << "no button " << GetParam().button;
         return {};
     }
+    std::string Sprite() {
+        for (Button* b : scene_->FindObjectsOfType<Button>())
+            if (b->gameObject().name == GetParam().button) return b->GetComponent<Image>()->sprite;
+        return "";
+    }
 };
 
 TEST_P(AssembledToggleTest, APressFlipsTheSwitchAndItsIcon) {
     const std::string tap = std::string("tap-ui ") + GetParam().button + "\n";
+    const std::string on = GetParam().icon, off = on + "Off";
     EXPECT_EQ(Icon(), UIController::kIconOnColor);
+    EXPECT_EQ(Sprite(), on);
     Play(tap);
     EXPECT_TRUE(Record().*GetParam().muted);
     EXPECT_EQ(Icon(), UIController::kIconOffColor);
+    EXPECT_EQ(Sprite(), off);
 
     scene_->Quit();
     Boot();
     EXPECT_TRUE(Record().*GetParam().muted);
     EXPECT_EQ(Icon(), UIController::kIconOffColor);
+    EXPECT_EQ(Sprite(), off);
 
     Play(tap);
     EXPECT_FALSE(Record().*GetParam().muted);
     EXPECT_EQ(Icon(), UIController::kIconOnColor);
+    EXPECT_EQ(Sprite(), on);
 }
 
-INSTANTIATE_TEST_SUITE_P(AssembledGameTest, AssembledToggleTest,
-                         ::testing::Values(ToggleCase{"SoundToggle", &GameData::audioMuted},
-                                           ToggleCase{"HapticToggle", &GameData::hapticMuted}),
-                         [](const auto& info) { return std::string(info.param.button); });
+INSTANTIATE_TEST_SUITE_P(
+    AssembledGameTest, AssembledToggleTest,
+    ::testing::Values(ToggleCase{"SoundToggle", &GameData::audioMuted, "IconSound"},
+                      ToggleCase{"HapticToggle", &GameData::hapticMuted, "IconHaptic"}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
 }  // namespace gf

@@ -6,6 +6,11 @@
 #include "content/ComponentSettings.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
+#include "content/SettingRules.h"
+#include "core/CropKinds.h"
+#include "flow/LoadTypes.h"
+#include "look/CutMeshes.h"
+#include "upgrades/UpgradeKinds.h"
 
 namespace gf {
 namespace {
@@ -219,6 +224,113 @@ TEST(ContentReaderTest, ShippedFarmIsPlayable) {
         EXPECT_GE(crop.growingTime, 3) << crop.name;
         EXPECT_LE(crop.growingTime, 300) << crop.name;
         EXPECT_GT(crop.earning, crop.price) << crop.name;
+    }
+}
+
+// One row of an upgrade besides, so that every table a name of the file must come from is
+// read.
+nlohmann::json OneUpgradeContent() {
+    nlohmann::json doc = MinimalContent();
+    doc["upgrades"] = nlohmann::json::parse(R"([{"type": "CookingSpeedUpgrade",
+        "tiers": [{"price": 0, "value": 1}, {"price": 10, "value": 1.5}]}])");
+    return doc;
+}
+
+std::string NameOf(const char* name) {
+    return name;
+}
+template <class Row>
+std::string NameOf(const Row& row) {
+    return row.name;
+}
+
+template <class Table>
+std::string Listed(const Table& table) {
+    std::string out;
+    for (const auto& row : table) out += (out.empty() ? "" : ", ") + std::string(NameOf(row));
+    return out;
+}
+
+struct TableCase {
+    const char* pointer;
+    const char* path;  // as the refusal names it
+    std::string names;
+    std::vector<std::string> each;
+};
+
+TEST(ContentReaderTest, EveryNameOfATableIsTakenAndAnyOtherRefusedWithTheWholeTable) {
+    auto all = [](const auto& table) {
+        std::vector<std::string> out;
+        for (const auto& row : table) out.push_back(NameOf(row));
+        return out;
+    };
+    const TableCase cases[] = {
+        {"/crops/0/name", "crops[0].name", Listed(kCropKindNames), all(kCropKindNames)},
+        {"/crops/0/look/mesh", "crops[0].look.mesh", Listed(kCutMeshes), all(kCutMeshes)},
+        {"/upgrades/0/type", "upgrades[0].type", Listed(kUpgradeKinds), all(kUpgradeKinds)},
+        {"/loadingType", "loadingType", Listed(kLoadTypes), all(kLoadTypes)},
+    };
+    for (const TableCase& c : cases) {
+        const nlohmann::json::json_pointer at(c.pointer);
+        for (const std::string& name : c.each) {
+            nlohmann::json doc = OneUpgradeContent();
+            doc[at] = name;
+            EXPECT_EQ(Refusal(doc), "(accepted)") << c.path << " = " << name;
+        }
+        nlohmann::json doc = OneUpgradeContent();
+        doc[at] = "Tofu";
+        EXPECT_EQ(Refusal(doc), std::string("content/game.json: ") + c.path + ": must be one of " +
+                                    c.names + ", got \"Tofu\"");
+    }
+}
+
+// Each row's default is a value its own check takes, and a value past its range (or of the
+// wrong kind) is refused naming the row's path.
+TEST(ContentReaderTest, EverySettingsDefaultPassesItsOwnCheckAndAnOutsiderIsRefused) {
+    for (const SettingRule& rule : kSettingRules) {
+        const std::string component(rule.component), key(rule.key);
+        const std::string path = "content/game.json: settings." + component + "." + key + ": ";
+        nlohmann::json given;
+        nlohmann::json outside;
+        switch (rule.kind) {
+            case SettingKind::Bool:
+                given = rule.fallback != 0;
+                outside = "yes";
+                break;
+            case SettingKind::Int:
+                given = static_cast<std::int64_t>(rule.fallback);
+                outside = static_cast<std::int64_t>(rule.max) + 1;
+                break;
+            case SettingKind::Float:
+                given = rule.fallback;
+                outside = rule.max * 2 + 1;
+                break;
+            case SettingKind::Colour:
+                given = {rule.colour.r, rule.colour.g, rule.colour.b, rule.colour.a};
+                outside = 0.5;
+                break;
+        }
+        if (rule.kind == SettingKind::Int || rule.kind == SettingKind::Float) {
+            EXPECT_GE(rule.fallback, rule.min) << component << "." << key;
+            EXPECT_LE(rule.fallback, rule.max) << component << "." << key;
+        }
+        nlohmann::json doc = OneUpgradeContent();
+        doc["settings"][component][key] = given;
+        EXPECT_EQ(Refusal(doc), "(accepted)") << component << "." << key;
+        doc["settings"][component][key] = outside;
+        EXPECT_EQ(Refusal(doc).rfind(path, 0), 0u) << Refusal(doc);
+    }
+}
+
+// Each name of the level list's run-on is read as its own way, the default where none is given.
+TEST(ContentReaderTest, TheLoadingTypeIsReadFromItsTable) {
+    EXPECT_EQ(ContentReader::ReadText(MinimalContent().dump(), "content/game.json").loadingType,
+              LoadType::StartOver);
+    for (const LoadTypeName& row : kLoadTypes) {
+        nlohmann::json doc = MinimalContent();
+        doc["loadingType"] = row.name;
+        EXPECT_EQ(ContentReader::ReadText(doc.dump(), "content/game.json").loadingType, row.type)
+            << row.name;
     }
 }
 

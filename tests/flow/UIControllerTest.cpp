@@ -241,14 +241,17 @@ TEST_F(UIControllerTest, OnlyTheTutorialsOfTheLevelsTypeAreShown) {
     }
 }
 
-// The tutorial goes at the first touch and comes back with the next level.
+// The tutorial and the tap-to-play prompt go at the first touch and come back with the next
+// level.
 TEST_F(UIControllerTest, ATouchHidesTheTutorialUntilTheNextLoad) {
     InputController::platformInputPath = InputPath::Touch;
     Build();
     ASSERT_TRUE(Shown(ui->tutorialParent));
+    ASSERT_TRUE(Shown(ui->tapToPlay));
     Input::FeedTouchDown(0, {100, 200});
     scene->Step(kFrame);
     EXPECT_FALSE(Shown(ui->tutorialParent));
+    EXPECT_FALSE(Shown(ui->tapToPlay));
     Input::FeedTouchUp(0, {100, 200});
     scene->Step(kFrame);
     game->LoseGame();
@@ -256,6 +259,7 @@ TEST_F(UIControllerTest, ATouchHidesTheTutorialUntilTheNextLoad) {
     Run(1.0f);
     scene->Step(kFrame);
     EXPECT_TRUE(Shown(ui->tutorialParent));
+    EXPECT_TRUE(Shown(ui->tapToPlay));
 }
 
 TEST_F(UIControllerTest, TheMoneyCounterShowsTheLastAmountOfAFrame) {
@@ -296,17 +300,19 @@ TEST_F(UIControllerTest, ToggleSoundFlipsTheSwitchAndItsIcon) {
     EXPECT_EQ(ui->_soundImage->color, UIController::kIconOnColor);
 }
 
-// The haptic button calls MuteHaptic first and the haptic controller's toggle second, so the
-// icon shows the state the press leads to.
-TEST_F(UIControllerTest, MuteHapticBeforeTheTogglePaintsTheStateItLeadsTo) {
+// The haptic button's press paints the icon first and flips the haptic switch second, so the
+// icon shows the state the press leads to, and says so to whatever draws the switch.
+TEST_F(UIControllerTest, ToggleHapticPaintsTheStateItLeadsTo) {
     Build();
-    ui->MuteHaptic();
-    haptics->MuteHaptic();
+    std::vector<bool> shown;
+    ui->onHapticIconShown.AddListener([&shown](bool on) { shown.push_back(on); });
+    ui->ToggleHaptic();
     EXPECT_TRUE(haptics->mute);
     EXPECT_EQ(ui->hapticImage->color, UIController::kIconOffColor);
-    ui->MuteHaptic();
-    haptics->MuteHaptic();
+    ui->ToggleHaptic();
+    EXPECT_FALSE(haptics->mute);
     EXPECT_EQ(ui->hapticImage->color, UIController::kIconOnColor);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST_F(UIControllerTest, StarsAndTheBonusHintAreForwardedAndTheStarsClearAtTheNextLoad) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "look/CutMeshes.h"
 #include "look/MeshLibrary.h"
 
 namespace gf::gl {
@@ -18,16 +19,15 @@ std::vector<std::string> ShippedCropMeshes() {
     return out;
 }
 
-TEST(MeshLibraryTest, EveryShippedCropHasAMeshOfItsOwn) {
-    auto names = ShippedCropMeshes();
-    ASSERT_EQ(names.size(), 8u);
+// Every cut a crop may name has a shape of its own, and the shipped crops name only those.
+TEST(MeshLibraryTest, EveryCutOfTheTableHasAMeshOfItsOwn) {
     std::set<std::size_t> vertexCounts;
-    for (const auto& name : names) {
-        ASSERT_TRUE(MeshLibrary::Has(name)) << name;
-        vertexCounts.insert(MeshLibrary::Get(name).vertices.size());
+    for (const auto& cut : kCutMeshes) {
+        ASSERT_TRUE(MeshLibrary::Has(cut.name)) << cut.name;
+        vertexCounts.insert(MeshLibrary::Get(cut.name).vertices.size());
     }
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 8u);
-    EXPECT_EQ(vertexCounts.size(), 8u) << "two cuts share a shape";
+    EXPECT_EQ(vertexCounts.size(), kCutMeshes.size()) << "two cuts share a shape";
+    for (const auto& name : ShippedCropMeshes()) EXPECT_NE(FindCutMesh(name), nullptr) << name;
 }
 
 TEST(MeshLibraryTest, SubmeshesCoverWholeTrianglesOfRealVertices) {

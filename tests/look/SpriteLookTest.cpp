@@ -1,20 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "look/SpriteLook.h"
+#include "look/SpriteNames.h"
 
 namespace gf::gl {
 namespace {
 
-const char* kScreenSprites[] = {
-    "Panel",        "EntryLocked",  "EntryUnlocked", "ButtonGreen", "ButtonRed",      "ButtonGrey",
-    "Coin",         "HarvestTool",  "HarvestRing",   "StarOutline", "StarFill",       "BarTrack",
-    "BarFill",      "IconSound",    "IconHaptic",    "IconUpgrade", "CropPatty",      "CropSausage",
-    "CropStick",    "CropMeat",     "CropRibs",      "CropSteak",   "CropMeatSquare", "CropTBone",
-    "IconSoundOff", "IconHapticOff"};
+// Every sprite of the table is drawn as its own, not as the plain panel a name the drawing does
+// not know would get.
+TEST(SpriteLookTest, EverySpriteOfTheTableHasADrawingOfItsOwn) {
+    auto drawn = [](const std::string& sprite) {
+        std::vector<SpriteShape> shapes;
+        SpriteLook::Shapes(sprite, {0, 0}, {100, 100}, Color{0.3f, 0.6f, 0.9f, 1}, shapes);
+        std::vector<float> out;
+        for (const SpriteShape& s : shapes)
+            out.insert(out.end(), {s.min.x, s.min.y, s.max.x, s.max.y, s.color.r, s.color.g,
+                                   s.color.b, s.radius, s.ring});
+        return out;
+    };
+    const auto plain = drawn("NoSuchSprite");
+    for (const char* sprite : kSpriteNames) {
+        if (std::string(sprite) != "Panel") {
+            EXPECT_NE(drawn(sprite), plain) << sprite;
+        }
+    }
+}
 
 TEST(SpriteLookTest, EverySpriteStaysInsideItsImage) {
     const Vector2 min{100, 200}, max{184, 270};
-    for (const char* sprite : kScreenSprites) {
+    for (const char* sprite : kSpriteNames) {
         std::vector<SpriteShape> shapes;
         SpriteLook::Shapes(sprite, min, max, Color::White(), shapes);
         ASSERT_FALSE(shapes.empty()) << sprite;

@@ -86,6 +86,18 @@ TEST_F(UpgradeControllerTest, OpeningTwiceArrivesAsSoonAsOpeningOnce) {
     EXPECT_EQ(Tweens::Manager().ActiveCount(), 0);  // the replaced slide is gone, not running
 }
 
+// The backdrop that dims the screen shows exactly while the menu is open or opening.
+TEST_F(UpgradeControllerTest, TheBackdropShowsWhileTheMenuIsOpen) {
+    GameObject* backdrop = scene.CreateGameObject("Backdrop");
+    backdrop->SetActive(false);
+    uc->_backdrop = backdrop;
+    uc->OpenUpgradeMenu();
+    EXPECT_TRUE(backdrop->activeSelf());
+    Run(1);
+    uc->CloseUpgradeMenu();
+    EXPECT_FALSE(backdrop->activeSelf());
+}
+
 TEST_F(UpgradeControllerTest, ASlideToWhereThePanelIsEndsAtOnce) {
     uc->CloseUpgradeMenu();
     scene.Step(0.1f);
