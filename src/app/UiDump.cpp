@@ -9,8 +9,8 @@
 
 #include "grid/Map.h"
 #include "grid/MapCell.h"
-#include "platform/backend/gl/FontAtlas.h"
 #include "platform/camera.h"
+#include "platform/draw/FontAtlas.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -33,7 +33,7 @@ bool Shows(const GameObject& go) {
 }
 
 // A label's text at its font size: the widest line by the lines' height.
-Vector2 TextSize(const gl::FontAtlas& font, const Text& text, float scale) {
+Vector2 TextSize(const FontAtlas& font, const Text& text, float scale) {
     const float size = text.fontSize * scale;
     float widest = 0;
     int lines = 0;
@@ -62,7 +62,7 @@ double Round(float v) {
 
 bool UiDump::Make(Scene& scene, const Map* map, const std::string& fontPath, std::string& json,
                   std::string& error) {
-    gl::FontAtlas font;
+    FontAtlas font;
     if (!font.Load(fontPath)) {
         error = fontPath + ": the font cannot be read to measure the labels";
         return false;

@@ -7,8 +7,6 @@ namespace gf {
 
 namespace {
 
-using gl::SpriteShape;
-
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -141,7 +139,7 @@ bool Crop(const std::string& kind, Sketch& c) {
 }  // namespace
 
 void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                        std::vector<gl::SpriteShape>& out) {
+                        std::vector<SpriteShape>& out) {
     Sketch c(min, max, out);
     const float soft = std::min(14.0f, 0.3f * c.side());
     if (sprite.rfind("Crop", 0) == 0) {

@@ -18,7 +18,7 @@
 #include "grid/MapCell.h"
 #include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/backend/gl/OpenAlAudio.h"
+#include "platform/backend/openal/OpenAlAudio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/ui.h"
