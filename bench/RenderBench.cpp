@@ -54,7 +54,11 @@ class Farm {
         Screen::SetSize(kWidth, kHeight);
         GameContent content = ContentReader::ReadFile(GRILLFIELD_CONTENT_DIR "/game.json");
         std::string script;
-        if (field != Field::FirstFarm) {
+        if (field == Field::Grid12 || field == Field::Grid64)
+            // These fields are measured whole on the screen, not at the closer view a player
+            // starts a big farm in.
+            content.settings["FieldLens"]["smallestCellPixels"] = 0;
+        if (field != Field::FirstFarm && field != Field::FirstFarmFull) {
             // The first farm open-ended with every cut, so buying up the field leaves it in play.
             LevelContent& first = content.levels.front();
             first.endless = true;
@@ -83,7 +87,7 @@ class Farm {
         }
         if (field != Field::FirstFarm) {
             const GridContent& grid = content.grid;
-            for (std::size_t p = 1; p < grid.plots.size(); ++p) script += "wait 0.5\nbuy-plot\n";
+            for (std::size_t p = 1; p < grid.plots.size(); ++p) script += "wait 1.5\nbuy-plot\n";
             script += "select Patty\n";
             // The home plot fills first and brings up its bonus hint; the player closes it and
             // plants on.

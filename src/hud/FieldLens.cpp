@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/pointer.h"
 #include "platform/ui.h"
 
 namespace gf {

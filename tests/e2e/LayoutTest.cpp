@@ -286,16 +286,13 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
          {},
          {"UpgradeMenu", "CloseUpgrades", "BuyCookingSpeedUpgrade", "BuyEarningsUpgrade",
           "BuyFullPlotBonusUpgrade", "Effect", "MoneyCounter"}},
-        {"win",
-         "buy-plot\nwait 0.3\nbuy-plot\nwait 0.3\nbuy-plot\nwait 3\n",
-         {"--dev", "add-money"},
-         {"WinScreen", "FinishTime", "ContinueButton"}},
         {"bonus",
          "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n",
          {"--dev", "add-money"}},
         {"win",
          "buy-plot\nwait 1.5\nbuy-plot\nwait 1.5\nbuy-plot\nwait 3\n",
-         {"--dev", "add-money", "--dev", "add-money", "--dev", "add-money"}},
+         {"--dev", "add-money", "--dev", "add-money", "--dev", "add-money"},
+         {"WinScreen", "FinishTime", "ContinueButton"}},
     };
     for (const Step& step : steps) {
         Dump d = Play(folder, step.name, size, step.script, false, step.options);
