@@ -14,15 +14,13 @@ void OrientedLayout::Apply() {
     applied_ = now;
     const RectLayout& l = now ? landscape : portrait;
     rect->Set(l.anchorMin, l.anchorMax, l.pivot, l.size, l.position);
-    // The screen's own pass placed the widget's parts in its old rectangle (before this frame's
-    // Update): they follow it into the new one now, parents before their children.
-    std::vector<Transform*> parts(transform().children().rbegin(), transform().children().rend());
-    while (!parts.empty()) {
-        Transform* t = parts.back();
-        parts.pop_back();
-        if (auto* part = t->gameObject().GetComponent<RectTransform>()) part->FollowParent();
-        parts.insert(parts.end(), t->children().rbegin(), t->children().rend());
-    }
+    // What hangs inside it follows its new rectangle now, not at the next change of screen.
+    VisitInDrawOrder(transform(), [this](const Transform& node) {
+        if (&node != &transform())
+            if (auto* inner = node.gameObject().GetComponent<RectTransform>())
+                inner->FollowParent();
+        return true;
+    });
     const float fontSize = now ? landscapeFontSize : portraitFontSize;
     if (auto* text = GetComponent<Text>(); text && fontSize > 0) text->fontSize = fontSize;
 }

@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/PriceText.h"
 #include "core/TimeController.h"
+#include "core/TimeText.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "feedback/HapticFeedbackController.h"
@@ -69,6 +70,12 @@ GameObject* Item::InstantiateItemObject(Coord startCell) {
 void Item::Deselect() {
     _isSelected = false;
     Animate();
+}
+
+bool Item::SelectAgain() {
+    if (AlternativeEconomy() ? !IsItemUnlocked() : Money() < _price) return false;
+    Select();
+    return _isSelected;
 }
 
 void Item::OnButtonClick() {
@@ -185,17 +192,15 @@ void Item::UpdateGrowingTimeText() {
 }
 
 std::string Item::GrowingTimeText(float seconds) {
-    // Whole tenths; from 100 s on, tenths of a minute, which fit the entry's corner.
-    auto tenthsText = [](long tenths, const char* unit) {
+    // From an hour on (the slow cuts), tenths of an hour: "8:00:00" is wider than the entry's
+    // corner.
+    if (seconds >= 3600) {
+        const long tenths = std::lround(static_cast<double>(seconds) / 360.0);
         std::string text = std::to_string(tenths / 10);
         if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-        return text + unit;
-    };
-    long tenths = std::lround(static_cast<double>(seconds) * 10.0);
-    if (tenths < 1000) return tenthsText(tenths, "s");
-    // From an hour on (the slow cuts), tenths of an hour.
-    if (seconds >= 3600) return tenthsText(std::lround(static_cast<double>(seconds) / 360.0), "h");
-    return tenthsText(std::lround(static_cast<double>(seconds) / 6.0), "m");
+        return text + "h";
+    }
+    return TimeText::GetText(seconds);
 }
 
 void Item::UpdateSizeText() {

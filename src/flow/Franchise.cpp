@@ -68,8 +68,10 @@ void Franchise::Open() {
     extras.franchiseBonus = NextBonus();
     ++extras.franchiseLevel;
     _farm.reset();
-    // Past the endless farm the level list starts over at the first farm. Leaving pays what is
-    // ripe; the new franchise then starts with a new record's money.
+    // Past the endless farm the level list starts over at the first farm: a record never holds
+    // a level past its last farm, so the next level is the first. Leaving pays what is ripe;
+    // the new franchise then starts with a new record's money.
+    if (GameData* data = game->GetGameData()) data->level = -1;
     game->IncreaseLevel();
     if (GameData* data = game->GetGameData()) game->AddMoney(kStartingMoney - data->money);
     game->SaveAfterPurchase();

@@ -24,14 +24,16 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     RunResult r = game.Play("tap-ui FranchiseButton\n", {"--dev", "add-money"});
     EXPECT_EQ(r.exitCode, 2) << "an offer before the endless farm is bought up";
 
-    r = game.Play(
-        "buy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nbuy-plot\nwait 1\n"
-        "tap-ui FranchiseButton\nwait 0.5\ntap-ui OpenFranchise\nwait 2\n"
-        "select Patty\ndrag-cells 0,0\nwait 6.5\npress-cell 0,0\nwait 2.5\nquit\n",
-        {"--dev", "add-money"});
+    // Every plot of the endless farm, each once its tag is on offer.
+    std::string buys;
+    for (int plot = 1; plot < 12; ++plot) buys += "buy-plot\nwait 1.5\n";
+    r = game.Play(buys +
+                      "tap-ui FranchiseButton\nwait 0.5\ntap-ui OpenFranchise\nwait 2\n"
+                      "select Patty\ndrag-cells 0,0\nwait 6.5\npress-cell 0,0\nwait 2.5\nquit\n",
+                  {"--dev", "add-money"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json save = game.Save();
-    EXPECT_EQ(save["level"], 4) << "past the endless farm the list starts over";
+    EXPECT_EQ(save["level"], 0) << "past the endless farm the list starts over";
     // A new record's 15, a Patty at 5 that pays ceil(9 x 1.5).
     EXPECT_EQ(save["money"], 15 - 5 + 14);
     json extras = game.Extras();

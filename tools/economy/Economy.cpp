@@ -432,6 +432,11 @@ class Player {
             if (target == -1) {
                 const int price = PlotPrice();
                 if (money_ < price) return;
+                // The next plot's tag comes up a moment after a plot is bought.
+                if (lastPlotFrame_ >= 0 &&
+                    frame_ < lastPlotFrame_ + Frames(options_.plotTagSeconds))
+                    return;
+                lastPlotFrame_ = frame_;
                 Do(Action::Type::BuyPlot, kTapFrames);
                 Spend(price);
                 for (Cell& cell : cells_)
@@ -692,9 +697,11 @@ class Player {
     std::map<std::string, int> mainChoices_;
     std::string selected_;
     long long frame_ = 0;
-    long long moveOnFrame_ = -1;     // the win screen is up: the next farm comes then
-    long long noPlantingFrom_ = -1;  // the away player's leaving minute: no short cuts go on
-    int plan_ = -3;                  // payback-first's target; -3: to be worked out again
+    long long moveOnFrame_ = -1;  // the win screen is up: the next farm comes then
+    long long noPlantingFrom_ = -1;
+    long long lastPlotFrame_ = -1;  // the last plot bought; the next one's tag comes later  // the
+                                    // away player's leaving minute: no short cuts go on
+    int plan_ = -3;                 // payback-first's target; -3: to be worked out again
     int bought_ = 0;
     int session_ = 0;
     bool rewarded_ = false;

@@ -48,6 +48,7 @@ struct Options {
     double panelSlideSeconds = 1;  // the upgrade panel, in or out
     double winScreenSeconds = 5;   // a finished farm's win screen, before continue
     double fadeSeconds = 1;        // continue to the next farm on screen
+    double plotTagSeconds = 1.5;   // a plot bought, until the next one's tag is on offer
     double stopActingAt = -1;      // from then on the player only waits (for a scripted run)
     // The away player's day: sessions starting at these hours, each this long.
     std::vector<double> sessionHours = {8, 13, 20};
