@@ -378,7 +378,7 @@ void BuildFranchise(Transform& hud, Transform& screen, GameScene& game) {
     Button* open = MakeButton("FranchiseButton", hud, RectLayout::Fill(), "ButtonGreen",
                               Color{0.3f, 0.75f, 0.3f, 1}, "NEW FRANCHISE", 22);
     Orient(open->gameObject(), RectLayout::At({0.5f, 1}, {240, 64}, {40, -98}),
-           RectLayout::At({1, 1}, {220, 64}, {-16, -168}));
+           RectLayout::At({0, 1}, {220, 64}, {16, -176}));
     panel->button = &open->gameObject();
 
     const DimmedCard shown = MakeDimmedCard("Franchise", screen, {460, 380}, "NEW FRANCHISE", 34);
@@ -443,7 +443,7 @@ void BuildOrders(Transform& hud, Transform& screen, GameScene& game,
     Button* open = MakeButton("OrdersButton", hud, RectLayout::Fill(), "ButtonGreen",
                               Color{0.3f, 0.75f, 0.3f, 1});
     Orient(open->gameObject(), RectLayout::At({0, 1}, {92, 64}, {16, -98}),
-           RectLayout::At({1, 1}, {100, 64}, {-16, -100}));
+           RectLayout::At({0, 1}, {100, 64}, {16, -100}));
     panel->button = &open->gameObject();
     panel->buttonLabel = MakeText("Label", open->transform(), RectLayout::Fill(), "ORDERS", 17);
 
@@ -452,7 +452,7 @@ void BuildOrders(Transform& hud, Transform& screen, GameScene& game,
     Image* card = shown.card;
     panel->card = shown.backdrop;
     Button* close =
-        MakeButton("CloseOrders", card->transform(), RectLayout::At({1, 1}, {64, 64}, {-8, -8}),
+        MakeButton("CloseOrders", card->transform(), RectLayout::At({1, 1}, {62, 62}, {-4, -4}),
                    "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
     panel->streakText = MakeText("Streak", card->transform(),
                                  RectLayout::At({0.5f, 1}, {440, 28}, {0, -68}), "", 19, kCream);
