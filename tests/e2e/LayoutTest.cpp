@@ -304,10 +304,14 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         const std::string name = step.name;
         if (name != "menu" && name != "win")
             wanted.insert(wanted.end(), playing.begin(), playing.end());
-        // The plot bought, the next one is on sale.
-        if (name == "plot")
+        // The plot bought, the next one is on sale; the developers' money reaches every cut and
+        // the catalogue went to the newest (the slow cut, last in the list).
+        if (name == "plot") {
             std::replace(wanted.begin(), wanted.end(), std::string("Unlock East Plot"),
                          std::string("Unlock South Plot"));
+            std::replace(wanted.begin(), wanted.end(), std::string("Patty"),
+                         std::string("Brisket"));
+        }
         for (const std::string& name : wanted)
             EXPECT_NE(Find(d, name), nullptr)
                 << size.Text() << " " << step.name << ": " << name << " is not on the screen";
