@@ -173,6 +173,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         auto* arrival = root.AddComponent<FarmBanner>();
         arrival->farmName = level.levelName;
         if (game) arrival->banner = game->farmBanner;
+        if (game) arrival->label = game->farmName;
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();

@@ -9,12 +9,13 @@
 
 namespace gf {
 
-inline constexpr std::array<const char*, 28> kSpriteNames = {
+inline constexpr std::array<const char*, 31> kSpriteNames = {
     "Panel",     "EntryLocked",    "EntryUnlocked", "ButtonGreen", "ButtonRed",     "ButtonGrey",
     "Coin",      "HarvestTool",    "HarvestRing",   "StarOutline", "StarFill",      "BarTrack",
     "BarFill",   "IconSound",      "IconSoundOff",  "IconHaptic",  "IconHapticOff", "IconUpgrade",
     "CropMeat",  "CropMeatSquare", "CropPatty",     "CropRibs",    "CropSausage",   "CropSteak",
-    "CropStick", "CropTBone",      "Lock",          "Badge"};
+    "CropStick", "CropTBone",      "Lock",          "Badge",       "CardOutline",   "MoreLeft",
+    "MoreRight"};
 
 // Whether an image may carry this sprite: a name of the list, or none.
 inline bool IsSpriteName(std::string_view name) {
