@@ -18,9 +18,10 @@ Vector3 CellPosition(const GridContent& grid, Coord coord);
 // Where the two views of a field stand: the overview the game plays in and the closer one.
 struct FieldFraming {
     Vector3 overview;
-    Vector3 overviewAngles{52, 0, 0};
+    // Steep enough that a cell is nearly as tall on the screen as it is wide.
+    Vector3 overviewAngles{72, 0, 0};
     Vector3 close;
-    Vector3 closeAngles{58, 0, 0};
+    Vector3 closeAngles{70, 0, 0};
 };
 FieldFraming FrameField(const GridContent& grid);
 // The box the field takes in the world, with its rim and a crop's height: what the main

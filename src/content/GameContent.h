@@ -57,6 +57,9 @@ struct LevelContent {
     // Finished within starSeconds[0] seconds of play: three stars; within [1]: two; else one.
     std::vector<std::int32_t> starSeconds;
     bool endless = false;  // buying its last plot does not finish it
+    // The place the farm stands in: the yard around the grill and the grill's body.
+    Color yardColor{0.42f, 0.62f, 0.3f, 1};
+    Color grillColor{0.2f, 0.19f, 0.19f, 1};
 };
 
 struct UpgradeTierContent {

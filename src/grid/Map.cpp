@@ -49,7 +49,23 @@ void Map::OnDestroy() {
 Routine Map::WaitAndSetCellGroupUI() {
     // Every cell and plot of the field finishes its own first-frame set-up before this runs.
     co_await EndOfFrame{};
+    DropSavedCellsOffTheField();
     SetCellGroupUI();
+}
+
+void Map::DropSavedCellsOffTheField() {
+    GameController* gc = _gameController.get();
+    GameData* data = gc ? gc->GetGameData() : nullptr;
+    if (!data || !data->MapCells || _cellContainer.empty()) return;
+    // A record from another farm's field (or another layout) holds cells this field has not;
+    // left in, a larger farm later would read them as its own.
+    std::vector<Coord> off;
+    for (const auto& entry : *data->MapCells)
+        if (!GetMapCellAtCoord(entry.key)) off.push_back(entry.key);
+    if (off.empty()) return;
+    for (Coord c : off) data->MapCells->Remove(c);
+    Log::Error("Map: the save held " + std::to_string(off.size()) +
+               " cells outside this farm's field; they are dropped");
 }
 
 // --- the registry ---------------------------------------------------------------------------

@@ -98,6 +98,7 @@ class Map : public Component {
 
   private:
     Routine WaitAndSetCellGroupUI();
+    void DropSavedCellsOffTheField();
     bool InsideLimits(Coord coord) const;
     std::int32_t CurrentMoney() const;
 

@@ -33,6 +33,7 @@ void MapCell::Awake() {
     // never colours another cell.
     if (MeshRenderer* mesh = _cellMesh.get())
         _unlockedMaterial = mesh->GetMaterial(kSurfaceMaterialIndex);
+    if (_unlockedMaterial) _restingColor = _unlockedMaterial->color();
     if (!_unlockedMaterial) {
         Log::Error("MapCell " + Where(_coord) + ": its mesh has no surface material (entry " +
                    std::to_string(kSurfaceMaterialIndex) + ")");
@@ -87,6 +88,13 @@ void MapCell::OnPointerEnter() {
     if (_cellType == CellType::Locked) return;
 
     Item* kind = controller ? controller->SelectedItem() : nullptr;
+    // The tongs were on (a tap on a ready cut turns them on): a drag over free cells goes back
+    // to the cut chosen last, so a player who meant to plant is not met by nothing.
+    Harvester* tongs = map->Harvester();
+    if (!kind && controller && tongs && tongs->HarvestMode()) {
+        Item* last = controller->LastSelectedItem();
+        if (last && last->gameObject().activeInHierarchy() && last->SelectAgain()) kind = last;
+    }
     if (!kind) return;
     if (!controller->AlternativeEconomy()) {
         GameData* data = gameData();
@@ -237,8 +245,11 @@ void MapCell::PlayErrorAnimation() {
     auto setter = [surface](Color c) { surface->SetColor(c); };
     std::shared_ptr<Life> cellLife = life();
     _errorAnimation = Tweens::Color(getter, setter, Color(1, 0, 0, 1), half, cellLife);
-    _errorAnimation.SetEase(Ease::OutQuint).OnComplete([getter, setter, half, cellLife] {
-        Tweens::Color(getter, setter, Color(0, 0, 0, 1), half, cellLife).SetEase(Ease::OutQuint);
+    // Back to the surface's own colour, not to black: a cell left dark after a refusal reads
+    // as burnt, and every cut planted on it after sits on black.
+    const Color rest = _restingColor;
+    _errorAnimation.SetEase(Ease::OutQuint).OnComplete([getter, setter, rest, half, cellLife] {
+        Tweens::Color(getter, setter, rest, half, cellLife).SetEase(Ease::OutQuint);
     });
 }
 

@@ -48,6 +48,8 @@ class MapCell : public Component {
     Ref<gf::Map> _map;
     Ref<MapCellGroup> _cellGroup;
     std::shared_ptr<Material> _unlockedMaterial;
+    // The surface's own colour, which the red flash returns to.
+    Color _restingColor = Color::White();
     Tween _errorAnimation;
     // The record is read through its owner at every use, so a cell never writes into a record
     // the game controller has already let go of.

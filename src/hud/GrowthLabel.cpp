@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/TimeText.h"
 #include "crops/ItemObject.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -19,9 +20,7 @@ std::string GrowthLabel::TimeLeftText(float seconds) {
 }
 
 std::string GrowthLabel::TextForWholeSeconds(long long whole) {
-    if (whole < 60) return std::to_string(whole) + "s";
-    const long long s = whole % 60;
-    return std::to_string(whole / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+    return TimeText::GetText(whole);
 }
 
 void GrowthLabel::LateUpdate() {
@@ -46,9 +45,10 @@ void GrowthLabel::LateUpdate() {
                                          camera->WorldToScreenPoint(at - half).x);
             // "READY" is a little over three and a half font sizes wide, an amount like "$125"
             // about two and a half.
-            text->fontSize = std::clamp(cell / 3.6f, 8.0f, largestFontSize);
+            text->fontSize = std::clamp(cell / 3.6f, smallestFontSize, largestFontSize);
             if (c && c->_earningText)
-                c->_earningText->fontSize = std::clamp(cell / 2.5f, 12.0f, largestEarningSize);
+                c->_earningText->fontSize =
+                    std::clamp(cell / 2.5f, smallestFontSize, largestEarningSize);
         }
     }
     if (c->Status() == ItemStatus::ReadyForHarvest) {

@@ -26,12 +26,14 @@ class GrowthLabel : public Component {
     // the labels of neighbouring crops stay apart when the field is framed small.
     float cellWidth = 1;
     float largestFontSize = 22;
+    // Never smaller than this, which reads on the smallest phone (11 CSS pixels there).
+    float smallestFontSize = 16;
     // The crop's earning label, sized the same way while the crop grows so the amounts of two
     // neighbours do not run into each other at the harvest.
     float largestEarningSize = 40;
 
     void LateUpdate() override;
-    // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.
+    // The time text, rounded up so 0.2 s left still reads 1s.
     static std::string TimeLeftText(float seconds);
 
   private:

@@ -12,8 +12,6 @@ namespace gf {
 
 namespace {
 
-using gl::MeshData;
-
 // Collects triangles per submesh and joins them at the end, so a shape can add to any
 // submesh in any order.
 class Builder {
@@ -97,8 +95,8 @@ class Builder {
 
     MeshData Finish() {
         for (auto& l : lists_) {
-            gl::Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
-                          static_cast<std::uint32_t>(l.size())};
+            Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
+                      static_cast<std::uint32_t>(l.size())};
             mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
             mesh_.submeshes.push_back(s);
         }

@@ -460,7 +460,8 @@ class Scene {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Unity-style free access to the current scene, for game code.
+// Static shortcuts to the running scene's clock and settings, so a component can ask for the
+// frame time without holding the scene.
 class Time {
   public:
     static float deltaTime() { return Scene::Current()->deltaTime(); }

@@ -105,6 +105,15 @@ void Input::FeedMouseUp(int button, Vector2 position) {
     if (InputSystem* in = FeedTarget()) in->Feed({InputSystem::Kind::MouseUp, button, position});
 }
 
+void Input::FeedMouseScroll(float steps) {
+    if (InputSystem* in = FeedTarget()) in->pendingScroll_ += steps;
+}
+
+float Input::mouseScroll() {
+    InputSystem* in = CurrentInput();
+    return in ? in->mouseScroll() : 0;
+}
+
 // --- InputSystem ------------------------------------------------------------------------------
 
 InputSystem::InputSystem(Scene& /*scene*/) {}
@@ -116,7 +125,7 @@ Touch* InputSystem::FindTouch(int fingerId) {
 }
 
 double InputSystem::NextWake() {
-    if (!pending_.empty() || !touches_.empty()) return 0;
+    if (!pending_.empty() || !touches_.empty() || pendingScroll_ != 0 || scroll_ != 0) return 0;
     for (const Button& b : mouse_)
         if (b.down || b.held || b.up) return 0;
     return kNoWake;
@@ -132,6 +141,8 @@ void InputSystem::OnFrameBegin(float /*unscaledDelta*/) {
         t.deltaPosition = {};
     }
     for (Button& b : mouse_) b.down = b.up = false;
+    scroll_ = pendingScroll_;
+    pendingScroll_ = 0;
 
     // Fingers (and the mouse, id -1) that already have an edge this frame, or whose earlier
     // change had to wait: their later changes wait too, so order is kept.

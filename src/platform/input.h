@@ -47,6 +47,8 @@ class Input {
     static bool GetMouseButtonUp(int button);
     // (x, y, 0) in pixels.
     static Vector3 mousePosition();
+    // Wheel steps since the previous frame: positive away from the user, negative towards.
+    static float mouseScroll();
 
     // --- feeding, for backends and tests; takes effect at the next frame begin ---------------
     static void FeedTouchDown(int fingerId, Vector2 position);
@@ -56,6 +58,7 @@ class Input {
     static void FeedMouseMove(Vector2 position);
     static void FeedMouseDown(int button, Vector2 position);
     static void FeedMouseUp(int button, Vector2 position);
+    static void FeedMouseScroll(float steps);
 };
 
 // The per-scene input state and its frame-begin bookkeeping.
@@ -72,6 +75,7 @@ class InputSystem : public SceneSystem {
     bool mouseHeld(int button) const { return Valid(button) && mouse_[button].held; }
     bool mouseUp(int button) const { return Valid(button) && mouse_[button].up; }
     Vector2 mousePosition() const { return mousePosition_; }
+    float mouseScroll() const { return scroll_; }
 
   private:
     friend class Input;
@@ -104,6 +108,7 @@ class InputSystem : public SceneSystem {
     std::vector<Touch> touches_;
     Button mouse_[Input::kMouseButtons];
     Vector2 mousePosition_{};
+    float pendingScroll_ = 0, scroll_ = 0;
 };
 
 }  // namespace gf

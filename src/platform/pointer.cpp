@@ -21,6 +21,8 @@ Pointer ReadPointer() {
     Pointer p;
     const std::vector<Touch>& touches = Input::touches();
     if (!touches.empty()) {
+        // Two fingers or more are a gesture, not a pointer.
+        if (touches.size() >= 2) return p;
         for (const Touch& t : touches) {
             if (t.fingerId != PointerSystem::kPointerFinger) continue;
             p.present = true;
@@ -84,7 +86,7 @@ void PointerSystem::OnPointerEvents() {
         if (pressed && !p.canceled && ButtonOf(uiHit) == pressed) pressed->Click();
         return;
     }
-    if (uiHit) {
+    if (uiHit || collidersHeld_) {
         hovered_.reset();
         return;
     }

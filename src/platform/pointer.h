@@ -32,10 +32,15 @@ class PointerSystem : public SceneSystem {
 
     // The collider the held pointer is on, if any.
     Collider* hovered() const { return hovered_.get(); }
+    // While two fingers or more are down there is no pointer at all. While held, the pointer
+    // enters and presses no collider (the finger left of a two-finger gesture, until every
+    // finger is lifted); the UI still gets its presses.
+    void HoldColliders(bool hold) { collidersHeld_ = hold; }
 
   private:
     Ref<Collider> hovered_;
     Ref<Button> pressedButton_;
+    bool collidersHeld_ = false;
     Vector2 pressedAt_{};
 };
 

@@ -20,9 +20,9 @@ using e2e::TempFolder;
 const std::string kGame = GRILLFIELD_BINARY;
 
 // Where things are in the shipped content's frame (picture pixels, top-left origin).
-constexpr Region kSky{0, 165, 540, 75};           // above the field: only the background
-constexpr Region kField{90, 270, 360, 290};       // the grid of the four plots
-constexpr Region kFirstCell{60, 512, 56, 44};     // cell 0,0: the near left corner
+constexpr Region kSky{0, 98, 540, 60};            // above the field: only the background
+constexpr Region kField{60, 200, 420, 440};       // the grid of the four plots
+constexpr Region kFirstCell{30, 583, 64, 60};     // cell 0,0: the near left corner
 constexpr Region kCounterCoin{30, 28, 48, 48};    // the coin on the money counter
 constexpr Region kCounterText{100, 28, 130, 48};  // the counter's amount
 
@@ -80,7 +80,7 @@ Shot* ScreenshotTest::idle_ = nullptr;
 
 TEST_F(ScreenshotTest, WritesTheFrameAtTheScreenSize) {
     for (const Shot* shot : {grown_, idle_}) {
-        EXPECT_EQ(shot->run.exitCode, 0) << shot->run.err;
+        EXPECT_EQ(shot->run.exitCode, 0) << (shot == grown_ ? "grown " : "idle ") << shot->run.err;
         EXPECT_EQ(shot->picture.width(), 540);
         EXPECT_EQ(shot->picture.height(), 960);
     }
@@ -106,7 +106,7 @@ TEST_F(ScreenshotTest, ThePlantedCropShowsOnItsCellAndOnlyThere) {
     EXPECT_GT(grown.Share(kFirstCell, Meaty), 0.3);
     EXPECT_LT(idle.Share(kFirstCell, Meaty), 0.02);
     // The rest of the far field is the same picture in both runs.
-    EXPECT_LT(grown.ShareDifferent(idle, Region{250, 300, 200, 120}, 12), 0.02);
+    EXPECT_LT(grown.ShareDifferent(idle, Region{250, 200, 200, 150}, 12), 0.02);
 }
 
 TEST_F(ScreenshotTest, TheMoneyCounterShowsItsCoinAndTheAmountSpent) {
