@@ -76,7 +76,8 @@ void ComponentSettings::Check(const JsonField& settings) {
         // The two ends of a range: a least above its most would pick from nothing.
         for (const RangePair& pair : kRangePairs) {
             if (pair.component != component) continue;
-            auto valueOf = [&](std::string_view key) {
+            // Named captures: clang (the browser build's compiler) captures no structured binding.
+            auto valueOf = [&values = values, &component = component](std::string_view key) {
                 auto it = values.find(std::string(key));
                 return it != values.end() ? it->get<double>() : Find(component, key)->fallback;
             };
