@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assembly/SettingBuilder.h"
 #include "assembly/Widgets.h"
 #include "content/ComponentSettings.h"
 #include "core/GameController.h"
@@ -78,8 +79,8 @@ FieldFraming FrameField(const GridContent& grid) {
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.3f;
-    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.3f;
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + kFieldRim;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + kFieldRim;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }
@@ -150,11 +151,10 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();
         groundBox->center = {0, -0.25f, 0};
-        groundBox->size = {width + 0.6f, 0.5f, depth + 0.6f};
-        auto* groundMesh = ground->AddComponent<MeshRenderer>();
-        groundMesh->mesh = "Ground";
-        ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
-        groundMesh->SetSharedMaterials({MakeMaterial("Earth", Color{0.36f, 0.24f, 0.15f, 1})});
+        groundBox->size = {width + 2 * kFieldRim, 0.5f, depth + 2 * kFieldRim};
+        ground->transform().SetLocalScale({width + 2 * kFieldRim, 1, depth + 2 * kFieldRim});
+        // What is seen of it is the grill: its coals, its rim and the yard round it.
+        BuildSetting(root.transform(), level, *game);
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();

@@ -23,6 +23,8 @@ struct FieldFraming {
     Vector3 closeAngles{58, 0, 0};
 };
 FieldFraming FrameField(const GridContent& grid);
+// The margin round the outer cells that the field's box takes in: the grill's rim stands there.
+inline constexpr float kFieldRim = 0.3f;
 // The box the field takes in the world, with its rim and a crop's height: what the main
 // camera frames into the free part of the screen.
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max);

@@ -11,6 +11,7 @@
 #include "content/NameTable.h"
 #include "core/CropKinds.h"
 #include "look/CutMeshes.h"
+#include "look/SettingProps.h"
 #include "upgrades/UpgradeKinds.h"
 
 namespace gf {
@@ -135,6 +136,34 @@ CropContent ReadCrop(const JsonField& crop) {
     return out;
 }
 
+// Where a farm's grill stands; every member may be left out for the default.
+SettingContent ReadSetting(const JsonField& setting) {
+    SettingContent out;
+    if (auto grill = setting.Optional("grill")) {
+        const std::string style = grill->String();
+        const GrillStyleName* row = FindGrillStyle(style);
+        if (!row) grill->Fail(NotOneOf(kGrillStyles, style));
+        out.grill = row->style;
+    }
+    out.sky = setting.ColorOr("sky", out.sky);
+    out.ground = setting.ColorOr("ground", out.ground);
+    out.body = setting.ColorOr("body", out.body);
+    out.trim = setting.ColorOr("trim", out.trim);
+    out.coals = setting.ColorOr("coals", out.coals);
+    out.grass = setting.ColorOr("grass", out.grass);
+    out.flowers = setting.ColorOr("flowers", out.flowers);
+    out.wood = setting.ColorOr("wood", out.wood);
+    out.fence = setting.ColorOr("fence", out.fence);
+    if (auto props = setting.Optional("props")) {
+        for (const auto& entry : props->Items()) {
+            std::string name = entry.String();
+            if (!FindSettingProp(name)) entry.Fail(NotOneOf(kSettingProps, name));
+            out.props.push_back(name);
+        }
+    }
+    return out;
+}
+
 // A level's farm: its field, its cuts, its star times and whether it ends.
 void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& out) {
     if (auto grid = level.Optional("grid")) {
@@ -162,6 +191,7 @@ void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& 
         out.starSeconds = {three, two};
     }
     out.endless = level.BoolOr("endless", false);
+    if (auto setting = level.Optional("setting")) out.setting = ReadSetting(*setting);
 }
 
 }  // namespace

@@ -7,108 +7,15 @@
 #include <stdexcept>
 
 #include "look/CutMeshes.h"
+#include "look/MeshBuilder.h"
+#include "look/SettingMeshes.h"
 
 namespace gf {
 
 namespace {
 
 using gl::MeshData;
-
-// Collects triangles per submesh and joins them at the end, so a shape can add to any
-// submesh in any order.
-class Builder {
-  public:
-    explicit Builder(std::string name, int submeshes)
-        : lists_(static_cast<std::size_t>(submeshes)) {
-        mesh_.name = std::move(name);
-    }
-
-    std::uint32_t Vertex(Vector3 p, Vector3 n) {
-        mesh_.vertices.push_back({p, n.Normalized()});
-        return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
-    }
-    void Triangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        auto& l = lists_[static_cast<std::size_t>(sub)];
-        l.insert(l.end(), {a, b, c});
-    }
-    // A flat quad a-b-c-d (in order around its edge).
-    void Quad(int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        Vector3 n = Cross(b - a, c - a).Normalized();
-        auto ia = Vertex(a, n), ib = Vertex(b, n), ic = Vertex(c, n), id = Vertex(d, n);
-        Triangle(sub, ia, ib, ic);
-        Triangle(sub, ia, ic, id);
-    }
-
-    // An axis-aligned box: the top face in `top` (none when -1), the other five in `side`.
-    void Box(int top, int side, Vector3 c, Vector3 size) {
-        Vector3 h = size * 0.5f;
-        auto P = [&](float sx, float sy, float sz) {
-            return Vector3{c.x + sx * h.x, c.y + sy * h.y, c.z + sz * h.z};
-        };
-        if (top >= 0) Quad(top, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));
-        Quad(side, P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1));
-        Quad(side, P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1));
-        Quad(side, P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1));
-        Quad(side, P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1));
-        Quad(side, P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1));
-    }
-
-    // A slab whose outline is `profile` (x, z, going round once), from y0 to y1, its top
-    // domed by `dome` at the centre. sideOf(i) picks the submesh of edge i (fat rims).
-    void Extrude(const std::vector<Vector2>& profile, float y0, float y1, float dome, int top,
-                 const std::function<int(std::size_t)>& sideOf, bool smoothSides = true) {
-        std::size_t n = profile.size();
-        Vector2 centre{};
-        for (auto p : profile) centre = centre + p;
-        centre = centre / static_cast<float>(n);
-        auto edgeNormal = [&](std::size_t i) {
-            Vector2 a = profile[i], b = profile[(i + 1) % n];
-            Vector3 e{b.x - a.x, 0, b.y - a.y};
-            Vector3 out{e.z, 0, -e.x};
-            Vector3 mid{(a.x + b.x) * 0.5f - centre.x, 0, (a.y + b.y) * 0.5f - centre.y};
-            if (Dot(out, mid) < 0) out = -out;
-            return out.Normalized();
-        };
-        // The top: a fan from the raised centre.
-        auto c = Vertex({centre.x, y1 + dome, centre.y}, {0, 1, 0});
-        std::vector<std::uint32_t> ring;
-        for (std::size_t i = 0; i < n; ++i) {
-            Vector3 out = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
-            ring.push_back(
-                Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
-        }
-        for (std::size_t i = 0; i < n; ++i) Triangle(top, c, ring[i], ring[(i + 1) % n]);
-        // The walls.
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t j = (i + 1) % n;
-            Vector3 ni = edgeNormal(i), nj = ni;
-            if (smoothSides) {
-                ni = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
-                nj = (edgeNormal(i) + edgeNormal(j)).Normalized();
-            }
-            Vector2 a = profile[i], b = profile[j];
-            auto a0 = Vertex({a.x, y0, a.y}, ni), a1 = Vertex({a.x, y1, a.y}, ni);
-            auto b0 = Vertex({b.x, y0, b.y}, nj), b1 = Vertex({b.x, y1, b.y}, nj);
-            int sub = sideOf(i);
-            Triangle(sub, a0, b0, b1);
-            Triangle(sub, a0, b1, a1);
-        }
-    }
-
-    MeshData Finish() {
-        for (auto& l : lists_) {
-            gl::Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
-                          static_cast<std::uint32_t>(l.size())};
-            mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
-            mesh_.submeshes.push_back(s);
-        }
-        return std::move(mesh_);
-    }
-
-  private:
-    MeshData mesh_;
-    std::vector<std::vector<std::uint32_t>> lists_;
-};
+using Builder = MeshBuilder;
 
 constexpr int kTop = 0, kSide = 1, kFat = 2;
 
@@ -249,8 +156,9 @@ MeshData Cell() {
     Builder b("Cell", 3);
     constexpr int kFrame = 0, kWall = 1, kSurface = 2;
     const float outer = 0.5f, inner = 0.42f, rim = 0.04f, depth = 0.16f;
-    // The walls only show where the cell is seen without the field around it.
-    b.Box(-1, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
+    // The walls only show where the cell is seen without the field around it; open at the top
+    // and the bottom, so the coals below glow up between the bars.
+    b.Box(-1, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer}, -1);
     // The frame: four bars round the surface.
     b.Box(kFrame, kFrame, {0, rim * 0.5f, (outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
     b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f},
@@ -258,8 +166,17 @@ MeshData Cell() {
     b.Box(kFrame, kFrame, {(outer + inner) * 0.5f, rim * 0.5f, 0}, {outer - inner, rim, 2 * inner});
     b.Box(kFrame, kFrame, {-(outer + inner) * 0.5f, rim * 0.5f, 0},
           {outer - inner, rim, 2 * inner});
-    b.Quad(kSurface, {-inner, 0.01f, -inner}, {-inner, 0.01f, inner}, {inner, 0.01f, inner},
-           {inner, 0.01f, -inner});
+    // The grate: bars running away from the camera with the coals showing between them. They
+    // stand where the striped surface draws its light stripes (x * 9 in the upper half of a
+    // whole number), so each bar is one stripe and the gaps are real.
+    constexpr float kStripes = 9.0f;
+    for (int k = -4; k <= 3; ++k) {
+        float from = std::max((static_cast<float>(k) + 0.5f) / kStripes, -inner);
+        float to = std::min((static_cast<float>(k) + 1.0f) / kStripes, inner);
+        if (to - from < 0.01f) continue;
+        b.Box(kSurface, kSurface, {(from + to) * 0.5f, 0.015f, 0}, {to - from, 0.03f, 2 * inner},
+              -1);
+    }
     return b.Finish();
 }
 
@@ -281,6 +198,7 @@ const std::map<std::string, MeshData>& Library() {
         for (MeshData d : {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(),
                            MeatCube(), Cell(), Ground(), PlainBox("Cube")})
             m.emplace(d.name, std::move(d));
+        for (MeshData d : SettingMeshes()) m.emplace(d.name, std::move(d));
         for (const CutMesh& cut : kCutMeshes)
             if (!m.count(cut.name))
                 throw std::logic_error(std::string("no mesh is built for the cut ") + cut.name);

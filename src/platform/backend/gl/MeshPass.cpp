@@ -120,7 +120,7 @@ void MeshPass::DrawMesh(GpuMesh& gpu, const Matrix4& model,
         const GlShaders::MeshProgram& program = shaders_.mesh[pattern];
         glUniform4f(program.uColor, c.r, c.g, c.b, c.a);
         glUniform1f(program.uMarks, marks);
-        glUniform1f(program.uUnlit, flat ? 1.0f : 0.0f);
+        glUniform1f(program.uUnlit, flat || (m && m->shading == Shading::Glow) ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.first) * 4));
     }
@@ -204,8 +204,11 @@ void MeshPass::Draw(RenderRegistry& registry, const Looks& looks, const Matrix4&
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         float reach = std::max(
             {std::fabs(model.at(0, 0)), std::fabs(model.at(1, 1)), std::fabs(model.at(2, 2))});
+        bool translucent = !materials.empty();
+        for (const MaterialRef& m : materials)
+            if (m && m->shading != Shading::Outline && m->color().a >= 1.0f) translucent = false;
         queue_.push_back({gpu, model, &materials, outlineColor, outlineWidth,
-                          (at - eye).Length() + reach * 0.7f});
+                          (at - eye).Length() + reach * 0.7f, translucent});
     }
     // Near to far by each object's far side, so the depth test turns away what lies under
     // the nearer objects (a wide floor goes last) before it is shaded: software rasterisers
@@ -213,15 +216,20 @@ void MeshPass::Draw(RenderRegistry& registry, const Looks& looks, const Matrix4&
     std::stable_sort(queue_.begin(), queue_.end(),
                      [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
     for (const Queued& d : queue_)
-        if (d.outlineWidth <= 0.01f) DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
+        if (d.outlineWidth <= 0.01f && !d.translucent)
+            DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
     // Hulls behind their meshes: drawn without writing depth, then the mesh on top.
     for (const Queued& d : queue_) {
-        if (d.outlineWidth <= 0.01f) continue;
+        if (d.outlineWidth <= 0.01f || d.translucent) continue;
         glDepthMask(GL_FALSE);
         DrawMesh(*d.gpu, d.model, *d.materials, d.outlineWidth * 0.012f, &d.outlineColor);
         glDepthMask(GL_TRUE);
         DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
     }
+    // See-through surfaces over everything solid, so what lies under them is there to show.
+    // A see-through surface has no hull: it would show through it.
+    for (const Queued& d : queue_)
+        if (d.translucent) DrawMesh(*d.gpu, d.model, *d.materials, 0, nullptr);
     glBindVertexArray(0);
 }
 

@@ -39,7 +39,8 @@ class MeshPass {
         const std::vector<MaterialRef>* materials;
         Color outlineColor;
         float outlineWidth;
-        float depth;  // from the camera to the object's far side
+        float depth;       // from the camera to the object's far side
+        bool translucent;  // every surface see-through: drawn after the solid ones
     };
 
     GpuMesh& Upload(const MeshData& mesh);
