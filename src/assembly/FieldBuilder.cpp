@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/GameData.h"
 #include "core/PriceText.h"
+#include "crops/GrillSounds.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
 #include "feedback/RefusalFeedback.h"
@@ -23,6 +24,7 @@
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -106,6 +108,25 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
     }
 }
 
+// What the field sounds like: its sizzle and the yard, on two looping sources of their own.
+void AddGrillSounds(GameObject& root, Map& map, const GameContent& content) {
+    GameObject* sounds = CreateGameObject("Grill Sounds", &root.transform());
+    auto loop = [&](const std::string& name, AudioClip clip) {
+        auto* source = CreateGameObject(name, &sounds->transform())->AddComponent<AudioSource>();
+        source->clip = std::move(clip);
+        source->loop = true;
+        return source;
+    };
+    auto* grill = sounds->AddComponent<GrillSounds>();
+    grill->map = &map;
+    grill->sizzle = loop("Grill Sizzle", AudioClip("sizzle", 2.0f));
+    grill->ambience = loop("Yard Sounds", AudioClip("yard", 6.0f));
+    ComponentSettings settings(content, "GrillSounds");
+    grill->sizzleVolume = settings.Float("sizzleVolume");
+    grill->ambienceVolume = settings.Float("ambienceVolume");
+    grill->fullSizzleCells = settings.Int("fullSizzleCells");
+}
+
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
 void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
     auto* farm = root.AddComponent<Farm>();
@@ -155,6 +176,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         ground->transform().SetLocalScale({width + 2 * kFieldRim, 1, depth + 2 * kFieldRim});
         // What is seen of it is the grill: its coals, its rim and the yard round it.
         BuildSetting(root.transform(), level, *game);
+        AddGrillSounds(root, *map, c);
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();
