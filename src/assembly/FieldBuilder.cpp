@@ -252,6 +252,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
                 box->center = {0, -0.05f, 0};
                 box->size = {1, 0.1f, 1};
                 AddCellEffects(*cell, *mapCell);
+                if (coord == plotContent.cells.front())
+                    AddPlotCoals(plot->transform(), grid, plotContent, *mapCell, level.setting);
             }
         }
     });

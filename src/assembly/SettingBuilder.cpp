@@ -4,7 +4,8 @@
 #include <string>
 
 #include "assembly/FieldBuilder.h"
-#include "feedback/CoalGlow.h"
+#include "grid/CoalGlow.h"
+#include "grid/MapCell.h"
 #include "look/SettingProps.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -113,6 +114,29 @@ float BuildGrill(Transform& parent, const SettingContent& s, Vector3 min, Vector
 
 }  // namespace
 
+void AddPlotCoals(Transform& plot, const GridContent& grid, const PlotContent& content,
+                  MapCell& cell, const SettingContent& s) {
+    Coord first = content.cells.front(), last = first;
+    for (Coord c : content.cells) {
+        first = Coord(std::min(first.Row, c.Row), std::min(first.Column, c.Column));
+        last = Coord(std::max(last.Row, c.Row), std::max(last.Column, c.Column));
+    }
+    const Vector3 centre = (CellPosition(grid, first) + CellPosition(grid, last)) * 0.5f;
+    const float width = static_cast<float>(last.Column - first.Column + 1) * grid.cellSize;
+    const float depth = static_cast<float>(last.Row - first.Row + 1) * grid.cellSize;
+    auto embersA = MakeMaterial("EmbersA", s.coals, Shading::Glow);
+    auto embersB = MakeMaterial("EmbersB", Shade(s.coals, 0.85f), Shading::Glow);
+    auto charcoal = MakeMaterial("Charcoal", Shade(s.coals, 0.28f), Shading::Glow);
+    GameObject* coals = Piece("Coals", plot, "Coals", {embersA, embersB, charcoal},
+                              {centre.x, -0.13f, centre.z}, {width, 1, depth});
+    auto* glow = coals->AddComponent<CoalGlow>();
+    glow->embersA = embersA;
+    glow->embersB = embersB;
+    glow->charcoal = charcoal;
+    glow->hot = s.coals;
+    glow->plotCell = &cell;
+}
+
 float SettingScale(const GridContent& grid) {
     return std::max(1.0f, static_cast<float>(std::max(grid.rows, grid.columns)) * grid.cellSize /
                               (kFirstFarmCells * grid.cellSize));
@@ -127,18 +151,6 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
 
     GameObject* setting = CreateGameObject("Setting", &parent);
     Transform& at = setting->transform();
-
-    // The coals under the grates: two sets of embers that flicker apart, on charcoal.
-    auto embersA = MakeMaterial("EmbersA", s.coals, Shading::Glow);
-    auto embersB = MakeMaterial("EmbersB", Shade(s.coals, 0.8f), Shading::Glow);
-    GameObject* coals =
-        Piece("Coals", at, "Coals",
-              {embersA, embersB, MakeMaterial("Charcoal", Shade(s.coals, 0.28f), Shading::Glow)},
-              {0, -0.13f, 0}, {max.x - min.x, 1, max.z - min.z});
-    auto* glow = coals->AddComponent<CoalGlow>();
-    glow->embersA = embersA;
-    glow->embersB = embersB;
-    glow->hot = s.coals;
 
     const float ground = BuildGrill(at, s, min, max, scale);
     Piece("Yard", at, "Ground", {MakeMaterial("Yard", s.ground)}, {0, ground, 0},

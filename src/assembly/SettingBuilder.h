@@ -9,9 +9,15 @@
 
 namespace gf {
 
+class MapCell;
+
 // Builds the setting of `level` under `parent`, sized to the level's field, and gives the main
 // camera the setting's sky.
 void BuildSetting(Transform& parent, const LevelContent& level, const GameScene& game);
+
+// The coals under one plot's grates, lit while `cell` (one of the plot's) is open.
+void AddPlotCoals(Transform& plot, const GridContent& grid, const PlotContent& content,
+                  MapCell& cell, const SettingContent& setting);
 
 // How much larger than the first farm's the props and the grill's parts are on this field.
 float SettingScale(const GridContent& grid);

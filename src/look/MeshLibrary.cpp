@@ -35,6 +35,18 @@ std::function<int(std::size_t)> AllSide() {
     return [](std::size_t) { return kSide; };
 }
 
+// A square with rounded corners, half-widths hx, hz: p = 2 is an ellipse, larger is squarer.
+std::vector<Vector2> RoundedSquare(int segments, float hx, float hz, float p) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float c = std::cos(a), s = std::sin(a);
+        out.push_back({hx * std::copysign(std::pow(std::fabs(c), 2 / p), c),
+                       hz * std::copysign(std::pow(std::fabs(s), 2 / p), s)});
+    }
+    return out;
+}
+
 MeshData Steak(bool withBone) {
     Builder b(withBone ? "tbone" : "steak", 3);
     const int n = 28;
@@ -42,11 +54,15 @@ MeshData Steak(bool withBone) {
     // A rim of fat along the far side.
     auto fatEdge = [](std::size_t i) { return i >= 5 && i <= 11; };
     for (std::size_t i = 5; i <= 12; ++i) profile[i] = profile[i] * 1.06f;
-    b.Extrude(profile, 0.0f, 0.12f, 0.025f, kTop,
+    // The T-bone lies flatter, so its bone stands proud of the meat.
+    b.Extrude(profile, 0.0f, withBone ? 0.1f : 0.12f, withBone ? 0.01f : 0.025f, kTop,
               [&](std::size_t i) { return fatEdge(i) ? kFat : kSide; });
     if (withBone) {
-        b.Box(kFat, kFat, {0.02f, 0.125f, 0.0f}, {0.06f, 0.03f, 0.56f});
-        b.Box(kFat, kFat, {-0.1f, 0.125f, -0.05f}, {0.22f, 0.03f, 0.05f});
+        // The T: its stem across the cut between the strip and the fillet, its bar along the
+        // near edge, white over the meat.
+        b.Box(kFat, kFat, {0.08f, 0.13f, -0.01f}, {0.08f, 0.07f, 0.5f});
+        b.Box(kFat, kFat, {0.08f, 0.13f, -0.27f}, {0.4f, 0.07f, 0.08f});
+        b.Box(kFat, kFat, {0.08f, 0.13f, 0.25f}, {0.14f, 0.07f, 0.08f});
     }
     return b.Finish();
 }
@@ -107,39 +123,53 @@ MeshData Sausage() {
 
 MeshData Patty() {
     Builder b("patty", 3);
-    b.Extrude(Blob(32, 0.4f, 0.4f, 0.015f, 1.3f), 0.0f, 0.1f, 0.02f, kTop, AllSide());
+    // A round, flat burger with a rounded shoulder: a wide low disc under a slightly smaller
+    // domed one.
+    b.Extrude(Blob(32, 0.4f, 0.4f, 0.01f, 1.3f), 0.0f, 0.06f, 0.0f, kSide, AllSide());
+    b.Extrude(Blob(32, 0.37f, 0.37f, 0.01f, 1.3f), 0.06f, 0.09f, 0.02f, kTop, AllSide());
     return b.Finish();
 }
 
 MeshData Skewer() {
     Builder b("skewer", 3);
-    b.Box(kFat, kFat, {0, 0.12f, 0}, {0.92f, 0.03f, 0.03f});
-    for (int i = 0; i < 4; ++i) {
-        float x = -0.3f + 0.2f * static_cast<float>(i);
-        float s = i % 2 ? 0.17f : 0.15f;
-        b.Box(kTop, kSide, {x, 0.12f, 0.0f}, {s, s * 1.1f, s});
+    // The body is three cells long and one deep, and the mesh is stretched to it: drawn here a
+    // third as long in x as it will look. Three pieces well apart on a stick that shows between
+    // them and past both ends, its point to the right.
+    const float stickY = 0.1f, half = 0.46f;
+    b.Box(kFat, kFat, {-0.02f, stickY, 0}, {2 * half - 0.04f, 0.035f, 0.035f});
+    // Its point: four faces from the stick's end to the tip.
+    const float tip = half - 0.04f, r = 0.0175f;
+    const Vector3 apex{half, stickY, 0};
+    const Vector3 corners[4] = {
+        {tip, stickY + r, -r}, {tip, stickY + r, r}, {tip, stickY - r, r}, {tip, stickY - r, -r}};
+    for (int k = 0; k < 4; ++k) {
+        const Vector3 a = corners[k], c = corners[(k + 1) % 4];
+        const Vector3 n = Cross(c - a, apex - a);
+        b.Triangle(kFat, b.Vertex(a, n), b.Vertex(c, n), b.Vertex(apex, n));
+    }
+    for (int i = 0; i < 3; ++i) {
+        float x = -0.3f + 0.3f * static_cast<float>(i);
+        std::vector<Vector2> piece;
+        const float turn = 0.3f * static_cast<float>(i - 1);  // each piece a little askew
+        for (Vector2 p : RoundedSquare(16, 0.105f, 0.13f, 3.0f))
+            piece.push_back({x + p.x * std::cos(turn), p.y + p.x * std::sin(turn) * 0.4f});
+        b.Extrude(piece, 0.01f, 0.2f, 0.02f, kTop, AllSide());
     }
     return b.Finish();
 }
 
 MeshData Chunk() {
     Builder b("chunk", 3);
+    // A thick, faceted lump of meat with a seam of fat through it: taller and rougher than
+    // any patty.
+    auto lean = Blob(7, 0.3f, 0.27f, 0.1f, 4.0f);
+    auto fat = lean;
+    for (Vector2& p : fat) p = p * 1.04f;
+    b.Extrude(lean, 0.0f, 0.1f, 0.0f, kSide, AllSide(), false);
     b.Extrude(
-        Blob(9, 0.3f, 0.27f, 0.12f, 4.0f), 0.0f, 0.2f, 0.06f, kTop,
-        [](std::size_t i) { return i == 2 || i == 3 ? kFat : kSide; }, false);
+        fat, 0.1f, 0.13f, 0.0f, kFat, [](std::size_t) { return kFat; }, false);
+    b.Extrude(lean, 0.13f, 0.22f, 0.05f, kTop, AllSide(), false);
     return b.Finish();
-}
-
-// A square with rounded corners, half-widths hx, hz: p = 2 is an ellipse, larger is squarer.
-std::vector<Vector2> RoundedSquare(int segments, float hx, float hz, float p) {
-    std::vector<Vector2> out;
-    for (int i = 0; i < segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        float c = std::cos(a), s = std::sin(a);
-        out.push_back({hx * std::copysign(std::pow(std::fabs(c), 2 / p), c),
-                       hz * std::copysign(std::pow(std::fabs(s), 2 / p), s)});
-    }
-    return out;
 }
 
 MeshData MeatCube() {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "assembly/FieldBuilder.h"
 #include "assembly/SettingBuilder.h"
 #include "content/ContentReader.h"
+#include "grid/MapCell.h"
 #include "look/MeshLibrary.h"
 #include "look/SettingProps.h"
 #include "platform/camera.h"
@@ -62,9 +64,8 @@ TEST_F(SettingBuilderTest, EveryFarmsSettingIsAFewKnownMeshesAndNoColliders) {
     }
 }
 
-// Nothing of the grill rises over the cells: its rim, walls and coping stand round them, and the
-// coals lie under the grates.
-TEST_F(SettingBuilderTest, TheGrillStandsRoundTheCellsAndTheCoalsLieUnderThem) {
+// Nothing of the grill rises over the cells: its rim, walls and coping stand round them.
+TEST_F(SettingBuilderTest, TheGrillStandsRoundTheCells) {
     for (const LevelContent& level : content_.levels) {
         const GridContent& grid = level.grid;
         const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f;
@@ -72,12 +73,6 @@ TEST_F(SettingBuilderTest, TheGrillStandsRoundTheCellsAndTheCoalsLieUnderThem) {
         GameObject& root = Build(level);
         for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
             const Transform& t = r->transform();
-            if (r->mesh == "Coals") {
-                EXPECT_LT(t.position().y, -0.05f) << level.levelName;
-                EXPECT_GE(t.localScale().x, halfWidth * 2) << level.levelName;
-                EXPECT_GE(t.localScale().z, halfDepth * 2) << level.levelName;
-                continue;
-            }
             if (r->mesh != "Cube") continue;
             const Vector3 lo = t.position() - t.localScale() * 0.5f;
             const Vector3 hi = t.position() + t.localScale() * 0.5f;
@@ -85,6 +80,41 @@ TEST_F(SettingBuilderTest, TheGrillStandsRoundTheCellsAndTheCoalsLieUnderThem) {
                                    lo.z < halfDepth - 1e-3f && hi.z > -halfDepth + 1e-3f;
             if (overCells) {
                 EXPECT_LE(hi.y, -0.16f) << level.levelName << ": " << r->gameObject().name;
+            }
+        }
+    }
+}
+
+// Every cell of every farm has coals under it, below its grates: its plot's.
+TEST_F(SettingBuilderTest, EveryCellHasItsPlotsCoalsUnderIt) {
+    for (const LevelContent& level : content_.levels) {
+        const GridContent& grid = level.grid;
+        for (const PlotContent& plot : grid.plots) {
+            TemplateRef made = MakeTemplate(plot.name, [&](GameObject& holder) {
+                GameObject* first = CreateGameObject("Cell", &holder.transform());
+                auto* cell = first->AddComponent<MapCell>();
+                auto* mesh = first->AddComponent<MeshRenderer>();
+                mesh->SetSharedMaterials(
+                    {MakeMaterial("Frame"), MakeMaterial("Side"), MakeMaterial("Grill")});
+                cell->_cellMesh = mesh;
+                AddPlotCoals(holder.transform(), grid, plot, *cell, level.setting);
+            });
+            GameObject* holder = scene_.Instantiate(*made);
+            MeshRenderer* coals = nullptr;
+            for (MeshRenderer* r : holder->GetComponentsInChildren<MeshRenderer>())
+                if (r->mesh == "Coals") coals = r;
+            ASSERT_NE(coals, nullptr);
+            ASSERT_EQ(coals->mesh, "Coals");
+            const Transform& t = coals->transform();
+            EXPECT_LT(t.position().y, -0.05f);
+            for (Coord c : plot.cells) {
+                const Vector3 at = CellPosition(grid, c);
+                EXPECT_LE(std::fabs(at.x - t.position().x) + grid.cellSize * 0.5f,
+                          t.localScale().x * 0.5f + 1e-4f)
+                    << level.levelName << " " << plot.name;
+                EXPECT_LE(std::fabs(at.z - t.position().z) + grid.cellSize * 0.5f,
+                          t.localScale().z * 0.5f + 1e-4f)
+                    << level.levelName << " " << plot.name;
             }
         }
     }
