@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/backend/posix/PosixFiles.h"
+#include "platform/files.h"
 
 namespace gf {
 
@@ -19,14 +21,17 @@ struct BenchDataFolder {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         Application::SetPersistentDataPath(path);
+        previousFiles = Files::SetBackend(std::make_shared<PosixFilesBackend>());
     }
     ~BenchDataFolder() {
+        Files::SetBackend(previousFiles);
         Application::SetPersistentDataPath("");
         std::filesystem::remove_all(path);
     }
     BenchDataFolder(const BenchDataFolder&) = delete;
     BenchDataFolder& operator=(const BenchDataFolder&) = delete;
     std::string path;
+    std::shared_ptr<FilesBackend> previousFiles;
 };
 
 }  // namespace gf

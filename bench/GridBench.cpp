@@ -2,6 +2,8 @@
 // dragged along a row of empty cells planting at each one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +12,8 @@
 #include "BenchDataFolder.h"
 #include "QuietLog.h"
 #include "core/GameController.h"
+#include "core/GameDataSerializer.h"
+#include "core/SaveLoadController.h"
 #include "core/TimeController.h"
 #include "crops/Harvester.h"
 #include "crops/Item.h"
@@ -27,6 +31,7 @@
 #include "grid/MapCellGroup.h"
 #include "platform/application.h"
 #include "platform/camera.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -57,9 +62,10 @@ TemplateRef CropTemplate(const char* name) {
 
 // The whole game side of a farm scene: controllers, catalogue, a 100×100 field in ten plots.
 struct Farm {
-    Farm() : scene(std::make_unique<Scene>()) {
+    explicit Farm(int rows = kRows, int columns = kColumns, int rowsPerPlot = kRowsPerPlot)
+        : scene(std::make_unique<Scene>()) {
         Screen::SetSize(540, 960);
-        auto tmpl = MakeTemplate("Farm", [this](GameObject& root) {
+        auto tmpl = MakeTemplate("Farm", [this, rows, columns, rowsPerPlot](GameObject& root) {
             Scene& s = root.scene();
             game = s.CreateGameObject("Game", &root.transform())->AddComponent<GameController>();
             game->autoSave = false;
@@ -83,7 +89,8 @@ struct Farm {
             GameObject* cameraObject = s.CreateGameObject("Camera", &root.transform());
             cameraObject->tag = Camera::kMainCameraTag;
             camera = cameraObject->AddComponent<Camera>();
-            cameraObject->transform().SetPosition(Vector3(49.5f, 200, 49.5f));
+            cameraObject->transform().SetPosition(
+                Vector3(float(columns - 1) / 2, 2.0f * float(columns), float(rows - 1) / 2));
             cameraObject->transform().SetEulerAngles(Vector3(90, 0, 0));
 
             GameObject* catalogueObject = s.CreateGameObject("Catalogue", &root.transform());
@@ -116,7 +123,7 @@ struct Farm {
             auto grass = MakeMaterial("Grass");
             auto edge = MakeMaterial("Edge");
             auto locked = MakeMaterial("Locked");
-            for (int p = 0; p < kRows / kRowsPerPlot; ++p) {
+            for (int p = 0; p < rows / rowsPerPlot; ++p) {
                 GameObject* plotObject = s.CreateGameObject("Plot", &fieldObject->transform());
                 auto* plot = plotObject->AddComponent<MapCellGroup>();
                 plot->_priceText =
@@ -125,8 +132,8 @@ struct Farm {
                     s.CreateGameObject("Unlock", &plotObject->transform())->AddComponent<Button>();
                 map->_cellGroups.emplace_back(plot);
                 map->prices.push_back(100);
-                for (int r = p * kRowsPerPlot; r < (p + 1) * kRowsPerPlot; ++r) {
-                    for (int c = 0; c < kColumns; ++c) {
+                for (int r = p * rowsPerPlot; r < (p + 1) * rowsPerPlot; ++r) {
+                    for (int c = 0; c < columns; ++c) {
                         GameObject* go = s.CreateGameObject("Cell", &plotObject->transform());
                         go->transform().SetPosition(Vector3(float(c), 0, float(r)));
                         go->AddComponent<BoxCollider>()->size = Vector3(1, 0.2f, 1);
@@ -252,6 +259,64 @@ void BM_PlantOneCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlantOneCell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The frames of a 64×64 field full of 1×1 growing crops while the game autosaves, as play saves
+// it (the growing field changes the record every frame: a save every five seconds). Reports the
+// median frame without a save against the frames that save, the save written on the frame (arg
+// 0, the headless way) or on the writer thread (arg 1, the window's way).
+void BM_AutosaveFrameOf64x64(benchmark::State& state) {
+    constexpr int kSide = 64;
+    Farm farm(kSide, kSide, 8);
+    farm.Select(farm.patty);
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) farm.map->GetMapCellAtCoord(Coord(r, c))->OnPointerEnter();
+    farm.Step(2);
+    if (farm.game->GetGameData()->ItemObjects->Count() != kSide * kSide)
+        state.SkipWithError("the field is not full");
+    Files::SetWriterThread(state.range(0) != 0);
+    farm.game->autoSave = true;
+    bool saving = false;
+    farm.game->onBeforeSave.AddListener([&saving] { saving = true; });
+    std::vector<double> frames, saves;  // the frames without a save, and those with one
+    const int kFrames = 60 * 20;
+    for (auto _ : state) {
+        frames.clear();
+        saves.clear();
+        for (int i = 0; i < kFrames; ++i) {
+            if (i % 120 == 0) farm.game->AddMoney(1);
+            saving = false;
+            const auto start = std::chrono::steady_clock::now();
+            farm.Step();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            (saving ? saves : frames).push_back(ms);
+        }
+    }
+    farm.game->autoSave = false;
+    Files::Wait();
+    Files::SetWriterThread(false);
+    if (saves.empty()) {
+        state.SkipWithError("no frame saved");
+        return;
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(saves.begin(), saves.end());
+    const double median = frames[frames.size() / 2];
+    state.counters["saves"] = static_cast<double>(saves.size());
+    state.counters["median_frame_ms"] = median;
+    state.counters["median_save_frame_ms"] = saves[saves.size() / 2];
+    state.counters["worst_save_frame_ms"] = saves.back();
+    state.counters["save_over_median"] = saves[saves.size() / 2] / median;
+    state.counters["file_bytes"] = static_cast<double>(
+        std::filesystem::file_size(farm.folder.path + "/" + SaveLoadController::saveFileName));
+    // Of a save frame, the record read into bytes.
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(GameDataSerializer::Serialize(*farm.game->GetGameData()));
+    state.counters["serialise_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+BENCHMARK(BM_AutosaveFrameOf64x64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace gf

@@ -7,7 +7,6 @@
 // one load holds above what was held before it started (the file's bytes, the reader's work
 // and the record it returns), against the file's size.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -15,67 +14,15 @@
 #include <new>
 #include <string>
 
+#include "BenchDataFolder.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "support/CountingHeap.h"
 #include "support/HostileSaves.h"
 #include "support/SaveRecords.h"
-
-// While gCounting is on, every heap block is counted by its usable size, so a load's peak can
-// be read off; the timed loops run with it off, so the counting costs them nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int64_t> gHeld{0};
-std::atomic<int64_t> gPeak{0};
-
-void* Counted(void* p) {
-    if (!p) throw std::bad_alloc();
-    if (!gCounting.load(std::memory_order_relaxed)) return p;
-    const auto size = static_cast<int64_t>(malloc_usable_size(p));
-    const int64_t now = gHeld.fetch_add(size) + size;
-    int64_t peak = gPeak.load();
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-void Uncount(void* p) {
-    if (!p) return;
-    if (gCounting.load(std::memory_order_relaxed))
-        gHeld.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return Counted(std::malloc(n ? n : 1));
-}
-void* operator new[](std::size_t n) {
-    return Counted(std::malloc(n ? n : 1));
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return Counted(std::aligned_alloc(
-        static_cast<std::size_t>(a),
-        (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
-}
-void operator delete(void* p) noexcept {
-    Uncount(p);
-}
-void operator delete[](void* p) noexcept {
-    Uncount(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Uncount(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Uncount(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Uncount(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Uncount(p);
-}
 
 namespace gf {
 namespace {
@@ -84,22 +31,6 @@ const GameData& Large() {
     static const GameData record = MakeSaveRecord("large");
     return record;
 }
-
-// A data folder of its own for the file benchmarks.
-struct BenchFolder {
-    BenchFolder() {
-        path = (std::filesystem::temp_directory_path() /
-                ("grillfield-bench-" + std::to_string(::getpid())))
-                   .string();
-        std::filesystem::create_directories(path);
-        Application::SetPersistentDataPath(path);
-    }
-    ~BenchFolder() {
-        Application::SetPersistentDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
 
 void BM_SaveLargeToBytes(benchmark::State& state) {
     const GameData& record = Large();
@@ -129,7 +60,7 @@ void BM_LoadLargeFromBytes(benchmark::State& state) {
 BENCHMARK(BM_LoadLargeFromBytes)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeFile(benchmark::State& state) {
-    BenchFolder folder;
+    BenchDataFolder folder("grillfield-bench");
     const GameData& record = Large();
     ScopedLogCapture log;
     for (auto _ : state) SaveLoadController::SaveData(record);
@@ -137,18 +68,33 @@ void BM_SaveLargeFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargeFile)->Unit(benchmark::kMillisecond);
 
+// The same save as the window's game makes it: what the frame that saves pays (the record read
+// into bytes and handed to the writer thread); the write itself is waited for untimed.
+void BM_SaveLargeFileOnTheWriterThread(benchmark::State& state) {
+    BenchDataFolder folder("grillfield-bench");
+    Files::SetWriterThread(true);
+    const GameData& record = Large();
+    ScopedLogCapture log;
+    for (auto _ : state) {
+        SaveLoadController::SaveData(record);
+        state.PauseTiming();
+        Files::Wait();
+        state.ResumeTiming();
+    }
+    Files::SetWriterThread(false);
+    if (log.Count(LogLevel::Exception) != 0) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_SaveLargeFileOnTheWriterThread)->Unit(benchmark::kMillisecond);
+
 void BM_LoadLargeFile(benchmark::State& state) {
-    BenchFolder folder;
+    BenchDataFolder folder("grillfield-bench");
     SaveLoadController::SaveData(Large());
     const auto fileBytes =
         static_cast<double>(std::filesystem::file_size(SaveLoadController::SavePath()));
     // One counted load first: the peak of the heap it holds above what was held before it.
-    gHeld.store(0);
-    gPeak.store(0);
-    gCounting.store(true);
+    heap::Start();
     std::shared_ptr<GameData> counted = SaveLoadController::LoadData();
-    gCounting.store(false);
-    const int64_t peak = gPeak.load();
+    const int64_t peak = heap::Stop();
     if (!counted) {
         state.SkipWithError("the load failed");
         return;
@@ -172,16 +118,13 @@ BENCHMARK(BM_LoadLargeFile)->Unit(benchmark::kMillisecond);
 // included, against the file's size. The load may refuse the file; it must not cost more.
 void BM_LoadHostile(benchmark::State& state, const std::string& bytes) {
     std::string error;
-    gHeld.store(0);
-    gPeak.store(0);
-    gCounting.store(true);
+    heap::Start();
     {
         std::string file = bytes;
         auto loaded = GameDataSerializer::Deserialize(std::move(file), error);
         benchmark::DoNotOptimize(loaded.get());
     }
-    gCounting.store(false);
-    const int64_t peak = gPeak.load();
+    const int64_t peak = heap::Stop();
     for (auto _ : state) {
         auto loaded = GameDataSerializer::Deserialize(bytes, error);
         benchmark::DoNotOptimize(loaded.get());

@@ -12,6 +12,8 @@
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
 #include "platform/application.h"
+#include "platform/backend/posix/PosixFiles.h"
+#include "platform/files.h"
 #include "script/PlayScript.h"
 
 using gf::Refuse;
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir) gf::Application::SetPersistentDataPath(*options.dataDir);
+    gf::Files::SetBackend(std::make_shared<gf::PosixFilesBackend>());
 
     // --content swaps the game's file only; the font and the sounds stay the shipped ones.
     const std::string contentDir = gf::ContentFolder::Find(
@@ -49,9 +52,17 @@ int main(int argc, char** argv) {
         plan.scriptFile = *options.script;
     }
 
-    if (!options.headless) {
+    // The window's frames never wait on the disk: its saves go to the writer thread. A headless
+    // run writes each save where it is made, so its files and log are the same every run.
+    gf::Files::SetWriterThread(!options.headless);
+    int code = 0;
+    if (options.headless) {
+        code = gf::HeadlessRunner::Run(std::move(content), options, std::move(plan), contentDir);
+    } else {
         plan.frameLimit = options.frames;
-        return gf::WindowRunner::Run(std::move(content), std::move(plan), contentDir);
+        code = gf::WindowRunner::Run(std::move(content), std::move(plan), contentDir);
     }
-    return gf::HeadlessRunner::Run(std::move(content), options, std::move(plan), contentDir);
+    // The game's last save is on disk before the process ends.
+    gf::Files::Wait();
+    return code;
 }

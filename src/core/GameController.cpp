@@ -6,6 +6,7 @@
 
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace gf {
@@ -50,10 +51,14 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    _playSinceSave += Time::unscaledDeltaTime();
-    if (_playSinceSave >= kPlaySaveInterval) {
-        _playSinceSave = 0;
-        AutoSave();
+    // What the writer finished since the last frame is told here (a failed save is logged).
+    Files::Poll();
+    if (gameData && _saveSchedule.Due(*gameData, Time::unscaledDeltaTime())) {
+        if (autoSave) {
+            SaveGame();
+        } else {
+            _saveSchedule.Saved(*gameData);  // nothing is saved on a schedule without autoSave
+        }
     }
 }
 
@@ -180,8 +185,9 @@ void GameController::SaveGame() {
         return;
     }
     SaveLoadController::SaveData(*gameData);
-    // Whatever the save point, the next timed save is a whole interval away.
-    _playSinceSave = 0;
+    // Whatever the save point, what it saved is no change any more, and the next save on the
+    // backstop is a whole interval away.
+    _saveSchedule.Saved(*gameData);
 }
 
 }  // namespace gf

@@ -11,6 +11,7 @@
 
 #include "core/GameData.h"
 #include "core/MoneyPerLevel.h"
+#include "core/SaveSchedule.h"
 #include "core/Singleton.h"
 #include "platform/event.h"
 
@@ -50,8 +51,9 @@ class GameController : public Singleton<GameController> {
     std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
 
     // A session that ends without a pause or a quit (a crash, a killed browser tab) loses at
-    // most this much real time of play: the record is saved that long after the last save.
-    static constexpr double kPlaySaveInterval = 30;
+    // most SaveSchedule::kMostUnsaved seconds of play: a change to the record is saved soon
+    // after it. With no change the record is still saved this long after the last save.
+    static constexpr double kPlaySaveInterval = SaveSchedule::kBackstop;
 
     void Awake() override;
     void Start() override;
@@ -97,7 +99,7 @@ class GameController : public Singleton<GameController> {
     static std::shared_ptr<GameData> MakeFreshGameData();
 
     std::shared_ptr<GameData> gameData;
-    double _playSinceSave = 0;  // real seconds of play since the last save
+    SaveSchedule _saveSchedule;
 };
 
 }  // namespace gf

@@ -8,7 +8,7 @@
 //   MayHoldInPlace           which kinds may be written inside which
 //   Loader                   Begin/Object (the sink), Keep (one object), Run (joining up),
 //                            Bind/Dictionary/Cell/Crop/List (the record's parts), the budget
-//   GameDataLoader::Load     one load, within four times the file's size
+//   GameDataLoader::Load     one load, within a budget sized from what the file holds
 //
 // Before changing it: every count from the file is paid for against the budget before anything
 // is made of it, and a kind may only hold kinds below it (no cycles, a fixed depth).
@@ -78,62 +78,16 @@ struct Path {
     const char* part;
 };
 
-// The kinds of object a GameData graph has; the value types last.
-enum class K : uint8_t {
-    GameData,
-    String,
-    StringIntDict,
-    CellDict,
-    CropDict,
-    Comparer,
-    Pairs,
-    Cell,
-    Crop,
-    Holder,
-    StringList,
-    IntList,
-    CoordList,
-    StringItems,
-    IntItems,
-    CoordItems,
-    Coord,
-    CellType,
-    StringIntPair,
-    CellPair,
-    CropPair,
-};
+// The kinds of object a GameData graph has (SavedLayout.h), the value types last.
+using K = saved::Kind;
 bool IsValueType(K k) {
     return k >= K::Coord;
 }
 
-// The kind of object a member of `wire` refers to (for the primitives: none, GameData's own).
-constexpr K KindOf(Wire wire) {
-    switch (wire) {
-        case Wire::String:
-            return K::String;
-        case Wire::StringIntDictionary:
-            return K::StringIntDict;
-        case Wire::CellDictionary:
-            return K::CellDict;
-        case Wire::CropDictionary:
-            return K::CropDict;
-        case Wire::StringList:
-            return K::StringList;
-        case Wire::IntList:
-            return K::IntList;
-        case Wire::CoordList:
-            return K::CoordList;
-        case Wire::CellType:
-            return K::CellType;
-        case Wire::ClassReference:
-            return K::Holder;
-        default:
-            return K::GameData;
-    }
-}
-
 // A block made by make_shared beside its object: the counts and the allocator's own header.
 constexpr int64_t kSharedBlockBytes = 32;
+// The most the copies of names may take: far above a real record's (a few kilobytes of names).
+constexpr int64_t kMostCopiedBytes = int64_t{16} << 20;
 
 // An object kept by id until the record is joined up, in 24 bytes: four numbers and a flag,
 // which each kind reads through a view of its own that names them.
@@ -284,7 +238,7 @@ constexpr bool HoldsInPlace(K holder, K inner) {
     }
 }
 
-constexpr size_t kKinds = static_cast<size_t>(K::CropPair) + 1;
+constexpr size_t kKinds = kKindCount;
 // The same as a table, looked up for every object.
 constexpr std::array<std::array<bool, kKinds>, kKinds> kHoldsInPlace = [] {
     std::array<std::array<bool, kKinds>, kKinds> table{};
@@ -362,6 +316,16 @@ class Loader : public NrbfSink {
     bool Hold(int64_t bytes) {
         return budget_.Hold(bytes) || Fail("a save file of this size cannot hold so much");
     }
+    // A name's text copied into the record. A name used many times is written once and named by
+    // reference after that, so its copies are paid for by what they are, not by the file's
+    // length; all of them together stay under kMostCopiedBytes.
+    bool HoldCopy(int64_t bytes) {
+        copied_ += bytes;
+        if (copied_ > kMostCopiedBytes) return Fail("a save file of this size cannot hold so much");
+        budget_.limit += bytes;
+        return Hold(bytes);
+    }
+    int64_t copied_ = 0;
     // Makes room for `n` elements in all before they are added, the growth counted first.
     template <class Container>
     bool RoomFor(Container& c, size_t n) {
@@ -523,7 +487,8 @@ class Loader : public NrbfSink {
             return true;
         }
         const Entry::Text text = e->AsText();
-        if (text.length >= static_cast<int32_t>(sizeof(std::string) / 2) && !Hold(text.length + 1))
+        if (text.length >= static_cast<int32_t>(sizeof(std::string) / 2) &&
+            !HoldCopy(text.length + 1))
             return false;
         out = text_.substr(static_cast<uint32_t>(text.start), static_cast<uint32_t>(text.length));
         return true;
@@ -894,16 +859,6 @@ class Loader : public NrbfSink {
     int64_t unknownCells_ = 0;
     Coord firstUnknownCell_;
     int32_t firstUnknownValue_ = 0;
-
-    const std::string kStringIntDictStripped = NrbfStripAssemblies(kStringIntDict);
-    const std::string kCellDictStripped = NrbfStripAssemblies(kCellDict);
-    const std::string kCropDictStripped = NrbfStripAssemblies(kCropDict);
-    const std::string kStringIntPairStripped = NrbfStripAssemblies(kStringIntPair);
-    const std::string kCellPairStripped = NrbfStripAssemblies(kCellPair);
-    const std::string kCropPairStripped = NrbfStripAssemblies(kCropPair);
-    const std::string kIntListStripped = NrbfStripAssemblies(kIntList);
-    const std::string kStringListStripped = NrbfStripAssemblies(kStringList);
-    const std::string kCoordListStripped = NrbfStripAssemblies(kCoordList);
 };
 
 bool Loader::Classify(const NrbfObject& o, K& kind) {
@@ -952,36 +907,18 @@ bool Loader::Classify(const NrbfObject& o, K& kind) {
 bool Loader::ClassifyClass(const NrbfObject& o, K& kind) {
     const std::string& name = Stripped(o.classIndex);
     const bool game = doc_.ClassOf(o).libraryId != 0;
-    struct Named {
-        const std::string& name;
-        bool game;
-        K kind;
-    };
-    static const std::string kGameData = "GameData", kCoord = "Coord", kCell = "MapCellData",
-                             kCellType = "CellType", kCrop = "ItemObjectData";
-    const Named known[] = {{kGameData, true, K::GameData},
-                           {kCoord, true, K::Coord},
-                           {kCell, true, K::Cell},
-                           {kCellType, true, K::CellType},
-                           {kCrop, true, K::Crop},
-                           {kStringIntDictStripped, false, K::StringIntDict},
-                           {kCellDictStripped, false, K::CellDict},
-                           {kCropDictStripped, false, K::CropDict},
-                           {kStringIntPairStripped, false, K::StringIntPair},
-                           {kCellPairStripped, false, K::CellPair},
-                           {kCropPairStripped, false, K::CropPair},
-                           {kIntListStripped, false, K::IntList},
-                           {kStringListStripped, false, K::StringList},
-                           {kCoordListStripped, false, K::CoordList}};
-    for (const Named& n : known)
-        if (name == n.name && (game || !n.game)) {
-            kind = n.kind;
+    // The stripped names of the classes of SavedLayout's table, worked out once.
+    static const auto kKnown = [] {
+        std::vector<std::pair<std::string, const KindClass*>> known;
+        for (const KindClass& k : kKindClasses)
+            known.emplace_back(k.game ? k.name : NrbfStripAssemblies(k.name), &k);
+        return known;
+    }();
+    for (const auto& [known, k] : kKnown)
+        if (name == known && (game || !k->game) && !(game && k->kind == K::Holder)) {
+            kind = k->kind;
             return true;
         }
-    if (name == kTypeHolder && !game) {
-        kind = K::Holder;
-        return true;
-    }
     for (const char* comparer : {"GenericEqualityComparer`1", "ObjectEqualityComparer`1",
                                  "EqualityComparer`1+DefaultComparer"})
         for (const char* key : {"System.String", "Coord"})
@@ -1338,6 +1275,16 @@ std::shared_ptr<GameData> Loader::Run() {
 constexpr int64_t kReaderSlack = 8 << 10;
 constexpr int64_t kBudgetSlack = 16 << 10;
 constexpr int64_t kBudgetPerFileByte = 4;
+// An object in a member or element (a reference of five bytes, or a record in place) is a value
+// of the reader's (twice over while its array grows), the loader's copy of it, and one slot of the
+// record: a name, or an entry of a dictionary.
+constexpr int64_t kReaderPerObjectValue = 2 * sizeof(NrbfValue);
+constexpr int64_t kPerObjectValue =
+    kReaderPerObjectValue + sizeof(NrbfValue) + sizeof(Pair) +
+    std::max({sizeof(std::string), NetDictionary<std::string, int32_t>::kBytesPerEntry,
+              NetDictionary<Coord, std::shared_ptr<MapCellData>>::kBytesPerEntry,
+              NetDictionary<Coord, std::shared_ptr<ItemObjectData>>::kBytesPerEntry});
+static_assert(kPerObjectValue <= 100, "GameDataSerializer.h documents a hundred bytes");
 
 // `owned`, when given, holds `bytes` and is let go once the stream is read.
 }  // namespace
@@ -1348,12 +1295,15 @@ std::shared_ptr<GameData> GameDataLoader::Load(std::string_view bytes, std::stri
     NrbfDocument tables;
     std::string binding;
     // The file's bytes, the reading and the record built together may take four times the
-    // file (a real record needs about two and a half).
+    // file (a real record needs about two and a half), and what each object in a member or
+    // element makes of its few bytes (the budget widens as the reader meets them).
     NrbfBudget budget;
     budget.limit = static_cast<int64_t>(bytes.size()) * kBudgetPerFileByte + kBudgetSlack;
     // The reader keeps the classes (about as long as their descriptions in the file) and the
     // values of the objects it is reading; the objects themselves are the loader's to count.
     budget.readerLimit = static_cast<int64_t>(bytes.size()) + kReaderSlack;
+    budget.perObjectValue = kPerObjectValue;
+    budget.readerPerObjectValue = kReaderPerObjectValue;
     budget.Hold(static_cast<int64_t>(bytes.size()));
     Loader loader(tables, budget, binding);
     error = NrbfReader::Read(bytes, tables, loader, budget);

@@ -1,8 +1,8 @@
 // GameDataLoader: a record from the bytes of its save file, written by us, .NET or Mono. The bytes
 // are untrusted: every object is checked against the one shape a GameData graph may have (the
 // game's classes under any library name, member names, member types and the kind of every
-// referenced object), and the load holds at most four times the file's size in memory (and a few
-// kilobytes) whatever the file's shape. Anything else is a failed load with a message.
+// referenced object), and the load holds no more in memory than GameDataSerializer.h says, whatever
+// the file's shape. Anything else is a failed load with a message.
 #pragma once
 
 #include <memory>

@@ -6,8 +6,10 @@
 // Loading checks every record against the one shape a GameData graph may have: the class
 // names (the game's classes under any library name), member names and member types, and the
 // kind of every referenced object. Anything else is a failed load with a message. A load holds at
-// most four times the file's size (and a few kilobytes) in memory, whatever the file's shape:
-// what would take more is refused.
+// most four times the file's size, a hundred bytes for each object in a member or element, the
+// copies of its names (16 MB at most) and a few kilobytes, whatever the file's shape: what would
+// take more is refused. That is what the record needs once parsed however it was written, so a
+// file our writer made from any record that loaded loads again.
 #pragma once
 
 #include <memory>

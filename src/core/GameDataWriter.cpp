@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -49,27 +48,59 @@ NrbfClass MakeClass(std::string name, int32_t library, std::vector<std::string> 
 // already has an id, except when it asks for the very object asked for last (.NET's own
 // shortcut); a class is described once and then named by ClassWithId.
 
+// Object -> id for every object of one save, open addressing over a power-of-two table: one
+// allocation for the whole save instead of one per object (a large farm has tens of thousands).
+class ObjectIds {
+  public:
+    void Reserve(size_t n) {
+        size_t capacity = 64;
+        while (capacity < 2 * n) capacity *= 2;
+        Rehash(capacity);
+    }
+    // The id of `key`, given `id` when it has none yet; `inserted` says which.
+    int32_t Emplace(const void* key, int32_t id, bool& inserted) {
+        if (2 * (count_ + 1) > slots_.size()) Rehash(std::max<size_t>(64, 2 * slots_.size()));
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.key == key) {
+                inserted = false;
+                return slot.id;
+            }
+            if (!slot.key) {
+                slot = {key, id};
+                ++count_;
+                inserted = true;
+                return id;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const void* key = nullptr;
+        int32_t id = 0;
+    };
+    size_t Home(const void* key) const {
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void Rehash(size_t capacity) {
+        std::vector<Slot> old(capacity);
+        old.swap(slots_);
+        count_ = 0;
+        bool inserted;
+        for (const Slot& s : old)
+            if (s.key) Emplace(s.key, s.id, inserted);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 class Writer {
   public:
     std::string Run(const GameData& d);
 
   private:
-    enum class Kind {
-        StringIntDict,
-        CellDict,
-        CropDict,
-        Comparer,
-        Pairs,
-        StringList,
-        IntList,
-        CoordList,
-        StringItems,
-        IntItems,
-        CoordItems,
-        Cell,
-        Crop,
-        TypeHolder
-    };
     struct Pending {
         Kind kind;
         const void* object;
@@ -82,12 +113,11 @@ class Writer {
             isNew = false;
             return previousId_;
         }
-        auto [it, inserted] = ids_.emplace(key, counter_);
+        const int32_t id = ids_.Emplace(key, counter_, isNew);
         ++counter_;
-        isNew = inserted;
         previous_ = key;
-        previousId_ = it->second;
-        return it->second;
+        previousId_ = id;
+        return id;
     }
     // An object that .NET makes anew for this one use (the library name, a holder's strings).
     int32_t FreshId() {
@@ -225,10 +255,11 @@ class Writer {
     const void* previous_ = nullptr;
     int32_t previousId_ = 0;
     int32_t library_ = 0;
-    std::unordered_map<const void*, int32_t> ids_;
+    ObjectIds ids_;
     std::unordered_map<std::string, int32_t> strings_;
     std::unordered_map<std::string, std::pair<int32_t, std::vector<std::string>>> described_;
-    std::deque<Pending> queue_;
+    std::vector<Pending> queue_;  // written in order; `next_` is the next to write
+    size_t next_ = 0;
     std::array<CachedClass, kSlotCount> cache_;
 };
 
@@ -239,34 +270,39 @@ const char kEmptyStrings = 0, kEmptyInts = 0, kEmptyCoords = 0;
 
 std::string Writer::Run(const GameData& d) {
     // Every cell and crop, and a crop's cell list and kind, gets an id.
-    ids_.reserve(64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
-                 (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0));
+    const size_t objects = 64 + (d.MapCells ? static_cast<size_t>(d.MapCells->Count()) : 0) +
+                           (d.ItemObjects ? 3 * static_cast<size_t>(d.ItemObjects->Count()) : 0);
+    ids_.Reserve(objects);
+    queue_.reserve(objects);
+    // About what a save of this many objects takes, so the bytes are not moved as they grow.
+    out_.reserve(64 * objects);
     bool isNew;
     int32_t root = GetId(&d, isNew);
     w_.Header(root);
     library_ = FreshId();
     w_.Library(library_, kLibraryName);
     WriteGameData(d, root);
-    while (!queue_.empty()) {
-        Pending p = queue_.front();
-        queue_.pop_front();
+    while (next_ < queue_.size()) {
+        const Pending p = queue_[next_++];
         switch (p.kind) {
             case Kind::StringIntDict:
                 WriteDictionary(*static_cast<const NetDictionary<std::string, int32_t>*>(p.object),
-                                p.id, kStringIntDict, kStringComparer, &kStringComparerKey,
-                                kStringIntPair, 0);
+                                p.id, ClassNameOf(Kind::StringIntDict), kStringComparer,
+                                &kStringComparerKey, ClassNameOf(Kind::StringIntPair), 0);
                 break;
             case Kind::CellDict:
                 WriteDictionary(
                     *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(
                         p.object),
-                    p.id, kCellDict, kCoordComparer, &kCoordComparerKey, kCellPair, 1);
+                    p.id, ClassNameOf(Kind::CellDict), kCoordComparer, &kCoordComparerKey,
+                    ClassNameOf(Kind::CellPair), 1);
                 break;
             case Kind::CropDict:
                 WriteDictionary(
                     *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(
                         p.object),
-                    p.id, kCropDict, kCoordComparer, &kCoordComparerKey, kCropPair, 2);
+                    p.id, ClassNameOf(Kind::CropDict), kCoordComparer, &kCoordComparerKey,
+                    ClassNameOf(Kind::CropPair), 2);
                 break;
             case Kind::Comparer:
                 Describe(p.id, MakeClass(p.object == &kStringComparerKey ? kStringComparer
@@ -277,17 +313,19 @@ std::string Writer::Run(const GameData& d) {
                 WritePairs(p.object, p.id, p.which);
                 break;
             case Kind::StringList:
-                WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id, kStringList,
-                          MT::StringArray(), Kind::StringItems, &kEmptyStrings, kStringListSlot);
+                WriteList(*static_cast<const NetList<std::string>*>(p.object), p.id,
+                          ClassNameOf(Kind::StringList), MT::StringArray(), Kind::StringItems,
+                          &kEmptyStrings, kStringListSlot);
                 break;
             case Kind::IntList:
-                WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id, kIntList,
-                          MT::ArrayOf(P::Int32), Kind::IntItems, &kEmptyInts, kIntListSlot);
+                WriteList(*static_cast<const NetList<int32_t>*>(p.object), p.id,
+                          ClassNameOf(Kind::IntList), MT::ArrayOf(P::Int32), Kind::IntItems,
+                          &kEmptyInts, kIntListSlot);
                 break;
             case Kind::CoordList:
-                WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id, kCoordList,
-                          MT::Class("Coord[]", library_), Kind::CoordItems, &kEmptyCoords,
-                          kCoordListSlot);
+                WriteList(*static_cast<const NetList<Coord>*>(p.object), p.id,
+                          ClassNameOf(Kind::CoordList), MT::Class("Coord[]", library_),
+                          Kind::CoordItems, &kEmptyCoords, kCoordListSlot);
                 break;
             case Kind::StringItems: {
                 // The key is the list (one past its address), or the shared empty array.
@@ -331,8 +369,17 @@ std::string Writer::Run(const GameData& d) {
             case Kind::Crop:
                 WriteCrop(*static_cast<const ItemObjectData*>(p.object), p.id);
                 break;
-            case Kind::TypeHolder:
+            case Kind::Holder:
                 WriteTypeHolder(*static_cast<const std::string*>(p.object), p.id);
+                break;
+            // Written in place where they are met, never queued.
+            case Kind::GameData:
+            case Kind::String:
+            case Kind::Coord:
+            case Kind::CellType:
+            case Kind::StringIntPair:
+            case Kind::CellPair:
+            case Kind::CropPair:
                 break;
         }
     }
@@ -350,21 +397,15 @@ MT Writer::TypeOf(Wire wire) const {
         case Wire::String:
             return MT::String();
         case Wire::StringIntDictionary:
-            return MT::System(kStringIntDict);
         case Wire::CellDictionary:
-            return MT::System(kCellDict);
         case Wire::CropDictionary:
-            return MT::System(kCropDict);
         case Wire::StringList:
-            return MT::System(kStringList);
         case Wire::IntList:
-            return MT::System(kIntList);
         case Wire::CoordList:
-            return MT::System(kCoordList);
+        case Wire::ClassReference:
+            return MT::System(ClassNameOf(KindOf(wire)));
         case Wire::CellType:
             return MT::Class(CellTypeClass::kName, library_);
-        case Wire::ClassReference:
-            return MT::System(kTypeHolder);
     }
     return {};
 }
@@ -415,7 +456,7 @@ void Writer::Value(const std::shared_ptr<NetList<Coord>>& v) {
     ScheduleOrNull(v.get(), Kind::CoordList);
 }
 void Writer::Value(const Type& v) {
-    ScheduleOrNull(v ? &v.FullName() : nullptr, Kind::TypeHolder);
+    ScheduleOrNull(v ? &v.FullName() : nullptr, Kind::Holder);
 }
 
 void Writer::WriteGameData(const GameData& d, int32_t id) {
@@ -455,9 +496,10 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
     const void* dict = static_cast<const char*>(key) - 1;
     if (which == 0) {
         auto& d = *static_cast<const NetDictionary<std::string, int32_t>*>(dict);
-        w_.BinaryArraySingle(id, d.Count(), MT::System(kStringIntPair));
-        const NrbfClass pair = MakeClass(kStringIntPair, 0, {kPairMembers[0], kPairMembers[1]},
-                                         {MT::String(), MT::Of(P::Int32)});
+        w_.BinaryArraySingle(id, d.Count(), MT::System(ClassNameOf(Kind::StringIntPair)));
+        const NrbfClass pair =
+            MakeClass(ClassNameOf(Kind::StringIntPair), 0, {kPairMembers[0], kPairMembers[1]},
+                      {MT::String(), MT::Of(P::Int32)});
         int32_t reuse = 0;
         for (const auto& e : d) {
             DescribeEach(pair, reuse);
@@ -467,11 +509,11 @@ void Writer::WritePairs(const void* key, int32_t id, int which) {
     } else if (which == 1) {
         WriteObjectPairs(
             *static_cast<const NetDictionary<Coord, std::shared_ptr<MapCellData>>*>(dict), id,
-            kCellPair, "MapCellData", Kind::Cell);
+            ClassNameOf(Kind::CellPair), kCellName.c_str(), Kind::Cell);
     } else {
         WriteObjectPairs(
             *static_cast<const NetDictionary<Coord, std::shared_ptr<ItemObjectData>>*>(dict), id,
-            kCropPair, "ItemObjectData", Kind::Crop);
+            ClassNameOf(Kind::CropPair), kCropName.c_str(), Kind::Crop);
     }
 }
 
@@ -534,7 +576,7 @@ void Writer::WriteCrop(const ItemObjectData& crop, int32_t id) {
 void Writer::WriteTypeHolder(const std::string& fullName, int32_t id) {
     Describe(id, kHolderSlot, [] {
         const auto& m = kClassReferenceMembers;
-        return MakeClass(kTypeHolder, 0, {m[0], m[1], m[2]},
+        return MakeClass(ClassNameOf(Kind::Holder), 0, {m[0], m[1], m[2]},
                          {MT::String(), MT::Of(P::Int32), MT::String()});
     });
     FreshString(fullName);

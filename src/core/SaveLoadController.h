@@ -1,13 +1,14 @@
-// SaveLoadController: the one place that touches the save file (Quendale.tarvo in the
-// persistent data folder). Only static members; no instance is needed.
+// SaveLoadController: the one place that knows the save file (Quendale.tarvo in the persistent
+// data folder) and what is done with it. Only static members; no instance is needed. The system
+// calls are the files kind's (platform/files.h): this class keeps the policy.
 //
-// A save never loses the previous save: the record goes to a temporary file of its own next to
-// the old one (Quendale.tarvo.tmp-<process>-<n>), is flushed to disk and then renamed over it,
-// so a crash at any moment leaves either the old file or the new one. A save the game cannot
-// read is never written over either: it is kept beside the save as Quendale.tarvo.unreadable-N
-// (the next free N), and when even that fails no save is made for the rest of the run. Nothing
-// here throws: a failed save or load is logged and the game carries on (a failed load reads as
-// no record).
+// A save never loses the previous save: the record is read into bytes in the frame that saves,
+// and the files kind replaces the file whole with them (on its writer thread where the host turned
+// it on), so a crash at any moment leaves either the old file or the new one. A save the game
+// cannot read is never written over either: it is kept beside the save as
+// Quendale.tarvo.unreadable-N (the next free N), and when even that fails no save is made for the
+// rest of the run. Nothing here throws: a failed save or load is logged and the game carries on
+// (a failed load reads as no record).
 #pragma once
 
 #include <memory>
@@ -27,7 +28,8 @@ class SaveLoadController : public Component {
     // Held (flock) for the life of the game that plays in the data folder.
     static constexpr const char* kLockFileName = "grillfield.lock";
 
-    // Writes the record as the save file. Failures are logged; the previous file stays.
+    // Writes the record as the save file. Failures are logged (once the write is done); the
+    // previous file stays.
     static void SaveData(const GameData& gameData);
     // A null record logs "There is no Game Data to save!" and leaves the file untouched.
     static void SaveData(const GameData* gameData);
@@ -41,15 +43,21 @@ class SaveLoadController : public Component {
     // The full path of the save file, built anew from the data folder on every call.
     static std::string SavePath();
 
-    // Makes the data folder this process's own for as long as it runs: takes the lock file in it
-    // and removes the temporary files a killed game left behind. Returns the one line to refuse
-    // the start with when another game holds the folder. A folder that cannot be locked at all
-    // (read-only, say) is played in without the lock.
+    // Waits for the last save to be on disk (quitting).
+    static void FinishSaving();
+
+    // Makes the data folder this process's own for as long as it runs: locks the folder and its
+    // lock file and removes the temporary files a killed game left behind. Returns the one line
+    // to refuse the start with when another game holds the folder, or when it cannot be locked
+    // at all: two games never both save in one folder.
     static std::optional<std::string> ClaimDataFolder();
 
     // Reads a whole save file without ever blocking on it: a FIFO, a device or a folder in its
     // place is an error, as is a file too large to be a save. False with `error` set.
     static bool ReadSaveFile(const std::string& path, std::string& bytes, std::string& error);
+    // Replaces the file at `path` with `bytes` whole, as a save does, and waits for it; the old
+    // file stays on any error. False with `error` set.
+    static bool WriteSaveFile(const std::string& path, std::string bytes, std::string& error);
 };
 
 }  // namespace gf

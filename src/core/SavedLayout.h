@@ -3,8 +3,9 @@
 // stream, and for each of the game's saved classes its name and its members in order, each with
 // its wire type and the field it is read from and written to.
 //
-// Index: the library's type names; the wire types; the game's classes (GameData, MapCellData,
-// ItemObjectData, Coord, CellType); walking a class's members.
+// Index: the library's type names; the kinds of object; the wire types; the game's classes
+// (GameData, MapCellData, ItemObjectData, Coord, CellType); walking a class's members; the class
+// of each kind.
 #pragma once
 
 #include <array>
@@ -67,6 +68,33 @@ inline constexpr const char* kTypeHolder = "System.UnitySerializationHolder";
 inline constexpr int32_t kRuntimeTypeUnity =
     4;  // UnitySerializationHolder's tag for a class reference
 
+// The kinds of object a record's stream holds, the value types last (the loader relies on the
+// order: a kind holds only kinds below it). The writer writes and the loader checks each kind.
+enum class Kind : uint8_t {
+    GameData,
+    String,
+    StringIntDict,
+    CellDict,
+    CropDict,
+    Comparer,
+    Pairs,
+    Cell,
+    Crop,
+    Holder,
+    StringList,
+    IntList,
+    CoordList,
+    StringItems,
+    IntItems,
+    CoordItems,
+    Coord,
+    CellType,
+    StringIntPair,
+    CellPair,
+    CropPair,
+};
+inline constexpr size_t kKindCount = static_cast<size_t>(Kind::CropPair) + 1;
+
 // How a member is written: a primitive, or a reference to an object of one of the record's kinds.
 enum class Wire : uint8_t {
     Int32,
@@ -82,6 +110,32 @@ enum class Wire : uint8_t {
     CellType,  // the enumeration, written in place as a record of its own
     ClassReference,
 };
+
+// The kind of object a member of `wire` refers to (for the primitives: none, GameData's own).
+constexpr Kind KindOf(Wire wire) {
+    switch (wire) {
+        case Wire::String:
+            return Kind::String;
+        case Wire::StringIntDictionary:
+            return Kind::StringIntDict;
+        case Wire::CellDictionary:
+            return Kind::CellDict;
+        case Wire::CropDictionary:
+            return Kind::CropDict;
+        case Wire::StringList:
+            return Kind::StringList;
+        case Wire::IntList:
+            return Kind::IntList;
+        case Wire::CoordList:
+            return Kind::CoordList;
+        case Wire::CellType:
+            return Kind::CellType;
+        case Wire::ClassReference:
+            return Kind::Holder;
+        default:
+            return Kind::GameData;
+    }
+}
 
 // The primitive type a member of `wire` is written as; None for the others.
 constexpr NrbfPrimitive PrimitiveOf(Wire wire) {
@@ -198,5 +252,44 @@ inline constexpr std::array<const char*, 2> kPairMembers = {"key", "value"};
 inline constexpr std::array<const char*, 3> kListMembers = {"_items", "_size", "_version"};
 inline constexpr std::array<const char*, 3> kClassReferenceMembers = {"Data", "UnityType",
                                                                       "AssemblyName"};
+
+// The kinds written as a class of one name: the name (the game's classes bare, the library's
+// with their generic arguments' assemblies) and whether it is one of the game's classes. The
+// writer names each such object from here; the loader knows an object's kind from here.
+struct KindClass {
+    Kind kind;
+    const std::string& name;
+    bool game;
+};
+inline const std::string kGameDataName = GameDataClass::kName;
+inline const std::string kCoordName = CoordClass::kName;
+inline const std::string kCellName = MapCellDataClass::kName;
+inline const std::string kCellTypeName = CellTypeClass::kName;
+inline const std::string kCropName = ItemObjectDataClass::kName;
+inline const std::string kTypeHolderName = kTypeHolder;
+inline const std::array<KindClass, 15> kKindClasses = {{
+    {Kind::GameData, kGameDataName, true},
+    {Kind::Coord, kCoordName, true},
+    {Kind::Cell, kCellName, true},
+    {Kind::CellType, kCellTypeName, true},
+    {Kind::Crop, kCropName, true},
+    {Kind::StringIntDict, kStringIntDict, false},
+    {Kind::CellDict, kCellDict, false},
+    {Kind::CropDict, kCropDict, false},
+    {Kind::StringIntPair, kStringIntPair, false},
+    {Kind::CellPair, kCellPair, false},
+    {Kind::CropPair, kCropPair, false},
+    {Kind::IntList, kIntList, false},
+    {Kind::StringList, kStringList, false},
+    {Kind::CoordList, kCoordList, false},
+    {Kind::Holder, kTypeHolderName, false},
+}};
+// The class name of a kind of the table.
+inline const std::string& ClassNameOf(Kind kind) {
+    for (const KindClass& k : kKindClasses)
+        if (k.kind == kind) return k.name;
+    static const std::string none;
+    return none;
+}
 
 }  // namespace gf::saved

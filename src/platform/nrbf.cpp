@@ -616,6 +616,27 @@ bool Parser::StringRecord(NrbfValue* slot) {
     return DefineObject(id, obj, slot) && Emit(obj, nullptr, 0, slot != nullptr);
 }
 
+namespace {
+// The records that write an object in a member or element (a reference is counted where read).
+bool IsObjectRecord(NrbfRecordType type) {
+    switch (type) {
+        case NrbfRecordType::ClassWithId:
+        case NrbfRecordType::SystemClassWithMembers:
+        case NrbfRecordType::ClassWithMembers:
+        case NrbfRecordType::SystemClassWithMembersAndTypes:
+        case NrbfRecordType::ClassWithMembersAndTypes:
+        case NrbfRecordType::BinaryObjectString:
+        case NrbfRecordType::BinaryArray:
+        case NrbfRecordType::ArraySinglePrimitive:
+        case NrbfRecordType::ArraySingleObject:
+        case NrbfRecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
     used = 1;
     if (budget_.Over()) return OverBudget();
@@ -624,6 +645,8 @@ bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
         if (!U8(b)) return false;
         if (b > 17) return Fail("unknown record type " + std::to_string(b));
         auto type = static_cast<NrbfRecordType>(b);
+        if (slot && type != NrbfRecordType::BinaryLibrary && IsObjectRecord(type))
+            budget_.CountObjectValue();
         switch (type) {
             case NrbfRecordType::BinaryLibrary:
                 if (!Library()) return false;
@@ -661,6 +684,7 @@ bool Parser::Record(NrbfValue* slot, int64_t nullsAllowed, int64_t& used) {
             case NrbfRecordType::MemberReference: {
                 int32_t ref;
                 if (!I32(ref)) return false;
+                budget_.CountObjectValue();
                 *slot = {};
                 slot->kind = NrbfValue::Kind::Object;
                 slot->objectId = ref;
@@ -805,10 +829,6 @@ void PutType(std::string& out, NrbfRecordType t) {
 }
 }  // namespace
 
-void NrbfWriter::Int32(int32_t v) {
-    PutI32(out_, v);
-}
-
 void NrbfWriter::Single(float v) {
     uint32_t u;
     std::memcpy(&u, &v, sizeof u);
@@ -879,21 +899,10 @@ void NrbfWriter::ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c) 
     if (c.libraryId != 0) Int32(c.libraryId);
 }
 
-void NrbfWriter::ClassWithId(int32_t objectId, int32_t metadataId) {
-    PutType(out_, NrbfRecordType::ClassWithId);
-    Int32(objectId);
-    Int32(metadataId);
-}
-
 void NrbfWriter::ObjectString(int32_t objectId, std::string_view value) {
     PutType(out_, NrbfRecordType::BinaryObjectString);
     Int32(objectId);
     LengthPrefixedString(value);
-}
-
-void NrbfWriter::Reference(int32_t idRef) {
-    PutType(out_, NrbfRecordType::MemberReference);
-    Int32(idRef);
 }
 
 void NrbfWriter::Null() {

@@ -213,11 +213,27 @@ struct NrbfDocument {
 // The memory a read may hold, counted by the reader and its sink together (the bytes of their
 // tables, values and what the sink builds, as requested of the allocator): a read that would go
 // past `limit` fails, so a stream costs a bounded multiple of its size whatever its shape.
+//
+// An object in a member or element (a reference, five bytes, or a record written in place, six
+// at least) holds far more once parsed than its bytes whatever the object, so each one read
+// widens both limits by what the caller says one may cost (a value of the reader's, and a slot in
+// what the sink builds): the budget follows what the stream holds once parsed (records, members,
+// strings), not only its length, and still grows no faster than a fixed multiple of it.
 struct NrbfBudget {
     int64_t limit = INT64_MAX;
     int64_t held = 0;
     // Of `held`, the most the reader's own tables and work may take.
     int64_t readerLimit = INT64_MAX;
+    // What each object value read adds to `limit` and to `readerLimit`.
+    int64_t perObjectValue = 0;
+    int64_t readerPerObjectValue = 0;
+    int64_t objectValues = 0;  // read so far
+
+    void CountObjectValue() {
+        ++objectValues;
+        limit += perObjectValue;
+        readerLimit += readerPerObjectValue;
+    }
 
     // False once the limit is passed.
     bool Hold(int64_t bytes) {
@@ -277,9 +293,16 @@ class NrbfWriter {
     void Library(int32_t libraryId, std::string_view name);
     // Writes the class description; libraryId 0 writes a SystemClassWithMembersAndTypes.
     void ClassWithMembersAndTypes(int32_t objectId, const NrbfClass& c);
-    void ClassWithId(int32_t objectId, int32_t metadataId);
+    void ClassWithId(int32_t objectId, int32_t metadataId) {
+        out_.push_back(static_cast<char>(NrbfRecordType::ClassWithId));
+        Int32(objectId);
+        Int32(metadataId);
+    }
     void ObjectString(int32_t objectId, std::string_view value);
-    void Reference(int32_t idRef);
+    void Reference(int32_t idRef) {
+        out_.push_back(static_cast<char>(NrbfRecordType::MemberReference));
+        Int32(idRef);
+    }
     void Null();
     // A run of `count` nulls inside an array, in the record .NET picks for that count.
     void Nulls(int32_t count);
@@ -290,8 +313,14 @@ class NrbfWriter {
     void MemberPrimitiveTyped(NrbfPrimitive type, uint64_t bits);
     void MessageEnd();
 
-    // Raw values: class members of primitive type and primitive array elements.
-    void Int32(int32_t v);
+    // Raw values: class members of primitive type and primitive array elements. The few that a
+    // large record writes tens of thousands of times are inline.
+    void Int32(int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8),
+                           static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+        out_.append(b, 4);
+    }
     void Boolean(bool v) { out_.push_back(v ? '\1' : '\0'); }
     void Single(float v);
     void Byte(uint8_t v) { out_.push_back(static_cast<char>(v)); }

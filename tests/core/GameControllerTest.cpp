@@ -401,6 +401,33 @@ TEST_F(GameControllerTest, PlayIsSavedAnIntervalAfterTheLastSaveAndNoMoreOften) 
     gc->autoSave = false;
 }
 
+// A game killed at any moment loses at most five seconds of play: the file always holds the
+// money of five seconds ago, even while a harvest comes every half second.
+TEST_F(GameControllerTest, AKilledGameLosesAtMostFiveSecondsOfPlay) {
+    GameController* gc = MakeIdle();
+    std::vector<std::pair<double, int>> earned;  // (time, money then)
+    int checks = 0;
+    for (int frame = 1; frame <= 20 * 60; ++frame) {
+        const double t = scene->unscaledTime();
+        if (frame % 30 == 0 && t < 15) gc->AddMoney(1);
+        earned.emplace_back(t, gc->GetGameData()->money);
+        scene->Step(1.0f / 60);
+        if (frame % 15 != 0 || t < 5) continue;
+        // No file yet is the record the game started with.
+        const auto saved = SaveLoadController::LoadData();
+        const int onDisk = saved ? saved->money : earned.front().second;
+        int due = 0;  // the money five seconds ago
+        for (const auto& [when, money] : earned)
+            if (when <= t - SaveSchedule::kMostUnsaved) due = money;
+        EXPECT_GE(onDisk, due) << "at " << t << " s";
+        ++checks;
+    }
+    EXPECT_GT(checks, 50);
+    // And once the harvests stop, all of it is saved within a second.
+    EXPECT_EQ(SaveLoadController::LoadData()->money, gc->GetGameData()->money);
+    gc->autoSave = false;
+}
+
 TEST_F(GameControllerTest, PauseAndResumeEachWriteTheFile) {
     GameController* gc = MakeIdle();
     gc->GetGameData()->money = 101;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameDataSerializer.h"
 #include "platform/log.h"
@@ -150,6 +151,35 @@ TEST(GameDataSerializerTest, FilesShapedToCostMoreThanTheirSizeAreRefusedOrLoadA
                 EXPECT_NE(error.find(h.refusal), std::string::npos) << error;
             }
         }
+    }
+}
+
+TEST(GameDataSerializerTest, ASaveTheGameWroteAlwaysLoadsAgain) {
+    // Files that load and save smaller: names written out in full each time save as one name and
+    // references to it; bytes past the end of the stream are not kept. The smaller file must
+    // load to the same record, and save as the same bytes.
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    for (const HostileSave& h : HostileSaves(256 << 10))
+        if (h.name.find("many times") != std::string::npos) cases.push_back({h.name, h.bytes});
+    ASSERT_EQ(cases.size(), 2u);
+    cases.push_back({"a rich record and a megabyte past its end",
+                     GameDataSerializer::Serialize(MakeSaveRecord("rich")) +
+                         std::string(size_t{1} << 20, '\x0b')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto loaded = GameDataSerializer::Deserialize(c.bytes, error);
+        ASSERT_NE(loaded, nullptr) << error;
+        const std::string saved = GameDataSerializer::Serialize(*loaded);
+        EXPECT_LT(saved.size(), c.bytes.size());
+        auto again = GameDataSerializer::Deserialize(saved, error);
+        ASSERT_NE(again, nullptr) << error;
+        EXPECT_EQ(CanonicalSaveText(*again), CanonicalSaveText(*loaded));
+        EXPECT_EQ(GameDataSerializer::Serialize(*again), saved);
     }
 }
 

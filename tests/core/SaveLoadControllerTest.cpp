@@ -19,6 +19,8 @@
 
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
+#include "platform/application.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/nrbf.h"
 #include "support/FileBytes.h"
@@ -347,36 +349,54 @@ TEST(SaveLoadControllerTest, ClaimingTheFolderRemovesOnlyTheTemporaryFilesOfKill
     EXPECT_NE(SaveLoadController::LoadData(), nullptr);
 }
 
+// Another game: a child process that claims the data folder and holds it until it is ended,
+// played by `user` when given (this process must be root to give one).
+class OtherGame {
+  public:
+    explicit OtherGame(std::optional<uid_t> user = std::nullopt) {
+        if (::pipe(ready_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(1);
+            char byte = SaveLoadController::ClaimDataFolder() ? 'n' : 'y';
+            (void)!::write(ready_[1], &byte, 1);
+            (void)!::read(done_[0], &byte, 1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        claimed_ = pid_ > 0 && ::read(ready_[0], &byte, 1) == 1 && byte == 'y';
+    }
+    ~OtherGame() { End(); }
+    bool claimed() const { return claimed_; }
+    void End() {
+        if (pid_ <= 0) return;
+        char byte = 0;
+        (void)!::write(done_[1], &byte, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        for (int fd : {ready_[0], ready_[1], done_[0], done_[1]}) ::close(fd);
+    }
+
+  private:
+    int ready_[2] = {-1, -1}, done_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool claimed_ = false;
+};
+
 TEST(SaveLoadControllerTest, AFolderHeldByAnotherGameIsRefusedAndLeftAlone) {
     TempDataFolder folder;
     const std::string save = SaveLoadController::SavePath();
-    // The other game: a child process that claims the folder and holds it until told to end.
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        const bool claimed = !SaveLoadController::ClaimDataFolder();
-        char byte = claimed ? 'y' : 'n';
-        (void)!::write(ready[1], &byte, 1);
-        (void)!::read(done[0], &byte, 1);
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    OtherGame other;
+    ASSERT_TRUE(other.claimed());
     WriteFile(save + ".tmp-99-1", "the other game's save in progress");
     EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
               folder.path() + " is already in use by another Grillfield");
     EXPECT_EQ(ReadFileBytes(save + ".tmp-99-1"), "the other game's save in progress");
-    (void)!::write(done[1], &byte, 1);
-    int status = 0;
-    ::waitpid(other, &status, 0);
+    other.End();
     // Once it has ended, the folder is free again.
     EXPECT_EQ(SaveLoadController::ClaimDataFolder(), std::nullopt);
     EXPECT_FALSE(fs::exists(save + ".tmp-99-1"));
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST(SaveLoadControllerTest, TwoSaversAtOnceNeverLeaveAFileThatDoesNotLoad) {
@@ -444,6 +464,119 @@ TEST(SaveLoadControllerTest, RemoveTwiceSaysThereIsNothingTheSecondTime) {
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "there is no gamedata."));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 0);
+}
+
+// With the files in memory, every step of a save can fail as a disk would make it.
+TEST(SaveLoadControllerTest, ASaveThatFailsAtAnyStepLogsOnceAndKeepsThePreviousSave) {
+    using Step = NullFilesBackend::Step;
+    const struct {
+        Step step;
+        const char* error;
+        const char* says;
+    } cases[] = {
+        {Step::Create, "Read-only file system", "cannot create"},
+        {Step::Write, "No space left on device", "cannot write"},
+        {Step::Flush, "Input/output error", "cannot flush"},
+        {Step::Rename, "Permission denied", "cannot replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ScopedNullFiles files;
+        GameData old;
+        old.money = 1234;
+        SaveLoadController::SaveData(old);
+        const std::string before = files->files().at(SaveLoadController::SavePath());
+        files->Fail(c.step, c.error);
+        GameData next;
+        next.money = 5678;
+        ScopedLogCapture log;
+        SaveLoadController::SaveData(next);
+        ASSERT_EQ(log.Count(LogLevel::Exception), 1);
+        EXPECT_NE(log.entries()[0].message.find(std::string("Cannot save the game: ") + c.says),
+                  std::string::npos)
+            << log.entries()[0].message;
+        EXPECT_NE(log.entries()[0].message.find(c.error), std::string::npos);
+        EXPECT_EQ(files->files().at(SaveLoadController::SavePath()), before);
+        files->Heal(c.step);
+        auto loaded = SaveLoadController::LoadData();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->money, 1234);
+    }
+}
+
+TEST(SaveLoadControllerTest, AnUnreadableSaveThatCannotBeMovedIsNeverWrittenOver) {
+    ScopedNullFiles files;
+    const std::string save = SaveLoadController::SavePath();
+    files->Put(save, "not a save");
+    files->Fail(NullFilesBackend::Step::Move, "Operation not permitted");
+    ScopedLogCapture log;
+    EXPECT_EQ(SaveLoadController::LoadData(), nullptr);
+    SaveLoadController::SaveData(GameData());
+    EXPECT_EQ(files->files().at(save), "not a save");
+    EXPECT_EQ(files->writes(), 0);
+}
+
+TEST(SaveLoadControllerTest, AFolderThatCannotBeLockedAtAllRefusesTheStart) {
+    ScopedNullFiles files;
+    const std::string folder = Application::PersistentDataPath();
+    files->Fail(NullFilesBackend::Step::Lock, "cannot open " + folder + ": Permission denied");
+    const auto refused = SaveLoadController::ClaimDataFolder();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(*refused, "cannot lock the data folder " + folder + " (cannot open " + folder +
+                            ": Permission denied)");
+    files->Heal(NullFilesBackend::Step::Lock);
+    files->HoldElsewhere(folder);
+    EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
+              folder + " is already in use by another Grillfield");
+}
+
+// The first game holds the folder; `meanwhile` changes the folder under it, and this process, the
+// second game, must be refused.
+TEST(SaveLoadControllerTest, ASecondGameIsRefusedWhateverBecameOfTheLockFile) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&lock)> before, meanwhile;
+        bool firstIsNobody = false;
+    } cases[] = {
+        {"the lock file as it is", {}, {}, false},
+        // The lock file is root's and may not be written by the first game's user: it holds
+        // the folder all the same.
+        {"the lock file another user's",
+         [](const std::string& lock) {
+             WriteFile(lock, "");
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+         },
+         {},
+         true},
+        {"a folder in the lock file's place",
+         [](const std::string& lock) { fs::create_directory(lock); },
+         {},
+         false},
+        {"the lock file removed while the first game runs",
+         {},
+         [](const std::string& lock) { fs::remove(lock); },
+         false},
+        {"the lock file replaced by a folder while the first game runs",
+         {},
+         [](const std::string& lock) {
+             fs::remove(lock);
+             fs::create_directory(lock);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.firstIsNobody && ::geteuid() != 0) continue;  // only root can play another user
+        TempDataFolder folder;
+        const std::string lock = folder.File(SaveLoadController::kLockFileName);
+        if (c.before) c.before(lock);
+        OtherGame first(c.firstIsNobody ? std::optional<uid_t>(65534) : std::nullopt);
+        EXPECT_TRUE(first.claimed());
+        if (c.meanwhile) c.meanwhile(lock);
+        EXPECT_EQ(SaveLoadController::ClaimDataFolder(),
+                  folder.path() + " is already in use by another Grillfield");
+    }
 }
 
 }  // namespace

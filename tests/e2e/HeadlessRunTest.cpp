@@ -87,6 +87,17 @@ TEST(HeadlessRunTest, BadScriptLineStopsWithItsLineNumber) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST(HeadlessRunTest, AFolderThatCannotBeLockedIsRefusedWithOneLine) {
+    // A file where the data folder should be: nothing can hold it, so nothing may save in it.
+    TempFolder data;
+    data.Write("not-a-folder", "");
+    const std::string folder = data.File("not-a-folder");
+    auto r = RunProgram({kGame, "--headless", "--frames", "3", "--data-dir", folder});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "grillfield: cannot lock the data folder " + folder + " (cannot open " +
+                         folder + ": Not a directory)\n");
+}
+
 TEST(HeadlessRunTest, AFolderInUseIsRefusedWithOneLineAndLeftAsItIs) {
     TempFolder data;
     ASSERT_EQ(

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the save file reader. Whatever the bytes, the reader must return a
-// record or an error without a crash, a leak or undefined behaviour; and a record it returns
-// must save and load back to the very same bytes.
+// record or an error without a crash, a leak or undefined behaviour; and every record it returns
+// must save as a file that loads (whatever the budget of the smaller file) to the same record,
+// which saves as the very same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/GameDataSerializer.h"
 #include "platform/log.h"
@@ -17,9 +19,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Read as the game reads its save: the bytes handed over and let go once the stream is read.
+    std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string error;
-    std::shared_ptr<gf::GameData> loaded = gf::GameDataSerializer::Deserialize(bytes, error);
+    std::shared_ptr<gf::GameData> loaded =
+        gf::GameDataSerializer::Deserialize(std::move(bytes), error);
     if (!loaded) {
         if (error.empty()) {
             std::fprintf(stderr, "a failed load without a message\n");

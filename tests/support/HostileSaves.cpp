@@ -198,16 +198,39 @@ std::vector<HostileSave> HostileSaves(size_t bytes) {
                          }),
                      readerTooMuch});
 
-    // The list of names holding one name many times over, by reference: five bytes a name.
-    saves.push_back({"string list of references",
-                     Record(
-                         kUnlockedItems, [](NrbfWriter& w) { w.Reference(3); },
-                         stringList(count / 5, count / 5,
-                                    [count](NrbfWriter& w) {
-                                        w.ObjectString(5, "Patty");
-                                        for (int32_t i = 1; i < count / 5; ++i) w.Reference(5);
-                                    })),
-                     readerTooMuch});
+    // The list of names holding one name many times over, by reference: five bytes a name. Our
+    // own writer writes a list of one name repeated so, so it must load: with a short name, and
+    // with one too long to sit in a string's own room (each use a copy). A name of a megabyte
+    // so used is past what the heaviest real record could hold.
+    auto references = [&](const std::string& name) {
+        return Record(
+            kUnlockedItems, [](NrbfWriter& w) { w.Reference(3); },
+            stringList(count / 5, count / 5, [count, name](NrbfWriter& w) {
+                w.ObjectString(5, name);
+                for (int32_t i = 1; i < count / 5; ++i) w.Reference(5);
+            }));
+    };
+    const std::string longName(40, 'L');
+    saves.push_back({"string list of references", references("Patty"), ""});
+    saves.push_back({"string list of references to a long name", references(longName), ""});
+    saves.push_back({"string list of references to a name of a megabyte",
+                     references(std::string(size_t{1} << 20, 'H')), tooMuch});
+
+    // The same names each written out in full: it loads, and saves as the list of references
+    // above, a fraction of its size.
+    for (const std::string& repeated : {std::string("Patty"), longName}) {
+        const int32_t n = count / static_cast<int32_t>(10 + repeated.size());
+        saves.push_back({"string list of one name written " + std::to_string(repeated.size()) +
+                             " bytes long, many times",
+                         Record(
+                             kUnlockedItems, [](NrbfWriter& w) { w.Reference(3); },
+                             stringList(n, n,
+                                        [n, repeated](NrbfWriter& w) {
+                                            for (int32_t i = 0; i < n; ++i)
+                                                w.ObjectString(5 + i, repeated);
+                                        })),
+                         ""});
+    }
     return saves;
 }
 

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/application.h"
+#include "platform/backend/posix/PosixFiles.h"
+#include "platform/files.h"
 
 namespace gf {
 
@@ -20,9 +22,11 @@ TempDataFolder::TempDataFolder() {
     std::filesystem::create_directories(dir, ec);
     path_ = dir.string();
     Application::SetPersistentDataPath(path_);
+    previousFiles_ = Files::SetBackend(std::make_shared<PosixFilesBackend>());
 }
 
 TempDataFolder::~TempDataFolder() {
+    Files::SetBackend(previousFiles_);
     Application::SetPersistentDataPath("");
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -1,8 +1,12 @@
-// A fresh persistent data folder for one test: made empty, installed as the application's data
-// path, removed again (with whatever the test wrote) when it goes out of scope.
+// A fresh persistent data folder for one test on the real disk: made empty, installed as the
+// application's data path with the real files backend, removed again (with whatever the test
+// wrote) when it goes out of scope.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/files.h"
 
 namespace gf {
 
@@ -18,6 +22,7 @@ class TempDataFolder {
 
   private:
     std::string path_;
+    std::shared_ptr<FilesBackend> previousFiles_;
 };
 
 }  // namespace gf

@@ -299,12 +299,18 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
             err << "grillfield-save: " << args[1] << ": cannot be read: " << error << "\n";
             return 2;
         }
-        auto d = GameDataSerializer::Deserialize(bytes, error);
+        // Read as the game reads its save, within the same budget: a file the game loads prints.
+        auto d = GameDataSerializer::Deserialize(std::move(bytes), error);
         if (!d) {
             err << "grillfield-save: " << args[1] << ": not a valid save file: " << error << "\n";
             return 2;
         }
         out << ToJson(*d).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out.flush();
+        if (!out) {
+            err << "grillfield-save: the dump of " << args[1] << " cannot be written out\n";
+            return 1;
+        }
         return 0;
     }
     if (args.size() == 3 && args[0] == "write") {
@@ -323,12 +329,9 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
             err << "grillfield-save: " << args[1] << ": " << error << "\n";
             return 2;
         }
-        const std::string bytes = GameDataSerializer::Serialize(*d);
-        std::ofstream f(args[2], std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        if (!f) {
-            err << "grillfield-save: " << args[2] << ": cannot be written\n";
+        // Replaced whole, as the game saves: on any error the old file is as it was.
+        if (!SaveLoadController::WriteSaveFile(args[2], GameDataSerializer::Serialize(*d), error)) {
+            err << "grillfield-save: " << args[2] << ": cannot be written (" << error << ")\n";
             return 1;
         }
         return 0;

@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 
 #include "SaveTool.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
+#include "platform/files.h"
+#include "support/HostileSaves.h"
 #include "support/SaveRecords.h"
 #include "support/TempDataFolder.h"
 
@@ -157,6 +160,59 @@ TEST(SaveToolTest, BadInputGetsOneLineAndCodeTwoAndWritesNothing) {
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(Lines(r.err), 1) << r.err;
     }
+}
+
+TEST(SaveToolTest, AWriteThatFailsLeavesTheOldSaveAsItWasAndExitsOne) {
+    TempDataFolder folder;
+    const std::string json = folder.File("in.json");
+    WriteFile(json, SaveTool::ToJson(MakeSaveRecord("rich")).dump());
+    for (auto step : {NullFilesBackend::Step::Create, NullFilesBackend::Step::Write,
+                      NullFilesBackend::Step::Flush, NullFilesBackend::Step::Rename}) {
+        ScopedNullFiles files;  // the input is read from the disk, the output goes here
+        files->Put("/saves/Quendale.tarvo", "the old save");
+        files->Fail(step, "No space left on device");
+        Result r = RunTool({"write", json, "/saves/Quendale.tarvo"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        EXPECT_EQ(files->files(),
+                  (std::map<std::string, std::string>{{"/saves/Quendale.tarvo", "the old save"}}));
+    }
+    // On the disk the file is replaced whole, never written in place: a reader that opened the
+    // old one still reads the old bytes.
+    const std::string out = folder.File("out.tarvo");
+    WriteFile(out, "the old save");
+    std::ifstream before(out, std::ios::binary);
+    ASSERT_EQ(RunTool({"write", json, out}).code, 0);
+    std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(old, "the old save");
+    EXPECT_EQ(RunTool({"dump", out}).code, 0);
+}
+
+TEST(SaveToolTest, ADumpThatCannotBeWrittenOutFailsWithALine) {
+    TempDataFolder folder;
+    const std::string save = folder.File("a.tarvo");
+    WriteFile(save, GameDataSerializer::Serialize(MakeSaveRecord("rich")));
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::ostringstream err;
+    EXPECT_EQ(SaveTool::Run({"dump", save}, full, err), 1);
+    EXPECT_EQ(err.str(), "grillfield-save: the dump of " + save + " cannot be written out\n");
+}
+
+TEST(SaveToolTest, EveryFileTheGameLoadsDumps) {
+    TempDataFolder folder;
+    int loads = 0;
+    for (const HostileSave& h : HostileSaves(256 << 10)) {
+        SCOPED_TRACE(h.name);
+        WriteFile(SaveLoadController::SavePath(), h.bytes);
+        const bool gameLoads = SaveLoadController::LoadData() != nullptr;
+        WriteFile(folder.File("copy.tarvo"), h.bytes);
+        Result r = RunTool({"dump", folder.File("copy.tarvo")});
+        EXPECT_EQ(r.code == 0, gameLoads) << r.err;
+        loads += gameLoads ? 1 : 0;
+    }
+    EXPECT_GE(loads, 4);
 }
 
 TEST(SaveToolTest, DumpOfAMissingFileFails) {

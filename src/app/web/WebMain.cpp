@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/web/WebGame.h"
+#include "platform/backend/posix/PosixFiles.h"
 #include "platform/backend/web/WebHaptics.h"
+#include "platform/files.h"
 #include "platform/haptics.h"
 
 namespace {
@@ -50,6 +52,9 @@ EMSCRIPTEN_KEEPALIVE void grillfield_quit() {
 
 int main() {
     gf::Haptics::SetBackend(std::make_shared<gf::WebHaptics>());
+    // The page's folder is in memory (the page keeps it in the browser's storage): writes are
+    // done where they are asked for, the build having no threads.
+    gf::Files::SetBackend(std::make_shared<gf::PosixFilesBackend>());
     // The game lives as long as the page; it is never destroyed.
     g_game = new gf::WebGame();
     if (!g_game->Start("/content/game.json", "#canvas")) {

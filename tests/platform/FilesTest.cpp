@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/backend/posix/PosixFiles.h"
+#include "platform/files.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+using Step = NullFilesBackend::Step;
+
+TEST(FilesTest, AWriteThatFailsAtAnyStepLeavesTheOldFileAsItWas) {
+    for (Step step : {Step::Create, Step::Write, Step::Flush, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ScopedNullFiles files;
+        files->Put("/data/save", "old");
+        files->Fail(step, "No space left on device");
+        std::string error = "not called";
+        Files::Write("/data/save", "new", [&](const std::string& e) { error = e; });
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(files->files().at("/data/save"), "old");
+        files->Heal(step);
+        Files::Write("/data/save", "new", [&](const std::string& e) { error = e; });
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(files->files().at("/data/save"), "new");
+    }
+}
+
+// Writes whole files, but only as far as a test lets it: the writer thread can be held in the
+// middle of a write.
+class GatedFiles : public NullFilesBackend {
+  public:
+    bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        begun_.push_back(std::string(bytes));
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+        return NullFilesBackend::WriteAtomic(path, bytes, error);
+    }
+    bool ThreadSafeWrites() const override { return true; }
+    void WaitForBegun(size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return begun_.size() >= n; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> begun() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return begun_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> begun_;
+    bool open_ = false;
+};
+
+TEST(FilesTest, OnTheWriterThreadANewerWriteReplacesOneNotYetBegunAndWaitingFinishesThem) {
+    auto backend = std::make_shared<GatedFiles>();
+    auto previous = Files::SetBackend(backend);
+    Files::SetWriterThread(true);
+    ASSERT_TRUE(Files::WriterThread());
+    std::vector<std::string> heard;
+    auto done = [&](std::string name) {
+        return [&heard, name](const std::string& error) { heard.push_back(name + error); };
+    };
+    Files::Write("save", "first", done("first"));
+    backend->WaitForBegun(1);  // the first is on the disk's way and cannot be taken back
+    Files::Write("save", "second", done("second"));
+    Files::Write("other", "beside", done("beside"));
+    Files::Write("save", "third", done("third"));
+    // Nothing is told before it is done, and nothing waited on the disk so far.
+    Files::Poll();
+    EXPECT_TRUE(heard.empty());
+    backend->Open();
+    Files::Wait();
+    EXPECT_EQ(backend->begun(), (std::vector<std::string>{"first", "third", "beside"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "beside"}));
+    EXPECT_EQ(backend->files().at("save"), "third");
+    EXPECT_EQ(backend->files().at("other"), "beside");
+    Files::SetWriterThread(false);
+    Files::SetBackend(previous);
+}
+
+TEST(FilesTest, ReadingOrMovingAPathWaitsForItsWrites) {
+    auto backend = std::make_shared<GatedFiles>();
+    auto previous = Files::SetBackend(backend);
+    Files::SetWriterThread(true);
+    Files::Write("save", "bytes", nullptr);
+    backend->WaitForBegun(1);
+    backend->Open();
+    std::string bytes, error;
+    EXPECT_EQ(Files::Read("save", 100, bytes, error), ReadStatus::Read);
+    EXPECT_EQ(bytes, "bytes");
+    Files::Write("save", "later", nullptr);
+    std::string kept;
+    ASSERT_TRUE(Files::MoveAside("save", ".old-", kept, error));
+    EXPECT_EQ(kept, "save.old-1");
+    EXPECT_EQ(backend->files().at("save.old-1"), "later");
+    Files::SetWriterThread(false);
+    Files::SetBackend(previous);
+}
+
+TEST(FilesTest, WithoutTheWriterThreadAWriteIsDoneBeforeItReturns) {
+    TempDataFolder folder;
+    ASSERT_FALSE(Files::WriterThread());
+    std::string error = "not called";
+    Files::Write(folder.File("a"), "bytes", [&](const std::string& e) { error = e; });
+    EXPECT_EQ(error, "");
+    std::ifstream in(folder.File("a"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "bytes");
+}
+
+TEST(FilesTest, ThePosixBackendReadsWithinItsBoundAndMovesAsideToTheNextFreeName) {
+    TempDataFolder folder;
+    PosixFilesBackend files;
+    std::string error, bytes, kept;
+    ASSERT_TRUE(files.WriteAtomic(folder.File("f"), "0123456789", error)) << error;
+    EXPECT_EQ(files.Read(folder.File("f"), 9, bytes, error), ReadStatus::Failed);
+    EXPECT_EQ(error, folder.File("f") + " is larger than 9 bytes");
+    EXPECT_EQ(files.Read(folder.File("f"), 10, bytes, error), ReadStatus::Read);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_EQ(files.Read(folder.File("none"), 10, bytes, error), ReadStatus::Missing);
+    std::ofstream(folder.File("f.x-7")) << "earlier";
+    ASSERT_TRUE(files.MoveAside(folder.File("f"), ".x-", kept, error)) << error;
+    EXPECT_EQ(kept, folder.File("f.x-8"));
+    EXPECT_FALSE(files.Exists(folder.File("f")));
+    EXPECT_EQ(files.Remove(folder.File("f"), error), ReadStatus::Missing);
+    // A write into a folder that is not there fails and leaves nothing behind.
+    EXPECT_FALSE(files.WriteAtomic(folder.File("gone/f"), "x", error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace gf
