@@ -77,8 +77,10 @@ float BuildGrill(Transform& parent, const SettingContent& s, Vector3 min, Vector
     if (s.grill == GrillStyle::Pit) {
         // Brick walls from the ground to just above the grates, a stone coping on top.
         const float ground = -0.7f * scale, wall = 0.32f * scale, top = 0.12f;
+        auto mortar = MakeMaterial("Mortar", Color{0.72f, 0.7f, 0.66f, 1});
         auto wallAt = [&](const std::string& name, Vector3 a, Vector3 b) {
-            Block(name, parent, body, {a.x, ground, a.z}, {b.x, top, b.z});
+            const Vector3 lo{a.x, ground, a.z}, hi{b.x, top, b.z};
+            Piece(name, parent, "Bricks", {body, mortar}, (lo + hi) * 0.5f, hi - lo);
             // Flush with the wall on the inside: nothing overhangs the grates.
             Block(name + " Coping", parent, trim, {a.x, top, a.z}, {b.x, top + 0.08f, b.z});
         };

@@ -204,8 +204,11 @@ MeshData Cell() {
         float from = std::max((static_cast<float>(k) + 0.5f) / kStripes, -inner);
         float to = std::min((static_cast<float>(k) + 1.0f) / kStripes, inner);
         if (to - from < 0.01f) continue;
-        b.Box(kSurface, kSurface, {(from + to) * 0.5f, 0.015f, 0}, {to - from, 0.03f, 2 * inner},
-              -1);
+        // The top and the two long sides: the ends and the underside never show.
+        const float h = 0.03f;
+        b.Quad(kSurface, {from, h, -inner}, {from, h, inner}, {to, h, inner}, {to, h, -inner});
+        b.Quad(kSurface, {from, 0, -inner}, {from, 0, inner}, {from, h, inner}, {from, h, -inner});
+        b.Quad(kSurface, {to, 0, inner}, {to, 0, -inner}, {to, h, -inner}, {to, h, inner});
     }
     return b.Finish();
 }

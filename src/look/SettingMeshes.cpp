@@ -25,28 +25,32 @@ class Scatter {
     std::uint32_t state_;
 };
 
-// The coal bed under the grates, one unit square the field's size scales: lumps of charcoal,
-// a third of them glowing in one of two embers' colours that flicker apart.
+// The coal bed under a plot's grates, one unit square the plot's size stretches: lumps of
+// charcoal, near half of them glowing in one of two embers' colours that flicker apart. A lump
+// is a low five-sided cone, its top alone: between the bars nothing more of it shows, and a
+// field holds thousands of them.
 MeshData Coals() {
     MeshBuilder b("Coals", 3);
     constexpr int kEmbersA = 0, kEmbersB = 1, kCharcoal = 2;
     b.Quad(kCharcoal, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
     Scatter r(11);
-    constexpr int kAcross = 30;
+    constexpr int kAcross = 14;
     for (int i = 0; i < kAcross; ++i)
         for (int j = 0; j < kAcross; ++j) {
             float x = (static_cast<float>(i) + r.Between(0.2f, 0.8f)) / kAcross - 0.5f;
             float z = (static_cast<float>(j) + r.Between(0.2f, 0.8f)) / kAcross - 0.5f;
-            float size = r.Between(0.3f, 0.55f) / kAcross;
+            float size = r.Between(0.35f, 0.6f) / kAcross;
             float pick = r.Next();
             int sub = pick < 0.22f ? kEmbersA : pick < 0.44f ? kEmbersB : kCharcoal;
-            std::vector<Vector2> lump;
+            auto top = b.Vertex({x, r.Between(0.02f, 0.05f), z}, {0, 1, 0});
+            std::uint32_t ring[5];
             for (int k = 0; k < 5; ++k) {
                 float a = 2 * kPi * (static_cast<float>(k) + r.Between(-0.2f, 0.2f)) / 5;
-                lump.push_back({x + std::cos(a) * size, z + std::sin(a) * size * 0.9f});
+                Vector3 out{std::cos(a), 0, std::sin(a) * 0.9f};
+                ring[k] = b.Vertex({x + out.x * size, 0.002f, z + out.z * size},
+                                   Vector3{0, 1, 0} + out * 0.8f);
             }
-            b.Extrude(lump, 0, r.Between(0.015f, 0.04f), 0.01f, sub,
-                      [sub](std::size_t) { return sub; });
+            for (int k = 0; k < 5; ++k) b.Triangle(sub, top, ring[k], ring[(k + 1) % 5]);
         }
     return b.Finish();
 }
@@ -68,6 +72,21 @@ MeshData Shadow() {
         for (std::size_t k = 0; k < ring.size(); ++k)
             b.Triangle(0, centre, ring[(k + 1) % ring.size()], ring[k]);
     }
+    return b.Finish();
+}
+
+// A block of brickwork, a unit cube the builder stretches into a wall: five courses of brick
+// over a mortar core set a little back, so the courses read as lines from afar.
+MeshData Bricks() {
+    MeshBuilder b("Bricks", 2);
+    constexpr int kBrick = 0, kMortar = 1;
+    constexpr int kCourses = 5;
+    const float course = 1.0f / kCourses, joint = 0.025f;
+    for (int i = 0; i < kCourses; ++i) {
+        float y = -0.5f + (static_cast<float>(i) + 0.5f) * course;
+        b.Box(kBrick, kBrick, {0, y, 0}, {1, course - joint, 1});
+    }
+    b.Box(kMortar, kMortar, {0, 0, 0}, {0.985f, 1, 0.985f});
     return b.Finish();
 }
 
@@ -212,7 +231,7 @@ MeshData Logs() {
 
 std::vector<MeshData> SettingMeshes() {
     std::vector<MeshData> out;
-    for (MeshData d : {Coals(), Shadow(), Table(), Fence(), Tufts(), Barrel(), Logs()})
+    for (MeshData d : {Coals(), Shadow(), Bricks(), Table(), Fence(), Tufts(), Barrel(), Logs()})
         out.push_back(std::move(d));
     return out;
 }

@@ -73,7 +73,7 @@ TEST_F(SettingBuilderTest, TheGrillStandsRoundTheCells) {
         GameObject& root = Build(level);
         for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
             const Transform& t = r->transform();
-            if (r->mesh != "Cube") continue;
+            if (r->mesh != "Cube" && r->mesh != "Bricks") continue;
             const Vector3 lo = t.position() - t.localScale() * 0.5f;
             const Vector3 hi = t.position() + t.localScale() * 0.5f;
             const bool overCells = lo.x < halfWidth - 1e-3f && hi.x > -halfWidth + 1e-3f &&
