@@ -3,16 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
-#include "assembly/SceneBuilder.h"
-#include "content/ContentReader.h"
 #include "crops/GrillSounds.h"
 #include "platform/audio.h"
-#include "platform/ui.h"
-#include "script/SceneTargets.h"
-#include "script/ScriptPlayer.h"
-#include "support/TempDataFolder.h"
+#include "support/ShippedGame.h"
 
 namespace gf {
 namespace {
@@ -34,44 +28,25 @@ TEST(GrillSoundsTest, TheSizzleRisesWithTheCellsCookingUpToItsVolume) {
 
 class AssembledGrillSoundsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Screen::SetSize(540, 960);
-        content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-        scene_ = std::make_unique<Scene>();
-        game_ = SceneBuilder::Load(*scene_, content_);
-        for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
-    }
-
-    void Play(const std::string& text) {
-        std::string error;
-        auto script = PlayScript::Parse(text, "play.txt", error);
-        ASSERT_TRUE(script) << error;
-        ScriptPlayer player(*scene_, MakeSceneTargets(*scene_, game_), kFrame, "play.txt");
-        EXPECT_NE(player.Play(*script, -1), ScriptPlayer::Outcome::Failed) << player.error();
-    }
+    void Play(const std::string& text) { game_.Play(text); }
 
     // The level's grill sounds: its sizzle or its yard.
     const AudioSource& Source(Ref<AudioSource> GrillSounds::*which) {
-        GrillSounds* sounds = scene_->FindObjectOfType<GrillSounds>();
+        GrillSounds* sounds = game_.scene().FindObjectOfType<GrillSounds>();
         EXPECT_NE(sounds, nullptr);
         static const AudioSource none;
         return sounds && (sounds->*which).get() ? *(sounds->*which).get() : none;
     }
 
     // The loudest the sizzle was ever asked to play at.
-    float LoudestSizzle() const {
+    float LoudestSizzle() {
         float loudest = 0;
-        for (const AudioCall& call : audio_->calls())
+        for (const AudioCall& call : game_.audio().calls())
             if (call.clipName == "sizzle") loudest = std::max(loudest, call.volume);
         return loudest;
     }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-    TempDataFolder data_;
-    ScopedNullAudio audio_;
-    GameContent content_;
-    std::unique_ptr<Scene> scene_;
-    std::shared_ptr<GameScene> game_;
+    ShippedGame game_;
 };
 
 TEST_F(AssembledGrillSoundsTest, TheSizzleGrowsWithTheCutsCookingAndFadesWhenTheyAreDone) {

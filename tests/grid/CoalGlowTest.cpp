@@ -2,20 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
-#include "assembly/SceneBuilder.h"
-#include "content/ContentReader.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
 #include "grid/CoalGlow.h"
-#include "grid/MapCell.h"
-#include "platform/audio.h"
 #include "platform/render.h"
-#include "platform/ui.h"
-#include "script/SceneTargets.h"
-#include "script/ScriptPlayer.h"
-#include "support/TempDataFolder.h"
+#include "support/ShippedGame.h"
 
 namespace gf {
 namespace {
@@ -48,37 +40,24 @@ TEST(CoalGlowTest, TheEmbersFlickerApartWithinTheirColour) {
 // On the shipped first farm: the home plot's coals glow, those under the plots for sale lie
 // cold, and a plot bought catches.
 TEST(CoalGlowTest, OnlyTheOpenPlotsCoalsGlowAndABoughtPlotCatches) {
-    TempDataFolder data;
-    ScopedNullAudio audio;
-    Screen::SetSize(540, 960);
-    GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    Scene scene;
-    auto game = SceneBuilder::Load(scene, content);
-    const float kFrame = 1.0f / 60;
-    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
-
+    ShippedGame game;
     auto glowing = [&] {
         std::vector<bool> out;
-        for (CoalGlow* glow : scene.FindObjectsOfType<CoalGlow>())
+        for (CoalGlow* glow : game.scene().FindObjectsOfType<CoalGlow>())
             out.push_back(glow->embersA->color().r > 0.4f);
         return out;
     };
-    ASSERT_EQ(glowing().size(), content.levels[0].grid.plots.size());
+    const std::vector<PlotContent>& plots = game.content().levels[0].grid.plots;
     std::vector<bool> expected;
-    for (const PlotContent& plot : content.levels[0].grid.plots)
-        expected.push_back(!plot.initiallyLocked);
+    for (const PlotContent& plot : plots) expected.push_back(!plot.initiallyLocked);
     EXPECT_EQ(glowing(), expected);
-    for (CoalGlow* glow : scene.FindObjectsOfType<CoalGlow>())
+    for (CoalGlow* glow : game.scene().FindObjectsOfType<CoalGlow>())
         if (glow->embersA->color().r <= 0.4f) {
             EXPECT_LT(glow->embersA->color().g, 0.25f) << "cold coals are grey, not orange";
         }
 
     GameController::Instance()->GetGameData()->money = 1000000;
-    std::string error;
-    auto script = PlayScript::Parse("buy-plot\nwait 1.5\n", "play.txt", error);
-    ASSERT_TRUE(script) << error;
-    ScriptPlayer player(scene, MakeSceneTargets(scene, game), kFrame, "play.txt");
-    ASSERT_NE(player.Play(*script, -1), ScriptPlayer::Outcome::Failed) << player.error();
+    game.Play("buy-plot\nwait 1.5\n");
     int lit = 0;
     for (bool g : glowing()) lit += g;
     EXPECT_EQ(lit, 2);
