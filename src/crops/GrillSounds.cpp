@@ -7,6 +7,7 @@
 #include "feedback/SoundController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "platform/input.h"
 
 namespace gf {
 
@@ -50,8 +51,9 @@ int GrillSounds::CookingCells(const Map& map) {
 }
 
 void GrillSounds::Update() {
+    touched_ = touched_ || Input::touchCount() > 0 || Input::GetMouseButton(0);
     const SoundController* sound = SoundController::Instance();
-    const bool on = sound && !sound->mute;
+    const bool on = touched_ && sound && !sound->mute;
     sinceLook_ += Time::unscaledDeltaTime();
     if (!looked_ || sinceLook_ >= lookEvery) {
         const Map* field = map.get();

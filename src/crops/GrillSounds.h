@@ -2,6 +2,10 @@
 // it, two loops on sources of their own (not the sound pool's). It listens to the sound switch
 // every frame: muted, both are stopped; on again, they start where the field stands.
 //
+// The loops begin with the player's first touch: until then a browser keeps the page silent
+// and its sounds are still on their way, and a loop asked for before its clip is there would
+// stay silent.
+//
 // The field is looked over a few times a second, not every frame: a cell's cut changes at a
 // touch or at a ripening, and the sizzle eases to its new loudness anyway.
 #pragma once
@@ -37,6 +41,7 @@ class GrillSounds : public Component {
   private:
     float target_ = 0;  // where the sizzle is going
     float level_ = 0;   // where it is
+    bool touched_ = false;
     float sinceLook_ = 0;
     bool looked_ = false;
 };

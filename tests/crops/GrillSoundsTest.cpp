@@ -52,10 +52,13 @@ class AssembledGrillSoundsTest : public ::testing::Test {
 TEST_F(AssembledGrillSoundsTest, TheSizzleGrowsWithTheCutsCookingAndFadesWhenTheyAreDone) {
     const AudioSource& sizzle = Source(&GrillSounds::sizzle);
     const AudioSource& yard = Source(&GrillSounds::ambience);
+    Play("wait 1\n");
+    EXPECT_FALSE(yard.isPlaying()) << "heard before the first touch";
+    Play("select Patty\nwait 0.5\n");
     EXPECT_TRUE(yard.isPlaying());
     EXPECT_FALSE(sizzle.isPlaying()) << "an empty grill sizzles";
 
-    Play("select Patty\ndrag-cells 0,0\nwait 1.5\n");
+    Play("drag-cells 0,0\nwait 1.5\n");
     ASSERT_TRUE(sizzle.isPlaying());
     const float one = sizzle.volume;
     EXPECT_GT(one, 0.0f);
