@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "BenchDataFolder.h"
 #include "QuietLog.h"
+#include "SnakeOver.h"
 #include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
 #include "crops/ItemObject.h"
@@ -41,19 +41,6 @@ GameContent OpenFarm() {
 // Which cells are free to plant: the home plot as a new player has it, or the whole field
 // after every plot is bought.
 enum class Field { HomePlot, AllPlots };
-
-// The drag that walks every cell of rows `first` to `last` and the first `columns` columns, row
-// by row.
-std::string SnakeOver(int first, int last, int columns) {
-    std::ostringstream path;
-    path << "drag-cells";
-    for (int r = first; r <= last; ++r) {
-        int from = (r - first) % 2 == 0 ? 0 : columns - 1, to = columns - 1 - from;
-        path << ' ' << r << ',' << from << ' ' << r << ',' << to;
-    }
-    path << '\n';
-    return path.str();
-}
 
 // The shipped farm, started as the runner starts it, with every free cell planted with `kind`.
 class PlantedFarm {

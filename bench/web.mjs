@@ -9,15 +9,19 @@
 //       the game's first drawn frame, and every byte the server sent for the visit (headers
 //       included, the service worker's own requests too) until the network has been quiet for
 //       a second after that frame.
-//   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8]
+//   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8] [--cpu N]
 //                             [--buffers default,2,3] [--context NAME=VALUE,...]
 //       Frames per second of the full farm on a 390x844 phone screen of 3 device pixels to the
 //       CSS pixel, once per drawing buffer in --buffers: the game's own choice ("default") or
 //       N device pixels to the CSS pixel at most (the page's ?pixels=N). The farm is the save
 //       FILE (default: made here by build/release/grillfield playing bench/full-farm.txt
-//       headless), handed to the page as its stored game. --context overrides what the game
-//       asks of its WebGL context (antialias=false, preserveDrawingBuffer=false) or of the GL
-//       (maxSamples=1: no multisampled target of its own), to see what each costs.
+//       headless: the shipped content's biggest farm, its 144 cells planted), handed to the
+//       page as its stored game. Beside the frame rate: the processor time of the whole
+//       browser a frame, and the game's own work a frame on the page thread (the time spent in
+//       its animation-frame callbacks, the mean and the 90th percentile). --cpu N slows the
+//       page's processor N times (DevTools' throttling), as a phone's is. --context overrides
+//       what the game asks of its WebGL context (antialias=false, preserveDrawingBuffer=false)
+//       or of the GL (maxSamples=1: no multisampled target of its own), to see what each costs.
 //
 // The figures are this machine's; compare builds on one machine, one after the other.
 import { execFileSync } from 'node:child_process';
@@ -43,7 +47,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile:
                 deviceScaleFactor: 3 };
 
 function parseArguments(argv) {
-  const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8,
+  const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8, cpu: 1,
                     buffers: ['default', '2', '3'], save: null, context: {},
                     profiles: ['lab', 'localhost'] };
   for (let i = 1; i < argv.length; i += 2) {
@@ -52,6 +56,7 @@ function parseArguments(argv) {
     if (name === '--dir') options.dir = value;
     else if (name === '--runs') options.runs = Number(value);
     else if (name === '--seconds') options.seconds = Number(value);
+    else if (name === '--cpu') options.cpu = Number(value);
     else if (name === '--buffers') options.buffers = value.split(',');
     else if (name === '--profiles') options.profiles = value.split(',');
     else if (name === '--context') {
@@ -194,7 +199,23 @@ function overrideContext(overrides) {
   }
 }
 
-async function framesPerSecond(browser, origin, save, buffer, seconds, overrides) {
+// Keeps how long each of the page's animation-frame callbacks ran (the game's frames run in
+// them), while window.__timing is set.
+function timeFrames() {
+  window.__frameWork = [];
+  window.__timing = false;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    const start = performance.now();
+    try {
+      callback(time);
+    } finally {
+      if (window.__timing) window.__frameWork.push(performance.now() - start);
+    }
+  });
+}
+
+async function framesPerSecond(browser, origin, save, buffer, seconds, overrides, cpu) {
   const browserPid = process.pid;  // this script, its server and the browser it started
   const context = await browser.newContext(PHONE);
   try {
@@ -206,7 +227,12 @@ async function framesPerSecond(browser, origin, save, buffer, seconds, overrides
       }
     }, journal);
     await context.addInitScript(overrideContext, overrides);
+    await context.addInitScript(timeFrames);
     const page = await context.newPage();
+    if (cpu > 1) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+    }
     await page.goto(`${origin}/${buffer === 'default' ? '' : `?pixels=${buffer}`}`);
     await page.waitForFunction(() => {
       const s = window.grillfield && window.grillfield.state();
@@ -215,17 +241,25 @@ async function framesPerSecond(browser, origin, save, buffer, seconds, overrides
     const crops = (await page.evaluate(() => window.grillfield.state())).crops.length;
     await new Promise((resolve) => setTimeout(resolve, 2000));  // crops settle, hints fade
     const sample = () => page.evaluate(() => [window.grillfield.state().frame, performance.now()]);
+    await page.evaluate(() => { window.__timing = true; });
     const [frame0, time0] = await sample();
     const cpu0 = treeCpuMs(browserPid);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const [frame1, time1] = await sample();
     const cpu1 = treeCpuMs(browserPid);
+    const work = await page.evaluate(() => {
+      window.__timing = false;
+      return window.__frameWork;
+    });
+    const sorted = [...work].sort((a, b) => a - b);
     const size = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       return `${canvas.width}x${canvas.height}`;
     });
     return { fps: ((frame1 - frame0) * 1000) / (time1 - time0), crops, size,
-             cpuPerFrame: (cpu1 - cpu0) / (frame1 - frame0) };
+             cpuPerFrame: (cpu1 - cpu0) / (frame1 - frame0),
+             workMean: work.reduce((a, b) => a + b, 0) / Math.max(1, work.length),
+             work90: sorted[Math.floor(sorted.length * 0.9)] ?? 0 };
   } finally {
     await context.close();
   }
@@ -237,7 +271,7 @@ const options = (() => {
   } catch (error) {
     console.error(`bench/web.mjs: ${error.message}`);
     console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--profiles lab,localhost] [--save FILE] '
-                  + '[--seconds S] [--buffers default,2,3] [--context NAME=VALUE,...]');
+                  + '[--seconds S] [--cpu N] [--buffers default,2,3] [--context NAME=VALUE,...]');
     process.exit(2);
   }
 })();
@@ -265,10 +299,13 @@ try {
     const save = options.save ? readFileSync(options.save) : fullFarmSave();
     const asked = Object.keys(options.context).length ? ` ${JSON.stringify(options.context)}` : '';
     for (const buffer of options.buffers) {
-      const r = await framesPerSecond(browser, origin, save, buffer, options.seconds, options.context);
+      const r = await framesPerSecond(browser, origin, save, buffer, options.seconds, options.context,
+                                      options.cpu);
       console.log(`full farm (${r.crops} crops), 390x844 at 3 device pixels, buffer ${buffer}`
-                  + ` (${r.size})${asked}: ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame,`
-                  + ` ${r.cpuPerFrame.toFixed(1)} ms of processor time a frame)`);
+                  + ` (${r.size})${asked}${options.cpu > 1 ? `, CPU ${options.cpu}x slower` : ''}:`
+                  + ` ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame,`
+                  + ` ${r.cpuPerFrame.toFixed(1)} ms of processor time a frame; the game's work on the page`
+                  + ` thread ${r.workMean.toFixed(1)} ms a frame, 90% under ${r.work90.toFixed(1)} ms)`);
     }
   }
 } finally {

@@ -1,17 +1,20 @@
-// Runs inside the generated grillfield.js before main(): the save folder and the sound unlock.
+// Runs inside the generated grillfield.js before main(): the save folder, the sound unlock, the
+// page's life and the farm's backup and restore.
 //
 // The save folder (/persistent, the game's persistent data path) is an IndexedDB-backed file
 // system. main() must not run before the stored files are back in memory, or the game would
 // start a fresh farm and save it over the player's; a run dependency holds main until then.
 // Afterwards every change the game makes is written back with Module.grillfieldPersist(),
-// which the app calls after each save. Only one write-back runs at a time: one asked for while
+// which the app calls after each save. The write-back runs in a task of its own right after
+// the frame that saved, never inside a frame; only one runs at a time, and one asked for while
 // another is in flight runs when that one ends, so the last save always reaches the store.
 //
 // Writing to IndexedDB takes several turns of the event loop, and a page that is being left
 // (reload, closing the tab, a phone dropping a hidden tab) does not get them: the save made
 // when the page is hidden or left would be lost. So at those moments the folder is also copied
-// into localStorage, which is written at once (Module.grillfieldJournal()). The copy is removed
-// as soon as a write-back that started after it has reached IndexedDB; one still there at the
+// into localStorage, which is written at once (Module.grillfieldJournal()), and the write-back
+// starts at once. The copy is removed as soon as a write-back that started after it has reached
+// IndexedDB (unless another tab has put its own copy there meanwhile); one still there at the
 // next start is newer than what IndexedDB holds and replaces the folder before the game runs.
 
 var GRILLFIELD_FOLDER = '/persistent';
@@ -90,11 +93,12 @@ Module['grillfieldJournalUsed'] = false;
 (function () {
   var running = false;
   var again = false;
-  var journalSerial = 0;  // bumped by every copy into localStorage
+  var scheduled = false;
+  var journalText = null;  // the copy this page last put into localStorage
   function run() {
     running = true;
     again = false;
-    var serial = journalSerial;
+    var journal = journalText;
     FS.syncfs(false, function (error) {
       running = false;
       if (error) {
@@ -103,20 +107,37 @@ Module['grillfieldJournalUsed'] = false;
       } else {
         Module['grillfieldPersisted']++;
         var storage = grillfieldStorage();
-        if (serial === journalSerial && storage) storage.removeItem(GRILLFIELD_JOURNAL_KEY);
+        if (journal !== null && journal === journalText && storage &&
+            storage.getItem(GRILLFIELD_JOURNAL_KEY) === journal) {
+          storage.removeItem(GRILLFIELD_JOURNAL_KEY);
+          journalText = null;
+        }
       }
       if (again) run();
     });
   }
-  Module['grillfieldPersist'] = function () {
+  // `now`: the page may be going, so the write-back starts before this returns.
+  Module['grillfieldPersist'] = function (now) {
     if (running) {
       again = true;
       return;
     }
-    run();
+    if (now) {
+      scheduled = false;
+      run();
+      return;
+    }
+    if (scheduled) return;
+    scheduled = true;
+    setTimeout(function () {
+      if (!scheduled) return;
+      scheduled = false;
+      if (running) again = true;
+      else run();
+    }, 0);
   };
   Module['grillfieldPersistIdle'] = function () {
-    return !running && !again;
+    return !running && !again && !scheduled;
   };
   Module['grillfieldJournal'] = function () {
     var storage = grillfieldStorage();
@@ -125,9 +146,11 @@ Module['grillfieldJournalUsed'] = false;
     grillfieldListFiles(GRILLFIELD_FOLDER, '', []).forEach(function (name) {
       files[name] = grillfieldToBase64(FS.readFile(GRILLFIELD_FOLDER + '/' + name));
     });
+    // The time makes each copy's text its own, so a write-back can tell its copy from a later one.
+    var text = JSON.stringify({files: files, at: Date.now() + Math.random()});
     try {
-      storage.setItem(GRILLFIELD_JOURNAL_KEY, JSON.stringify({files: files}));
-      ++journalSerial;
+      storage.setItem(GRILLFIELD_JOURNAL_KEY, text);
+      journalText = text;
     } catch (e) {
       err('grillfield: the save could not be kept in local storage: ' + e);
     }
@@ -145,8 +168,9 @@ Module['grillfieldJournalUsed'] = false;
       var journal = storage && storage.getItem(GRILLFIELD_JOURNAL_KEY);
       if (journal !== null && journal !== undefined && grillfieldApplyJournal(journal)) {
         Module['grillfieldJournalUsed'] = true;
+        journalText = journal;
         // Into IndexedDB with it; the write-back removes the journal once it is there.
-        Module['grillfieldPersist']();
+        Module['grillfieldPersist'](true);
       } else if (journal) {
         storage.removeItem(GRILLFIELD_JOURNAL_KEY);
       }
@@ -223,7 +247,8 @@ Module['grillfieldLoadSounds'] = function () {
 })();
 
 // The page's life is the application's: hidden or shown again is its pause and resume (the
-// game saves there), leaving the page is its quit. A page brought back from the browser's
+// game saves there), leaving the page is its quit (web/index.html calls grillfieldLeave from its
+// pagehide, before it lets another tab have the game). A page brought back from the browser's
 // back-forward cache after a quit starts afresh from the saved game.
 (function () {
   if (typeof document === 'undefined') return;
@@ -233,13 +258,47 @@ Module['grillfieldLoadSounds'] = function () {
   document.addEventListener('visibilitychange', function () {
     if (running()) Module['_grillfield_pause'](document.visibilityState === 'hidden' ? 1 : 0);
   });
-  window.addEventListener('pagehide', function () {
+  Module['grillfieldLeave'] = function () {
     if (running()) Module['_grillfield_quit']();
-  });
+  };
+  // Another tab plays the farm now: this one stops without a save of its older farm.
+  Module['grillfieldStop'] = function () {
+    if (running()) Module['_grillfield_stop']();
+  };
   window.addEventListener('pageshow', function (event) {
     if (event.persisted) window.location.reload();
   });
 })();
+
+// The box of the game's top-row end, in CSS pixels from the canvas's top-left, or null.
+Module['grillfieldTopRowEnd'] = function () {
+  return JSON.parse(UTF8ToString(Module['_grillfield_top_row_end']()));
+};
+
+// A backup is the save file as the game last wrote it; null before the first save.
+Module['grillfieldBackup'] = function () {
+  var path = UTF8ToString(Module['_grillfield_save_path']());
+  if (!FS.analyzePath(path).exists) return null;
+  return FS.readFile(path);
+};
+
+// Hands the bytes of a picked file to the game, which checks them as it checks its save at
+// start. Resolves to {error} (the game plays on) or {kept} once the restored farm and the
+// kept one are in the browser's storage; the page then starts again on it.
+Module['grillfieldRestore'] = function (bytes) {
+  var at = _malloc(Math.max(1, bytes.length));
+  if (!at) return Promise.resolve({error: 'the file is too large to be a farm', stopped: false});
+  HEAPU8.set(bytes, at);
+  var answer = JSON.parse(UTF8ToString(Module['_grillfield_restore'](at, bytes.length)));
+  _free(at);
+  if (!answer.stopped) return Promise.resolve(answer);
+  return new Promise(function (resolve) {
+    (function settled() {
+      if (Module['grillfieldPersistIdle']()) resolve(answer);
+      else setTimeout(settled, 20);
+    })();
+  });
+};
 
 // What tests (and a curious developer's console) can read: window.grillfield.state() is the
 // game's own report of its counters, field and catalogue; the storage fields say whether the

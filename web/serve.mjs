@@ -16,6 +16,7 @@
 import { constants, promises as fs } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const GAME_FILES = {
@@ -132,6 +133,11 @@ async function answer(root, request, response) {
     return;
   }
   const { handle, stat, encoding, identity } = form;
+  // The browser may have gone while the file was being opened: nothing will ever read it.
+  if (response.destroyed) {
+    await handle.close();
+    return;
+  }
   // The identity file's size and time name the build's file; each coding is its own form.
   const etag = `"${identity.size.toString(36)}-${Math.round(identity.mtimeMs).toString(36)}`
                + `${encoding ? `-${encoding}` : ''}"`;
@@ -154,13 +160,13 @@ async function answer(root, request, response) {
     response.end();
     return;
   }
+  // pipeline() closes the file however the answer ends: sent whole, a read error, or the
+  // browser gone midway (before the first byte included).
   const stream = handle.createReadStream({ start: 0, end: stat.size - 1 });
-  stream.on('error', (error) => {
-    console.error(`serve: reading ${file} failed: ${error.message}`);
-    response.destroy(error);
+  pipeline(stream, response, (error) => {
+    if (error && error.code !== 'ERR_STREAM_PREMATURE_CLOSE')
+      console.error(`serve: sending ${file} failed: ${error.message}`);
   });
-  response.on('close', () => stream.destroy());  // the browser may go away midway
-  stream.pipe(response);
 }
 
 export function startServer({ dir, port = 8080, host = '127.0.0.1' }) {

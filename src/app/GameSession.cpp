@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assembly/SceneBuilder.h"
+#include "core/GameController.h"
 #include "core/SaveLoadController.h"
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
@@ -23,6 +24,14 @@ void GameSession::Start() {
     for (const auto& command : plan_.devCommands)
         if (command == "clear-save") SceneBuilder::ClearSaveData();
     game_ = SceneBuilder::Load(scene_, content_);
+    // Until the script has played through, the run may still be thrown away.
+    if (plan_.script)
+        if (GameController* controller = game_->game.get()) controller->HoldSaves();
+}
+
+void GameSession::ReleaseSaves() {
+    if (GameController* controller = game_ ? game_->game.get() : nullptr)
+        controller->ReleaseSaves();
 }
 
 bool GameSession::Stop(End end) {
@@ -51,6 +60,7 @@ bool GameSession::PlayScript(FrameHooks& hooks) {
     const long long limit = plan_.frameLimit >= 0 ? std::max(0LL, plan_.frameLimit - frames_) : -1;
     const ScriptPlayer::Outcome outcome = player.Play(*plan_.script, limit);
     frames_ += player.framesRun();
+    if (outcome != ScriptPlayer::Outcome::Failed) ReleaseSaves();
     switch (outcome) {
         case ScriptPlayer::Outcome::Failed:
             // A script that cannot go on is a bad script: the run ends without its last save.

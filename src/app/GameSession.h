@@ -63,8 +63,9 @@ class GameSession {
     // Every step to the end of the run.
     End Run(FrameHooks& hooks);
 
-    // The run has ended (or the page goes): OnApplicationQuit, the game saves. A failed run
-    // is not quit, so it leaves the save as it found it.
+    // The run has ended (or the page goes): OnApplicationQuit, the game saves. A run with a
+    // script writes nothing until the script has played through (the purchases and timed saves
+    // on the way wait for it), and a failed run is not quit: it leaves the save as it found it.
     void Quit();
     void Pause(bool paused);
     void RunDevCommand(const std::string& command);
@@ -82,6 +83,7 @@ class GameSession {
     bool Frame(FrameHooks& hooks, bool freePlay);
     bool PlayScript(FrameHooks& hooks);
     bool Stop(End end);
+    void ReleaseSaves();
 
     GameContent content_;
     Plan plan_;

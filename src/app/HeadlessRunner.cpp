@@ -36,8 +36,8 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
     std::string error;
     bool ok = !options.screenshot ||
               HeadlessScreenshot::Save(session.scene(), *options.screenshot, contentDir, error);
-    ok = ok &&
-         (!options.uiDump || UiDump::Write(session.scene(), *options.uiDump, contentDir, error));
+    ok = ok && (!options.uiDump || UiDump::Write(session.scene(), session.game().map.get(),
+                                                 *options.uiDump, contentDir, error));
     session.Quit();
     return ok ? 0 : Refuse(error);
 }

@@ -1,9 +1,9 @@
 #include "HeadlessScreenshot.h"
 
 #include "look/GameLooks.h"
-#include "platform/backend/gl/GlRenderer.h"
-#include "platform/backend/gl/OffscreenContext.h"
-#include "platform/backend/gl/Screenshot.h"
+#include "platform/backend/egl/OffscreenContext.h"
+#include "platform/backend/gles/GlRenderer.h"
+#include "platform/backend/gles/Screenshot.h"
 #include "platform/ui.h"
 
 namespace gf {

@@ -14,6 +14,11 @@
 // whole rectangle. A label also gets "textSize": [width, height], the size its text takes at its
 // font size before the renderer shrinks anything to fit, so a check can tell a label that fits its
 // box from one that is squeezed into it.
+//
+// The field's cells come first, under everything ("cell": true, named "cell R,C", with their
+// "state"), then the elements in drawing order with the labels that hang in the world among
+// them where the renderer draws them ("world": true); a world label is "covered" when an
+// element drawn after it with a visible picture ("panel": true) lies over any part of it.
 #pragma once
 
 #include <string>
@@ -22,14 +27,17 @@
 
 namespace gf {
 
+class Map;
+
 class UiDump {
   public:
     // False with `error` set to one line when the font or the file cannot be had.
     // The font's measures come from `contentDir`.
-    static bool Write(Scene& scene, const std::string& path, const std::string& contentDir,
-                      std::string& error);
+    // `map` (may be null) gives the cells.
+    static bool Write(Scene& scene, const Map* map, const std::string& path,
+                      const std::string& contentDir, std::string& error);
     // The dump as text; `fontPath` measures the labels.
-    static bool Make(Scene& scene, const std::string& fontPath, std::string& json,
+    static bool Make(Scene& scene, const Map* map, const std::string& fontPath, std::string& json,
                      std::string& error);
 };
 

@@ -15,9 +15,9 @@
 #include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/backend/gl/GameWindow.h"
-#include "platform/backend/gl/GlRenderer.h"
-#include "platform/backend/gl/OpenAlAudio.h"
+#include "platform/backend/gles/GlRenderer.h"
+#include "platform/backend/glfw/GameWindow.h"
+#include "platform/backend/openal/OpenAlAudio.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 

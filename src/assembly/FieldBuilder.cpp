@@ -1,5 +1,7 @@
 #include "assembly/FieldBuilder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "assembly/SettingBuilder.h"
@@ -20,11 +22,14 @@
 #include "grid/MapCellGroup.h"
 #include "grid/UnlockButton.h"
 #include "hud/DimmedLook.h"
+#include "hud/FarmBanner.h"
 #include "hud/FieldLens.h"
+#include "hud/PriceProgress.h"
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -75,14 +80,16 @@ FieldFraming FrameField(const GridContent& grid) {
           width = static_cast<float>(grid.columns) * grid.cellSize;
     float span = std::max(width * 1.9f, depth * 1.1f);
     FieldFraming frame;
-    frame.overview = {0, span * 0.95f, -span * 0.72f - depth * 0.15f};
-    frame.close = {0, span * 0.7f, -span * 0.55f};
+    // Both look at the field's centre: back by the height over the tangent of the pitch.
+    frame.overview = {0, span * 3, -span * 3 * 0.325f};
+    frame.close = {0, span * 0.75f, -span * 0.75f * 0.364f};
     return frame;
 }
 
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max) {
-    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + kFieldRim;
-    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + kFieldRim;
+    // A thin rim around the cells, so the board and not its border fills the frame.
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + 0.1f;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + 0.1f;
     min = {-halfWidth, 0, -halfDepth};
     max = {halfWidth, 0.5f, halfDepth};
 }
@@ -96,6 +103,8 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
     if (FieldLens* lens = game.lens.get()) {
         Vector3 min, max;
         FieldBox(grid, min, max);
+        lens->map = game.map;
+        lens->cellSize = grid.cellSize;
         lens->SetField(min, max, frame.overview, frame.overviewAngles);
     }
     if (GameObject* view = game.fieldView.get()) {
@@ -128,11 +137,44 @@ void AddGrillSounds(GameObject& root, Map& map, const GameContent& content) {
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
-void AddFarm(GameObject& root, const LevelContent& level, Map& map, const GameScene& game) {
+// "MeatSquare" as a player reads it: "Meat Square".
+std::string Spaced(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) out += ' ';
+        out += name[i];
+    }
+    return out;
+}
+
+// The farm that comes after this one in the game's order, and the cuts it adds.
+void TellNextFarm(Farm& farm, const LevelContent& level, const GameContent& content) {
+    std::vector<std::string> order = content.levelOrder;
+    if (order.empty())
+        for (const LevelContent& l : content.levels) order.push_back(l.levelName);
+    auto at = std::find(order.begin(), order.end(), level.levelName);
+    if (at == order.end() || order.size() < 2) return;
+    const std::string next = (at + 1 == order.end()) ? order.front() : *(at + 1);
+    farm.nextFarmName = next;
+    for (const LevelContent& l : content.levels) {
+        if (l.levelName != next) continue;
+        for (const std::string& cut : l.crops)
+            if (std::find(level.crops.begin(), level.crops.end(), cut) == level.crops.end())
+                farm.nextNewCuts.push_back(Spaced(cut));
+    }
+}
+
+void AddFarm(GameObject& root, const LevelContent& level, const GameContent& content, Map& map,
+             const GameScene& game) {
     auto* farm = root.AddComponent<Farm>();
     farm->_map = &map;
     farm->_itemController = game.catalogue;
     farm->_finishTimeText = game.finishTime;
+    farm->_farmNameText = game.finishedFarm;
+    farm->_earnedText = game.earnedHere;
+    farm->_nextFarmText = game.nextFarm;
+    farm->farmName = level.levelName;
+    TellNextFarm(*farm, level, content);
     farm->cropNames = level.crops;
     farm->starSeconds = level.starSeconds;
     farm->endless = level.endless;
@@ -149,6 +191,10 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         const GridContent& grid = level.grid;
         ComponentSettings cellSettings(c, "MapCell");
         root.AddComponent<LevelObject>();
+        // The farm says where the player is as it arrives.
+        auto* arrival = root.AddComponent<FarmBanner>();
+        arrival->farmName = level.levelName;
+        if (game) arrival->banner = game->farmBanner;
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
@@ -162,8 +208,12 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         map->_itemController = game->catalogue;
         map->_harvester = game->harvester;
         game->map = map;
+        // A plot bought is a moment: its confetti and sound, and a word over the field.
+        map->onPlotBought.AddListener([game] {
+            if (game && game->farmBanner) game->farmBanner->Show("New plot open!");
+        });
         FrameViews(*game, grid);
-        AddFarm(root, level, *map, *game);
+        AddFarm(root, level, c, *map, *game);
 
         // The crops drop onto this: the soft bodies know the field by its layer.
         float width = static_cast<float>(grid.columns) * grid.cellSize,
@@ -212,10 +262,29 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             auto* anchor = tag->AddComponent<WorldAnchor>();
             anchor->worldPoint = PlotCentre(grid, plotContent);
             anchor->worldWidth = 2.6f * grid.cellSize;
+            // It shrinks no further than a finger can still press (44 CSS pixels high on the
+            // smallest phone).
+            anchor->minScale = 0.95f;
+            // A button with a lock and the price, and under them a bar that fills as the money
+            // comes towards the price.
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
-                                     RectLayout::At({0.5f, 0.5f}, {150, 64}), "ButtonGreen",
+                                     RectLayout::At({0.5f, 0.5f}, {170, 72}), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});
-            Text* price = MakeText("Price", buy->transform(), RectLayout::Fill(), "", 30);
+            Image* lock =
+                MakeImage("Lock", buy->transform(), RectLayout::At({0, 0.5f}, {30, 34}, {12, 4}),
+                          "Lock", Color{1, 0.95f, 0.85f, 1});
+            lock->raycastTarget = false;
+            Text* price =
+                MakeText("Price", buy->transform(),
+                         RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-58, -16}, {20, 6}}, "", 30);
+            Image* track = MakeImage("TagTrack", buy->transform(),
+                                     RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {-24, 8}, {0, 8}},
+                                     "BarTrack", Color{0.12f, 0.1f, 0.08f, 0.6f});
+            track->raycastTarget = false;
+            Image* filled = MakeImage("TagFill", track->transform(), RectLayout::Fill(), "BarFill",
+                                      Color{1.0f, 0.82f, 0.25f, 1});
+            filled->type = ImageType::Filled;
+            filled->raycastTarget = false;
             auto* unlock = buy->gameObject().AddComponent<UnlockButton>();
             unlock->button = buy;
             unlock->buttonImage = buy->GetComponent<Image>();
@@ -228,6 +297,12 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             affordable->enabledColor = buy->GetComponent<Image>()->color;
             affordable->usable = group;
             buy->gameObject().AddComponent<RefusalFeedback>()->usable = group;
+            Ref<MapCellGroup> plotRef = group;
+            auto* progress = buy->gameObject().AddComponent<PriceProgress>();
+            progress->fill = filled;
+            progress->price = [plotRef]() -> std::int64_t {
+                return plotRef ? plotRef->_unlockPrice : 0;
+            };
             group->_unlockButton = buy;
             group->_priceText = price;
             buy->gameObject().SetActive(false);

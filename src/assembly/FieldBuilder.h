@@ -18,12 +18,14 @@ Vector3 CellPosition(const GridContent& grid, Coord coord);
 // Where the two views of a field stand: the overview the game plays in and the closer one.
 struct FieldFraming {
     Vector3 overview;
-    Vector3 overviewAngles{52, 0, 0};
+    // Steep enough that a cell is nearly as tall on the screen as it is wide.
+    Vector3 overviewAngles{72, 0, 0};
     Vector3 close;
-    Vector3 closeAngles{58, 0, 0};
+    Vector3 closeAngles{70, 0, 0};
 };
 FieldFraming FrameField(const GridContent& grid);
-// The margin round the outer cells that the field's box takes in: the grill's rim stands there.
+// The margin round the outer cells where the grill's rim stands (and the soft bodies' floor
+// reaches); the camera frames the cells with a thinner one.
 inline constexpr float kFieldRim = 0.3f;
 // The box the field takes in the world, with its rim and a crop's height: what the main
 // camera frames into the free part of the screen.

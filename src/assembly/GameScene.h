@@ -23,6 +23,7 @@ class Map;
 class MoneyParticleController;
 class RectTransform;
 class Text;
+class TimedHint;
 class UpgradeController;
 
 struct GameScene {
@@ -39,7 +40,9 @@ struct GameScene {
     Ref<Text> money;       // the counter's text
     Ref<Map> map;          // the field of the level being played
     Ref<Text> finishTime;  // the win screen's line with the time a farm took
-    Ref<Text> topUpHint;   // says "a little help: +$5" when the field tops the money up
+    Ref<Text> finishedFarm, earnedHere, nextFarm;  // the win screen's farm, takings, what's next
+    Ref<Text> topUpHint;        // says "a little help: +$5" when the field tops the money up
+    Ref<TimedHint> farmBanner;  // the farm's name over the field as it arrives
     Ref<GameObject> mainCamera;
     Ref<GameObject> fieldView, closeView;  // the virtual cameras each farm moves over its field
     Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field

@@ -19,11 +19,14 @@
 #include "flow/StarController.h"
 #include "flow/UIButtonController.h"
 #include "flow/UIController.h"
+#include "hud/AffordableBadge.h"
 #include "hud/CatalogueList.h"
 #include "hud/DimmedLook.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
 #include "hud/TimedHint.h"
+#include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/ExampleUpgrade.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeKinds.h"
@@ -42,7 +45,9 @@ constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 // The catalogue's viewport leaves room above and below an entry for the selected entry's
 // larger scale and for the new-cut marker over its top edge, which the viewport's mask
 // would otherwise cut.
-constexpr float kEntryWidth = 124, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
+// Three whole cards fit beside the tongs on the narrowest screen (14 + 3 x 124 = 386 of 390);
+// the gap takes the selected card, which grows to its right.
+constexpr float kEntryWidth = 110, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
 constexpr float kCatalogueBar = kCatalogueHeight + 34;
 // The top bar: the money counter on the left, the switches and the upgrade button on the
 // right, 72 pixels tall with a margin of 16.
@@ -50,11 +55,18 @@ constexpr float kTopBar = 96;
 // Where the field may be framed: below the top bar and the hint under it, above the
 // catalogue and the hint over it (portrait); between the top bar and the catalogue
 // (landscape, where the hints move into the top bar).
-constexpr float kFieldTopPortrait = 156, kFieldBottomPortrait = kCatalogueBar + 64;
-constexpr float kFieldTopLandscape = kTopBar + 8, kFieldBottomLandscape = kCatalogueBar + 8;
+constexpr float kFieldTopPortrait = 166, kFieldBottomPortrait = kCatalogueBar + 64;
+constexpr float kFieldTopLandscape = kTopBar, kFieldBottomLandscape = 4;
+// Turned, the catalogue stands as a column at the right, under the top bar: a row of cards at
+// its top that scrolls sideways, the tongs below it.
+constexpr float kColumnWidth = 300;
 
-RectLayout BetweenBands(float top, float bottom) {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, -(top + bottom)}, {0, (bottom - top) * 0.5f}};
+RectLayout BetweenBands(float top, float bottom, float right = 0) {
+    return {{0, 0},
+            {1, 1},
+            {0.5f, 0.5f},
+            {-8 - right, -(top + bottom)},
+            {-right * 0.5f, (bottom - top) * 0.5f}};
 }
 
 void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& landscape,
@@ -96,12 +108,12 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
         MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
                   "Crop" + crop.name, Color::White());
     picture->raycastTarget = false;
-    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {60, 30}, {6, -4}),
+    item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {44, 30}, {6, -4}),
                                "", 20, kCream);
     item->_growingTimeText = MakeText("GrowingTime", entry.transform(),
-                                      RectLayout::At({1, 1}, {64, 30}, {-6, -4}), "", 20, kCream);
+                                      RectLayout::At({1, 1}, {54, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
-                                RectLayout::At({0.5f, 0}, {110, 34}, {0, 6}), "", 26, kGold);
+                                RectLayout::At({0.5f, 0}, {100, 34}, {0, 6}), "", 26, kGold);
     // A sticker on the picture's top corner, under the footprint and time: inside the card, so
     // the catalogue's mask never cuts it, even on a grown selected card.
     Image* marker =
@@ -124,16 +136,16 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
 void BuildCatalogue(Transform& canvas, const GameContent& content,
                     const std::vector<TemplateRef>& cropTemplates, GameScene& game) {
     ComponentSettings settings(content, "Item");
-    Image* bar = MakeImage("CatalogueBar", canvas,
-                           RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
-                           "Panel", kPanel);
+    Image* bar = MakeImage("CatalogueBar", canvas, RectLayout::Fill(), "Panel", kPanel);
+    Orient(bar->gameObject(), RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, kCatalogueBar}, {0, 0}},
+           RectLayout{{1, 0}, {1, 1}, {1, 0.5f}, {kColumnWidth, -kTopBar}, {0, -kTopBar * 0.5f}});
     auto* controller = bar->gameObject().AddComponent<ItemController>();
     controller->_alternativeEconomy = content.alternativeEconomy;
 
     // The viewport leaves room on the right for the harvest tool.
-    GameObject* viewport =
-        MakeRect("Catalogue", bar->transform(),
-                 RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}});
+    GameObject* viewport = MakeRect("Catalogue", bar->transform(), RectLayout::Fill());
+    Orient(*viewport, RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, kCatalogueHeight}, {0, 20}},
+           RectLayout{{0, 1}, {1, 1}, {0, 0}, {0, kCatalogueHeight}, {0, -4 - kCatalogueHeight}});
     viewport->AddComponent<RectMask>();  // entries scrolled out of it are neither seen nor hit
     float contentWidth =
         kEntryGap + static_cast<float>(content.crops.size()) * (kEntryWidth + kEntryGap);
@@ -143,8 +155,9 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
                    *controller, settings, game);
 
-    GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(),
-                                  RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}});
+    GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(), RectLayout::Fill());
+    Orient(*scroll, RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}},
+           RectLayout{{0, 1}, {1, 1}, {0, 1}, {0, 10}, {0, -kCatalogueHeight - 6}});
     auto* scrollbar = scroll->AddComponent<Scrollbar>();
     scrollbar->SetValue(1);
     controller->_scrollbar = scrollbar;
@@ -160,22 +173,36 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     // The ring and the label stand beside the tool, not under it: the ring has its own scale
     // tween, which a child would get on top of the tool's, and the label is not to grow.
     const RectLayout toolPlace{{1, 0}, {1, 0}, {0.5f, 0.5f}, {110, 110}, {-80, 134}};
+    const RectLayout toolTurned{{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {110, 110}, {0, 112}};
     Button* tool =
         MakeButton("HarvestTool", bar->transform(), toolPlace, "HarvestTool", Color::White());
     Image* ring =
         MakeImage("HarvestToolRing", bar->transform(), toolPlace, "HarvestRing", Color::White());
     ring->raycastTarget = false;
-    MakeText("HarvestToolLabel", bar->transform(),
-             RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}}, "TONGS", 20, kCream);
+    Orient(tool->gameObject(), toolPlace, toolTurned);
+    Orient(ring->gameObject(), toolPlace, toolTurned);
+    Text* toolLabel = MakeText("HarvestToolLabel", bar->transform(),
+                               RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}},
+                               "TONGS", 20, kCream);
+    Orient(toolLabel->gameObject(), RectLayout{{1, 0}, {1, 0}, {0.5f, 0.5f}, {130, 26}, {-80, 44}},
+           RectLayout{{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {130, 26}, {0, 20}});
     ComponentSettings toolSettings(content, "Harvester");
     auto* harvester = tool->gameObject().AddComponent<Harvester>();
     harvester->_itemController = controller;
     harvester->_scaleAnimationAmount = toolSettings.Float("scaleAnimationAmount");
     harvester->_scaleAnimationDuration = toolSettings.Float("scaleAnimationDuration");
     harvester->outline = ring;
+    harvester->label = toolLabel;
     controller->_harvester = harvester;
     game.catalogue = controller;
     game.harvester = harvester;
+}
+
+// Whether the content has an example row of its own.
+bool HasExampleRow(const GameContent& content) {
+    for (const UpgradeContent& u : content.upgrades)
+        if (u.type == ExampleUpgrade::kTypeName) return true;
+    return false;
 }
 
 // The row's upgrade, of the class the content names. The reader lets only the table's names
@@ -186,8 +213,10 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
     return kind->add(row);
 }
 
-// Builds the menu, with the backdrop that dims the screen while it is open.
-void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game) {
+// Builds the menu, with the backdrop that dims the screen while it is open; `buys` gets the
+// rows' buy buttons (pressable while their next tier can be bought).
+void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game,
+                      std::vector<Ref<Button>>& buys) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
@@ -210,9 +239,9 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
     MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
              "UPGRADES", 34, kGold);
-    Button* close = MakeButton("CloseUpgrades", panel->transform(),
-                               RectLayout::At({1, 1}, {56, 56}, {-10, -10}), "ButtonRed",
-                               Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
+    Button* close =
+        MakeButton("CloseUpgrades", panel->transform(), RectLayout::At({1, 1}, {64, 64}, {-8, -8}),
+                   "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
     upgrades->_backdrop = &backdrop->gameObject();
     for (Button* closes : {close, dismiss})
         closes->onClick.AddListener([upgrades] { upgrades->CloseUpgradeMenu(); });
@@ -228,6 +257,10 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
             u.type, panel->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
         Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
+        // The cooking-speed row was once the one example row ("Hotter Grill" too); a save from
+        // then keeps its tiers there, unless this content has an example row of its own.
+        if (u.type == CookingSpeedUpgrade::kTypeName && !HasExampleRow(content))
+            upgrade->formerName = ExampleUpgrade::kTypeName;
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
@@ -247,6 +280,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
         Text* price = MakeText("Price", buy->transform(), RectLayout::At({0.5f, 0.22f}, {140, 30}),
                                "", 22, kGold);
         ui->SetWidgets(buyText, price, buy, fill, brace);
+        buys.emplace_back(buy);
         // "NEED" and "MAX" are drawn out of use, and a tap on them is answered.
         auto* look = buy->gameObject().AddComponent<DimmedLook>();
         look->Add(buy->GetComponent<Image>());
@@ -268,7 +302,7 @@ void BuildStars(Transform& screen, GameObject& controllers) {
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = MakeRect(
             "Star " + std::to_string(i + 1), screen,
-            RectLayout::At({0.5f, 0.62f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 0}));
+            RectLayout::At({0.5f, 0.5f}, {110, 110}, {static_cast<float>(i - 1) * 130.0f, 85}));
         auto* star = slot->AddComponent<Star>();
         Image* outline =
             MakeImage("Outline", slot->transform(), RectLayout::Fill(), "StarOutline", kCream);
@@ -297,12 +331,14 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     GameObject* hud = MakeRect("InGameUI", screen, RectLayout::Fill());
     ui->inGameUIObjects = hud;
     Image* counter = MakeImage("MoneyCounter", hud->transform(),
-                               RectLayout::At({0, 1}, {230, 72}, {16, -16}), "Panel", kPanel);
+                               RectLayout::At({0, 1}, {250, 72}, {16, -16}), "Panel", kPanel);
     Image* coin = MakeImage("Coin", counter->transform(),
                             RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
+    // The amount keeps 12 pixels clear of the coin (10 + 56 + 12 = 78 from the left) and 10
+    // of the panel's right edge, however long it grows.
     ui->moneyText = MakeText("Money", counter->transform(),
-                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-70, 0}, {30, 0}},
-                             PriceText::GetText(15), 36, kCream);
+                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-88, 0}, {34, 0}},
+                             PriceText::GetText(15), 34, kCream);
     game.money = ui->moneyText;
     counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
     // Under the counter: what the field gives a player who ran out of money.
@@ -342,18 +378,34 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     GameObject* fieldFrame = MakeRect("FieldFrame", hud->transform(), RectLayout::Fill());
     game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
-           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape));
+           BetweenBands(kFieldTopLandscape, kFieldBottomLandscape, kColumnWidth));
+
+    // The farm's name over the top of the field as the farm arrives (each farm's field shows it),
+    // on a plate, so it reads as a banner over the cells of a farm shown close. The label stands
+    // beside the plate, not in it: the plate comes and goes with the label's timer.
+    const RectLayout bannerPlace = RectLayout::At({0.5f, 1}, {420, 64}, {0, -6});
+    Image* plate = MakeImage("FarmBannerPlate", fieldFrame->transform(), bannerPlace, "Panel",
+                             Color{0.16f, 0.11f, 0.09f, 0.9f});
+    plate->raycastTarget = false;
+    plate->gameObject().SetActive(false);
+    Text* banner = MakeText("FarmBanner", fieldFrame->transform(), bannerPlace, "", 38, kGold);
+    banner->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
+    banner->SetEnabled(false);
+    auto* bannerTime = banner->gameObject().AddComponent<TimedHint>();
+    bannerTime->seconds = 3;
+    bannerTime->backing = &plate->gameObject();
+    game.farmBanner = bannerTime;
 
     // The bonus hint, shown once a plot is full for the first time: a banner in the band under
     // the top bar (in the top bar when turned), so the field stays free to plant and harvest.
     Image* hint =
         MakeImage("BonusHint", hud->transform(), RectLayout::Fill(), "Panel", kPanelSolid);
-    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 56}, {0, -kTopBar - 2}),
+    Orient(hint->gameObject(), RectLayout::At({0.5f, 1}, {500, 66}, {0, -kTopBar - 2}),
            RectLayout::At({0.5f, 1}, {440, 80}, {0, -8}));
     MakeText("Text", hint->transform(), RectLayout{{0, 0}, {1, 1}, {0, 0.5f}, {-118, -4}, {10, 0}},
              "Full plot! Every cut on it\nnow earns a bonus.", 19, kGold);
     Button* gotIt = MakeButton("CloseBonusHint", hint->transform(),
-                               RectLayout::At({1, 0.5f}, {96, 44}, {-6, 0}), "ButtonGreen",
+                               RectLayout::At({1, 0.5f}, {104, 62}, {-2, 0}), "ButtonGreen",
                                Color{0.3f, 0.75f, 0.3f, 1}, "GOT IT", 19);
     gotIt->onClick.AddListener([ui] { ui->SetBonusTutorial(false); });
     hint->gameObject().SetActive(false);
@@ -388,7 +440,21 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Button* openUpgrades =
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
-    BuildUpgradeMenu(hud->transform(), content, game);
+    std::vector<Ref<Button>> buys;
+    BuildUpgradeMenu(hud->transform(), content, game, buys);
+    // A dot on the button while a tier can be bought.
+    Image* dot =
+        MakeImage("UpgradesBadge", openUpgrades->transform(),
+                  RectLayout::At({1, 1}, {26, 26}, {6, 6}), "Badge", Color{0.9f, 0.25f, 0.18f, 1});
+    dot->raycastTarget = false;
+    dot->gameObject().SetActive(false);
+    auto* badge = openUpgrades->gameObject().AddComponent<AffordableBadge>();
+    badge->badge = &dot->gameObject();
+    badge->affordable = [buys] {
+        for (const Ref<Button>& buy : buys)
+            if (buy && buy->interactable) return true;
+        return false;
+    };
     Ref<Onboarding> hints = onboarding;
     openUpgrades->onClick.AddListener([upgrades = game.upgrades, hints] {
         if (hints) hints->UpgradesOpened();
@@ -398,15 +464,21 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     // --- level end ---
     GameObject* end = MakeRect("LevelEndUI", screen, RectLayout::Fill());
     ui->levelEndUIObjects = end;
+    // One column about the screen's middle, 490 pixels from the farm's name to the button, so
+    // it fits a phone turned sideways (540) without its rows running into each other.
     Image* win = MakeImage("WinScreen", end->transform(), RectLayout::Fill(), "", kPanel);
-    MakeText("Title", win->transform(), RectLayout::At({0.5f, 0.78f}, {480, 80}), "WELL DONE!", 52,
-             kGold);
+    const auto row = [](float y, Vector2 size) {
+        return RectLayout::At({0.5f, 0.5f}, size, {0, y});
+    };
+    game.finishedFarm =
+        MakeText("FinishedFarm", win->transform(), row(235, {480, 40}), "", 30, kCream);
+    MakeText("Title", win->transform(), row(180, {480, 64}), "WELL DONE!", 48, kGold);
     BuildStars(win->transform(), *controllers);
-    game.finishTime = MakeText("FinishTime", win->transform(),
-                               RectLayout::At({0.5f, 0.48f}, {480, 50}), "", 30, kCream);
-    Button* next =
-        MakeButton("ContinueButton", win->transform(), RectLayout::At({0.5f, 0.3f}, {260, 90}),
-                   "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
+    game.finishTime = MakeText("FinishTime", win->transform(), row(-5, {480, 40}), "", 28, kCream);
+    game.earnedHere = MakeText("EarnedHere", win->transform(), row(-45, {480, 36}), "", 26, kGold);
+    game.nextFarm = MakeText("NextFarm", win->transform(), row(-105, {520, 64}), "", 22, kCream);
+    Button* next = MakeButton("ContinueButton", win->transform(), row(-190, {260, 90}),
+                              "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1}, "CONTINUE", 34);
     Image* lose = MakeImage("LoseScreen", end->transform(), RectLayout::Fill(), "", kPanel);
     MakeText("Title", lose->transform(), RectLayout::At({0.5f, 0.7f}, {480, 80}), "BURNT!", 52,
              Color{0.95f, 0.4f, 0.3f, 1});

@@ -12,6 +12,13 @@ void OrientedLayout::Apply() {
     applied_ = now;
     const RectLayout& l = now ? landscape : portrait;
     rect->Set(l.anchorMin, l.anchorMax, l.pivot, l.size, l.position);
+    // What hangs inside it follows its new rectangle now, not at the next change of screen.
+    VisitInDrawOrder(transform(), [this](const Transform& node) {
+        if (&node != &transform())
+            if (auto* inner = node.gameObject().GetComponent<RectTransform>())
+                inner->FollowParent();
+        return true;
+    });
     const float fontSize = now ? landscapeFontSize : portraitFontSize;
     if (auto* text = GetComponent<Text>(); text && fontSize > 0) text->fontSize = fontSize;
 }

@@ -104,6 +104,11 @@ void FrameTheField(const GameContent& content, GameScene& game) {
     FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
     lens->viewPosition = views.overview;
     lens->viewAngles = views.overviewAngles;
+    lens->cellSize = content.grid.cellSize;
+    ComponentSettings settings(content, "FieldLens");
+    lens->smallestCellPixels = settings.Float("smallestCellPixels");
+    lens->largestExtraZoom = settings.Float("largestExtraZoom");
+    lens->wheelStep = settings.Float("wheelStep");
 }
 
 void BuildEffects(GameObject& controllers) {
@@ -175,6 +180,14 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
             levels->useLevelOrder = true;
         }
         levels->loadingType = c.loadingType;
+        // An endless last farm is never left, so no record of ours holds a level past it; one
+        // that does plays that farm rather than wrap round to the first with its cells.
+        std::vector<std::string> order = c.levelOrder;
+        if (order.empty())
+            for (const LevelContent& level : c.levels) order.push_back(level.levelName);
+        for (const LevelContent& level : c.levels)
+            if (!order.empty() && level.levelName == order.back() && level.endless)
+                gameController->maxLevel = static_cast<std::int32_t>(order.size()) - 1;
 
         BuildSound(root, c);
         BuildCameras(root, c, *controllers, *game);
@@ -202,7 +215,7 @@ void SceneBuilder::ClearSaveData() {
 }
 
 void SceneBuilder::DiscardRun(const GameScene& game) {
-    if (GameController* controller = game.game.get()) controller->autoSave = false;
+    if (GameController* controller = game.game.get()) controller->DiscardSaves();
 }
 
 std::shared_ptr<GameScene> SceneBuilder::Load(Scene& scene, const GameContent& content) {

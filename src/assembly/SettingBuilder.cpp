@@ -148,8 +148,10 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
     const SettingContent& s = level.setting;
     const GridContent& grid = level.grid;
     const float scale = SettingScale(grid);
-    Vector3 min, max;
-    FieldBox(grid, min, max);
+    // The grill's outline: the cells and the rim round them.
+    const float halfWidth = static_cast<float>(grid.columns) * grid.cellSize * 0.5f + kFieldRim;
+    const float halfDepth = static_cast<float>(grid.rows) * grid.cellSize * 0.5f + kFieldRim;
+    const Vector3 min{-halfWidth, 0, -halfDepth}, max{halfWidth, 0.5f, halfDepth};
 
     GameObject* setting = CreateGameObject("Setting", &parent);
     Transform& at = setting->transform();

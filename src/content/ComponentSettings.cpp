@@ -14,6 +14,17 @@ using Kind = SettingKind;
 using Rule = SettingRule;
 constexpr const auto& kRules = kSettingRules;
 
+// Settings that are the two ends of one range.
+struct RangePair {
+    std::string_view component, least, most;
+};
+constexpr RangePair kRangePairs[] = {
+    {"ItemObject", "outlineMin", "outlineMax"},
+    {"MoneyParticleController", "minDesiredLength", "maxDesiredLength"},
+    {"MoneyParticleController", "speedMin", "speedMax"},
+    {"MoneyParticleController", "scaleMin", "scaleMax"},
+};
+
 const Rule* Find(std::string_view component, std::string_view key) {
     for (const Rule& rule : kRules)
         if (rule.component == component && rule.key == key) return &rule;
@@ -52,9 +63,29 @@ void ComponentSettings::Check(const JsonField& settings) {
     for (const auto& [component, values] : settings.raw().items()) {
         JsonField field = settings[component];
         if (!values.is_object()) field.Fail("must be an object");
+        bool known = false;
+        for (const Rule& rule : kRules) known = known || rule.component == component;
+        // A misspelt name would leave the setting at its default without a word.
+        if (!known) field.Fail("is no component with settings");
         for (const auto& [key, value] : values.items()) {
             (void)value;
-            if (const Rule* rule = Find(component, key)) CheckValue(field[key], *rule);
+            const Rule* rule = Find(component, key);
+            if (!rule) field[key].Fail("is no setting of " + component);
+            CheckValue(field[key], *rule);
+        }
+        // The two ends of a range: a least above its most would pick from nothing.
+        for (const RangePair& pair : kRangePairs) {
+            if (pair.component != component) continue;
+            auto valueOf = [&](std::string_view key) {
+                auto it = values.find(std::string(key));
+                return it != values.end() ? it->get<double>() : Find(component, key)->fallback;
+            };
+            if (valueOf(pair.least) <= valueOf(pair.most)) continue;
+            const std::string at = values.contains(std::string(pair.least))
+                                       ? std::string(pair.least)
+                                       : std::string(pair.most);
+            field[at].Fail(std::string(pair.least) + " must not be above " +
+                           std::string(pair.most));
         }
     }
 }

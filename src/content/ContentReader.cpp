@@ -1,8 +1,13 @@
 #include "content/ContentReader.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "content/ComponentSettings.h"
@@ -34,6 +39,8 @@ namespace {
 constexpr std::int64_t kMostMoney = 100'000'000;
 // Growing times and star times: a day is longer than anything a grill needs.
 constexpr std::int32_t kMostSeconds = 24 * 60 * 60;
+// The shipped file is a few kilobytes; a file of megabytes is no content of ours.
+constexpr off_t kMostContentBytes = 4 * 1024 * 1024;
 
 std::string CellName(Coord c) {
     return "(" + std::to_string(c.Row) + ", " + std::to_string(c.Column) + ")";
@@ -164,6 +171,21 @@ SettingContent ReadSetting(const JsonField& setting) {
     return out;
 }
 
+// What a tier's value may be, by the effect it has. Cooking speed divides growing times and
+// the earnings multiply money, so both stay clear of 0 and of a grill that is done at once; a
+// full plot's multiplier stands in for a crop's own, which lies in the same range; the example
+// row does nothing with its value.
+struct TierRange {
+    double least, most;
+};
+
+TierRange TierRangeOf(const std::string& type) {
+    if (type == "CookingSpeedUpgrade") return {0.1, 10};
+    if (type == "EarningsUpgrade") return {0.1, 10};
+    if (type == "FullPlotBonusUpgrade") return {1, 10};
+    return {-1e6, 1e6};
+}
+
 // A level's farm: its field, its cuts, its star times and whether it ends.
 void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& out) {
     if (auto grid = level.Optional("grid")) {
@@ -194,17 +216,100 @@ void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& 
     if (auto setting = level.Optional("setting")) out.setting = ReadSetting(*setting);
 }
 
+// Walks the text once without building anything, before the document is built: the build
+// (and the document's copies and teardown) must never meet nesting that deep, and a number past
+// a double's range is an error here with the place it stands.
+class JsonScreen : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    static constexpr std::size_t kDeepest = 64;
+
+    explicit JsonScreen(std::string file) : file_(std::move(file)) {}
+
+    void Check(const std::string& text) {
+        nlohmann::json::sax_parse(text, this, nlohmann::json::input_format_t::json, true);
+        if (!error_.empty()) throw ContentError(error_);
+    }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        levels_.back().at = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& e) override {
+        constexpr int kNumberOutOfRange = 406;
+        // nlohmann's message starts with its own tag; the place is what helps.
+        error_ = e.id == kNumberOutOfRange
+                     ? file_ + ": " + Path() + ": the number " + token + " is out of range"
+                     : file_ + ": not valid JSON at byte " + std::to_string(position);
+        return false;
+    }
+
+  private:
+    struct Level {
+        bool array = false;
+        std::size_t next = 0;  // an array's next index
+        std::string at;        // the member or entry being read
+    };
+
+    // An array's entries are named by their index as they come.
+    bool Value() {
+        if (!levels_.empty() && levels_.back().array)
+            levels_.back().at = "[" + std::to_string(levels_.back().next++) + "]";
+        return true;
+    }
+    bool Open(bool array) {
+        Value();
+        if (levels_.size() == kDeepest) {
+            error_ = file_ + ": " + Path() + ": nested more than " + std::to_string(kDeepest) +
+                     " levels deep";
+            return false;
+        }
+        levels_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+    // The path of what is being read, as the checks name fields ("crops[2].size").
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : levels_) {
+            if (level.at.empty()) continue;
+            if (!path.empty() && level.at[0] != '[') path += '.';
+            path += level.at;
+        }
+        return path.empty() ? std::string("(top)") : path;
+    }
+
+    std::string file_;
+    std::string error_;
+    std::vector<Level> levels_;
+};
+
 }  // namespace
 
 GameContent ContentReader::ReadText(const std::string& text, const std::string& file) {
+    JsonScreen(file).Check(text);
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann's message starts with its own tag; the byte position is what helps.
-        throw ContentError(file + ": not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(file + ": not valid JSON (" + std::string(e.what()) + ")");
     }
-    JsonField root(doc, file, "");
+    auto asked = std::make_shared<JsonField::KeysAsked>();
+    JsonField root(doc, file, "", asked);
     if (!doc.is_object()) root.Fail("must be an object");
 
     GameContent content;
@@ -262,12 +367,11 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
             if (!IsUpgradeKindName(u.type)) type.Fail(NotOneOf(kUpgradeKinds, u.type));
             u.title = upgrade.StringOr("title", u.type);
             JsonField tiers = upgrade["tiers"];
-            // Every effect divides or multiplies by its value, which must stay clear of 0.
-            bool effect = u.type != "ExampleUpgrade";
+            const TierRange range = TierRangeOf(u.type);
             for (const auto& tier : tiers.Items()) {
                 JsonField value = tier["value"];
                 u.tiers.push_back(
-                    {tier["price"].Int(0, kMostMoney), effect ? value.Float(0.01) : value.Float()});
+                    {tier["price"].Int(0, kMostMoney), value.Float(range.least, range.most)});
             }
             // A table of one tier has nothing to buy and divides its bar by zero.
             if (u.tiers.size() < 2)
@@ -280,15 +384,39 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         ComponentSettings::Check(*settings);
         for (const auto& [name, value] : settings->raw().items()) content.settings[name] = value;
     }
+    asked->RefuseTheRest();
     return content;
 }
 
 GameContent ContentReader::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadText(text.str(), path);
+    // Opened without waiting (a FIFO would wait for a writer) and looked at before a byte is
+    // read: only a regular file of a sensible size is content.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw ContentError(path + ": cannot be read (" + std::strerror(errno) + ")");
+    struct stat st {};
+    std::string error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": is not a regular file";
+    } else if (st.st_size > kMostContentBytes) {
+        error = path + ": is larger than " + std::to_string(kMostContentBytes) +
+                " bytes, too large to be content";
+    }
+    std::string text;
+    if (error.empty()) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = path + ": cannot be read (" + std::strerror(errno) + ")";
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!error.empty()) throw ContentError(error);
+    return ReadText(text, path);
 }
 
 }  // namespace gf

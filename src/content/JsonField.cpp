@@ -1,6 +1,7 @@
 #include "content/JsonField.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace gf {
@@ -28,16 +29,35 @@ std::string JsonField::TypeName() const {
     return "an object";
 }
 
+void JsonField::KeysAsked::Ask(const JsonField& object, const std::string& key) {
+    auto [it, added] = index_.try_emplace(object.value_, objects_.size());
+    if (added) objects_.push_back({object.value_, object.file_, object.path_, {}});
+    objects_[it->second].keys.insert(key);
+}
+
+void JsonField::KeysAsked::RefuseTheRest() const {
+    for (const Object& object : objects_) {
+        for (const auto& [key, value] : object.value->items()) {
+            if (object.keys.count(key)) continue;
+            JsonField(value, object.file, object.path.empty() ? key : object.path + "." + key)
+                .Fail("is not a field the game reads (misspelt?)");
+        }
+    }
+}
+
 bool JsonField::Has(const std::string& key) const {
-    return value_->is_object() && value_->contains(key);
+    if (!value_->is_object()) return false;
+    if (asked_) asked_->Ask(*this, key);
+    return value_->contains(key);
 }
 
 JsonField JsonField::operator[](const std::string& key) const {
     if (!value_->is_object()) Fail("must be an object, got " + TypeName());
+    if (asked_) asked_->Ask(*this, key);
     auto it = value_->find(key);
     std::string childPath = path_.empty() ? key : path_ + "." + key;
     if (it == value_->end()) JsonField(*value_, file_, childPath).Fail("is missing");
-    return JsonField(*it, file_, childPath);
+    return JsonField(*it, file_, childPath, asked_);
 }
 
 std::optional<JsonField> JsonField::Optional(const std::string& key) const {
@@ -48,7 +68,7 @@ std::optional<JsonField> JsonField::Optional(const std::string& key) const {
 JsonField JsonField::At(std::size_t index) const {
     if (!value_->is_array()) Fail("must be an array, got " + TypeName());
     if (index >= value_->size()) Fail("has no entry " + std::to_string(index));
-    return JsonField((*value_)[index], file_, path_ + "[" + std::to_string(index) + "]");
+    return JsonField((*value_)[index], file_, path_ + "[" + std::to_string(index) + "]", asked_);
 }
 
 std::size_t JsonField::Size() const {
@@ -87,7 +107,9 @@ std::int32_t JsonField::Int(std::optional<std::int64_t> min,
 float JsonField::Float(std::optional<double> min, std::optional<double> max) const {
     if (!value_->is_number()) Fail("must be a number, got " + TypeName());
     double v = value_->get<double>();
-    if (!std::isfinite(v)) Fail("must be a finite number");
+    // Past a float's range the value would be read as infinite.
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        Fail("must be a finite number, got " + Number(v));
     if (min && v < *min) Fail("must be at least " + Number(*min) + ", got " + Number(v));
     if (max && v > *max) Fail("must be at most " + Number(*max) + ", got " + Number(v));
     return static_cast<float>(v);

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,30 @@ namespace gf {
 
 class JsonField {
   public:
-    JsonField(const nlohmann::json& value, std::string file, std::string path)
-        : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+    // The member names asked of every object read through fields that share one record, in the
+    // order the objects were first asked, so a name nobody asked for can be refused at the end.
+    class KeysAsked {
+      public:
+        void Ask(const JsonField& object, const std::string& key);
+        // Fails on the first member of an asked object that no read asked for.
+        void RefuseTheRest() const;
+
+      private:
+        struct Object {
+            const nlohmann::json* value;
+            std::string file, path;
+            std::set<std::string> keys;
+        };
+        std::vector<Object> objects_;
+        std::map<const nlohmann::json*, std::size_t> index_;
+    };
+
+    JsonField(const nlohmann::json& value, std::string file, std::string path,
+              std::shared_ptr<KeysAsked> asked = nullptr)
+        : value_(&value),
+          file_(std::move(file)),
+          path_(std::move(path)),
+          asked_(std::move(asked)) {}
 
     const std::string& path() const { return path_; }
     const nlohmann::json& raw() const { return *value_; }
@@ -57,6 +82,7 @@ class JsonField {
     const nlohmann::json* value_;
     std::string file_;
     std::string path_;
+    std::shared_ptr<KeysAsked> asked_;
 };
 
 }  // namespace gf

@@ -40,6 +40,11 @@ inline constexpr SettingRule kSettingRules[] = {
     {"GrillSounds", "ambienceVolume", SettingKind::Float, 0.1, 0, 1},
     {"GrillSounds", "fullSizzleCells", SettingKind::Int, 9, 1, 4096},
     {"CameraController", "blendTime", SettingKind::Float, 1.2, 0, kLongestSetting},
+    // A finger's 44 pixels with a little to spare: a farm that cannot show every cell that big
+    // is shown closer, around its plots in play.
+    {"FieldLens", "smallestCellPixels", SettingKind::Float, 48, 0, 1000},
+    {"FieldLens", "largestExtraZoom", SettingKind::Float, 2.5, 1, 10},
+    {"FieldLens", "wheelStep", SettingKind::Float, 1.1, 1, 4},
     {"MapCell", "unlockedColor", SettingKind::Colour, 0, 0, 0, Color{0.2f, 0.2f, 0.22f, 1}},
     {"MapCell", "lockedColor", SettingKind::Colour, 0, 0, 0, Color{0.55f, 0.55f, 0.5f, 1}},
     {"MapCell", "errorAnimationDuration", SettingKind::Float, 0.5, 0, kLongestSetting},

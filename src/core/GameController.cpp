@@ -38,8 +38,9 @@ void GameController::Awake() {
     }
     // A file from elsewhere may hold any level; the level list and the reports need one that
     // is there.
-    if (gameData->level < 0 || gameData->level > kMaxLevel) {
-        const int32_t level = std::clamp(gameData->level, 0, kMaxLevel);
+    const int32_t highest = std::clamp(maxLevel, 0, kMaxLevel);
+    if (gameData->level < 0 || gameData->level > highest) {
+        const int32_t level = std::clamp(gameData->level, 0, highest);
         Log::Error("The saved level index " + std::to_string(gameData->level) +
                    " is out of range; playing level index " + std::to_string(level));
         gameData->level = level;
@@ -151,7 +152,8 @@ int GameController::GetLevelMoney() const {
 void GameController::IncreaseLevel() {
     onLeavingLevel.Invoke();
     gameData->AttemptCount = 1;
-    gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1), kMaxLevel);
+    gameData->level = std::min(ClampToInt32(static_cast<int64_t>(gameData->level) + 1),
+                               std::clamp(maxLevel, 0, kMaxLevel));
     AutoSave();
     onLevelChanged.Invoke(gameData->level);
     if (autoStart) StartGame();
@@ -178,7 +180,23 @@ void GameController::AddSomeMoney() {
     AddMoney(10000000);
 }
 
+void GameController::ReleaseSaves() {
+    _savesHeld = false;
+    if (_saveDue) SaveGame();
+}
+
+void GameController::DiscardSaves() {
+    autoSave = false;
+    _saveDue = false;
+    _savesHeld = true;
+}
+
 void GameController::SaveGame() {
+    if (_savesHeld) {
+        _saveDue = true;
+        return;
+    }
+    _saveDue = false;
     onBeforeSave.Invoke();
     if (!gameData) {
         Log::Error("There is no Game Data to save");

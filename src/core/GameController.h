@@ -48,6 +48,8 @@ class GameController : public Singleton<GameController> {
     bool autoSave = true;
     bool autoStart = true;
     bool clearDataForOldVersions = false;
+    // The highest level index the record may hold; a saved index above it plays this one.
+    int32_t maxLevel = kMaxLevel;
     std::shared_ptr<const MoneyPerLevel> moneyPerLevel;
 
     // A session that ends without a pause or a quit (a crash, a killed browser tab) loses at
@@ -86,6 +88,14 @@ class GameController : public Singleton<GameController> {
     // autoSave.
     void SaveAfterPurchase() { AutoSave(); }
 
+    // A held game writes nothing: its save points only note that a save is due, and the
+    // release writes that save once. A run that may yet be thrown away (a play script that can
+    // still fail) holds its saves, so throwing it away leaves the file as it was found.
+    void HoldSaves() { _savesHeld = true; }
+    void ReleaseSaves();
+    // The run is thrown away: nothing held is written, and no save point writes again.
+    void DiscardSaves();
+
     virtual void CreateNewGameData();
     // Editor-only commands.
     void ClearSaveData();
@@ -100,6 +110,8 @@ class GameController : public Singleton<GameController> {
 
     std::shared_ptr<GameData> gameData;
     SaveSchedule _saveSchedule;
+    bool _savesHeld = false;
+    bool _saveDue = false;  // a save point came while the saves were held
 };
 
 }  // namespace gf

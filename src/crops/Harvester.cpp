@@ -14,6 +14,7 @@ void Harvester::Start() {
     _button = GetComponent<Button>();
     if (_button) _button->onClick.AddListener(life(), [this] { ToggleHarvest(); });
     _initialScale = transform().localScale();
+    if (Text* caption = label.get()) labelColor_ = caption->color;
 }
 
 void Harvester::ToggleHarvest() {
@@ -25,6 +26,10 @@ void Harvester::SetHarvestMode(bool mode) {
     Animate();
     if (mode && _itemController) _itemController->DeselectItem();
     if (outline) outline->color = mode ? kHarvestTint : Color::White();
+    if (Text* caption = label.get()) {
+        caption->text = mode ? labelOn : labelOff;
+        caption->color = mode ? kHarvestTint : labelColor_;
+    }
 }
 
 void Harvester::Animate() {

@@ -2,6 +2,8 @@
 // them (the grid does that); switching it on clears the catalogue's selection.
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -19,6 +21,10 @@ class Harvester : public Component {
     float _scaleAnimationAmount = 1;
     float _scaleAnimationDuration = 0;
     Ref<Image> outline;
+    // The tool's caption, which says whether the tongs are on.
+    Ref<Text> label;
+    std::string labelOff = "TONGS";
+    std::string labelOn = "TONGS ON";
 
     bool HarvestMode() const { return _harvestMode; }
     void SetHarvestMode(bool mode);
@@ -32,6 +38,7 @@ class Harvester : public Component {
     Ref<Button> _button;
     bool _harvestMode = false;
     Vector3 _initialScale{1, 1, 1};
+    Color labelColor_ = Color::White();
     Tween _animation;
 };
 

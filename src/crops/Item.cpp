@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/PriceText.h"
 #include "core/TimeController.h"
+#include "core/TimeText.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "feedback/HapticFeedbackController.h"
@@ -69,6 +70,12 @@ GameObject* Item::InstantiateItemObject(Coord startCell) {
 void Item::Deselect() {
     _isSelected = false;
     Animate();
+}
+
+bool Item::SelectAgain() {
+    if (AlternativeEconomy() ? !IsItemUnlocked() : Money() < _price) return false;
+    Select();
+    return _isSelected;
 }
 
 void Item::OnButtonClick() {
@@ -185,15 +192,7 @@ void Item::UpdateGrowingTimeText() {
 }
 
 std::string Item::GrowingTimeText(float seconds) {
-    // Whole tenths; from 100 s on, tenths of a minute, which fit the entry's corner.
-    auto tenthsText = [](long tenths, const char* unit) {
-        std::string text = std::to_string(tenths / 10);
-        if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-        return text + unit;
-    };
-    long tenths = std::lround(static_cast<double>(seconds) * 10.0);
-    if (tenths < 1000) return tenthsText(tenths, "s");
-    return tenthsText(std::lround(static_cast<double>(seconds) / 6.0), "m");
+    return TimeText::GetText(seconds);
 }
 
 void Item::UpdateSizeText() {

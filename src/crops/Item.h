@@ -53,13 +53,16 @@ class Item : public Usable {
     // within the money (the normal one), as of the last money change it heard.
     bool IsUsable() const override { return _usable; }
 
-    // The growing-time label's text: "6s", "4.8s", "90s", "2m", "6.7m".
+    // The growing-time label's text, in the game's one time format: "6s", "1:30", "20:00".
     static std::string GrowingTimeText(float seconds);
 
     // A new crop of this kind starting at startCell, paid for in the normal economy; null when
     // the money does not reach the price. The caller places, parents and drops it.
     GameObject* InstantiateItemObject(Coord startCell);
     void Deselect();
+    // Chooses this entry again when it may be chosen now (the money reaches it, or it was
+    // bought in the other economy); true when it is chosen.
+    bool SelectAgain();
 
     void Start() override;
     void OnDestroy() override;

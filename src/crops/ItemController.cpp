@@ -14,6 +14,7 @@ void ItemController::AddItem(Item* item) {
 void ItemController::SelectItem(Item* item) {
     if (_selectedItem.get() != item) DeselectItem();
     _selectedItem = item;
+    if (item) _lastSelectedItem = item;
     if (_harvester) _harvester->SetHarvestMode(false);
 }
 

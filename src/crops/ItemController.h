@@ -22,6 +22,9 @@ class ItemController : public Component {
     bool _alternativeEconomy = false;
 
     Item* SelectedItem() const { return _selectedItem.get(); }
+    // The entry chosen last, kept while the tongs are in use, so a drag over free cells with
+    // the tongs on plants it again.
+    Item* LastSelectedItem() const { return _lastSelectedItem.get(); }
     bool AlternativeEconomy() const { return _alternativeEconomy; }
 
     void AddItem(Item* item);
@@ -37,6 +40,7 @@ class ItemController : public Component {
 
   private:
     Ref<Item> _selectedItem;
+    Ref<Item> _lastSelectedItem;
     std::vector<Ref<Item>> _itemContainer;
 };
 

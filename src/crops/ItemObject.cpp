@@ -167,6 +167,11 @@ void ItemObject::SetBonus() {
     _currentMultiplier = UpgradeEffects::FullPlotMultiplier(_bonusMultiplier);
 }
 
+void ItemObject::LetGoOfRecord() {
+    KillTweens();
+    _gameData.reset();
+}
+
 void ItemObject::Fall() {
     if (_itemSoftbody) _itemSoftbody->Fall();
 }

@@ -56,6 +56,8 @@ class ItemObject : public Component {
     void Fall();
     void Harvest();
     void SetBonus();
+    // The crop stops growing and never writes its entry again (its farm is being left).
+    void LetGoOfRecord();
 
     // Read-only views of the state (the grid, the restore and tests read them).
     Coord StartCell() const { return _startCell; }

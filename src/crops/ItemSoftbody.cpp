@@ -1,9 +1,21 @@
 #include "crops/ItemSoftbody.h"
 
+#include <cstring>
+
 #include "core/TimeController.h"
 #include "platform/physics.h"
 
 namespace gf {
+
+namespace {
+
+// Bit for bit: a pose that came back rounded differently is a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void ItemSoftbody::Awake() {
     _softbody = GetComponent<SoftbodyActor>();
@@ -56,6 +68,7 @@ void ItemSoftbody::StartDrop() {
     _truePosition = _initialPosition;
     _trueAngles = _initialAngles;
     _isFlippedBefore = true;
+    _settled = false;
     SetSoftbody(true);
     Subscribe();
 }
@@ -92,7 +105,12 @@ void ItemSoftbody::OnSoftbodyContacts(SoftbodySolver& solver,
                                       const std::vector<SoftbodyContact>& contacts) {
     const ColliderWorld* world = solver.scene().FindSystem<ColliderWorld>();
     const SoftbodyActor* own = _softbody.get();
-    for (const SoftbodyContact& contact : contacts) {
+    if (!own) return;
+    // Only this body's own stretch of the step's contacts can be about it.
+    auto [first, last] = solver.ContactsOf(*own);
+    if (&contacts != &solver.contacts()) first = 0, last = contacts.size();
+    for (std::size_t i = first; i < last && i < contacts.size(); ++i) {
+        const SoftbodyContact& contact = contacts[i];
         // The solver is shared: another crop settling on the field must not land this one in
         // mid-air (and, with a short delay, put it to sleep there).
         if (!own || contact.actor != own) continue;
@@ -111,20 +129,45 @@ void ItemSoftbody::Sleep() {
     Unsubscribe();
 }
 
+bool ItemSoftbody::Settled() const {
+    // The pose version still being the one kept when it settled means nothing moved the crop
+    // or an object above it since.
+    return _settled && transform().poseVersion() == _settledPose;
+}
+
 void ItemSoftbody::FixedUpdate() {
-    if (!_isFlippedBefore) return;
-    transform().SetPosition(_truePosition);
-    transform().SetEulerAngles(_trueAngles);
+    if (!_isFlippedBefore || Settled()) return;
+    Transform& t = transform();
+    const Vector3 position = t.localPosition();
+    const Quaternion rotation = t.localRotation();
+    t.SetPosition(_truePosition);
+    t.SetEulerAngles(_trueAngles);
+    _fixedRan = true;
+    _fixedChangedNothing = _fixedChangedNothing && SameBits(position, t.localPosition()) &&
+                           SameBits(rotation, t.localRotation());
 }
 
 void ItemSoftbody::LateUpdate() {
-    if (!_isFlippedBefore) return;
+    if (!_isFlippedBefore || Settled()) return;
     Transform& t = transform();
+    const Vector3 position = t.localPosition(), truePosition = _truePosition;
+    const Quaternion rotation = t.localRotation();
+    const Vector3 trueAngles = _trueAngles;
     _truePosition = t.position();
     _trueAngles = t.eulerAngles();
     t.SetPosition({_initialPosition.x, _truePosition.y, _initialPosition.z});
     if (_rotationAxis == RotationAxis::Z)
         t.SetEulerAngles({_trueAngles.x, _initialAngles.y, _trueAngles.z});
+    const bool asleep = !_softbody || !_softbody->enabled();
+    _settled = asleep && _fixedRan && _fixedChangedNothing &&
+               SameBits(position, t.localPosition()) && SameBits(rotation, t.localRotation()) &&
+               SameBits(truePosition, _truePosition) && SameBits(trueAngles, _trueAngles);
+    if (_settled) {
+        t.rotation();  // read, so that from here on a move of the crop changes the version
+        _settledPose = t.poseVersion();
+    }
+    _fixedRan = false;
+    _fixedChangedNothing = true;
 }
 
 void ItemSoftbody::OnDestroy() {

@@ -72,6 +72,15 @@ class ItemSoftbody : public Component {
     Vector3 _truePosition{}, _trueAngles{};
     Ref<TimeController> _timeController;
 
+    // Once the body sleeps, the pinning of the shown pose soon comes to a pose it leaves as it
+    // is. From a frame whose fixed steps and pinning changed nothing, the crop is settled and
+    // both are skipped until something moves it again (or it drops anew).
+    bool Settled() const;
+    bool _settled = false;
+    std::uint32_t _settledPose = 0;
+    bool _fixedRan = false;
+    bool _fixedChangedNothing = true;
+
     SoftbodySolver* _subscribedSolver = nullptr;
     SoftbodySolver::CollisionEvent::Token _contactToken = 0;
 };

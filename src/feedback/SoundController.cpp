@@ -1,5 +1,7 @@
 #include "feedback/SoundController.h"
 
+#include <algorithm>
+
 #include "core/GameController.h"
 
 namespace gf {
@@ -60,17 +62,34 @@ void SoundController::StopAllAudioSource() {
 
 AudioSource* SoundController::GetAudioSource() {
     AudioSource* chosen = nullptr;
-    for (auto& ref : AudioSources) {
-        AudioSource* source = ref.get();
-        if (!source) continue;  // destroyed with its object; it can never play again
-        if (source->isPlaying()) {
-            if (!muteInDebug) Log::Info(source->gameObject().name + " is playing. Continuing...");
-        } else {
-            if (!muteInDebug) Log::Info(source->gameObject().name + " is available. Settling in.");
-            chosen = source;
+    if (muteInDebug) {
+        // The last idle source is the one the full scan below would settle in: from the back,
+        // the first idle one ends the search.
+        for (auto it = AudioSources.rbegin(); it != AudioSources.rend(); ++it)
+            if (AudioSource* source = it->get(); source && !source->isPlaying()) return source;
+    } else {
+        for (auto& ref : AudioSources) {
+            AudioSource* source = ref.get();
+            if (!source) continue;  // destroyed with its object; it can never play again
+            if (source->isPlaying()) {
+                Log::Info(source->gameObject().name + " is playing. Continuing...");
+            } else {
+                Log::Info(source->gameObject().name + " is available. Settling in.");
+                chosen = source;
+            }
+        }
+        if (chosen) return chosen;
+    }
+    if (static_cast<int>(AudioSources.size()) >= std::max(1, maxSources)) {
+        for (std::size_t tried = 0; tried < AudioSources.size(); ++tried) {
+            const std::size_t at = (nextCut_ + tried) % AudioSources.size();
+            AudioSource* source = AudioSources[at].get();
+            if (!source || source->loop) continue;
+            nextCut_ = at + 1;
+            source->Stop();
+            return source;
         }
     }
-    if (chosen) return chosen;
 
     if (!muteInDebug) Log::Info("There are no available Audio Sources. Creating a new one...");
     GameObject* go = scene().CreateGameObject("New Audio Source", &transform());

@@ -1,5 +1,7 @@
 // SoundController: every sound of the game goes through here, played on a pool of audio
-// sources under the controller that grows when all of them are busy and never shrinks.
+// sources under the controller that grows when all of them are busy and never shrinks, up to
+// maxSources: past that a busy one-shot is cut short for the new sound (the pool taken in turn),
+// so a harvest of thousands of crops at once does not make thousands of sources.
 //
 // Pooled sources are interchangeable: each play sets clip, looping and volume anew. The pool's
 // scan picks the *last* idle source, not the first; keep that, the sources placed under the
@@ -19,10 +21,15 @@ class SoundController : public Singleton<SoundController> {
   public:
     static constexpr const char* kTypeName = "SoundController";
 
+  private:
+    std::size_t nextCut_ = 0;  // where the search for a one-shot to cut short starts
+
+  public:
     std::vector<Ref<AudioSource>> AudioSources;
     Ref<GameController> gameController;
     bool mute = false;
     bool muteInDebug = true;  // keeps the pool's chatter out of the log
+    int maxSources = 64;      // the pool grows no further; looping sources are never cut
     AudioClip pop;            // a crop is harvested
     AudioClip dirt;           // a crop is planted
     AudioClip select;         // a cut is picked in the catalogue

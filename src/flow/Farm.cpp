@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/GameController.h"
+#include "core/PriceText.h"
+#include "core/TimeText.h"
 #include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
@@ -37,7 +39,16 @@ void Farm::Start() {
     _gameController = GameController::Request();
     GameController* gc = _gameController.get();
     if (!gc) return;
-    _secondsPlayed = static_cast<float>(std::max(0, gc->GetGameData()->stage));
+    _savedClock = std::max(0, gc->GetGameData()->stage);
+    _secondsPlayed = static_cast<float>(_savedClock);
+    _lastMoney = gc->GetGameData()->money;
+    gc->onMoneyChanged.AddListener(life(), [this] {
+        GameController* game = _gameController.get();
+        if (!game || !game->GetGameData()) return;
+        const std::int64_t now = game->GetGameData()->money;
+        if (now > _lastMoney) _earnedHere += now - _lastMoney;
+        _lastMoney = now;
+    });
     gc->onLeavingLevel.AddListener(life(), [this] { LeaveFarm(); });
     if (Map* map = _map.get()) map->onPlotBought.AddListener(life(), [this] { CheckFinished(); });
     StartCoroutine(CheckWhenSettled());
@@ -54,13 +65,21 @@ void Farm::Update() {
 Routine Farm::CheckWhenSettled() {
     // The plots read their saved cells in their own set-up; by the end of the frame all have.
     co_await EndOfFrame{};
+    // Bought up before its clock ever ran: a save from a build whose farms never finished.
+    // How long it took is not known, so the win screen says no time.
+    _timeUnknown = _savedClock <= 0;
     CheckFinished();
+    _timeUnknown = false;
 }
 
 int Farm::Stars() const {
+    return StarsFor(_secondsPlayed, starSeconds);
+}
+
+int Farm::StarsFor(float seconds, const std::vector<int>& starSeconds) {
     if (starSeconds.size() < 2) return 3;
-    if (_secondsPlayed <= static_cast<float>(starSeconds[0])) return 3;
-    if (_secondsPlayed <= static_cast<float>(starSeconds[1])) return 2;
+    if (seconds <= static_cast<float>(starSeconds[0])) return 3;
+    if (seconds <= static_cast<float>(starSeconds[1])) return 2;
     return 1;
 }
 
@@ -75,15 +94,27 @@ void Farm::CheckFinished() {
         anyForSale = anyForSale || (plot && plot->_isInitiallyLocked);
     if (!anyForSale) return;
     _finished = true;
-    if (_finishTimeText) _finishTimeText->text = FinishTimeText(_secondsPlayed);
+    if (_finishTimeText)
+        _finishTimeText->text = _timeUnknown ? kFinishedUntimed : FinishTimeText(_secondsPlayed);
+    if (_farmNameText) _farmNameText->text = farmName + " finished";
+    if (_earnedText)
+        _earnedText->text =
+            "Earned " + PriceText::GetText(static_cast<float>(_earnedHere)) + " here";
+    if (_nextFarmText) _nextFarmText->text = NextFarmText();
     gc->CompleteGame();
     if (UIController* ui = UIController::Instance()) ui->SetStars(Stars());
 }
 
+std::string Farm::NextFarmText() const {
+    if (nextFarmName.empty()) return "";
+    std::string text = "Next: " + nextFarmName;
+    for (std::size_t i = 0; i < nextNewCuts.size(); ++i)
+        text += (i == 0 ? "\nNew cuts: " : ", ") + nextNewCuts[i];
+    return text;
+}
+
 std::string Farm::FinishTimeText(float seconds) {
-    const long whole = std::lround(std::max(0.0f, seconds));
-    if (whole < 60) return "Finished in " + std::to_string(whole) + " s";
-    return "Finished in " + std::to_string((whole + 30) / 60) + " min";
+    return "Finished in " + TimeText::GetText(seconds);
 }
 
 void Farm::LeaveFarm() {
@@ -92,8 +123,12 @@ void Farm::LeaveFarm() {
     // What is ready would have been harvested a moment later; what still cooks is left behind.
     std::int64_t ripe = 0;
     if (Map* map = _map.get()) {
-        for (ItemObject* crop : map->gameObject().GetComponentsInChildren<ItemObject>(true))
+        for (ItemObject* crop : map->gameObject().GetComponentsInChildren<ItemObject>(true)) {
             if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
+            // The crops go with the farm at the end of the frame; until then a growing one would
+            // write itself back into the record cleared below, and come back on the next farm.
+            crop->LetGoOfRecord();
+        }
     }
     if (ripe > 0)
         gc->AddMoney(static_cast<int>(

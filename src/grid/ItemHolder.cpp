@@ -1,5 +1,6 @@
 #include "grid/ItemHolder.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -82,6 +83,15 @@ std::vector<ItemHolder::Comeback> ItemHolder::MakeSavedCrops(GameData& data, gf:
         };
         if (!saved) {
             leaveOut("has no data");
+            continue;
+        }
+        // A crop that would never ripen, or take money at its harvest, is no crop of ours.
+        if (!std::isfinite(saved->GrowingTime)) {
+            leaveOut("has a growing time that is not a number of seconds");
+            continue;
+        }
+        if (saved->Earning < 0) {
+            leaveOut("has a negative earning (" + std::to_string(saved->Earning) + ")");
             continue;
         }
         TemplateRef tmpl = FindItemObjectTemplate(saved->ItemType);

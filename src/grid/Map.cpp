@@ -49,7 +49,23 @@ void Map::OnDestroy() {
 Routine Map::WaitAndSetCellGroupUI() {
     // Every cell and plot of the field finishes its own first-frame set-up before this runs.
     co_await EndOfFrame{};
+    DropSavedCellsOffTheField();
     SetCellGroupUI();
+}
+
+void Map::DropSavedCellsOffTheField() {
+    GameController* gc = _gameController.get();
+    GameData* data = gc ? gc->GetGameData() : nullptr;
+    if (!data || !data->MapCells || _cellContainer.empty()) return;
+    // A record from another farm's field (or another layout) holds cells this field has not;
+    // left in, a larger farm later would read them as its own.
+    std::vector<Coord> off;
+    for (const auto& entry : *data->MapCells)
+        if (!GetMapCellAtCoord(entry.key)) off.push_back(entry.key);
+    if (off.empty()) return;
+    for (Coord c : off) data->MapCells->Remove(c);
+    Log::Error("Map: the save held " + std::to_string(off.size()) +
+               " cells outside this farm's field; they are dropped");
 }
 
 // --- the registry ---------------------------------------------------------------------------
@@ -58,6 +74,8 @@ void Map::AddMapCell(MapCell* cell) {
     if (!cell) return;
     _cellContainer.emplace_back(cell);
     _cellIndex.try_emplace(cell->Coord(), _cellContainer.size() - 1);
+    cell->CountIn(*this);
+    if (cell->CellType() == CellType::Filled) ++_filledCells;
     // The largest of every registered cell's, each limit on its own; cells never leave.
     if (_cellContainer.size() == 1) {
         _rowLimit = cell->Coord().Row;
@@ -75,10 +93,7 @@ MapCell* Map::GetMapCellAtCoord(Coord coord) const {
 }
 
 bool Map::IsMapEmpty() const {
-    for (const Ref<MapCell>& cell : _cellContainer) {
-        if (cell && cell->CellType() == CellType::Filled) return false;
-    }
-    return true;
+    return _filledCells <= 0;
 }
 
 // --- planting and harvesting ---------------------------------------------------------------
@@ -169,9 +184,19 @@ void Map::InstantiateObjectAndFillMapCells(MapCell& mapCell) {
 
 void Map::CheckAndClearMapCells(ItemObject* targetItemObject) {
     if (!targetItemObject) return;
-    // The first of the crop's cells harvests it; each of them then finds it harvested.
-    for (std::size_t i = 0; i < _cellContainer.size(); ++i) {
-        if (MapCell* cell = _cellContainer[i].get()) cell->CheckAndClear(targetItemObject);
+    // Only the cells the crop was planted on can hold it: they are looked up by coordinate and
+    // visited in registration order. The first of them harvests it; each of them then finds
+    // it harvested.
+    std::vector<std::size_t> slots;
+    if (const auto& used = targetItemObject->UsedCells()) {
+        slots.reserve(static_cast<std::size_t>(used->Count()));
+        for (const Coord& c : *used)
+            if (auto it = _cellIndex.find(c); it != _cellIndex.end()) slots.push_back(it->second);
+    }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    for (std::size_t slot : slots) {
+        if (MapCell* cell = _cellContainer[slot].get()) cell->CheckAndClear(targetItemObject);
     }
 }
 

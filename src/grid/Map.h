@@ -77,6 +77,8 @@ class Map : public Component {
     MapCell* GetMapCellAtCoord(Coord coord) const;
     // No registered cell is Filled (Empty and Locked both count as empty).
     bool IsMapEmpty() const;
+    // A registered cell became filled (+1) or stopped being filled (-1).
+    void CountFilled(int change) { _filledCells += change; }
 
     // --- planting and harvesting ---
     // The cells a crop of this size covers from its start cell, row by row.
@@ -96,12 +98,15 @@ class Map : public Component {
 
   private:
     Routine WaitAndSetCellGroupUI();
+    void DropSavedCellsOffTheField();
     bool InsideLimits(Coord coord) const;
     std::int32_t CurrentMoney() const;
 
     // The lookup's index: the first registered cell of every coordinate. It answers exactly what
     // a scan of _cellContainer in registration order would, without walking ten thousand cells.
     std::unordered_map<Coord, std::size_t> _cellIndex;
+    // Registered cells that are Filled, kept by the cells themselves.
+    std::int64_t _filledCells = 0;
     std::uint64_t _moneyChangedToken = 0;
     bool _listeningToMoney = false;
 };

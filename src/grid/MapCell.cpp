@@ -33,6 +33,7 @@ void MapCell::Awake() {
     // never colours another cell.
     if (MeshRenderer* mesh = _cellMesh.get())
         _unlockedMaterial = mesh->GetMaterial(kSurfaceMaterialIndex);
+    if (_unlockedMaterial) _restingColor = _unlockedMaterial->color();
     if (!_unlockedMaterial) {
         Log::Error("MapCell " + Where(_coord) + ": its mesh has no surface material (entry " +
                    std::to_string(kSurfaceMaterialIndex) + ")");
@@ -87,6 +88,13 @@ void MapCell::OnPointerEnter() {
     if (_cellType == CellType::Locked) return;
 
     Item* kind = controller ? controller->SelectedItem() : nullptr;
+    // The tongs were on (a tap on a ready cut turns them on): a drag over free cells goes back
+    // to the cut chosen last, so a player who meant to plant is not met by nothing.
+    Harvester* tongs = map->Harvester();
+    if (!kind && controller && tongs && tongs->HarvestMode()) {
+        Item* last = controller->LastSelectedItem();
+        if (last && last->gameObject().activeInHierarchy() && last->SelectAgain()) kind = last;
+    }
     if (!kind) return;
     if (!controller->AlternativeEconomy()) {
         GameData* data = gameData();
@@ -107,14 +115,44 @@ void MapCell::OnPointerDown() {
 
 // --- state and surface -----------------------------------------------------------------------
 
+void MapCell::SetCellType(gf::CellType type) {
+    const bool was = _cellType == CellType::Filled;
+    _cellType = type;
+    const bool now = _cellType == CellType::Filled;
+    if (was == now) return;
+    const int change = now ? 1 : -1;
+    for (const Ref<MapCellGroup>& group : _countingGroups)
+        if (MapCellGroup* g = group.get()) g->CountFilled(change);
+    for (const Ref<gf::Map>& map : _countingMaps)
+        if (gf::Map* m = map.get()) m->CountFilled(change);
+}
+
+void MapCell::CountIn(MapCellGroup& group) {
+    _countingGroups.emplace_back(&group);
+}
+
+void MapCell::CountIn(gf::Map& map) {
+    _countingMaps.emplace_back(&map);
+}
+
+void MapCell::OnDestroy() {
+    const bool filled = _cellType == CellType::Filled;
+    for (const Ref<MapCellGroup>& group : _countingGroups)
+        if (MapCellGroup* g = group.get()) g->CountLeaving(filled);
+    for (const Ref<gf::Map>& map : _countingMaps)
+        if (gf::Map* m = map.get()) m->CountFilled(filled ? -1 : 0);
+    _countingGroups.clear();
+    _countingMaps.clear();
+}
+
 void MapCell::LockCell() {
     // Nothing is written: the saved entries are what tells a bought plot from a locked one.
-    _cellType = CellType::Locked;
+    SetCellType(CellType::Locked);
     ChangeMaterial(_lockedMaterial);
 }
 
 void MapCell::UnlockCell() {
-    _cellType = CellType::Empty;
+    SetCellType(CellType::Empty);
     ChangeMaterial(_unlockedMaterial);
     SaveCellData();
 }
@@ -153,7 +191,7 @@ void MapCell::InitializeCell(const std::shared_ptr<MapCellData>& cellData) {
                    " is no cell state; the cell keeps its own");
         return;
     }
-    _cellType = cellData->CellType;
+    SetCellType(cellData->CellType);
     ChangeMaterial(_cellType == CellType::Locked ? _lockedMaterial : _unlockedMaterial);
 }
 
@@ -169,7 +207,7 @@ void MapCell::Fill(ItemObject* itemObject, bool playParticles) {
     }
     _assignedItemObject = itemObject;
     itemObject->AddUsedCells(_coord);
-    _cellType = CellType::Filled;
+    SetCellType(CellType::Filled);
     if (ParticleSystem* smoke = _smokeParticle.get()) smoke->Play();
     SaveCellData();
     if (MapCellGroup* group = _cellGroup.get()) {
@@ -189,7 +227,7 @@ void MapCell::CheckAndClear(ItemObject* targetItemObject) {
     if (crop->Status() != ItemStatus::AlreadyHarvested) return;
 
     _assignedItemObject.reset();
-    _cellType = CellType::Empty;
+    SetCellType(CellType::Empty);
     if (ParticleSystem* smoke = _smokeParticle.get()) smoke->Stop();
     ChangeMaterial(_unlockedMaterial);
     SaveCellData();
@@ -207,8 +245,11 @@ void MapCell::PlayErrorAnimation() {
     auto setter = [surface](Color c) { surface->SetColor(c); };
     std::shared_ptr<Life> cellLife = life();
     _errorAnimation = Tweens::Color(getter, setter, Color(1, 0, 0, 1), half, cellLife);
-    _errorAnimation.SetEase(Ease::OutQuint).OnComplete([getter, setter, half, cellLife] {
-        Tweens::Color(getter, setter, Color(0, 0, 0, 1), half, cellLife).SetEase(Ease::OutQuint);
+    // Back to the surface's own colour, not to black: a cell left dark after a refusal reads
+    // as burnt, and every cut planted on it after sits on black.
+    const Color rest = _restingColor;
+    _errorAnimation.SetEase(Ease::OutQuint).OnComplete([getter, setter, rest, half, cellLife] {
+        Tweens::Color(getter, setter, rest, half, cellLife).SetEase(Ease::OutQuint);
     });
 }
 

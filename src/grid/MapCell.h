@@ -48,10 +48,16 @@ class MapCell : public Component {
     Ref<gf::Map> _map;
     Ref<MapCellGroup> _cellGroup;
     std::shared_ptr<Material> _unlockedMaterial;
+    // The surface's own colour, which the red flash returns to.
+    Color _restingColor = Color::White();
     Tween _errorAnimation;
     // The record is read through its owner at every use, so a cell never writes into a record
     // the game controller has already let go of.
     Ref<GameController> _gameController;
+    // The plots and maps that count this cell's state (once per registration), told of every
+    // change between filled and not, so that neither ever scans its cells to ask.
+    std::vector<Ref<MapCellGroup>> _countingGroups;
+    std::vector<Ref<gf::Map>> _countingMaps;
 
   public:
     gf::Coord Coord() const { return _coord; }
@@ -80,6 +86,11 @@ class MapCell : public Component {
     std::shared_ptr<MapCellData> LoadCellData() const;
     void InitializeCell(const std::shared_ptr<MapCellData>& cellData);
 
+    // Registration: the plot or map counts this cell from now on.
+    void CountIn(MapCellGroup& group);
+    void CountIn(gf::Map& map);
+    void OnDestroy() override;
+
     void Fill(ItemObject* itemObject, bool playParticles);
     void CheckAndClear(ItemObject* targetItemObject);
     void PlayErrorAnimation();
@@ -87,6 +98,7 @@ class MapCell : public Component {
 
   private:
     GameData* gameData() const;
+    void SetCellType(gf::CellType type);
 };
 
 }  // namespace gf

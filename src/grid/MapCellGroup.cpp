@@ -37,7 +37,11 @@ GameData* MapCellGroup::gameData() const {
 }
 
 void MapCellGroup::AddMapCell(MapCell* mapCell) {
-    if (mapCell) _cellContainer.emplace_back(mapCell);
+    if (!mapCell) return;
+    _cellContainer.emplace_back(mapCell);
+    mapCell->CountIn(*this);
+    ++_countedCells;
+    if (mapCell->CellType() == CellType::Filled) ++_filledCells;
 }
 
 Routine MapCellGroup::InitializeCells() {
@@ -108,10 +112,7 @@ void MapCellGroup::SetUI(bool enabled) {
 }
 
 bool MapCellGroup::IsFullyFilled() const {
-    for (const Ref<MapCell>& cell : _cellContainer) {
-        if (cell && cell->CellType() != CellType::Filled) return false;
-    }
-    return true;
+    return _filledCells >= _countedCells;
 }
 
 void MapCellGroup::CheckAndSetBonus() {

@@ -38,6 +38,8 @@ class MapCellGroup : public Usable {
   private:
     Ref<gf::Map> _map;
     std::vector<Ref<MapCell>> _cellContainer;
+    std::int64_t _countedCells = 0;
+    std::int64_t _filledCells = 0;
     Ref<GameController> _gameController;
 
   public:
@@ -60,6 +62,13 @@ class MapCellGroup : public Usable {
     // After every fill of one of the plot's cells.
     void CheckAndSetBonus();
     bool IsFullyFilled() const;
+    // Kept by the registered cells: one became filled (+1) or stopped being filled (-1), or
+    // one goes away.
+    void CountFilled(int change) { _filledCells += change; }
+    void CountLeaving(bool filled) {
+        --_countedCells;
+        if (filled) --_filledCells;
+    }
     Routine InitializeCells();
 
   private:

@@ -13,7 +13,28 @@ void CatalogueList::Start() {
 
 void CatalogueList::LateUpdate() {
     FollowDrag();
+    if (!content || !scrollbar) return;
+    if (placedKnown_ && PlacedNow() == placed_) return;
     Place();
+    placed_ = PlacedNow();
+    placedKnown_ = true;
+}
+
+CatalogueList::Placed CatalogueList::PlacedNow() const {
+    Placed p;
+    p.activity = scene().activityGeneration();
+    p.value = scrollbar ? scrollbar->value() : 0;
+    if (content) {
+        p.contentSize = content->size();
+        p.contentSizeDelta = content->sizeDelta;
+        p.contentPosition = content->transform().localPosition();
+    }
+    if (viewport) p.viewportSize = viewport->size();
+    p.firstLeft = firstLeft;
+    p.entryPitch = entryPitch;
+    p.entryWidth = entryWidth;
+    p.entryCount = entryCount;
+    return p;
 }
 
 float CatalogueList::ScrollRange() const {

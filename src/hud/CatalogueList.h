@@ -49,6 +49,20 @@ class CatalogueList : public Component {
     void LayOutShown();
     std::vector<const GameObject*> laidOut_;
     void FollowDrag();
+    // What the strip was last placed from, and where it ended: placing again from the same
+    // inputs would change nothing, so a frame that changed none of them skips it.
+    struct Placed {
+        std::uint64_t activity = 0;
+        float value = 0;
+        Vector2 contentSize{}, viewportSize{}, contentSizeDelta{};
+        Vector3 contentPosition{};
+        float firstLeft = 0, entryPitch = 0, entryWidth = 0;
+        int entryCount = 0;
+        bool operator==(const Placed& other) const = default;
+    };
+    Placed PlacedNow() const;
+    Placed placed_{};
+    bool placedKnown_ = false;
 
     bool dragging_ = false;
     float dragStartX_ = 0;

@@ -1,18 +1,60 @@
 #include "hud/FieldLens.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/CellType.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 #include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/pointer.h"
 #include "platform/ui.h"
 
 namespace gf {
 
+namespace {
+
+// The screen box of a world box as the camera sees it now; false when part of it is behind.
+bool ScreenBox(const Camera& camera, Vector3 min, Vector3 max, Vector2& lo, Vector2& hi) {
+    lo = {1e30f, 1e30f};
+    hi = {-1e30f, -1e30f};
+    bool inFront = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                  corner & 4 ? max.z : min.z};
+        Vector3 s = camera.WorldToScreenPoint(p);
+        inFront = inFront && s.z > 0;
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return inFront;
+}
+
+// Where a window of `half` either side of `want` lies inside [lo, hi]; the middle when it is
+// wider than that.
+float Within(float want, float half, float lo, float hi) {
+    if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;
+    return std::clamp(want, lo + half, hi - half);
+}
+
+}  // namespace
+
 void FieldLens::LateUpdate() {
+    FollowGestures();
     Vector2 lo, hi;
     if (frame) frame->GetWorldRect(lo, hi);
+    Vector3 pMin, pMax;
+    int played = 0;
+    if (Map* field = map.get())
+        for (const Ref<MapCell>& cell : field->Cells())
+            if (cell && cell->CellType() != CellType::Locked) ++played;
     if (screenGeneration_ == Screen::generation() && lo.x == framedMin_.x && lo.y == framedMin_.y &&
-        hi.x == framedMax_.x && hi.y == framedMax_.y)
+        hi.x == framedMax_.x && hi.y == framedMax_.y && played == playedCells_)
         return;
+    playedCells_ = played;
     Frame();
 }
 
@@ -21,7 +63,47 @@ void FieldLens::SetField(Vector3 min, Vector3 max, Vector3 position, Vector3 ang
     boundsMax = max;
     viewPosition = position;
     viewAngles = angles;
+    extraZoom_ = 1;
+    pan_ = {};
     Frame();
+}
+
+void FieldLens::ZoomBy(float factor) {
+    if (!(factor > 0)) return;
+    extraZoom_ = std::clamp(extraZoom_ * factor, 1.0f, std::max(1.0f, largestExtraZoom));
+    Frame();
+}
+
+void FieldLens::PanBy(Vector2 screenPixels) {
+    auto* camera = GetComponent<Camera>();
+    const float zoom = camera ? std::max(1e-3f, camera->lensZoom) : 1;
+    pan_ = pan_ - Vector2{screenPixels.x / zoom, screenPixels.y / zoom};
+    panning_ = true;
+    Frame();
+    panning_ = false;
+}
+
+bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
+    const Map* field = map.get();
+    if (!field) return false;
+    min = {1e30f, 0, 1e30f};
+    max = {-1e30f, 0, -1e30f};
+    bool any = false;
+    auto take = [&](const MapCell& cell) {
+        const Vector3 p = cell.transform().position();
+        const float h = cellSize * 0.5f;
+        min = {std::min(min.x, p.x - h), 0, std::min(min.z, p.z - h)};
+        max = {std::max(max.x, p.x + h), 0.5f, std::max(max.z, p.z + h)};
+        any = true;
+    };
+    for (const Ref<MapCellGroup>& group : field->_cellGroups) {
+        const MapCellGroup* plot = group.get();
+        if (!plot) continue;
+        const bool onOffer = plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf();
+        for (const Ref<MapCell>& cell : plot->Cells())
+            if (cell && (onOffer || cell->CellType() != CellType::Locked)) take(*cell);
+    }
+    return any;
 }
 
 void FieldLens::Frame() {
@@ -40,28 +122,77 @@ void FieldLens::Frame() {
     const Quaternion rotation = pose.localRotation();
     pose.SetPosition(viewPosition);
     pose.SetEulerAngles(viewAngles);
-    Vector2 bMin{1e30f, 1e30f}, bMax{-1e30f, -1e30f};
-    bool inFront = true;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 p{corner & 1 ? boundsMax.x : boundsMin.x, corner & 2 ? boundsMax.y : boundsMin.y,
-                  corner & 4 ? boundsMax.z : boundsMin.z};
-        Vector3 s = camera->WorldToScreenPoint(p);
-        inFront = inFront && s.z > 0;
-        bMin = {std::min(bMin.x, s.x), std::min(bMin.y, s.y)};
-        bMax = {std::max(bMax.x, s.x), std::max(bMax.y, s.y)};
-    }
+    Vector2 bMin, bMax, pMin, pMax;
+    bool inFront = ScreenBox(*camera, boundsMin, boundsMax, bMin, bMax);
+    Vector3 playedMin, playedMax;
+    const bool played =
+        PlayedArea(playedMin, playedMax) && ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    // The far row's cell is the smallest the view shows.
+    const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
+    const Vector3 a = camera->WorldToScreenPoint(far);
+    const Vector3 b = camera->WorldToScreenPoint(far + Vector3{cellSize, 0, 0});
+    const Vector3 c = camera->WorldToScreenPoint(far + Vector3{0, 0, cellSize});
+    const float cellOnScreen =
+        std::min(std::fabs(b.x - a.x), std::fabs(c.y - a.y)) * Screen::pixelsPerUnit();
     pose.SetLocalPosition(position);
     pose.SetLocalRotation(rotation);
     if (!inFront) return;  // the field is not in front of the overview: no framing
+
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const float zoom = std::min((fMax.x - fMin.x) / std::max(1.0f, bMax.x - bMin.x),
-                                (fMax.y - fMin.y) / std::max(1.0f, bMax.y - bMin.y));
+    const float fit = std::min((fMax.x - fMin.x) / std::max(1.0f, bMax.x - bMin.x),
+                               (fMax.y - fMin.y) / std::max(1.0f, bMax.y - bMin.y));
+    closer_ = 1;
+    if (smallestCellPixels > 0 && cellOnScreen > 0)
+        closer_ = std::max(1.0f, smallestCellPixels / (cellOnScreen * fit));
+    const float zoom = fit * closer_ * extraZoom_;
+    Vector2 want{(bMin.x + bMax.x) * 0.5f, (bMin.y + bMax.y) * 0.5f};
+    if (played) want = {(pMin.x + pMax.x) * 0.5f, (pMin.y + pMax.y) * 0.5f};
+    want = want + pan_;
+    const Vector2 half{(fMax.x - fMin.x) * 0.5f / zoom, (fMax.y - fMin.y) * 0.5f / zoom};
+    const Vector2 look{Within(want.x, half.x, bMin.x, bMax.x),
+                       Within(want.y, half.y, bMin.y, bMax.y)};
+    // What the clamp takes back from a pan is not kept, so a pan against the edge does not
+    // wind up; a view framed anew (another screen) keeps the player's pan as it was.
+    if (panning_) pan_ = pan_ + (look - want);
     const Vector2 centre{w * 0.5f, h * 0.5f};
-    const Vector2 boxCentre{(bMin.x + bMax.x) * 0.5f, (bMin.y + bMax.y) * 0.5f};
     const Vector2 frameCentre{(fMin.x + fMax.x) * 0.5f, (fMin.y + fMax.y) * 0.5f};
     camera->lensZoom = zoom;
-    camera->lensShift = {(frameCentre.x - centre.x - (boxCentre.x - centre.x) * zoom) / w,
-                         (frameCentre.y - centre.y - (boxCentre.y - centre.y) * zoom) / h};
+    camera->lensShift = {(frameCentre.x - centre.x - (look.x - centre.x) * zoom) / w,
+                         (frameCentre.y - centre.y - (look.y - centre.y) * zoom) / h};
+}
+
+void FieldLens::FollowGestures() {
+    auto* pointers = scene().FindSystem<PointerSystem>();
+    const std::vector<Touch>& touches = Input::touches();
+    if (touches.size() >= 2) {
+        const Vector2 p0 = touches[0].position, p1 = touches[1].position;
+        const Vector2 mid{(p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f};
+        const Vector2 d = p1 - p0;
+        const float spread = std::sqrt(d.x * d.x + d.y * d.y);
+        if (pinching_) {
+            if (lastSpread_ > 1 && spread > 1) ZoomBy(spread / lastSpread_);
+            PanBy(mid - lastMid_);
+        }
+        pinching_ = true;
+        lastMid_ = mid;
+        lastSpread_ = spread;
+        // The finger that began a gesture plants nothing until every finger is lifted.
+        if (pointers) pointers->HoldColliders(true);
+    } else if (touches.empty()) {
+        pinching_ = false;
+        if (pointers) pointers->HoldColliders(false);
+    }
+    if (const float steps = Input::mouseScroll(); steps != 0)
+        ZoomBy(std::pow(std::max(1.01f, wheelStep), steps));
+    const Vector3 m = Input::mousePosition();
+    const Vector2 mouse{m.x, m.y};
+    if (Input::GetMouseButton(1)) {
+        if (dragging_) PanBy(mouse - lastMouse_);
+        dragging_ = true;
+        lastMouse_ = mouse;
+    } else {
+        dragging_ = false;
+    }
 }
 
 }  // namespace gf

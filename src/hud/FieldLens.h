@@ -3,12 +3,19 @@
 // It is worked out from the view the game plays in (the overview of the farm), again whenever
 // the screen changes size or a farm of another size comes, so a view the camera blends to
 // keeps its own framing relative to it.
+//
+// A farm too big to show whole with cells a finger can take is shown closer: at the zoom that
+// gives its cells `smallestCellPixels`, centred on the plots in play (the open ones and the one
+// on offer), and never past the field's edge. Two fingers pinch and pan it (the mouse wheel and
+// the right button in the window); one finger keeps planting and harvesting. The view is not
+// saved: it comes back from the plots in play.
 #pragma once
 
 #include "platform/engine.h"
 
 namespace gf {
 
+class Map;
 class RectTransform;
 
 class FieldLens : public Component {
@@ -20,6 +27,11 @@ class FieldLens : public Component {
     Vector3 boundsMax{};
     Vector3 viewPosition{};  // the overview the box is framed from
     Vector3 viewAngles{};
+    Ref<Map> map;                   // the field in play, for its plots in play
+    float cellSize = 1;             // a cell's side in the world
+    float smallestCellPixels = 0;   // device pixels; 0 shows the whole field always
+    float largestExtraZoom = 2.5f;  // how far a pinch may zoom in past the default view
+    float wheelStep = 1.1f;         // zoom per wheel step
 
     void Start() override { Frame(); }
     void LateUpdate() override;
@@ -27,9 +39,31 @@ class FieldLens : public Component {
     // A farm of another size, seen from its own overview.
     void SetField(Vector3 min, Vector3 max, Vector3 position, Vector3 angles);
 
+    // The zoom the default view needs over the whole field's fit (1 when it fits).
+    float CloserThanFit() const { return closer_; }
+    // The player's own zoom on top of the default view, and pan (lens-free screen pixels).
+    float ExtraZoom() const { return extraZoom_; }
+    void ZoomBy(float factor);
+    void PanBy(Vector2 screenPixels);
+
   private:
+    // The world box of the plots in play; false without a map or plots.
+    bool PlayedArea(Vector3& min, Vector3& max) const;
+    void FollowGestures();
+
     unsigned screenGeneration_ = 0;
     Vector2 framedMin_{}, framedMax_{};
+    int playedCells_ = -1;
+    float closer_ = 1;
+    float extraZoom_ = 1;
+    Vector2 pan_{};
+    bool panning_ = false;
+    // The gesture in progress: two fingers' midpoint and spread, the right button's point.
+    bool pinching_ = false;
+    Vector2 lastMid_{};
+    float lastSpread_ = 0;
+    bool dragging_ = false;
+    Vector2 lastMouse_{};
 };
 
 }  // namespace gf

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 
 namespace gf {
 
 class ItemObject;
 class Text;
+class Camera;
 
 class GrowthLabel : public Component {
   public:
@@ -24,13 +26,25 @@ class GrowthLabel : public Component {
     // the labels of neighbouring crops stay apart when the field is framed small.
     float cellWidth = 1;
     float largestFontSize = 22;
+    // Never smaller than this, which reads on the smallest phone (11 CSS pixels there).
+    float smallestFontSize = 16;
     // The crop's earning label, sized the same way while the crop grows so the amounts of two
     // neighbours do not run into each other at the harvest.
     float largestEarningSize = 40;
 
     void LateUpdate() override;
-    // "7s" under a minute, "2:05" from one, rounded up so 0.2 s left still reads 1s.
+    // The time text, rounded up so 0.2 s left still reads 1s.
     static std::string TimeLeftText(float seconds);
+
+  private:
+    static long long WholeSecondsLeft(float seconds);
+    static std::string TextForWholeSeconds(long long whole);
+    // What the sizes and the text were last worked out from: they are worked out again only
+    // when the camera's view, the label's place or the time shown changed.
+    Ref<Camera> sizedFor_;
+    std::uint64_t sizedView_ = 0;
+    Vector3 sizedAt_{};
+    long long shownSeconds_ = -1;
 };
 
 }  // namespace gf

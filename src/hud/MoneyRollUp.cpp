@@ -33,7 +33,10 @@ void MoneyRollUp::LateUpdate() {
     Text* text = counter.get();
     if (!text) return;
     const long long value = shown();
+    if (value == written_ && text->text == writtenText_) return;
     text->text = PriceText::GetText(static_cast<int>(std::min<long long>(value, 2147483647)));
+    written_ = value;
+    writtenText_ = text->text;
 }
 
 }  // namespace gf

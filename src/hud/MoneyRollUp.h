@@ -3,6 +3,8 @@
 // once (the price was the player's own decision; there is nothing to watch).
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 
 namespace gf {
@@ -24,6 +26,10 @@ class MoneyRollUp : public Component {
 
   private:
     double shown_ = 0;
+    // The amount the counter's text was last written for: the text is only made again when the
+    // amount moved (or the text was changed from outside).
+    long long written_ = -1;
+    std::string writtenText_;
 };
 
 }  // namespace gf

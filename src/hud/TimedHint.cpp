@@ -9,6 +9,7 @@ void TimedHint::Show(const std::string& text) {
         label->text = text;
         label->SetEnabled(true);
     }
+    if (GameObject* plate = backing.get()) plate->SetActive(true);
     left_ = seconds;
 }
 
@@ -16,7 +17,9 @@ void TimedHint::Update() {
     auto* label = GetComponent<Text>();
     if (!label || left_ <= 0) return;
     left_ -= scene().unscaledDeltaTime();
-    if (left_ <= 0) label->SetEnabled(false);
+    if (left_ > 0) return;
+    label->SetEnabled(false);
+    if (GameObject* plate = backing.get()) plate->SetActive(false);
 }
 
 }  // namespace gf

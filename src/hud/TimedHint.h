@@ -12,7 +12,8 @@ class TimedHint : public Component {
   public:
     static constexpr const char* kTypeName = "TimedHint";
 
-    float seconds = 2.5f;  // real seconds shown
+    float seconds = 2.5f;     // real seconds shown
+    Ref<GameObject> backing;  // shown and hidden with the label (a banner's plate), if set
 
     // Shows `text` on the label of this object from now on for `seconds`.
     void Show(const std::string& text);

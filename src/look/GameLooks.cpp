@@ -11,16 +11,16 @@ const GameLooks& GameLooks::Instance() {
     return looks;
 }
 
-const gl::MeshData& GameLooks::Mesh(const std::string& name) const {
+const MeshData& GameLooks::Mesh(const std::string& name) const {
     return MeshLibrary::Get(name);
 }
 
 void GameLooks::Sprite(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                       std::vector<gl::SpriteShape>& out) const {
+                       std::vector<SpriteShape>& out) const {
     SpriteLook::Shapes(sprite, min, max, tint, out);
 }
 
-const gl::ParticlePreset& GameLooks::Particles(const std::string& effect) const {
+const ParticlePreset& GameLooks::Particles(const std::string& effect) const {
     auto it = presets_.find(effect);
     if (it == presets_.end()) it = presets_.emplace(effect, &ParticlePresets::For(effect)).first;
     return *it->second;

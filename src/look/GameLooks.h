@@ -6,23 +6,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/gl/Looks.h"
+#include "platform/looks.h"
 
 namespace gf {
 
-class GameLooks final : public gl::Looks {
+class GameLooks final : public Looks {
   public:
     static const GameLooks& Instance();
 
-    const gl::MeshData& Mesh(const std::string& name) const override;
+    const MeshData& Mesh(const std::string& name) const override;
     void Sprite(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                std::vector<gl::SpriteShape>& out) const override;
-    const gl::ParticlePreset& Particles(const std::string& effect) const override;
+                std::vector<SpriteShape>& out) const override;
+    const ParticlePreset& Particles(const std::string& effect) const override;
 
   private:
     // An effect's preset is found by the words in its name, once per name: a field has many
     // effects playing every frame and only a handful of names.
-    mutable std::unordered_map<std::string, const gl::ParticlePreset*> presets_;
+    mutable std::unordered_map<std::string, const ParticlePreset*> presets_;
 };
 
 }  // namespace gf

@@ -89,10 +89,10 @@ void MeshBuilder::Cylinder(int sub, float x, float z, float radius, float y0, fl
     Extrude(ring, y0, y1, 0, sub, [sub](std::size_t) { return sub; });
 }
 
-gl::MeshData MeshBuilder::Finish() {
+MeshData MeshBuilder::Finish() {
     for (auto& l : lists_) {
-        gl::Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
-                      static_cast<std::uint32_t>(l.size())};
+        Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
+                  static_cast<std::uint32_t>(l.size())};
         mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
         mesh_.submeshes.push_back(s);
     }

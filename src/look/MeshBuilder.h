@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/looks.h"
 
 namespace gf {
 
@@ -32,10 +32,10 @@ class MeshBuilder {
     // A round post along y from y0 to y1 at (x, z), `segments` sides, capped at the top.
     void Cylinder(int sub, float x, float z, float radius, float y0, float y1, int segments);
 
-    gl::MeshData Finish();
+    MeshData Finish();
 
   private:
-    gl::MeshData mesh_;
+    MeshData mesh_;
     std::vector<std::vector<std::uint32_t>> lists_;
 };
 

@@ -14,7 +14,6 @@ namespace gf {
 
 namespace {
 
-using gl::MeshData;
 using Builder = MeshBuilder;
 
 constexpr int kTop = 0, kSide = 1, kFat = 2;

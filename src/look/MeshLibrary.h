@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/looks.h"
 
 namespace gf {
 
@@ -19,7 +19,7 @@ class MeshLibrary {
     // The mesh of that name (exact, crop cuts are lower case). A cut's name comes from the table
     // of cut meshes, which the reader holds the content to; any other unknown name gets a plain
     // box, so a slip shows as a box rather than as nothing.
-    static const gl::MeshData& Get(const std::string& name);
+    static const MeshData& Get(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 };

@@ -5,24 +5,24 @@
 
 #include <string>
 
-#include "platform/backend/gl/ParticlePreset.h"
+#include "platform/looks.h"
 
 namespace gf {
 
 struct ParticlePresets {
     // Few, soft and not too big: a field full of smoking cells is a lot of blending.
-    static const gl::ParticlePreset kSmoke;
-    static const gl::ParticlePreset kBonusGlow;
-    static const gl::ParticlePreset kBonusSparkle;
-    static const gl::ParticlePreset kBurst;
-    static const gl::ParticlePreset kDirt;
-    static const gl::ParticlePreset kSizzle;
-    static const gl::ParticlePreset kConfetti;
-    static const gl::ParticlePreset kDefault;
+    static const ParticlePreset kSmoke;
+    static const ParticlePreset kBonusGlow;
+    static const ParticlePreset kBonusSparkle;
+    static const ParticlePreset kBurst;
+    static const ParticlePreset kDirt;
+    static const ParticlePreset kSizzle;
+    static const ParticlePreset kConfetti;
+    static const ParticlePreset kDefault;
 
     // The preset an effect of this name plays: the first of smoke, glow, sparkle, burst,
     // plant or dirt, harvest or sizzle, area, buy, unlock or confetti found in it, in any case.
-    static const gl::ParticlePreset& For(const std::string& effect);
+    static const ParticlePreset& For(const std::string& effect);
 };
 
 }  // namespace gf

@@ -9,8 +9,6 @@ namespace gf {
 
 namespace {
 
-using gl::MeshData;
-
 // The same scatter on every machine and every run: a small generator of our own.
 class Scatter {
   public:

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/looks.h"
 
 namespace gf {
 
-std::vector<gl::MeshData> SettingMeshes();
+std::vector<MeshData> SettingMeshes();
 
 }  // namespace gf

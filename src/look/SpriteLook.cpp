@@ -7,8 +7,6 @@ namespace gf {
 
 namespace {
 
-using gl::SpriteShape;
-
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -141,7 +139,7 @@ bool Crop(const std::string& kind, Sketch& c) {
 }  // namespace
 
 void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                        std::vector<gl::SpriteShape>& out) {
+                        std::vector<SpriteShape>& out) {
     Sketch c(min, max, out);
     const float soft = std::min(14.0f, 0.3f * c.side());
     if (sprite.rfind("Crop", 0) == 0) {
@@ -171,6 +169,14 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
         c.Box(0.22f, 0.2f, 0.36f, 0.3f, metal, 2);
         c.Box(0.64f, 0.2f, 0.78f, 0.3f, metal, 2);
         c.Circle(0.5f, 0.79f, 0.08f, metal);
+    } else if (sprite == "Lock") {
+        // A padlock: the shackle a thick ring over the body, a keyhole in the body.
+        c.Box(0.22f, 0.46f, 0.78f, 0.82f, tint, 0.25f * c.side(), 0.1f * c.side());
+        c.Box(0.1f, 0, 0.9f, 0.56f, tint, 0.12f * c.side());
+        c.Circle(0.5f, 0.3f, 0.1f, Shade(tint, 0.45f));
+    } else if (sprite == "Badge") {
+        c.Circle(0.5f, 0.5f, 0.5f, Shade(tint, 0.7f));
+        c.Circle(0.5f, 0.5f, 0.42f, tint);
     } else if (sprite == "HarvestRing") {
         c.Circle(0.5f, 0.5f, 0.5f, tint, 0.08f * c.side());
     } else if (sprite == "StarOutline") {

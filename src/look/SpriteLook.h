@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gl/SpriteShape.h"
+#include "platform/looks.h"
 
 namespace gf {
 
@@ -17,7 +17,7 @@ class SpriteLook {
   public:
     // Appends the shapes of `sprite` drawn in min..max with the image's colour `tint`.
     static void Shapes(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
-                       std::vector<gl::SpriteShape>& out);
+                       std::vector<SpriteShape>& out);
 };
 
 }  // namespace gf

@@ -9,12 +9,12 @@
 
 namespace gf {
 
-inline constexpr std::array<const char*, 26> kSpriteNames = {
+inline constexpr std::array<const char*, 28> kSpriteNames = {
     "Panel",     "EntryLocked",    "EntryUnlocked", "ButtonGreen", "ButtonRed",     "ButtonGrey",
     "Coin",      "HarvestTool",    "HarvestRing",   "StarOutline", "StarFill",      "BarTrack",
     "BarFill",   "IconSound",      "IconSoundOff",  "IconHaptic",  "IconHapticOff", "IconUpgrade",
     "CropMeat",  "CropMeatSquare", "CropPatty",     "CropRibs",    "CropSausage",   "CropSteak",
-    "CropStick", "CropTBone"};
+    "CropStick", "CropTBone",      "Lock",          "Badge"};
 
 // Whether an image may carry this sprite: a name of the list, or none.
 inline bool IsSpriteName(std::string_view name) {

@@ -61,6 +61,22 @@ class Camera : public Component {
         return ScreenPointToRay(Vector3{screenPoint.x, screenPoint.y, 0});
     }
 
+    // Everything the mapping between world and screen depends on. Two equal views map every
+    // point to the same place, so what is placed from the view (a label over the field) needs
+    // no new placing while it stays the same.
+    struct View {
+        Vector3 eye, right, up, forward;
+        float verticalFieldOfView, aspect, lensZoom;
+        Vector2 lensShift;
+        int pixelWidth, pixelHeight;
+        bool operator==(const View& other) const;
+    };
+    View view() const;
+    // A number that changes whenever view() may have changed (the camera or an object above it
+    // moved, the lens or the screen changed) and stays the same while it cannot have: a cheap
+    // test for whatever is placed from the view.
+    std::uint64_t viewStamp() const;
+
     // For renderers: view (camera looks down -z, OpenGL style) and projection.
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const;
@@ -69,18 +85,47 @@ class Camera : public Component {
     struct Basis {
         Vector3 eye, right, up, forward;
     };
-    Basis Pose() const;
+    // Worked out again only after the camera or an object above it moved.
+    const Basis& Pose() const;
+    mutable Basis pose_{};
+    mutable bool poseKnown_ = false;
+    // The widened view and the tangent of its half, for the inputs they were last worked out
+    // from: every projection needs them, and they change only with the lens or the screen.
+    float TanHalfView() const;
+    mutable float viewFor_[3] = {-1, -1, -1};  // fieldOfView, narrowestAspect, aspect
+    mutable float view_ = 0, tanHalfView_ = 0;
+    struct StampedFrom {
+        std::uint32_t pose = 0;
+        unsigned screen = 0;
+        float fieldOfView = 0, narrowestAspect = 0, lensZoom = 0;
+        Vector2 lensShift{};
+        bool operator==(const StampedFrom& other) const = default;
+    };
+    mutable StampedFrom stampedFrom_{};
+    mutable View stampedView_{};
+    mutable std::uint64_t viewStamp_ = 0;
+    mutable std::uint32_t poseVersion_ = 0;
 };
 
 // The scene's cameras in the order they awoke.
 class CameraSystem : public SceneSystem {
   public:
     explicit CameraSystem(Scene& scene);
-    void Add(Camera* camera) { cameras_.emplace_back(camera); }
+    void Add(Camera* camera) {
+        cameras_.emplace_back(camera);
+        mainFrame_ = -1;
+    }
     std::vector<Camera*> Cameras();
+    // The main camera, as Camera::main() describes it. Worked out once a frame, and again when
+    // a camera joins or an object's activity changes.
+    Camera* Main();
 
   private:
+    Scene* scene_;
     std::vector<Ref<Camera>> cameras_;
+    Ref<Camera> main_;
+    long long mainFrame_ = -1;
+    std::uint64_t mainActivity_ = 0;
 };
 
 }  // namespace gf

@@ -85,8 +85,10 @@ void Transform::ForgetWorld() {
         pending.pop_back();
         t->worldKnown_ = false;
         t->inverseKnown_ = false;
+        t->rotationKnown_ = false;
+        ++t->poseVersion_;
         for (const Transform* c : t->children_)
-            if (c->worldKnown_) pending.push_back(c);
+            if (c->worldKnown_ || c->rotationKnown_) pending.push_back(c);
     }
 }
 
@@ -99,7 +101,11 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -133,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     Moved();
     owner_->ForgetActiveState();
+    ++owner_->scene_->activityGeneration_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -164,6 +171,13 @@ bool GameObject::activeInHierarchy() const {
     return activeInHierarchy_;
 }
 
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    ForgetActiveState();
+    active_ = active;
+    ++scene_->activityGeneration_;
+}
+
 void GameObject::ForgetActiveState() {
     std::vector<const GameObject*> pending{this};
     while (!pending.empty()) {
@@ -184,6 +198,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 // --- Component --------------------------------------------------------------------------------
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    ++gameObject_->scene_->activityGeneration_;
+}
 
 void Component::StartCoroutine(Routine routine) {
     scene().StartRoutine(this, std::move(routine));
@@ -213,6 +233,7 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 Scene::Scene() {
     g_live.push_back(this);
     g_current = this;
+    MakePlatformSystems(*this);
 }
 
 Scene::~Scene() {
@@ -242,6 +263,18 @@ Scene::~Scene() {
 
 Scene* Scene::Current() {
     return g_current;
+}
+
+std::size_t Scene::NewSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+SceneSystem& Scene::AddSystem(std::size_t slot, std::unique_ptr<SceneSystem> system) {
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = system.get();
+    systems_.push_back(std::move(system));
+    return *systems_.back();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -313,6 +346,7 @@ void Scene::RegisterComponent(Component* c) {
 
 void Scene::AwakeComponent(Component* c) {
     c->awoken_ = true;
+    ++activityGeneration_;
     c->Awake();
 }
 
@@ -361,21 +395,31 @@ void Scene::StopRoutines(Component* owner) {
 }
 
 void Scene::RunStarts() {
+    // Nothing can have made a dormant component runnable while the activity generation stood
+    // still: then only the new ones are looked at. Dormant ones all come before new ones, so
+    // either way the starts run in creation order.
+    if (pendingStart_.empty() && dormantGeneration_ == activityGeneration_) return;
+    const std::uint64_t seen = activityGeneration_;
     std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::vector<Component*> later;
+    if (dormantGeneration_ != activityGeneration_) {
+        batch.swap(dormantStart_);
+        batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.clear();
+    } else {
+        batch.swap(pendingStart_);
+    }
     for (Component* c : batch) {
         if (c->destroyed_ || !c->IsAlive()) continue;
         if (!c->awoken_ || !Runnable(c)) {
-            later.push_back(c);
+            dormantStart_.push_back(c);
             continue;
         }
         c->started_ = true;
         c->Start();
     }
-    // Components made while starting come after the waiting ones, keeping creation order.
-    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(later);
+    // What the starts did to the activity is looked at in the next frame; components made
+    // while starting wait in pendingStart_, after the dormant ones.
+    dormantGeneration_ = seen;
 }
 
 void Scene::RunRoutines(bool endOfFrame) {
@@ -451,6 +495,7 @@ void Scene::DestroyMarked() {
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());
     if (toDestroy_.empty() && !componentsDirty_) return;
+    ++activityGeneration_;
 
     for (std::size_t i = 0; i < componentsToDestroy_.size(); ++i) {
         Component* c = componentsToDestroy_[i];
@@ -493,13 +538,16 @@ void Scene::DestroyMarked() {
             }
         }
     }
-    for (GameObject* o : doomed) {
-        if (Transform* p = o->transform_.parent_; p && p->gameObject().IsAlive()) {
-            auto& siblings = p->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_),
-                           siblings.end());
-        }
-    }
+    // Each surviving parent drops its dead children in one pass, keeping the order of the
+    // others: one destroy may empty a parent of thousands of children at once.
+    std::vector<Transform*> parents;
+    for (GameObject* o : doomed)
+        if (Transform* p = o->transform_.parent_; p && p->gameObject().IsAlive())
+            parents.push_back(p);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents)
+        std::erase_if(p->children_, [](Transform* c) { return !c->gameObject().IsAlive(); });
     SweepDestroyed(doomedComponents, doomed);
     componentsDirty_ = false;
 }
@@ -548,6 +596,9 @@ void Scene::SweepDestroyed(const std::vector<Component*>& doomedComponents,
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return !c->IsAlive(); }),
                         pendingStart_.end());
+    dormantStart_.erase(std::remove_if(dormantStart_.begin(), dormantStart_.end(),
+                                       [](Component* c) { return !c->IsAlive(); }),
+                        dormantStart_.end());
     for (auto& r : routines_)
         if (r.handle && !r.ownerLife->alive) {
             r.handle.destroy();

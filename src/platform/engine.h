@@ -86,6 +86,11 @@ class Transform : public Object {
 
     const Matrix4& LocalToWorld() const;
     const Matrix4& WorldToLocal() const;
+    // Changes whenever this transform or one above it moves, once its world rotation has been
+    // read since the last change. A reader that keeps what it worked out from the world pose
+    // (a camera's view) reads rotation() and keeps this with it: while it stays the same,
+    // neither the transform nor one above it has moved.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -108,17 +113,20 @@ class Transform : public Object {
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
 
-    // The world matrix and its inverse are remembered until this transform or an ancestor
-    // moves. A forgotten matrix implies forgotten matrices below it, so forgetting stops at
-    // the first transform that knows nothing.
+    // The world matrix, its inverse and the world rotation are remembered until this transform
+    // or an ancestor moves. A forgotten value implies forgotten values below it, so forgetting
+    // stops at the first transform that knows nothing.
     void Moved() {
-        if (worldKnown_) ForgetWorld();
+        if (worldKnown_ || rotationKnown_) ForgetWorld();
     }
     void ForgetWorld();
     mutable Matrix4 world_;
     mutable Matrix4 worldInverse_;
+    mutable Quaternion worldRotation_{};
     mutable bool worldKnown_ = false;
     mutable bool inverseKnown_ = false;
+    mutable bool rotationKnown_ = false;
+    mutable std::uint32_t poseVersion_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -134,10 +142,7 @@ class GameObject : public Object {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) {
-        if (active_ != active) ForgetActiveState();
-        active_ = active;
-    }
+    void SetActive(bool active);
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -193,7 +198,7 @@ class Component : public Object {
     Scene& scene() const { return gameObject_->scene(); }
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
     template <class T>
@@ -266,10 +271,15 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build);
 
+// Makes the platform's systems of a new scene, in their declared order (systems.cpp).
+void MakePlatformSystems(Scene& scene);
+
 // ---------------------------------------------------------------------------------------------
 // A per-scene service the frame drives (tweens, pointer dispatch, soft bodies, rendering).
-// Made on first use with Scene::System<T>(); each hook runs in its step of the frame, systems
-// in the order they were made.
+// The platform's own systems are made with the scene, in one declared order (systems.cpp);
+// any other kind is made on first use with Scene::System<T>(), after them. Each hook runs in
+// its step of the frame, systems in the order they were made. Each kind has a slot of its own,
+// so finding one is an index, never a search.
 class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
@@ -319,18 +329,14 @@ class Scene {
 
     template <class T>
     T& System() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-        auto sys = std::make_unique<T>(*this);
-        T& ref = *sys;
-        systems_.push_back(std::move(sys));
-        return ref;
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) return *static_cast<T*>(bySlot_[slot]);
+        return static_cast<T&>(AddSystem(slot, std::make_unique<T>(*this)));
     }
     template <class T>
     T* FindSystem() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const std::size_t slot = SystemSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
 
     // The clock.
@@ -346,10 +352,23 @@ class Scene {
 
     const std::vector<Component*>& components() const { return components_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Bumped whenever an object's active flag, a component's enabled flag or a parent changes,
+    // a component wakes or something is destroyed: what is shown, laid out or started can only
+    // change with it.
+    std::uint64_t activityGeneration() const { return activityGeneration_; }
 
   private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
+    static std::size_t NewSystemSlot();
+    SceneSystem& AddSystem(std::size_t slot, std::unique_ptr<SceneSystem> system);
 
     struct RoutineEntry {
         Routine::Handle handle;
@@ -396,13 +415,20 @@ class Scene {
     // not to override it leaves the list, so a frame only visits the components that work.
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
+    // Components that could not start when last looked at (an inactive object, a disabled
+    // component), in creation order, all made before those in pendingStart_. They are looked
+    // at again only after the activity generation moved.
+    std::vector<Component*> dormantStart_;
+    std::uint64_t dormantGeneration_ = 0;
+    std::uint64_t activityGeneration_ = 1;
     std::vector<std::vector<Component*>*> instantiating_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
-    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
+    std::vector<SceneSystem*> bySlot_;
     std::uint64_t nextCreationIndex_ = 1;
     std::uint64_t nextObjectIndex_ = 1;
     bool componentsDirty_ = false;
@@ -416,7 +442,8 @@ class Scene {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Unity-style free access to the current scene, for game code.
+// Static shortcuts to the running scene's clock and settings, so a component can ask for the
+// frame time without holding the scene.
 class Time {
   public:
     static float deltaTime() { return Scene::Current()->deltaTime(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/physics.h"
+#include "platform/pointer.h"
 
 namespace gf {
 
@@ -105,6 +105,15 @@ void Input::FeedMouseUp(int button, Vector2 position) {
     if (InputSystem* in = FeedTarget()) in->Feed({InputSystem::Kind::MouseUp, button, position});
 }
 
+void Input::FeedMouseScroll(float steps) {
+    if (InputSystem* in = FeedTarget()) in->pendingScroll_ += steps;
+}
+
+float Input::mouseScroll() {
+    InputSystem* in = CurrentInput();
+    return in ? in->mouseScroll() : 0;
+}
+
 // --- InputSystem ------------------------------------------------------------------------------
 
 InputSystem::InputSystem(Scene& /*scene*/) {}
@@ -125,6 +134,8 @@ void InputSystem::OnFrameBegin(float /*unscaledDelta*/) {
         t.deltaPosition = {};
     }
     for (Button& b : mouse_) b.down = b.up = false;
+    scroll_ = pendingScroll_;
+    pendingScroll_ = 0;
 
     // Fingers (and the mouse, id -1) that already have an edge this frame, or whose earlier
     // change had to wait: their later changes wait too, so order is kept.

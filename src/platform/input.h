@@ -10,7 +10,7 @@
 //   into the next scene. Feeding with no scene alive logs an error and is dropped.
 // - No edge is ever lost: a finger that goes down and up between two frames is Began in one frame
 //   and Ended in the next; a mouse click within one frame is down in one frame and up in the next.
-// - Feeding also makes sure the scene dispatches pointer events (PointerSystem, physics.h) to the
+// - Feeding also makes sure the scene dispatches pointer events (PointerSystem, pointer.h) to the
 //   UI and the colliders, so anything that feeds input gets clicks and collider hooks.
 #pragma once
 
@@ -47,6 +47,8 @@ class Input {
     static bool GetMouseButtonUp(int button);
     // (x, y, 0) in pixels.
     static Vector3 mousePosition();
+    // Wheel steps since the previous frame: positive away from the user, negative towards.
+    static float mouseScroll();
 
     // --- feeding, for backends and tests; takes effect at the next frame begin ---------------
     static void FeedTouchDown(int fingerId, Vector2 position);
@@ -56,6 +58,7 @@ class Input {
     static void FeedMouseMove(Vector2 position);
     static void FeedMouseDown(int button, Vector2 position);
     static void FeedMouseUp(int button, Vector2 position);
+    static void FeedMouseScroll(float steps);
 };
 
 // The per-scene input state and its frame-begin bookkeeping.
@@ -70,6 +73,7 @@ class InputSystem : public SceneSystem {
     bool mouseHeld(int button) const { return Valid(button) && mouse_[button].held; }
     bool mouseUp(int button) const { return Valid(button) && mouse_[button].up; }
     Vector2 mousePosition() const { return mousePosition_; }
+    float mouseScroll() const { return scroll_; }
 
   private:
     friend class Input;
@@ -102,6 +106,7 @@ class InputSystem : public SceneSystem {
     std::vector<Touch> touches_;
     Button mouse_[Input::kMouseButtons];
     Vector2 mousePosition_{};
+    float pendingScroll_ = 0, scroll_ = 0;
 };
 
 }  // namespace gf

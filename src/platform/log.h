@@ -1,7 +1,8 @@
 // The game's log: information, error and exception lines into one sink.
 //
 // The default sink writes to stderr ("info: ...", "error: ...", "exception: ..."). Tests
-// capture lines with ScopedLogCapture; nothing else should replace the sink.
+// capture lines with ScopedLogCapture; the browser build sends them to the page's console.
+// Nothing else should replace the sink.
 #pragma once
 
 #include <functional>

@@ -141,11 +141,6 @@ const ColliderHandle* ColliderWorld::Handle(int index) const {
     return &handles_[static_cast<std::size_t>(index)];
 }
 
-void ColliderWorld::OnObjectDestroyed(GameObject& object) {
-    for (auto& h : handles_)
-        if (h.gameObject() == &object) h.owner.reset();
-}
-
 void SoftbodyCollider::AdoptBoxCollider() {
     if (!useBoxCollider) return;
     if (const BoxCollider* box = GetComponent<BoxCollider>()) {
@@ -188,19 +183,39 @@ void SoftbodySystem::OnFixedStep(float fixedDelta) {
 
 void SoftbodySystem::OnRender() {
     for (auto& solver : solvers_)
-        for (SoftbodyActor* actor : solver->actors())
-            if (auto* skinner = actor->GetComponent<SoftbodySkinner>()) skinner->WriteRenderer();
+        for (const Ref<SoftbodyActor>& ref : solver->actors_)
+            if (SoftbodyActor* actor = ref.get())
+                if (SoftbodySkinner* skinner = actor->Skinner()) skinner->WriteRenderer();
 }
 
 // ---------------------------------------------------------------------------------------------
 void SoftbodySolver::Add(SoftbodyActor& actor) {
-    for (auto& a : actors_)
-        if (a.get() == &actor) return;
+    if (actor.solverSlot_ != SoftbodyActor::kNoSlot && actor.solverSlot_ < actors_.size() &&
+        actors_[actor.solverSlot_].get() == &actor)
+        return;
+    actor.solverSlot_ = actors_.size();
     actors_.emplace_back(&actor);
 }
 
 void SoftbodySolver::Remove(SoftbodyActor& actor) {
-    std::erase_if(actors_, [&](const Ref<SoftbodyActor>& a) { return !a || a.get() == &actor; });
+    const std::size_t slot = actor.solverSlot_;
+    if (slot >= actors_.size() || actors_[slot].get() != &actor) return;
+    actors_[slot].reset();
+    actor.solverSlot_ = SoftbodyActor::kNoSlot;
+    ++blanks_;
+}
+
+void SoftbodySolver::Compact() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < actors_.size(); ++i) {
+        SoftbodyActor* a = actors_[i].get();
+        if (!a) continue;
+        a->solverSlot_ = kept;
+        if (kept != i) actors_[kept] = std::move(actors_[i]);
+        ++kept;
+    }
+    actors_.resize(kept);
+    blanks_ = 0;
 }
 
 std::vector<SoftbodyActor*> SoftbodySolver::actors() const {
@@ -208,6 +223,12 @@ std::vector<SoftbodyActor*> SoftbodySolver::actors() const {
     for (auto& a : actors_)
         if (a) out.push_back(a.get());
     return out;
+}
+
+std::pair<std::size_t, std::size_t> SoftbodySolver::ContactsOf(const SoftbodyActor& actor) const {
+    if (actor.solver_ != this) return {0, 0};
+    const std::size_t last = std::min(actor.contactsLast_, contacts_.size());
+    return {std::min(actor.contactsFirst_, last), last};
 }
 
 int SoftbodySolver::particleCount() const {
@@ -220,6 +241,7 @@ int SoftbodySolver::particleCount() const {
 void SoftbodySolver::Step(float dt) {
     contacts_.clear();
     if (dt <= 0) return;
+    if (blanks_ > 0) Compact();
 
     std::vector<SoftbodyWorldBox> boxes;
     if (ColliderWorld* world = scene_->FindSystem<ColliderWorld>()) {
@@ -241,11 +263,13 @@ void SoftbodySolver::Step(float dt) {
     const int substepCount = std::max(1, substeps);
     const float h = dt / static_cast<float>(substepCount);
     int first = 0;
-    // Copy: a destroyed actor leaves the list from its OnDestroy, possibly while we run.
-    std::vector<Ref<SoftbodyActor>> actors = actors_;
-    for (auto& ref : actors) {
-        SoftbodyActor* a = ref.get();
+    // By index: a leaving actor only blanks its slot, and one joining meanwhile waits for the
+    // next step.
+    const std::size_t count = actors_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SoftbodyActor* a = actors_[i].get();
         if (!a) continue;
+        a->contactsFirst_ = a->contactsLast_ = contacts_.size();
         a->Sync();
         if (a->isActiveAndEnabled() && a->particleCount() > 0) {
             a->previous_ = a->positions_;
@@ -267,7 +291,8 @@ void SoftbodySolver::Step(float dt) {
             }
             a->Finish(dt);
             a->ReportContacts(boxes, first, contacts_);
-            if (auto* skinner = a->GetComponent<SoftbodySkinner>())
+            a->contactsLast_ = contacts_.size();
+            if (SoftbodySkinner* skinner = a->Skinner())
                 if (skinner->isActiveAndEnabled()) skinner->Deform(*a);
         }
         first += a->particleCount();
@@ -298,6 +323,14 @@ void SoftbodyActor::Awake() {
     solver_->Add(*this);
     ResetParticles();
     wasEnabled_ = isActiveAndEnabled();
+}
+
+SoftbodySkinner* SoftbodyActor::Skinner() {
+    if (SoftbodySkinner* kept = skinner_.get()) return kept;
+    // One added later is found then; an object without one asks each time.
+    SoftbodySkinner* found = GetComponent<SoftbodySkinner>();
+    if (found) skinner_ = Ref<SoftbodySkinner>(found);
+    return found;
 }
 
 void SoftbodyActor::OnDestroy() {
@@ -674,6 +707,8 @@ void SoftbodySkinner::Deform(const SoftbodyActor& actor) {
 }
 
 void SoftbodySkinner::WriteRenderer() {
+    // A skinner at rest that wrote nothing has nothing to undo.
+    if (!wroteRenderer_ && !isActiveAndEnabled()) return;
     auto* renderer = GetComponent<SkinnedMeshRenderer>();
     if (!renderer) return;
     if (!isActiveAndEnabled()) {

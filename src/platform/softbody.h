@@ -67,8 +67,7 @@ class ColliderWorld : public SceneSystem {
     const std::vector<ColliderHandle>& colliderHandles() const { return handles_; }
     // The handle at `index`, or nullptr when the index is outside the list.
     const ColliderHandle* Handle(int index) const;
-
-    void OnObjectDestroyed(GameObject& object) override;
+    // A destroyed owner needs nothing here: its handle's Ref turns empty with it.
 
   private:
     Scene* scene_;
@@ -130,6 +129,9 @@ class SoftbodySolver {
 
     void Step(float dt);
     const std::vector<SoftbodyContact>& contacts() const { return contacts_; }
+    // Where in contacts() the last step put this actor's own contacts, [first, last): they lie
+    // together, so a listener that heeds only its own body need not read everyone's.
+    std::pair<std::size_t, std::size_t> ContactsOf(const SoftbodyActor& actor) const;
     // Live actors in the order they joined.
     std::vector<SoftbodyActor*> actors() const;
     int particleCount() const;
@@ -137,11 +139,17 @@ class SoftbodySolver {
 
   private:
     friend class SoftbodyActor;
+    friend class SoftbodySystem;
     void Add(SoftbodyActor& actor);
     void Remove(SoftbodyActor& actor);
 
+    // Drops the blanks that leaving actors left, keeping the order of the others.
+    void Compact();
+
     Scene* scene_;
+    // An actor knows its slot here, so joining and leaving never search the list.
     std::vector<Ref<SoftbodyActor>> actors_;
+    std::size_t blanks_ = 0;
     std::vector<SoftbodyContact> contacts_;
 };
 
@@ -210,6 +218,7 @@ class SoftbodyActor : public Component {
   private:
     friend class SoftbodySolver;
     friend class SoftbodySkinner;
+    friend class SoftbodySystem;
 
     // Brings the particles along when the transform was moved or the actor re-enabled.
     void Sync();
@@ -223,6 +232,12 @@ class SoftbodyActor : public Component {
     void RefreshRest();
 
     SoftbodySolver* solver_ = nullptr;
+    std::size_t solverSlot_ = kNoSlot;
+    std::size_t contactsFirst_ = 0, contactsLast_ = 0;  // in the solver's last step
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    // The skinner on the same object, found once.
+    SoftbodySkinner* Skinner();
+    Ref<SoftbodySkinner> skinner_;
     std::vector<Vector3> positions_, previous_, velocities_;
     std::vector<Vector3> restScaled_;  // rest positions scaled, relative to their centre
     Vector3 restCenterScaled_{};

@@ -66,9 +66,24 @@ unsigned Screen::generation() {
     return g_generation;
 }
 
+RectTransform* RectTransform::ParentRectTransform() const {
+    const Transform* p = transform().parent();
+    if (!p) return nullptr;
+    GameObject& parent = p->gameObject();
+    if (parentSeen_.get() == &parent) {
+        if (RectTransform* kept = parentRect_.get()) return kept;
+        // A parent that had none still has none while no component joined it.
+        if (!parentRect_.life() && parent.components().size() == parentComponents_) return nullptr;
+    }
+    RectTransform* found = parent.GetComponent<RectTransform>();
+    parentSeen_ = Ref<GameObject>(&parent);
+    parentComponents_ = parent.components().size();
+    parentRect_ = Ref<RectTransform>(found);
+    return found;
+}
+
 void RectTransform::ParentRect(Vector2& size, Vector2& parentPivot) const {
-    Transform* p = transform().parent();
-    RectTransform* pr = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    RectTransform* pr = ParentRectTransform();
     if (pr) {
         size = pr->size();
         parentPivot = pr->pivot;

@@ -70,15 +70,24 @@ class RectTransform : public Component {
     // The parent rectangle the local position was last worked out in.
     Vector2 placedInSize_{-1, -1};
     Vector2 placedInPivot_{};
+    // The parent's RectTransform, kept for as long as the parent stays the same one.
+    RectTransform* ParentRectTransform() const;
+    mutable Ref<GameObject> parentSeen_;
+    mutable std::size_t parentComponents_ = 0;  // how many the parent had when it was looked at
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // Marks the root of a screen-space UI tree; widgets below it are drawn and hit-tested.
+// Labels that hang in the world are drawn between the canvases of negative sortingOrder (under
+// them) and the others (over them), so a panel on the screen always hides the labels under it.
 class Canvas : public Component {
   public:
     static constexpr const char* kTypeName = "Canvas";
     int sortingOrder = 0;
     // Joins the scene's canvas list, so hit tests never walk the whole scene.
     void Awake() override;
+    // Whether this canvas is drawn over the labels that hang in the world.
+    bool DrawnOverWorldLabels() const { return sortingOrder >= 0; }
 };
 
 // The scene's canvases in the order they awoke. At the start of a frame after the screen
@@ -86,7 +95,11 @@ class Canvas : public Component {
 class CanvasSystem : public SceneSystem {
   public:
     explicit CanvasSystem(Scene& scene);
-    void Add(Canvas* canvas) { canvases_.emplace_back(canvas); }
+    void Add(Canvas* canvas) {
+        // The screen the first canvas is laid out on is the one later frames compare with.
+        if (canvases_.empty()) screenGeneration_ = Screen::generation();
+        canvases_.emplace_back(canvas);
+    }
     std::vector<Canvas*> Canvases();
     // The live canvases in drawing order: by sortingOrder, those of one order as they awoke.
     std::vector<Canvas*> CanvasesInDrawOrder();
@@ -127,6 +140,13 @@ void VisitInDrawOrder(const Transform& root, Visit visit) {
 // The screen rectangle the masks above an object leave it: everything when none does.
 // False when the masks leave nothing at all.
 bool VisibleArea(const GameObject& go, Vector2& min, Vector2& max);
+
+// A label is drawn whole or not at all: one whose rectangle a mask cuts (an entry scrolled half
+// out of a list) is left out, so no half word shows at the mask's edge.
+inline bool LabelCutByMask(Vector2 rectMin, Vector2 rectMax, Vector2 clipMin, Vector2 clipMax) {
+    return rectMin.x < clipMin.x - 0.5f || rectMin.y < clipMin.y - 0.5f ||
+           rectMax.x > clipMax.x + 0.5f || rectMax.y > clipMax.y + 0.5f;
+}
 
 class Graphic : public Component {
   public:

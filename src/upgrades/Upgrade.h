@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/PriceText.h"
 #include "core/Usable.h"
 #include "feedback/SoundController.h"
 #include "flow/LevelController.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/type.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeTier.h"
@@ -33,6 +35,9 @@ template <class T>
 class Upgrade : public Usable {
   public:
     std::vector<UpgradeTier<T>> Tiers;  // authored; at least two tiers make sense
+    // Authored: the name an earlier build saved this row's tiers under, or empty. An index
+    // found there is this row's from then on, so nothing bought under the old name is lost.
+    std::string formerName;
 
     // Defined for indices up to MaxTierIndex; past the table it gives the last tier, and an
     // empty table a zero tier.
@@ -90,6 +95,7 @@ class Upgrade : public Usable {
         // A file may hold no dictionary at all; the row then starts one.
         if (!data->UpgradeData)
             data->UpgradeData = std::make_shared<NetDictionary<std::string, int32_t>>();
+        if (!formerName.empty()) TakeOverFormerTiers(*data->UpgradeData);
         int32_t* stored = data->UpgradeData->Find(_upgradeName);
         if (!stored) {
             data->UpgradeData->Set(_upgradeName, 0);
@@ -98,6 +104,19 @@ class Upgrade : public Usable {
         // A negative index can only come from a damaged file; it would index before the table.
         if (*stored < 0) *stored = 0;
         return *stored;
+    }
+
+    void TakeOverFormerTiers(NetDictionary<std::string, int32_t>& saved) {
+        const int32_t* former = saved.Find(formerName);
+        if (!former) return;
+        const int32_t index = std::max<int32_t>(*former, 0);
+        saved.Remove(formerName);
+        int32_t* own = saved.Find(_upgradeName);
+        if (!own)
+            saved.Set(_upgradeName, index);
+        else
+            *own = std::max(*own, index);
+        Log::Info("The tiers bought as " + formerName + " carry over to " + _upgradeName);
     }
 
     void IncreaseTierIndex() {
@@ -144,11 +163,11 @@ class Upgrade : public Usable {
     void SetMoneyText() {
         Text* text = _upgradeUI ? _upgradeUI->MoneyText() : nullptr;
         if (!text) return;
-        // Plain digits here, not the short money text: a row shows the exact price.
+        // The same money text as the counter and the cards, so prices compare at a glance.
         text->text = IsMaxTierIndex()
                          ? std::string()
-                         : "$" + std::to_string(
-                                     Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price);
+                         : PriceText::GetText(static_cast<int>(
+                               Tiers[static_cast<std::size_t>(CurrentTierIndex() + 1)].Price));
     }
 
     void SetBuyText() {

@@ -7,8 +7,10 @@
 #include "app/GameSession.h"
 #include "content/ContentReader.h"
 #include "core/GameController.h"
+#include "core/SaveLoadController.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "support/FileBytes.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -103,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The script's frames pass through the hooks too; its quit ends the run.
         SessionCase{"ScriptQuits", "wait 0.05\nquit\n", -1, false, -1, GameSession::End::Quit, 6,
                     kSettle + "B" + Repeat("EB", 3)},
+        // The frame count holds for a script longer than it: cut off at exactly that frame.
+        SessionCase{"LimitCutsALongerScript", "wait 10\n", 5, false, -1,
+                    GameSession::End::FrameLimit, 5, kSettle + "B" + Repeat("EB", 2) + "S"},
         // A finished script hands over to free play.
         SessionCase{"ScriptThenFreePlay", "wait 0.05\n", 8, false, -1, GameSession::End::FrameLimit,
                     8, kSettle + "B" + Repeat("EB", 3) + "S" + Repeat("BTE", 2)},
@@ -134,6 +139,51 @@ TEST(GameSessionRunTest, AFailedRunSaysWhereAndStopsTheGameSaving) {
     ASSERT_EQ(session.Run(headless), GameSession::End::Failed);
     EXPECT_EQ(session.error(), "play.txt:3: the catalogue has no entry \"Brisket\"");
     EXPECT_FALSE(session.game().game->autoSave);
+}
+
+// A purchase saves at once and play saves every 30 s, but not while a script may still fail:
+// a failed run leaves the file byte for byte as it was, and a script that plays through
+// writes what it held back as soon as it ends.
+TEST(GameSessionRunTest, AScriptWritesNothingUntilItHasPlayedThrough) {
+    TempDataFolder data;
+    ScopedNullAudio audio;
+    Screen::SetSize(540, 960);
+    const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    GameData rich;
+    rich.money = content.grid.prices[1] + 100;
+    SaveLoadController::SaveData(rich);
+    const std::string before = ReadFileBytes(SaveLoadController::SavePath());
+    ASSERT_FALSE(before.empty());
+
+    for (const char* tail : {"wait 31\nselect Brisket\n", "wait 31\n"}) {
+        SCOPED_TRACE(tail);
+        const bool fails = std::string(tail).find("Brisket") != std::string::npos;
+        GameSession::Plan plan;
+        std::string error;
+        plan.script = PlayScript::Parse(std::string("buy-plot\nwait 0.5\n") + tail, "p", error);
+        ASSERT_TRUE(plan.script) << error;
+        plan.scriptFile = "play.txt";
+        {
+            GameSession session(content, std::move(plan));
+            session.Start();
+            FrameHooks headless;
+            for (int i = 0; i < GameSession::kStartUpFrames; ++i) session.Advance(headless);
+            session.Advance(headless);  // the whole script
+            ASSERT_EQ(session.end(), fails ? GameSession::End::Failed : GameSession::End::Running)
+                << session.error();
+            if (fails) {
+                EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), before);
+            } else {
+                auto saved = SaveLoadController::LoadData();
+                ASSERT_NE(saved, nullptr);
+                EXPECT_EQ(saved->money, 100) << "the plot bought is on disk before the quit";
+            }
+        }
+        // The failed session went without a save at its end as well.
+        if (fails) {
+            EXPECT_EQ(ReadFileBytes(SaveLoadController::SavePath()), before);
+        }
+    }
 }
 
 TEST(GameSessionRunTest, DeveloperCommandsActOnTheSettledGame) {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
+#include "content/SettingRules.h"
 #include "core/GameController.h"
+#include "core/MapCellData.h"
 #include "core/PriceText.h"
 #include "core/SaveLoadController.h"
 #include "crops/Item.h"
@@ -32,8 +35,10 @@
 #include "platform/ui.h"
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
+#include "support/FileBytes.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/Upgrade.h"
+#include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
 
 namespace gf {
@@ -136,6 +141,28 @@ TEST_F(AssembledGameTest, ARipePattyHarvestedByPressPaysAfterTheBurst) {
     EXPECT_EQ(Record().money, 19);
     EXPECT_EQ(scene_->FindObjectOfType<Map>()->GetMapCellAtCoord(Coord(0, 0))->CellType(),
               CellType::Empty);
+}
+
+// Every number setting at the least the file may give it (no icons but one in the burst, no
+// outline, the slowest clock, ...) still plays: a patty planted and harvested pays.
+TEST_F(AssembledGameTest, EveryNumberSettingAtItsLeastStillPlaysAndPays) {
+    for (const SettingRule& rule : kSettingRules) {
+        if (rule.kind != SettingKind::Int && rule.kind != SettingKind::Float) continue;
+        nlohmann::json& at = content_.settings[std::string(rule.component)][std::string(rule.key)];
+        at = rule.kind == SettingKind::Int ? nlohmann::json(static_cast<int>(rule.min))
+                                           : nlohmann::json(rule.min);
+    }
+    // Read back through the checks, as the file would be.
+    nlohmann::json doc =
+        nlohmann::json::parse(ReadFileBytes(GRILLFIELD_SOURCE_DIR "/content/game.json"));
+    for (const auto& [component, values] : content_.settings) doc["settings"][component] = values;
+    content_ = ContentReader::ReadText(doc.dump(), "content/game.json");
+    Boot();
+    const int before = Record().money;
+    // At the slowest time scale the patty's 6 s are 0.6 s.
+    Play("select Patty\ndrag-cells 0,0\nwait 30\npress-cell 0,0\nwait 30\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(Record().money, before - 5 + 9);
 }
 
 TEST_F(AssembledGameTest, ARestartBringsTheCropBackWithItsTime) {
@@ -506,14 +533,6 @@ class AssembledUpgradeTest : public AssembledGameTest,
             if (u.type == GetParam()) return u;
         throw std::runtime_error(std::string("the shipped game has no ") + GetParam());
     }
-    float TopValueOf(const std::string& type, float fallback) const {
-        return type == GetParam() ? Upgrade().tiers.back().value : fallback;
-    }
-    float TierZeroOf(const std::string& type, float fallback) const {
-        for (const UpgradeContent& u : content_.upgrades)
-            if (u.type == type) return u.tiers.front().value;
-        return fallback;
-    }
 
     void BuyEveryTier() {
         Record().money = 100000000;
@@ -557,20 +576,13 @@ class AssembledUpgradeTest : public AssembledGameTest,
 };
 
 TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
-    const CropContent& patty = *content_.FindCrop("Patty");
-    const float bonus0 = TierZeroOf("FullPlotBonusUpgrade", patty.bonusMultiplier);
-    auto expected = [&](float speed, float earnings, float bonus) {
-        Harvest h;
-        h.secondsToRipe = static_cast<float>(patty.growingTime) / speed;
-        float earning = std::ceil(static_cast<float>(patty.earning) * earnings);
-        h.paid = static_cast<int>(std::ceil(bonus * earning));
-        return h;
-    };
-    const Harvest want0 =
-        expected(TierZeroOf("CookingSpeedUpgrade", 1), TierZeroOf("EarningsUpgrade", 1), bonus0);
-    const Harvest wantTop =
-        expected(TopValueOf("CookingSpeedUpgrade", 1), TopValueOf("EarningsUpgrade", 1),
-                 TopValueOf("FullPlotBonusUpgrade", bonus0));
+    // The shipped patty cooks 6 s and earns $9; a full plot pays x1.5 at tier 0. At the top
+    // tiers: cooking x2 (3 s), sauce x1.7 ($16 before the bonus, $24 with it), bonus x2 ($18).
+    const Harvest want0{6, 14};
+    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {3, 14}},
+                                                {"EarningsUpgrade", {6, 24}},
+                                                {"FullPlotBonusUpgrade", {6, 18}}};
+    const Harvest wantTop = top.at(GetParam());
 
     const Harvest at0 = PlantAndHarvest();
     EXPECT_NEAR(at0.secondsToRipe, want0.secondsToRipe, 0.05f);
@@ -703,16 +715,22 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
         "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\ntap-ui CloseUpgrades\nwait 1\n");
     Play("select Patty\ndrag-cells 0,0 0,1\n");
     Play("wait " + std::to_string(content_.FindCrop("Patty")->growingTime + 1) + "\n");
-    Play("select Patty\ndrag-cells 1,0\n");  // still cooking when the farm is left
+    // Patty is still picked: this one is still cooking when the farm is left.
+    Play("drag-cells 1,0\n");
+    ASSERT_EQ(Record().ItemObjects->Count(), 3);
     ProgressionAnalytics::Instance()->muteInDebug = false;
     BuyEveryPlot(0);
     ASSERT_TRUE(WinScreenShown());
     EXPECT_EQ(Record().levelEndEventLevels->Count(), 1);
 
-    int ripe = 0;
-    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>())
+    int ripe = 0, cooking = 0;
+    for (ItemObject* crop : scene_->FindObjectsOfType<ItemObject>()) {
         if (crop->Status() == ItemStatus::ReadyForHarvest) ripe += crop->HarvestAmount();
-    EXPECT_GT(ripe, 0);
+        cooking += crop->Status() == ItemStatus::Growing;
+    }
+    // Two ripe patties at the first sauce tier (x1.1): $10 each; the third is paid nothing.
+    EXPECT_EQ(ripe, 20);
+    EXPECT_EQ(cooking, 1);
     const int money = Record().money;
     Play("tap-ui ContinueButton\nwait 3\n");
 
@@ -746,6 +764,36 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipe) 
     EXPECT_EQ(Record().money, before - content_.FindCrop("Patty")->price);
 }
 
+// Without the fade, "continue" leaves the farm in the frame of the tap, before the crops'
+// own update: a growing crop must not write itself back into the record the farm cleared,
+// nor come back on the next farm with its cells bought.
+TEST_F(AssembledFarmTest, LeavingWithoutTheFadeTakesNoCropAlong) {
+    content_.settings["UIController"]["fadeOnComplete"] = false;
+    Boot();
+    Rich();
+    ASSERT_EQ(PlotsForSale(0), 3);
+    Play("buy-plot\nwait 0.3\nbuy-plot\nwait 0.3\n");  // the east and the south plot
+    Play("select Patty\ndrag-cells 3,0 3,2\n");
+    ASSERT_EQ(Record().ItemObjects->Count(), 3);
+    Play("buy-plot\nwait 2\n");
+    ASSERT_TRUE(WinScreenShown());
+    Play("tap-ui ContinueButton\n");
+    EXPECT_EQ(Record().level, 1);
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    Play("wait 1\n");
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+    Restart();
+    EXPECT_EQ(Record().ItemObjects->Count(), 0);
+    EXPECT_EQ(scene_->FindObjectsOfType<ItemObject>().size(), 0u);
+    // Those cells lie in a plot of the new farm that is still for sale.
+    Map* map = scene_->FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(map->GetMapCellAtCoord(Coord(3, c))->CellType(), CellType::Locked) << c;
+    EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[1].get());
+}
+
 TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
     Rich();
     BuyEveryPlot(0);
@@ -757,6 +805,57 @@ TEST_F(AssembledFarmTest, AGameClosedOnTheWinScreenOpensOnIt) {
     Play("tap-ui ContinueButton\nwait 3\n");
     EXPECT_EQ(Record().level, 1);
     EXPECT_FALSE(WinScreenShown());
+}
+
+// The endless farm is never left, so a record past it comes from elsewhere (an old build, a
+// hand-mended file): it plays the endless farm with its cells, not the first farm with the
+// endless farm's cells read as that one's plots.
+TEST_F(AssembledFarmTest, ASavedLevelPastTheLastFarmPlaysTheLastFarm) {
+    const int last = static_cast<int>(content_.levels.size()) - 1;
+    ASSERT_TRUE(Level(last).endless);
+    for (int saved : {last + 1, last + 9}) {
+        SCOPED_TRACE(saved);
+        Record().level = saved;
+        Record().MapCells->Clear();
+        Record().MapCells->Set(Coord(0, 4), std::make_shared<MapCellData>(CellType::Empty));
+        Record().MapCells->Set(Coord(11, 11), std::make_shared<MapCellData>(CellType::Locked));
+        Restart();
+        EXPECT_EQ(Record().level, last);
+        Map* map = scene_->FindObjectOfType<Map>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->RowLimit() + 1, Level(last).grid.rows);
+        EXPECT_EQ(map->ColumnLimit() + 1, Level(last).grid.columns);
+        EXPECT_TRUE(map->_cellGroups[1]->IsUnlocked()) << "its second plot stays bought";
+        EXPECT_EQ(map->GetNextMapCellGroup(), map->_cellGroups[2].get());
+    }
+}
+
+// A save from the build of one farm and one example upgrade ("Hotter Grill"): its tiers cook
+// on the cooking-speed row, and its field, bought up with no farm clock, does not claim a
+// finish in no time.
+TEST_F(AssembledFarmTest, AnOldSaveKeepsItsHotterGrillAndClaimsNoTime) {
+    Record().UpgradeData->Clear();
+    Record().UpgradeData->Set("ExampleUpgrade", 3);
+    Record().stage = 0;
+    for (const PlotContent& plot : Level(0).grid.plots)
+        for (Coord cell : plot.cells)
+            Record().MapCells->Set(cell, std::make_shared<MapCellData>(CellType::Empty));
+    Restart();
+    Play("wait 1\n");
+    EXPECT_EQ(*Record().UpgradeData->Find("CookingSpeedUpgrade"), 3);
+    EXPECT_FALSE(Record().UpgradeData->Contains("ExampleUpgrade"));
+    ASSERT_NE(UpgradeEffects::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(UpgradeEffects::Instance()->CookingSpeed(), 1.5f);
+    ASSERT_TRUE(WinScreenShown());
+    GameObject* line = scene_->Find("FinishTime");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetComponent<Text>()->text, "Finished");
+
+    // Moved on, the cooking-speed row keeps the tiers and the old name stays gone.
+    Play("tap-ui ContinueButton\nwait 3\n");
+    Restart();
+    EXPECT_EQ(*Record().UpgradeData->Find("CookingSpeedUpgrade"), 3);
+    EXPECT_FLOAT_EQ(UpgradeEffects::Instance()->CookingSpeed(), 1.5f);
 }
 
 TEST_F(AssembledFarmTest, TheLastFarmNeverEnds) {

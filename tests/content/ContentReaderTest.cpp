@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "flow/LoadTypes.h"
 #include "look/CutMeshes.h"
 #include "look/SettingProps.h"
+#include "support/TempDataFolder.h"
 #include "upgrades/UpgradeKinds.h"
 
 namespace gf {
@@ -27,13 +30,17 @@ nlohmann::json MinimalContent() {
     })");
 }
 
-std::string Refusal(const nlohmann::json& doc) {
+std::string Refusal(const std::string& text) {
     try {
-        ContentReader::ReadText(doc.dump(), "content/game.json");
+        ContentReader::ReadText(text, "content/game.json");
     } catch (const ContentError& e) {
         return e.what();
     }
     return "(accepted)";
+}
+
+std::string Refusal(const nlohmann::json& doc) {
+    return Refusal(doc.dump());
 }
 
 // A level without a field of its own plays the top-level one and sells every kind; one with its
@@ -109,6 +116,9 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: levels: needs at least one level that is not a tutorial"},
         {"no money per level", "/moneyPerLevel", "[]",
          "content/game.json: moneyPerLevel: must hold at least one amount"},
+        {"bad ground colour", "/levels/0/setting/ground", "[1, 1]",
+         "content/game.json: levels[0].setting.ground: must be [r, g, b] or [r, g, b, a], got 2 "
+         "values"},
         {"one tier", "/upgrades",
          R"([{"type": "ExampleUpgrade", "tiers": [{"price": 1, "value": 1}]}])",
          "content/game.json: upgrades[0].tiers: needs at least two tiers, got 1"},
@@ -171,6 +181,45 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
         {"a farm of its own cell size", "/levels/0/grid",
          R"({"cellSize": 2, "plots": [{"cells": [[0, 0]]}], "prices": [0]})",
          "content/game.json: levels[0].grid.cellSize: is set once, in the top-level grid"},
+        // A misspelt name is refused where it stands, not left at its default.
+        {"a misspelt setting", "/settings/TimeController/timeScael", "2",
+         "content/game.json: settings.TimeController.timeScael: is no setting of TimeController"},
+        {"a misspelt component", "/settings/TimeControler", R"({"timeScale": 2})",
+         "content/game.json: settings.TimeControler: is no component with settings"},
+        {"a misspelt crop field", "/crops/0/bonusMultiplierr", "2",
+         "content/game.json: crops[0].bonusMultiplierr: is not a field the game reads "
+         "(misspelt?)"},
+        {"a misspelt top-level field", "/levelOrdr", R"(["Farm"])",
+         "content/game.json: levelOrdr: is not a field the game reads (misspelt?)"},
+        {"a misspelt plot field", "/grid/plots/0/lockd", "true",
+         "content/game.json: grid.plots[0].lockd: is not a field the game reads (misspelt?)"},
+        {"a misspelt look", "/crops/0/look/cookd", "[1, 1, 1]",
+         "content/game.json: crops[0].look.cookd: is not a field the game reads (misspelt?)"},
+        // The two ends of a range, given or left at their defaults, stay in order.
+        {"a burst whose slowest icon outruns its fastest", "/settings/MoneyParticleController",
+         R"({"speedMin": 900, "speedMax": 800})",
+         "content/game.json: settings.MoneyParticleController.speedMin: speedMin must not be "
+         "above speedMax"},
+        {"a least above the default most", "/settings/MoneyParticleController/scaleMin", "2",
+         "content/game.json: settings.MoneyParticleController.scaleMin: scaleMin must not be "
+         "above scaleMax"},
+        // Tier values are read in the range their effect can take.
+        {"a grill that cooks at once", "/upgrades",
+         R"([{"type": "CookingSpeedUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                        {"price": 5, "value": 1e30}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at most 10, got 1e+30"},
+        {"a sauce that pays nothing", "/upgrades",
+         R"([{"type": "EarningsUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                    {"price": 5, "value": 0}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at least 0.1, got 0"},
+        {"a full-plot bonus that takes", "/upgrades",
+         R"([{"type": "FullPlotBonusUpgrade", "tiers": [{"price": 0, "value": 1.5},
+                                                         {"price": 5, "value": 0.5}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be at least 1, got 0.5"},
+        {"an example value past a float", "/upgrades",
+         R"([{"type": "ExampleUpgrade", "tiers": [{"price": 0, "value": 1},
+                                                   {"price": 5, "value": 1e39}]}])",
+         "content/game.json: upgrades[0].tiers[1].value: must be a finite number, got 1e+39"},
         {"a farm's field with a hole", "/levels/0/grid",
          R"({"plots": [{"cells": [[0, 0], [1, 1]]}], "prices": [0]})",
          "content/game.json: levels[0].grid.plots: the cells must fill the rectangle from (0, 0) "
@@ -179,7 +228,7 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
     for (const auto& c : cases) {
         nlohmann::json doc = MinimalContent();
         doc[nlohmann::json::json_pointer(c.pointer)] = nlohmann::json::parse(c.value);
-        EXPECT_EQ(Refusal(doc), c.expected) << c.what;
+        EXPECT_EQ(Refusal(doc.dump()), c.expected) << c.what;
     }
 }
 
@@ -203,7 +252,7 @@ TEST(ContentReaderTest, SettingsInRangeAreReadBackByTheBuilders) {
 TEST(ContentReaderTest, MissingFieldAndBrokenJsonAreNamed) {
     nlohmann::json doc = MinimalContent();
     doc.erase("levels");
-    EXPECT_EQ(Refusal(doc), "content/game.json: levels: is missing");
+    EXPECT_EQ(Refusal(doc.dump()), "content/game.json: levels: is missing");
     try {
         ContentReader::ReadText("{\"grid\": ", "content/game.json");
         FAIL() << "broken JSON accepted";
@@ -345,6 +394,68 @@ TEST(ContentReaderTest, TheLoadingTypeIsReadFromItsTable) {
         EXPECT_EQ(ContentReader::ReadText(doc.dump(), "content/game.json").loadingType, row.type)
             << row.name;
     }
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Text no document can hold: a number past a double and nesting thousands deep are one line
+// each, naming where they stand, and never a crash on the way.
+TEST(ContentReaderTest, ANumberOutOfRangeOrNestingTooDeepIsNamed) {
+    std::string text = MinimalContent().dump();
+    const std::string earning = "\"earning\":9";
+    ASSERT_NE(text.find(earning), std::string::npos);
+    std::string huge = text;
+    huge.replace(huge.find(earning), earning.size(), "\"earning\":1e400");
+    EXPECT_EQ(Refusal(huge),
+              "content/game.json: crops[0].earning: the number 1e400 is out of range");
+
+    for (std::size_t depth : {65u, 5000u, 200000u}) {
+        std::string deep = text;
+        deep.insert(deep.size() - 1,
+                    ",\"settings\":" + std::string(depth, '[') + std::string(depth, ']'));
+        std::string path = "settings";
+        for (int i = 0; i < 63; ++i) path += "[0]";
+        // Compared whole, printed cut short: a wrong path could be thousands of levels long.
+        const std::string said = Refusal(deep);
+        EXPECT_TRUE(said == "content/game.json: " + path + ": nested more than 64 levels deep")
+            << depth << ": " << said.substr(0, 200) << " (" << said.size() << " characters)";
+    }
+    // As deep as the limit is still read (and refused for what it is, not for its depth).
+    std::string deepest = text;
+    deepest.insert(deepest.size() - 1,
+                   ",\"settings\":" + std::string(63, '[') + std::string(63, ']'));
+    EXPECT_EQ(Refusal(deepest), "content/game.json: settings: must be an object");
+}
+
+// Only a regular file is content: a folder, a device or a FIFO is refused at once (a FIFO
+// would otherwise wait for a writer for ever), and so is a file far larger than content.
+TEST(ContentReaderTest, OnlyARegularFileOfContentSizeIsRead) {
+    TempDataFolder folder;
+    const std::string fifo = folder.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder.File("large.json");
+    { std::ofstream(large) << " "; }
+    ASSERT_EQ(::truncate(large.c_str(), 5 * 1024 * 1024), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.path(), folder.path() + ": is not a regular file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {fifo, fifo + ": is not a regular file"},
+        {large, large + ": is larger than 4194304 bytes, too large to be content"},
+    };
+    for (const auto& [path, expected] : cases) {
+        try {
+            ContentReader::ReadFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+    EXPECT_EQ(ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json").levels.size(),
+              4u);
 }
 
 }  // namespace

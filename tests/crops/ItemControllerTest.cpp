@@ -28,6 +28,9 @@ class ItemControllerTest : public ::testing::Test {
         harvester->_scaleAnimationDuration = 0.1f;
         harvester->outline =
             w.scene->CreateGameObject("Frame", &tool->transform())->AddComponent<Image>();
+        harvester->label =
+            w.scene->CreateGameObject("Caption", &tool->transform())->AddComponent<Text>();
+        harvester->label->color = Color::White();
         controller->_harvester = harvester;
     }
 
@@ -99,6 +102,9 @@ TEST_F(ItemControllerTest, HarvestModeClearsTheChosenEntryAndChoosingTurnsItOff)
     EXPECT_EQ(controller->SelectedItem(), nullptr);
     EXPECT_FALSE(item->IsSelected());
     EXPECT_EQ(harvester->outline->color, kHarvestTint);
+    // The caption says so too: the mode is never on unseen.
+    EXPECT_EQ(harvester->label->text, "TONGS ON");
+    EXPECT_EQ(harvester->label->color, kHarvestTint);
     w.Run(0.2f);
     EXPECT_EQ(harvester->transform().localScale(), (Vector3{3, 3, 3}));
     EXPECT_EQ(harvester->outline->transform().localScale(), (Vector3{3, 3, 3}));
@@ -108,6 +114,9 @@ TEST_F(ItemControllerTest, HarvestModeClearsTheChosenEntryAndChoosingTurnsItOff)
     EXPECT_FALSE(harvester->HarvestMode());
     EXPECT_EQ(controller->SelectedItem(), item);
     EXPECT_EQ(harvester->outline->color, Color::White());
+    EXPECT_EQ(harvester->label->text, "TONGS");
+    EXPECT_EQ(harvester->label->color, Color::White());
+    EXPECT_EQ(controller->LastSelectedItem(), item);
     w.Run(0.2f);
     EXPECT_EQ(harvester->transform().localScale(), (Vector3{2, 2, 2}));
 }

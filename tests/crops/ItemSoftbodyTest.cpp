@@ -324,6 +324,29 @@ TEST_P(ItemSoftbodyPinTest, ShownPoseStaysOverTheDropPoint) {
     }
 }
 
+// Asleep and left alone, the crop stops redoing its pose every frame; moved from outside, it
+// is put back over its drop point at the next frame, just as before it settled.
+TEST_F(ItemSoftbodyTest, ASettledCropMovedFromOutsideIsPinnedAgain) {
+    Build();
+    ItemSoftbody* crop = MakeCrop({1, 0, -1});
+    scene.Step(0.02f);
+    crop->Fall();
+    Run(5);
+    ASSERT_FALSE(crop->softbody()->enabled()) << "asleep";
+    const Vector3 rest = crop->transform().position();
+    Run(1);
+    EXPECT_EQ(crop->transform().position(), rest) << "a sleeping crop holds still";
+    for (Vector3 moved : {Vector3{3, 0.2f, 4}, Vector3{-2, 0.1f, 0.5f}}) {
+        crop->transform().SetPosition(moved);
+        scene.Step(0.02f);
+        const Vector3 shown = crop->transform().position();
+        EXPECT_EQ(shown.x, 1);
+        EXPECT_EQ(shown.z, -1);
+        EXPECT_EQ(shown.y, rest.y);
+        Run(0.5f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Axes, ItemSoftbodyPinTest,
                          ::testing::Values(PinCase{RotationAxis::X, false},
                                            PinCase{RotationAxis::Z, true}));

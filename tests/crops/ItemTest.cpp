@@ -252,11 +252,12 @@ TEST(ItemTest, PlantingChargesOnlyInTheNormalEconomy) {
     }
 }
 
-// Long cuts cook for minutes, and a faster grill gives fractions of a second.
-TEST(ItemTest, GrowingTimesReadAsSecondsThenTenthsOfMinutes) {
+// Long cuts cook for minutes, and a faster grill gives fractions of a second, which round to
+// the nearest second: the card reads like the timer over the crop and the win screen.
+TEST(ItemTest, GrowingTimesReadInTheGamesTimeFormat) {
     const std::pair<float, const char*> cases[] = {
-        {0, "0s"},        {6, "6s"},   {4.8f, "4.8s"}, {90, "90s"},   {99.94f, "99.9s"},
-        {99.96f, "1.7m"}, {120, "2m"}, {400, "6.7m"},  {1200, "20m"},
+        {0, "0s"},    {6, "6s"},     {4.8f, "5s"},  {59.4f, "59s"},
+        {90, "1:30"}, {120, "2:00"}, {400, "6:40"}, {1200, "20:00"},
     };
     for (auto [seconds, text] : cases) EXPECT_EQ(Item::GrowingTimeText(seconds), text) << seconds;
 }

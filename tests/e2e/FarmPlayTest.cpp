@@ -548,11 +548,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The phone pausing the game is a save point: what was planted before it is on file even when
 // the run then ends without its last save.
-TEST(FarmPlayTest, PauseWritesTheSave) {
+// --frames counts every frame of the run, the script's included: a script longer than the
+// count is cut off exactly there, and the crop it planted has cooked for just those frames.
+TEST(FarmPlayTest, FramesCutALongerScriptAtExactlyThatFrame) {
+    auto cooked = [](int frames) {
+        GameFolder game;
+        RunResult r = game.Play("select Patty\ndrag-cells 0,0\nwait 100\n",
+                                {"--frames", std::to_string(frames)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        json crop = CropAt(game.Save(), 0, 0);
+        EXPECT_FALSE(crop.is_null()) << frames;
+        return crop.is_null() ? -1.0 : crop["TimeElapsed"].get<double>();
+    };
+    const double at10 = cooked(10), at40 = cooked(40);
+    EXPECT_GE(at10, 0);
+    EXPECT_LT(at10, 10.0 / 60);
+    EXPECT_NEAR(at40 - at10, 30.0 / 60, 1e-4);
+}
+
+// A pause saves (the phone may kill a paused game), but not in a run whose script then fails:
+// that run leaves the save byte for byte as the last good run wrote it.
+TEST(FarmPlayTest, AFailedScriptLeavesTheSaveAsItFoundItPauseOrNot) {
     GameFolder game;
-    RunResult r =
-        game.Play("select Patty\ndrag-cells 0,0\npause\nresume\ndrag-cells 0,1\nselect Brisket\n");
+    ASSERT_EQ(game.Play("select Patty\ndrag-cells 0,0\nquit\n").exitCode, 0);
+    const std::string before = e2e::ReadFile(game.SavePath());
+    RunResult r = game.Play(
+        "select Patty\ndrag-cells 0,1\npause\nresume\nwait 31\ndrag-cells 0,2\nselect Brisket\n");
     ASSERT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(e2e::ReadFile(game.SavePath()), before);
     json save = game.Save();
     EXPECT_EQ(save["money"], 10);
     ASSERT_EQ(save["ItemObjects"].size(), 1u) << save["ItemObjects"];

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,38 @@ TEST(HeadlessRunTest, BadContentStopsWithOneLineNamingTheField) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "grillfield: " + data.File("game.json") +
                          ": crops[2].size.rows: must be at least 1, got 0\n");
+}
+
+// Content is read like a save: a FIFO, a device or a folder is refused at once (the FIFO has no
+// writer and would keep the game waiting), and text no document can hold is one line too.
+TEST(HeadlessRunTest, ContentThatIsNoFileOrNoDocumentStopsWithOneLine) {
+    TempFolder data;
+    const std::string fifo = data.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string huge = ShippedContent();
+    huge.replace(huge.find("\"earning\": 9"), 12, "\"earning\": 1e400");
+    data.Write("huge.json", huge);
+    std::string deep = ShippedContent();
+    deep.insert(deep.rfind('}'), ", \"x\": " + std::string(20000, '[') + std::string(20000, ']'));
+    data.Write("deep.json", deep);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, fifo + ": is not a regular file"},
+        {"/dev/null", "/dev/null: is not a regular file"},
+        {data.path(), data.path() + ": is not a regular file"},
+        {data.File("huge.json"),
+         data.File("huge.json") + ": crops[0].earning: the number 1e400 is out of range"},
+    };
+    for (const auto& [content, line] : cases) {
+        auto r = RunProgram({kGame, "--headless", "--frames", "1", "--data-dir", data.path(),
+                             "--content", content});
+        EXPECT_EQ(r.exitCode, 2) << content;
+        EXPECT_EQ(r.err, "grillfield: " + line + "\n");
+    }
+    auto r = RunProgram({kGame, "--headless", "--frames", "1", "--data-dir", data.path(),
+                         "--content", data.File("deep.json")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("nested more than 64 levels deep"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 // A fault in a component's settings is refused like any other, before the game starts, even

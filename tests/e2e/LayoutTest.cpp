@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "support/GameFolder.h"
 #include "support/Picture.h"
 #include "support/Run.h"
 
@@ -120,11 +121,63 @@ bool Inside(const nlohmann::json& inner, const nlohmann::json& outer) {
 
 // The screen's rules: everything seen lies wholly on the screen; no two buttons overlap;
 // nothing drawn over a button but its own parts; every label's text fits its box.
-std::vector<std::string> Faults(const Dump& d, Size size) {
+// A finger's reach, and the smallest text a player reads without effort (CSS pixels, which the
+// headless screen's pixels are).
+constexpr double kFinger = 44, kSmallestText = 11;
+
+double LineHeight(const nlohmann::json& e) {
+    const std::string text = e.value("text", "");
+    const double lines = 1 + static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    return e.at("textSize")[1].get<double>() / (1 + 1.15 * (lines - 1));
+}
+
+// What a player needs of every screen whatever is on it: buttons a finger can hit, text big
+// enough to read, and labels over the crops hidden by any panel that lies over them.
+std::vector<std::string> ReachAndReading(const Dump& d) {
     std::vector<std::string> faults;
     const auto& all = d.elements;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto& e = all[i];
+        if (e.value("cell", false)) continue;
+        const std::string name = e.at("path");
+        const Box whole = Box::Of(e, e.contains("fullRect") ? "fullRect" : "rect");
+        if (e.at("interactive").get<bool>() && (whole.w < kFinger - 0.5 || whole.h < kFinger - 0.5))
+            faults.push_back(name + " is smaller than a finger: " + e.at("rect").dump());
+        if (e.contains("textSize") && LineHeight(e) < kSmallestText - 0.05)
+            faults.push_back(name + " \"" + e.value("text", "") + "\" is " +
+                             std::to_string(LineHeight(e)) + " px high");
+        if (!e.value("world", false) || e.value("covered", false)) continue;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const auto& o = all[j];
+            const std::string over = o.at("path");
+            // The price tags ride on the field, under its labels; every other panel is the
+            // screen's own.
+            if (!o.value("panel", false) || over.find("/PlotTags/") != std::string::npos) continue;
+            if (Box::Of(e).Overlaps(Box::Of(o)))
+                faults.push_back(name + " \"" + e.value("text", "") + "\" shows over " + over);
+        }
+    }
+    // The amount never touches the coin beside it.
+    const nlohmann::json *coin = nullptr, *money = nullptr;
+    for (const auto& e : all) {
+        if (e.value("name", "") == "Coin") coin = &e;
+        if (e.value("name", "") == "Money") money = &e;
+    }
+    if (coin && money) {
+        const Box c = Box::Of(*coin), m = Box::Of(*money);
+        const double textLeft = m.x + (m.w - money->at("textSize")[0].get<double>()) * 0.5;
+        if (textLeft < c.x + c.w + 4)
+            faults.push_back("the money \"" + money->value("text", "") + "\" touches the coin");
+    }
+    return faults;
+}
+
+std::vector<std::string> Faults(const Dump& d, Size size) {
+    std::vector<std::string> faults = ReachAndReading(d);
+    const auto& all = d.elements;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& e = all[i];
+        if (e.value("cell", false)) continue;
         const Box b = Box::Of(e);
         const std::string name = e.at("path");
         if (b.x < -1 || b.y < -1 || b.x + b.w > size.width + 1 || b.y + b.h > size.height + 1)
@@ -150,6 +203,7 @@ std::vector<std::string> Faults(const Dump& d, Size size) {
             continue;
         for (std::size_t j = 0; j < all.size(); ++j) {
             const auto& o = all[j];
+            if (o.value("cell", false)) continue;
             if (j == i || Inside(o, e) || Inside(e, o) || !b.Overlaps(Box::Of(o))) continue;
             if (j < i && CoversTheScreen(Box::Of(o), size)) continue;
             const bool button = o.at("interactive").get<bool>();
@@ -174,6 +228,33 @@ std::vector<std::string> Faults(const Dump& d, Size size) {
     return faults;
 }
 
+// The win screen names the farm, rates it and says what comes next, in rows that never run
+// into each other.
+void WinScreenReads(const Dump& d, Size size) {
+    const char* rows[] = {"FinishedFarm", "Title",    "Outline",       "FinishTime",
+                          "EarnedHere",   "NextFarm", "ContinueButton"};
+    std::vector<std::pair<std::string, Box>> seen;
+    for (const auto& e : d.elements) {
+        const std::string path = e.at("path");
+        if (path.find("/WinScreen/") == std::string::npos) continue;
+        for (const char* row : rows)
+            if (e.value("name", "") == row) seen.push_back({path, Box::Of(e)});
+    }
+    EXPECT_EQ(seen.size(), 9u) << size.Text();  // three stars
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_FALSE(seen[i].second.Overlaps(seen[j].second))
+                << size.Text() << ": " << seen[i].first << " runs into " << seen[j].first;
+    auto text = [&](const char* name) {
+        for (const auto& e : d.elements)
+            if (e.value("name", "") == name) return e.value("text", "");
+        return std::string();
+    };
+    EXPECT_EQ(text("FinishedFarm"), "Backyard finished");
+    EXPECT_EQ(text("NextFarm").rfind("Next: Smokehouse\nNew cuts: ", 0), 0u) << text("NextFarm");
+    EXPECT_EQ(text("EarnedHere").rfind("Earned $", 0), 0u) << text("EarnedHere");
+}
+
 class LayoutAtSize : public ::testing::TestWithParam<Size> {};
 
 TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
@@ -183,21 +264,35 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         const char* name;
         const char* script;
         std::vector<std::string> options;
+        // What the screen must show at this step: a widget pushed wholly off the screen is
+        // left out of the dump, so the rules above alone would never see it.
+        std::vector<std::string> shown = {};
     };
+    const std::vector<std::string> playing = {
+        "MoneyCounter", "Money", "SoundToggle", "HapticToggle",   "Patty",
+        "Sausage",      "Stick", "HarvestTool", "UpgradesButton", "Unlock East Plot"};
     // A first session: the farm as it opens, a cut planted, cooking, ready, harvested (the
     // money that comes in announces new cuts), the tongs, a plot bought, the upgrade menu.
     const Step steps[] = {
-        {"fresh", "wait 0.5\n", {}},
+        {"fresh", "wait 0.5\n", {}, {"TapToPlay", "MoneyCounter", "Patty", "UpgradesButton"}},
         {"planted", "select Patty\ndrag-cells 0,0 0,1\nwait 1\n", {}},
         {"cooking", "select Patty\ndrag-cells 0,0 0,1\nwait 3\n", {}},
         {"ready", "select Patty\ndrag-cells 0,0\nwait 7\n", {}},
         {"harvest", "select Patty\ndrag-cells 0,0\nwait 7\npress-cell 0,0\nwait 2.5\n", {}},
         {"tongs", "select Patty\ndrag-cells 0,0\nharvest-tool\nwait 1\n", {}},
         {"plot", "buy-plot\nwait 2\n", {"--dev", "add-money"}},
-        {"menu", "select Patty\ndrag-cells 0,0\ntap-ui UpgradesButton\nwait 1\n", {}},
+        {"menu",
+         "select Patty\ndrag-cells 0,0\ntap-ui UpgradesButton\nwait 1\n",
+         {},
+         {"UpgradeMenu", "CloseUpgrades", "BuyCookingSpeedUpgrade", "BuyEarningsUpgrade",
+          "BuyFullPlotBonusUpgrade", "Effect", "MoneyCounter"}},
         {"bonus",
          "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n",
          {"--dev", "add-money"}},
+        {"win",
+         "buy-plot\nwait 1.5\nbuy-plot\nwait 1.5\nbuy-plot\nwait 3\n",
+         {"--dev", "add-money", "--dev", "add-money", "--dev", "add-money"},
+         {"WinScreen", "FinishTime", "ContinueButton"}},
     };
     for (const Step& step : steps) {
         Dump d = Play(folder, step.name, size, step.script, false, step.options);
@@ -205,29 +300,118 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         ASSERT_GT(d.elements.size(), 10u) << step.name;
         for (const std::string& fault : Faults(d, size))
             ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
+        std::vector<std::string> wanted = step.shown;
+        const std::string name = step.name;
+        if (name != "menu" && name != "win")
+            wanted.insert(wanted.end(), playing.begin(), playing.end());
+        // The plot bought, the next one is on sale.
+        if (name == "plot")
+            std::replace(wanted.begin(), wanted.end(), std::string("Unlock East Plot"),
+                         std::string("Unlock South Plot"));
+        for (const std::string& name : wanted)
+            EXPECT_NE(Find(d, name), nullptr)
+                << size.Text() << " " << step.name << ": " << name << " is not on the screen";
+        if (std::string(step.name) == "win") WinScreenReads(d, size);
+        // The upgrades button carries its dot exactly while money reaches a tier: never on a
+        // fresh farm's $15, always with the developer's money.
+        const bool rich = !step.options.empty();
+        if (std::string(step.name) == "fresh" || std::string(step.name) == "plot") {
+            EXPECT_EQ(Find(d, "UpgradesBadge") != nullptr, rich) << size.Text() << " " << step.name;
+        }
+        // A plot on offer shows its lock, its price and how near the money is to it.
+        if (std::string(step.name) == "fresh") {
+            EXPECT_NE(Find(d, "Lock"), nullptr) << size.Text();
+            EXPECT_NE(Find(d, "TagFill"), nullptr) << size.Text();
+        }
     }
     // The harvest's money announced a cut, and the full plot its bonus: both are on the
     // screen (and were held to the rules above).
     auto shows = [&](const char* step, const char* text) {
-        Dump d = Play(folder, std::string(step) + "-again", size,
-                      std::find_if(std::begin(steps), std::end(steps),
-                                   [&](const Step& s) { return std::string(s.name) == step; })
-                          ->script,
-                      false,
-                      step == std::string("bonus") ? std::vector<std::string>{"--dev", "add-money"}
-                                                   : std::vector<std::string>{});
+        const Step& s = *std::find_if(std::begin(steps), std::end(steps),
+                                      [&](const Step& t) { return std::string(t.name) == step; });
+        Dump d = Play(folder, std::string(step) + "-again", size, s.script, false, s.options);
         for (const auto& e : d.elements)
             if (e.value("text", "") == text) return true;
         return false;
     };
     EXPECT_TRUE(shows("harvest", "NEW!")) << size.Text();
     EXPECT_TRUE(shows("bonus", "GOT IT")) << size.Text();
+    EXPECT_TRUE(shows("plot", "New plot open!")) << size.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutAtSize,
                          ::testing::Values(Size{390, 844}, Size{540, 960}, Size{768, 1024},
                                            Size{844, 390}),
                          [](const auto& info) { return info.param.Text(); });
+
+// Every farm as it arrives, at every size: its name over the field, and what a player can
+// reach and read held to the same rules as the first farm's screens.
+TEST_P(LayoutAtSize, EveryFarmSaysItsNameOnArrivalAndStaysReadable) {
+    const Size size = GetParam();
+    const nlohmann::json content = e2e::GameFolder::ShippedContent();
+    const auto& order = content.at("levelOrder");
+    for (std::size_t farm = 0; farm < order.size(); ++farm) {
+        const std::string name = order[farm];
+        e2e::GameFolder game;
+        ASSERT_EQ(game.Play("quit\n").exitCode, 0);
+        nlohmann::json record = game.Save();
+        record["level"] = farm;
+        ASSERT_TRUE(game.WriteSave(record));
+        const std::string dumpFile = game.folder().File("farm.json");
+        e2e::RunResult run =
+            game.Play("wait 0.5\n", {"--size", size.Text(), "--ui-dump", dumpFile});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Dump d;
+        d.elements = nlohmann::json::parse(e2e::ReadFile(dumpFile), nullptr, false);
+        ASSERT_TRUE(d.elements.is_array()) << name;
+        bool named = false;
+        for (const auto& e : d.elements)
+            named = named || (e.value("name", "") == "FarmBanner" && e.value("text", "") == name);
+        EXPECT_TRUE(named) << size.Text() << ": " << name << " does not say its name";
+        for (const std::string& fault : ReachAndReading(d))
+            ADD_FAILURE() << size.Text() << " " << name << ": " << fault;
+        // A farm too big to show whole at that size is shown closer, never with smaller cells.
+        int cells = 0;
+        for (const auto& e : d.elements) {
+            if (!e.value("cell", false)) continue;
+            ++cells;
+            const Box b = Box::Of(e);
+            EXPECT_TRUE(b.w >= kFinger && b.h >= kFinger)
+                << size.Text() << " " << name << " " << e.at("name") << " " << e.at("rect");
+        }
+        EXPECT_GT(cells, 0) << name;
+    }
+}
+
+// The first farm's board fills what the bars leave of the screen, and every cell takes a
+// finger, at the default view.
+TEST_P(LayoutAtSize, TheFirstFarmsBoardFillsTheFreeAreaWithCellsAFingerCanTake) {
+    const Size size = GetParam();
+    TempFolder folder;
+    Dump d = Play(folder, "board", size, "wait 0.5\n");
+    ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9, barBottom = 0;
+    int cells = 0;
+    for (const auto& e : d.elements) {
+        const Box b = Box::Of(e);
+        if (e.value("name", "") == "MoneyCounter") barBottom = b.y + b.h;
+        if (!e.value("cell", false)) continue;
+        ++cells;
+        EXPECT_GE(b.w, kFinger) << size.Text() << " " << e.at("name");
+        EXPECT_GE(b.h, kFinger) << size.Text() << " " << e.at("name");
+        left = std::min(left, b.x);
+        right = std::max(right, b.x + b.w);
+        top = std::min(top, b.y);
+        bottom = std::max(bottom, b.y + b.h);
+    }
+    ASSERT_EQ(cells, 36);
+    if (size.width < size.height && size.width <= 540) {
+        EXPECT_GE(right - left, 0.9 * size.width) << size.Text();
+    }
+    if (size.width > size.height) {
+        EXPECT_GE(bottom - top, 0.9 * (size.height - barBottom)) << size.Text();
+    }
+}
 
 // A browser bar that comes and goes, a phone turned and turned back: the picture after the
 // change is the one a game started at the new size draws.

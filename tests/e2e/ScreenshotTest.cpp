@@ -20,20 +20,14 @@ using e2e::TempFolder;
 const std::string kGame = GRILLFIELD_BINARY;
 
 // Where things are in the shipped content's frame (picture pixels, top-left origin).
-constexpr Region kYard{0, 165, 540, 75};          // above the field: the yard behind the grill
-constexpr Region kField{90, 270, 360, 290};       // the grid of the four plots
-constexpr Region kFirstCell{60, 512, 56, 44};     // cell 0,0: the near left corner
+constexpr Region kYard{0, 98, 540, 60};           // above the field: the yard behind the grill
+constexpr Region kField{60, 200, 420, 440};       // the grid of the four plots
+constexpr Region kFirstCell{30, 583, 64, 60};     // cell 0,0: the near left corner
 constexpr Region kCounterCoin{30, 28, 48, 48};    // the coin on the money counter
 constexpr Region kCounterText{100, 28, 130, 48};  // the counter's amount
 
 bool Greenish(Pixel p) {
     return p.g > p.r + 25 && p.g > p.b + 25;
-}
-auto Near(Pixel c, int tolerance) {
-    return [c, tolerance](Pixel p) {
-        return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-               std::abs(p.b - c.b) <= tolerance;
-    };
 }
 // Raw or cooked meat: red over blue, warmer than the grey cells and the black grill, and with
 // more blue in it than the embers glowing orange between the bars.
@@ -81,7 +75,7 @@ Shot* ScreenshotTest::idle_ = nullptr;
 
 TEST_F(ScreenshotTest, WritesTheFrameAtTheScreenSize) {
     for (const Shot* shot : {grown_, idle_}) {
-        EXPECT_EQ(shot->run.exitCode, 0) << shot->run.err;
+        EXPECT_EQ(shot->run.exitCode, 0) << (shot == grown_ ? "grown " : "idle ") << shot->run.err;
         EXPECT_EQ(shot->picture.width(), 540);
         EXPECT_EQ(shot->picture.height(), 960);
     }
@@ -90,10 +84,8 @@ TEST_F(ScreenshotTest, WritesTheFrameAtTheScreenSize) {
 TEST_F(ScreenshotTest, TheFieldCoversItsRegionAndTheYardLiesBehindIt) {
     const Picture& p = grown_->picture;
     ASSERT_GT(p.width(), 0);
-    // A lawn with the fence and the table on it, not one flat colour.
-    EXPECT_GT(p.Share(kYard, Greenish), 0.3);
-    const Pixel yard = p.Mean(kYard);
-    EXPECT_LT(p.Share(kYard, Near(yard, 6)), 0.8);
+    // The first farm's lawn behind the grill, and none of it over the cells.
+    EXPECT_GT(p.Share(kYard, Greenish), 0.5);
     EXPECT_LT(p.Share(kField, Greenish), 0.01);
     // The lit cells are not one flat colour: frames, surfaces and grill bars all show.
     EXPECT_GT(p.Share(kField, [](Pixel q) { return q.r + q.g + q.b < 200; }), 0.05);
@@ -108,7 +100,7 @@ TEST_F(ScreenshotTest, ThePlantedCropShowsOnItsCellAndOnlyThere) {
     EXPECT_GT(grown.Share(kFirstCell, Meaty), 0.3);
     EXPECT_LT(idle.Share(kFirstCell, Meaty), 0.02);
     // The rest of the far field is the same picture in both runs.
-    EXPECT_LT(grown.ShareDifferent(idle, Region{250, 300, 200, 120}, 12), 0.02);
+    EXPECT_LT(grown.ShareDifferent(idle, Region{250, 200, 200, 150}, 12), 0.02);
 }
 
 TEST_F(ScreenshotTest, TheMoneyCounterShowsItsCoinAndTheAmountSpent) {

@@ -131,7 +131,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
     // No window manager: the 540×960 window opens at the display's top-left corner, and
     // cell 0,0 lies at the near left corner of the field there.
     auto shown = WhenShown(*game);
-    const std::string clicked = ClickUntilDone(*game, display(), {{214, 840}, {88, 535}});
+    const std::string clicked = ClickUntilDone(*game, display(), {{214, 840}, {62, 613}});
     auto r = game->Wait();
     ASSERT_EQ(shown.exitCode, 0) << "the window never showed: " << shown.err;
     ASSERT_EQ(clicked, "");
@@ -148,7 +148,7 @@ TEST_F(WindowTest, AMouseClickOnACellPlantsThere) {
 TEST_F(WindowTest, AResizedWindowScalesTheGameAndTheMouseWithIt) {
     auto game = Start("wait 10\nquit\n");
     auto resized = WhenShown(*game, {"windowsize", "--sync", "%@", "1080", "1920"});
-    const std::string clicked = ClickUntilDone(*game, display(), {{428, 1680}, {176, 1070}});
+    const std::string clicked = ClickUntilDone(*game, display(), {{428, 1680}, {124, 1226}});
     auto r = game->Wait();
     ASSERT_EQ(resized.exitCode, 0) << resized.err;
     ASSERT_EQ(clicked, "");

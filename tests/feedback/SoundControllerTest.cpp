@@ -127,6 +127,28 @@ TEST_F(SoundControllerTest, AllBusyGrowsThePoolByOneChildAtTheControllersOrigin)
     EXPECT_EQ(LastPlayer(), "A");
 }
 
+// A burst of sounds beyond the pool's limit cuts busy one-shots short, in turn, instead of
+// growing the pool without end; a loop is never cut.
+TEST_F(SoundControllerTest, AFullPoolCutsBusyOneShotsInTurnAndNeverALoop) {
+    Build(3);
+    sound->maxSources = 3;
+    scene.Step(0.02f);
+    AudioSource* loop = sound->PlayLoopAudio(kLong, 0, 1);
+    ASSERT_EQ(loop, Source("C"));
+    Busy("A");
+    Busy("B");
+    std::vector<std::string> players;
+    for (int i = 0; i < 4; ++i) {
+        sound->PlayAudio(kLong, 0, 1);
+        scene.Step(0.02f);
+        players.push_back(LastPlayer());
+    }
+    EXPECT_EQ(sound->AudioSources.size(), 3u);
+    EXPECT_EQ(players, (std::vector<std::string>{"A", "B", "A", "B"}));
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_TRUE(loop->loop);
+}
+
 TEST_F(SoundControllerTest, PlayWaitsForItsDelayEvenWhenItIsZero) {
     Build(1);
     scene.Step(0.02f);

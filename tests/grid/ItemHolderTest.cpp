@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -136,11 +137,12 @@ TEST_F(ItemHolderTest, ARestartBringsEveryCropBackWithItsTimeAndItsBonus) {
 
 TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     auto record = std::make_shared<GameData>();
-    auto entry = [&](Coord start, std::vector<Coord> cells, Type type, float elapsed = 3) {
+    auto entry = [&](Coord start, std::vector<Coord> cells, Type type, float elapsed = 3,
+                     float growingTime = 10, int earning = 20) {
         auto list = std::make_shared<NetList<Coord>>();
         for (Coord c : cells) list->Add(c);
-        record->ItemObjects->Set(start,
-                                 std::make_shared<ItemObjectData>(list, type, 10, 20, elapsed));
+        record->ItemObjects->Set(
+            start, std::make_shared<ItemObjectData>(list, type, growingTime, earning, elapsed));
         for (Coord c : cells)
             record->MapCells->Set(c, std::make_shared<MapCellData>(CellType::Filled));
     };
@@ -149,6 +151,9 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     entry(Coord(9, 9), {{9, 9}}, Type::Of<Patty>());                              // off this field
     entry(Coord(0, 1), {{0, 1}}, Type::Of<Patty>());                              // fine
     entry(Coord(0, 2), {{0, 2}, {0, 3}, {1, 2}, {1, 3}}, Type::Of<Steak>(), 10);  // fine, ripe
+    // Values no crop of ours holds: one that never ripens, one that takes money at harvest.
+    entry(Coord(1, 0), {{1, 0}}, Type::Of<Patty>(), 3, std::numeric_limits<float>::quiet_NaN());
+    entry(Coord(1, 1), {{1, 1}}, Type::Of<Patty>(), 3, 10, -20);
 
     ScopedLogCapture log;
     FieldScene field(Farm(record));
@@ -173,10 +178,70 @@ TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "ItemHolder: the saved crop at (9, 9) covers cells that are not on "
                              "this field; it is left out"));
+    for (Coord c : {Coord(1, 0), Coord(1, 1)}) {
+        EXPECT_FALSE(items->Contains(c)) << c.Row << "," << c.Column;
+        EXPECT_EQ(field.Cell(c.Row, c.Column)->CellType(), CellType::Empty)
+            << c.Row << "," << c.Column;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "ItemHolder: the saved crop at (1, 1) has a negative earning (-20); "
+                             "it is left out"));
+    // The cells saved off this field go, with one line for all of them.
+    EXPECT_FALSE(field.game->GetGameData()->MapCells->Contains(Coord(9, 9)));
+    EXPECT_FALSE(field.game->GetGameData()->MapCells->Contains(Coord(1, 4)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Map: the save held 2 cells outside this farm's field; they are "
+                             "dropped"));
     // The cells of a crop left out are free again, and saved so.
     EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty);
     EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(0, 0)))->CellType, CellType::Empty);
     EXPECT_EQ(field.Cell(1, 3)->CellType(), CellType::Filled);  // the steak's
+}
+
+// Values no crop of ours can hold, each on its own: the crop is left out with a line, its cell
+// is free again, and the plot's other crops come back as saved.
+TEST_F(ItemHolderTest, ACropThatNeverRipensOrTakesMoneyIsLeftOut) {
+    struct Case {
+        const char* what;
+        float growingTime;
+        int earning;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no growing time", std::numeric_limits<float>::quiet_NaN(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"an endless growing time", std::numeric_limits<float>::infinity(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"a growing time below every other", -std::numeric_limits<float>::infinity(), 20,
+         "has a growing time that is not a number of seconds"},
+        {"a harvest that takes money", 10, -1, "has a negative earning (-1)"},
+    };
+    for (const Case& c : cases) {
+        auto record = std::make_shared<GameData>();
+        auto cells = std::make_shared<NetList<Coord>>();
+        cells->Add(Coord(0, 0));
+        record->ItemObjects->Set(
+            Coord(0, 0), std::make_shared<ItemObjectData>(cells, Type::Of<Patty>(), c.growingTime,
+                                                          c.earning, 3));
+        record->MapCells->Set(Coord(0, 0), std::make_shared<MapCellData>(CellType::Filled));
+        auto fine = std::make_shared<NetList<Coord>>();
+        fine->Add(Coord(0, 1));
+        record->ItemObjects->Set(
+            Coord(0, 1), std::make_shared<ItemObjectData>(fine, Type::Of<Patty>(), 10, 0, 3));
+        record->MapCells->Set(Coord(0, 1), std::make_shared<MapCellData>(CellType::Filled));
+        ScopedLogCapture log;
+        FieldScene field(Farm(record));
+        field.Settle();
+        EXPECT_EQ(field.CropAt(0, 0), nullptr) << c.what;
+        EXPECT_EQ(field.Cell(0, 0)->CellType(), CellType::Empty) << c.what;
+        EXPECT_FALSE(field.game->GetGameData()->ItemObjects->Contains(Coord(0, 0))) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("ItemHolder: the saved crop at (0, "
+                                                              "0) ") +
+                                                      c.line + "; it is left out"))
+            << c.what;
+        // An earning of 0 is a crop of ours (a free sample), and it comes back.
+        EXPECT_NE(field.CropAt(0, 1), nullptr) << c.what;
+    }
 }
 
 // A saved crop in a record: its entry, and its cells saved as filled.

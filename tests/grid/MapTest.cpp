@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/MapCellData.h"
 #include "crops/Harvester.h"
+#include "crops/Item.h"
 #include "crops/ItemController.h"
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
@@ -157,14 +158,76 @@ TEST_F(MapTest, AFootprintOverALockedCellOrOffTheGridIsRefusedAndOnlyItsFreeCell
     EXPECT_EQ(field.Cell(0, 1)->CellType(), CellType::Empty);
     EXPECT_EQ(field.Cell(0, 2)->CellType(), CellType::Locked);
 
-    // The flash turns the cell's own surface red, then black; the cell next to it is untouched.
+    // The flash turns the cell's own surface red, then back to its own colour (never black);
+    // the cell next to it is untouched.
     field.Step(10, 0.02f);  // 0.2 s of the 0.25 s first half
     Color flashed = field.Cell(4, 1)->UnlockedMaterial()->color();
     EXPECT_GT(flashed.r, 0.9f);
     EXPECT_LT(flashed.g, 0.1f);
     EXPECT_EQ(field.Cell(3, 1)->UnlockedMaterial()->color(), Color::White());
     field.Step(30, 0.02f);
-    EXPECT_EQ(field.Cell(4, 1)->UnlockedMaterial()->color(), Color(0, 0, 0, 1));
+    EXPECT_EQ(field.Cell(4, 1)->UnlockedMaterial()->color(), Color::White());
+}
+
+// A wider cut started on a free cell whose footprint runs over a crop already there is
+// refused: the crop keeps its cells, nothing is paid, and only the free cells flash.
+TEST_F(MapTest, AWiderCutOverAnotherCropFromAFreeFirstCellIsRefused) {
+    struct Case {
+        const char* what;
+        Coord start;  // free, with the patty at (1, 2) inside the footprint
+        Coord size;
+    };
+    const Case cases[] = {
+        {"a sausage reaching right onto it", Coord(1, 1), Coord(1, 2)},
+        {"ribs reaching down onto it", Coord(0, 2), Coord(2, 1)},
+        {"a square over it at its far corner", Coord(0, 1), Coord(2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldLayout layout =
+            OpenField(3, 4, {{"Patty", Coord(1, 1), 5, 10, 20}, {"Steak", c.size, 10, 10, 20}});
+        layout.prepare = [](GameController& game) { game.autoSave = false; };
+        FieldScene field(layout);
+        field.Settle();
+        field.SetMoney(100);
+        field.TapKind("Patty");
+        field.Press({1, 2});
+        ItemObject* patty = field.CropAt(1, 2);
+        ASSERT_NE(patty, nullptr);
+        ASSERT_EQ(field.Money(), 95);
+        field.TapKind("Steak");
+        field.Press(c.start);
+        EXPECT_EQ(field.Money(), 95);
+        EXPECT_EQ(field.Crops().size(), 1u);
+        EXPECT_EQ(field.CropAt(1, 2), patty);
+        EXPECT_EQ(UsedCells(*patty), (std::vector<Coord>{{1, 2}}));
+        EXPECT_EQ(field.Cell(c.start.Row, c.start.Column)->CellType(), CellType::Empty);
+    }
+}
+
+// Each plot is priced from its own entry of the list, the first plot too when it is for sale.
+TEST_F(MapTest, EveryPlotGetsItsOwnPriceTheFirstIncludedWhenLocked) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(0, 1), true, 1},
+                    PlotLayout{Coord(1, 0), Coord(1, 1), true, 2},
+                    PlotLayout{Coord(2, 0), Coord(2, 1), false, 3}};
+    layout.kinds = {{"Patty", Coord(1, 1), 5, 10, 20}};
+    layout.listPricesFromPlots = false;
+    layout.prices = {70, 80, 90};
+    FieldScene field(layout);
+    field.Settle();
+    ASSERT_EQ(field.plots.size(), 3u);
+    EXPECT_EQ(field.plots[0]->_unlockPrice, 70);
+    EXPECT_EQ(field.plots[1]->_unlockPrice, 80);
+    EXPECT_EQ(field.plots[2]->_unlockPrice, 90);
+    // The first plot is the next for sale, at its own price.
+    field.SetMoney(69);
+    field.plots[0]->_unlockButton->Click();
+    EXPECT_FALSE(field.plots[0]->IsUnlocked());
+    field.SetMoney(75);
+    field.plots[0]->_unlockButton->Click();
+    EXPECT_TRUE(field.plots[0]->IsUnlocked());
+    EXPECT_EQ(field.Money(), 5);
 }
 
 TEST_F(MapTest, ANewFlashReplacesAFirstHalfThatStillRuns) {
@@ -179,7 +242,8 @@ TEST_F(MapTest, ANewFlashReplacesAFirstHalfThatStillRuns) {
     EXPECT_TRUE(cell->ErrorAnimation().IsActive());
     EXPECT_FALSE(cell->ErrorAnimation() == first);
     field.Step(40, 0.02f);
-    EXPECT_EQ(cell->UnlockedMaterial()->color(), Color(0, 0, 0, 1));
+    // Caught half red, the second flash still ends on the surface's own colour.
+    EXPECT_EQ(cell->UnlockedMaterial()->color(), Color::White());
 }
 
 TEST_F(MapTest, DraggingPlantsWhereverTheWholeFootprintFitsUntilTheMoneyRunsOut) {
@@ -237,6 +301,34 @@ TEST_F(MapTest, APressOnAReadyCropHarvestsItEvenWithAKindSelected) {
     EXPECT_EQ(field.CropAt(1, 1), nullptr);
     EXPECT_FALSE(field.game->GetGameData()->ItemObjects->Contains(Coord(1, 1)));
     EXPECT_EQ((*field.game->GetGameData()->MapCells->Find(Coord(1, 1)))->CellType, CellType::Empty);
+}
+
+TEST_F(MapTest, WithTheTongsOnADragOverFreeCellsPlantsTheCutChosenLast) {
+    FieldScene field(OpenField(3, 3, {{"Patty", Coord(1, 1), 10, 1, 20}}));
+    field.Settle();
+    field.SetMoney(100);
+    field.TapKind("Patty");
+    field.Drag({{0, 0}});
+    field.Step(70, 1.0f / 60);
+    ASSERT_EQ(field.CropAt(0, 0)->Status(), ItemStatus::ReadyForHarvest);
+    // The tap that collects the cut turns the tongs on...
+    field.Press({0, 0});
+    ASSERT_TRUE(field.harvester->HarvestMode());
+    ASSERT_EQ(field.catalogue->SelectedItem(), nullptr);
+    // ...and the next drag over free cells plants the same cut again, with the cut chosen.
+    field.Drag({{1, 1}, {1, 2}});
+    EXPECT_NE(field.CropAt(1, 1), nullptr);
+    EXPECT_NE(field.CropAt(1, 2), nullptr);
+    EXPECT_FALSE(field.harvester->HarvestMode());
+    ASSERT_NE(field.catalogue->SelectedItem(), nullptr);
+    EXPECT_TRUE(field.catalogue->SelectedItem()->IsSelected());
+
+    // Without the money for it, the tongs stay on and nothing is planted.
+    field.harvester->SetHarvestMode(true);
+    field.SetMoney(5);
+    field.Drag({{2, 0}});
+    EXPECT_EQ(field.CropAt(2, 0), nullptr);
+    EXPECT_TRUE(field.harvester->HarvestMode());
 }
 
 TEST_F(MapTest, AGrowingCropIsNeverHarvestedFromTheField) {
@@ -312,6 +404,56 @@ TEST_F(MapTest, AMapDestroyedWithItsLevelStopsListeningToMoney) {
     field.SetMoney(0);
     field.game->AddMoney(1);
     EXPECT_EQ(field.Money(), 1);
+}
+
+// The map and each plot count their filled cells as the cells change, and a harvest clears
+// exactly the cells of the crop it harvests.
+TEST_F(MapTest, FilledCountsFollowPlantingAndHarvestsClearOnlyTheCropsOwnCells) {
+    FieldLayout layout;
+    layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 3), false, 0},
+                    PlotLayout{Coord(2, 0), Coord(3, 3), true, 100}};
+    layout.kinds = {{"MeatSquare", Coord(2, 2), 10, 5, 20}};
+    FieldScene field(layout);
+    field.Settle();
+    field.SetMoney(1000);
+    MapCellGroup* home = field.plots.at(0);
+    MapCellGroup* locked = field.plots.at(1);
+    EXPECT_TRUE(field.map->IsMapEmpty());
+    EXPECT_FALSE(home->IsFullyFilled());
+    EXPECT_FALSE(locked->IsFullyFilled());
+
+    field.TapKind("MeatSquare");
+    field.Drag({Coord(0, 0)});
+    ItemObject* left = field.CropAt(0, 0);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(field.map->IsMapEmpty());
+    EXPECT_FALSE(home->IsFullyFilled());
+    field.Drag({Coord(0, 2)});
+    ItemObject* right = field.CropAt(0, 2);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(home->IsFullyFilled());
+    EXPECT_FALSE(locked->IsFullyFilled());
+    // A filled cell that goes away is counted no longer, filled or not.
+    MapCell* gone = field.Cell(1, 3);
+    field.scene().Destroy(&gone->gameObject());
+    field.Step();
+    EXPECT_TRUE(home->IsFullyFilled());
+
+    field.Step(80, 0.1f);  // both ripe
+    ASSERT_EQ(left->Status(), ItemStatus::ReadyForHarvest);
+    field.map->CheckAndClearMapCells(left);
+    EXPECT_EQ(left->Status(), ItemStatus::AlreadyHarvested);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (r != 1 || c != 3) {
+                EXPECT_EQ(field.Cell(r, c)->CellType(), c < 2 ? CellType::Empty : CellType::Filled)
+                    << r << "," << c;
+            }
+    EXPECT_EQ(right->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_FALSE(home->IsFullyFilled());
+    EXPECT_FALSE(field.map->IsMapEmpty());
+    field.map->CheckAndClearMapCells(right);
+    EXPECT_TRUE(field.map->IsMapEmpty());
 }
 
 }  // namespace

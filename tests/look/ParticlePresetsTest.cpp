@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "look/ParticlePresets.h"
-#include "platform/backend/gl/ParticleLook.h"
+#include "platform/draw/ParticleLook.h"
 #include "platform/render.h"
 
 namespace gf::gl {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/camera.h"
 #include "platform/ui.h"
 
@@ -113,6 +115,61 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraWhenNoneIsTagged) {
     EXPECT_EQ(Camera::main(), camera);
     camera->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// The main camera is kept for the frame, but any change of what is active finds it again at
+// once, and so does a camera that joins; within a frame, a tagged camera made later wins.
+TEST_F(CameraTest, MainFollowsActivityAndNewCamerasWithinAFrame) {
+    scene.Step(0.02f);
+    GameObject* second = scene.CreateGameObject("Second");
+    Camera* other = second->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), camera);
+    camera->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), other);
+    camera->gameObject().SetActive(true);
+    EXPECT_EQ(Camera::main(), camera);
+    GameObject* tagged = scene.CreateGameObject("Tagged");
+    tagged->tag = Camera::kMainCameraTag;
+    Camera* main = tagged->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), main);
+    scene.Destroy(tagged);
+    EXPECT_EQ(Camera::main(), camera);  // marked for destruction: no longer a candidate
+}
+
+// The pose the projection keeps is the camera's own until it or an object above it moves.
+TEST_F(CameraTest, TheKeptPoseFollowsMovesOfTheCameraAndOfItsParents) {
+    GameObject* rig = scene.CreateGameObject("Rig");
+    camera->transform().SetParent(&rig->transform(), true);
+    const Vector3 point{2, 0, 3};
+    const Vector3 before = camera->WorldToScreenPoint(point);
+    EXPECT_EQ(camera->view(), camera->view());
+
+    auto fresh = [&] {
+        // A camera made now at the same world pose works its projection out from nothing.
+        GameObject* go = scene.CreateGameObject("Fresh");
+        go->transform().SetPosition(camera->transform().position());
+        go->transform().SetRotation(camera->transform().rotation());
+        Camera* c = go->AddComponent<Camera>();
+        c->fieldOfView = camera->fieldOfView;
+        const Vector3 p = c->WorldToScreenPoint(point);
+        scene.Destroy(go);
+        return p;
+    };
+    const Camera::View still = camera->view();
+    rig->transform().SetPosition({0, 3, 0});
+    EXPECT_FALSE(camera->view() == still);
+    ExpectNear(camera->WorldToScreenPoint(point), fresh(), 1e-3f);
+    EXPECT_GT(std::fabs(camera->WorldToScreenPoint(point).y - before.y), 1.0f);
+
+    rig->transform().SetEulerAngles({0, 30, 0});
+    ExpectNear(camera->WorldToScreenPoint(point), fresh(), 1e-3f);
+    camera->transform().SetLocalEulerAngles({40, 0, 0});
+    ExpectNear(camera->WorldToScreenPoint(point), fresh(), 1e-3f);
+    // The screen is part of the view too.
+    const Camera::View wide = camera->view();
+    Screen::SetSize(960, 540);
+    EXPECT_FALSE(camera->view() == wide);
+    Screen::SetSize(540, 960);
 }
 
 }  // namespace

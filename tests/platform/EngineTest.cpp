@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/pointer.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/tweens.h"
+#include "platform/ui.h"
 
 namespace gf {
 namespace {
@@ -412,6 +421,120 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
         EXPECT_GE(f, 0.5f);
         EXPECT_LE(f, 0.75f);
     }
+}
+
+// Runs a call in its Update, once.
+class OnceInUpdate : public Component {
+  public:
+    std::function<void()> call;
+    void Update() override {
+        if (auto c = std::move(call)) c();
+        call = nullptr;
+    }
+};
+
+// Components that could not start are not looked at frame after frame, yet one whose object is
+// switched on starts at the next frame's beginning, in creation order with the new ones.
+TEST_F(EngineTest, AComponentWaitingOnAnInactiveObjectStartsTheFrameAfterItIsSwitchedOn) {
+    GameObject* sleeper = scene.CreateGameObject("Sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Probe>("sleeper");
+    GameObject* off = scene.CreateGameObject("Off");
+    off->AddComponent<Probe>("disabled")->SetEnabled(false);
+    auto* driver = scene.CreateGameObject("Driver")->AddComponent<OnceInUpdate>();
+    for (int i = 0; i < 5; ++i) scene.Step(0.02f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "sleeper.Start"), 0);
+    driver->call = [&] {
+        sleeper->SetActive(true);
+        scene.CreateGameObject("Late")->AddComponent<Probe>("late");
+    };
+    trace.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "sleeper.Start"), 0);
+    trace.clear();
+    scene.Step(0.02f);
+    std::vector<std::string> starts;
+    for (const std::string& t : trace)
+        if (t.ends_with(".Start")) starts.push_back(t);
+    EXPECT_EQ(starts, (std::vector<std::string>{"sleeper.Start", "late.Start"}));
+    // A component switched on (not its object) wakes the waiting list just the same.
+    off->GetComponent<Probe>()->SetEnabled(true);
+    trace.clear();
+    scene.Step(0.02f);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "disabled.Start"), trace.end());
+}
+
+// A world rotation is remembered, and forgotten with every move of the transform or of one
+// above it, however deep.
+TEST_F(EngineTest, AWorldRotationFollowsEveryMoveAboveIt) {
+    GameObject* a = scene.CreateGameObject("A");
+    GameObject* b = scene.CreateGameObject("B", &a->transform());
+    GameObject* c = scene.CreateGameObject("C", &b->transform());
+    GameObject* other = scene.CreateGameObject("Other");
+    c->transform().SetLocalEulerAngles({0, 0, 10});
+    auto expected = [&] {
+        Quaternion q = c->transform().localRotation();
+        for (const Transform* t = c->transform().parent(); t; t = t->parent())
+            q = t->localRotation() * q;
+        return q;
+    };
+    auto same = [](Quaternion p, Quaternion q) {
+        return std::fabs(p.x - q.x) < 1e-6f && std::fabs(p.y - q.y) < 1e-6f &&
+               std::fabs(p.z - q.z) < 1e-6f && std::fabs(p.w - q.w) < 1e-6f;
+    };
+    EXPECT_TRUE(same(c->transform().rotation(), expected()));
+    const std::uint32_t version = c->transform().poseVersion();
+    other->transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(c->transform().poseVersion(), version);
+    a->transform().SetLocalEulerAngles({0, 40, 0});
+    EXPECT_NE(c->transform().poseVersion(), version);
+    EXPECT_TRUE(same(c->transform().rotation(), expected()));
+    b->transform().SetRotation(Quaternion::Euler({20, 0, 0}));
+    EXPECT_TRUE(same(c->transform().rotation(), expected()));
+    b->transform().SetParent(&other->transform(), false);
+    EXPECT_TRUE(same(c->transform().rotation(), expected()));
+    other->transform().SetLocalEulerAngles({0, 0, 45});
+    EXPECT_TRUE(same(c->transform().rotation(), expected()));
+}
+
+// A system is found by its kind's own slot: none before it is made, the same one after.
+struct CountingSystem : SceneSystem {
+    explicit CountingSystem(Scene&) {}
+    int frames = 0;
+    void OnFrameBegin(float) override { ++frames; }
+};
+struct OtherSystem : SceneSystem {
+    explicit OtherSystem(Scene&) {}
+};
+
+// The platform's systems come with the scene, so none is made halfway through a frame by its
+// first use, and their hooks run in one declared order whatever the game touches first.
+TEST_F(EngineTest, ANewSceneHasThePlatformsSystemsFromTheStart) {
+    Scene fresh;
+    EXPECT_NE(fresh.FindSystem<InputSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<PointerSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<CanvasSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<CameraSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<SoftbodySystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<ColliderWorld>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<TweenSystem>(), nullptr);
+    EXPECT_NE(fresh.FindSystem<RenderRegistry>(), nullptr);
+    // Stepping a scene nobody fed or built anything in does nothing at all.
+    fresh.Step(0.02f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(fresh.objectCount(), 0u);
+}
+
+TEST_F(EngineTest, SystemsAreFoundByKindAndMadeOnce) {
+    EXPECT_EQ(scene.FindSystem<CountingSystem>(), nullptr);
+    CountingSystem& made = scene.System<CountingSystem>();
+    EXPECT_EQ(scene.FindSystem<CountingSystem>(), &made);
+    EXPECT_EQ(&scene.System<CountingSystem>(), &made);
+    EXPECT_EQ(scene.FindSystem<OtherSystem>(), nullptr);
+    Scene second;
+    EXPECT_EQ(second.FindSystem<CountingSystem>(), nullptr);
+    scene.Step(0.02f);
+    EXPECT_EQ(made.frames, 1);
 }
 
 }  // namespace

@@ -129,6 +129,44 @@ TEST_P(PointerDragTest, PointerNotHeldEntersNothing) {
     EXPECT_TRUE(trace.empty());
 }
 
+// A drag need not end where it last moved: the release carries a place of its own, in the
+// frame of the last move or in a later one, and that place decides (here, a press that
+// wandered a little on a button and was let go far off it is no click).
+TEST_P(PointerDragTest, TheReleaseIsWhereTheFingerWasLiftedNotWhereItLastMoved) {
+    const PointerKind& k = GetParam();
+    MakeButton(Cell(1));
+    for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "lifted in the frame of the last move" : "lifted a frame later");
+        const Vector2 on = Cell(1), nudged = on + Vector2{4, 0}, off = on + Vector2{90, 0};
+        k.down(on);
+        scene.Step(kFrame);
+        k.move(nudged);
+        if (!sameFrame) scene.Step(kFrame);
+        k.up(off);
+        scene.Step(kFrame);
+        // The frame of the release sees it where it was let go.
+        if (k.name == "Finger") {
+            ASSERT_EQ(Input::touchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+            EXPECT_EQ(Input::GetTouch(0).position, off);
+            EXPECT_EQ(Input::GetTouch(0).deltaPosition, off - (sameFrame ? on : nudged));
+        } else {
+            EXPECT_TRUE(Input::GetMouseButtonUp(0));
+            EXPECT_EQ(Input::mousePosition(), (Vector3{off.x, off.y, 0}));
+        }
+        scene.Step(kFrame);
+        EXPECT_EQ(clicks, 0);
+    }
+    // Let go on the button after the same nudge, it clicks.
+    k.down(Cell(1));
+    scene.Step(kFrame);
+    k.move(Cell(1) + Vector2{4, 0});
+    k.up(Cell(1) + Vector2{6, 0});
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(clicks, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pointers, PointerDragTest, ::testing::Values(kFinger, kMouse),
                          [](const auto& info) { return info.param.name; });
 

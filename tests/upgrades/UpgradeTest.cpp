@@ -108,10 +108,14 @@ TEST_F(UpgradeTest, ANewRecordGetsTheKeyWithZeroAndAnEmptyBar) {
     }
 }
 
-TEST_F(UpgradeTest, PricesArePlainDigitsWithoutTheShortForm) {
-    Row row = MakeRow({0, 1500, 2000000});
+TEST_F(UpgradeTest, PricesReadInTheSameShortFormAsTheCounter) {
+    Row row = MakeRow({0, 6200, 2000000});
     scene.Step(0.02f);
-    EXPECT_EQ(row.price().text, "$1500");
+    EXPECT_EQ(row.price().text, "$6.2k");
+    data().money = 6200;
+    row.ForceClick();
+    scene.Step(0.02f);
+    EXPECT_EQ(row.price().text, "$2M");
 }
 
 TEST_F(UpgradeTest, ExactlyEnoughMoneyBuysAndLeavesNothing) {

@@ -4,7 +4,9 @@
 // way a player would: taps and drags are real touch events sent through the DevTools protocol,
 // the mouse is Playwright's. What the game did is read back through window.grillfield.state(),
 // the page's small test hook: the money counter's text, the field's cells with their places on
-// the page, the crops on them, the catalogue entries.
+// the page, the crops on them, the catalogue entries; window.oneTab says how and whether the
+// tab holds the game. The server also answers as http://grillfield.test (the browser maps the
+// name to this machine), where the page is not a secure context, as on a phone over the LAN.
 //
 //   GRILLFIELD_WEB_BUILD   the served folder (default: build/web of this checkout)
 //   CHROMIUM               the browser (default: /usr/bin/chromium)
@@ -29,15 +31,23 @@ const DESKTOP = { viewport: { width: 1000, height: 800 }, hasTouch: false, isMob
 let server;
 let browser;
 let origin;
+// The same server under a name that is not this machine's: a page there is not a secure
+// context, as on a phone that opens the game over plain http on the LAN.
+let insecureOrigin;
 
 before(async () => {
   server = await startServer({ dir: buildDir, port: 0, host: '127.0.0.1' });
   origin = `http://127.0.0.1:${server.address().port}`;
+  insecureOrigin = `http://grillfield.test:${server.address().port}`;
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     // Root in CI needs --no-sandbox; WebGL 2 runs on SwiftShader, chromium's software renderer.
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required',
+           '--host-resolver-rules=MAP grillfield.test 127.0.0.1'],
+    // A page left for another may wait in the back-forward cache, as in a player's browser
+    // (which evicts it once the tab that took over writes the storage it was writing).
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
   });
 });
 
@@ -87,6 +97,25 @@ async function openGame(device = PHONE, {
       };
     }
     window.__vibrations = [];
+    window.__storageKeptAsked = 0;
+    if (navigator.storage && navigator.storage.persist) {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => {
+        ++window.__storageKeptAsked;
+        return persist();
+      };
+    }
+    // Whether the page is inside one of its animation frames (the game's frames run in them).
+    window.__inFrame = false;
+    const requestFrame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => requestFrame((time) => {
+      window.__inFrame = true;
+      try {
+        callback(time);
+      } finally {
+        window.__inFrame = false;
+      }
+    });
     if (navigator.vibrate) {
       navigator.vibrate = (pattern) => {
         window.__vibrations.push(pattern);
@@ -729,6 +758,249 @@ describe('the web build as an app', () => {
       assert.deepEqual(cropsOf(await state(second)), cropsOf(planted));
     } finally {
       await first.context.close();
+    }
+  });
+});
+
+// Another tab of the same browser (the same storage and locks) opening the game, not waited for.
+async function anotherTab(game, at = origin) {
+  const page = await game.context.newPage();
+  const tab = { context: game.context, page, log: [] };
+  page.on('console', (message) => tab.log.push(`${message.type()}: ${message.text()}`));
+  page.on('pageerror', (error) => tab.log.push(`pageerror: ${error.message}`));
+  await page.goto(`${at}/`);
+  return tab;
+}
+
+const BUSY = 'Grillfield is already open in another tab. It starts here by itself once that tab is closed.';
+const saysBusy = (tab) => tab.page.locator('#status').filter({ hasText: 'already open in another tab' })
+  .waitFor({ timeout: 30000 });
+const tabState = (tab) => tab.page.evaluate(() => window.oneTab?.state() ?? 'waiting');
+// The waiting tab has the game within two seconds of the other letting go.
+const takesOverSoon = (tab, what) => tab.page.waitForFunction(() => window.Module?.calledRun
+                                                                   || window.oneTab?.state() === 'playing',
+                                                              null, { timeout: 2000, polling: 50 })
+  .catch((error) => { throw new Error(`${what}: the waiting tab did not start: ${error.message}`); });
+
+// Plants Patties on the first free row the game shows.
+async function plantRow(game, cells = 2) {
+  await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+  await touchStroke(game, (await freeRow(game)).slice(0, cells));
+  return state(game);
+}
+
+describe('one tab at a time', () => {
+  // Where the page is a secure context (localhost, https) the browser's Web Locks hold the game;
+  // over plain http on another address there are none, and the page's own lease does.
+  for (const [name, kind, at] of [['Web Locks', 'web-locks', () => origin],
+                                  ['the lease in localStorage', 'lease', () => insecureOrigin]]) {
+    test(`with ${name}, a tab gone to another page hands the game over and waits its turn when back`, async () => {
+      const first = await openGame(PHONE, { at: at() });
+      try {
+        const held = await first.page.evaluate(() => ({ kind: window.oneTab?.kind, secure: isSecureContext }));
+        const planted = await plantRow(first);
+        const second = await anotherTab(first, at());
+        await saysBusy(second);
+        assert.equal(await tabState(second), 'waiting');
+
+        await first.page.goto(`${at()}/elsewhere`);
+        await takesOverSoon(second, 'the first tab went to another page');
+        await load(second, async () => {});
+        assert.deepEqual(cropsOf(await state(second)), cropsOf(planted), 'the farm came along');
+        const more = await plantRow(second, 1);
+
+        // Back on the game the first tab says where the game is, and plays once that tab closes.
+        await first.page.goBack();
+        await saysBusy(first);
+        assert.equal(await first.page.evaluate(() => !!(window.Module && window.Module.calledRun)), false);
+        await second.page.close();
+        await takesOverSoon(first, 'the second tab closed');
+        await load(first, async () => {});
+        assert.deepEqual(cropsOf(await state(first)), cropsOf(more));
+        // What holds the game is chosen by the page's own standing, not by a setting.
+        assert.deepEqual(held, { kind, secure: kind === 'web-locks' });
+      } finally {
+        await first.context.close();
+      }
+    });
+  }
+
+  test('a lone tab gone to another page and back takes the game again and plays on its farm', async () => {
+    const game = await openGame();
+    try {
+      const planted = await plantRow(game);
+      await game.page.goto(`${origin}/elsewhere`);
+      await load(game, () => game.page.goBack());
+      assert.equal(await tabState(game), 'playing');
+      assert.deepEqual(cropsOf(await state(game)), cropsOf(planted));
+    } finally {
+      await game.context.close();
+    }
+  });
+
+  test('with the lease, a killed tab hands over once its lease runs out, and a tab that lost it stops unsaved', async () => {
+    const first = await openGame(PHONE, { at: insecureOrigin });
+    try {
+      const planted = await plantRow(first);
+      await setVisibility(first, true);  // saved where the next tab finds it
+      await first.page.waitForFunction(() => window.grillfield.state().persistIdle, null, { timeout: 30000 });
+      await setVisibility(first, false);
+      const second = await anotherTab(first, insecureOrigin);
+      await saysBusy(second);
+
+      const cdp = await first.context.newCDPSession(first.page);
+      cdp.send('Page.crash').catch(() => {});  // answers never come from a crashed page
+      await second.page.waitForFunction(() => window.oneTab.state() === 'playing', null,
+                                        { timeout: 8000, polling: 100 });
+      await load(second, async () => {});
+      assert.deepEqual(cropsOf(await state(second)), cropsOf(planted));
+
+      // A tab frozen for longer than its lease finds another tab's lease in force: it stops on
+      // the spot, saves nothing over the other's farm, says so, and starts afresh once free.
+      const stored = (await state(second)).persisted;
+      await second.page.evaluate(() => localStorage.setItem('grillfield.lease',
+        JSON.stringify({ tab: 'a tab that took over', until: Date.now() + 60000 })));
+      await saysBusy(second);
+      const stopped = await state(second);
+      assert.equal(stopped.quit, true);
+      await setVisibility(second, true);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal((await state(second)).persisted, stored, 'the stopped tab wrote its farm');
+      assert.equal(await second.page.evaluate(() => localStorage.getItem('grillfield.journal')), null);
+      await setVisibility(second, false);
+      await load(second, () => Promise.all([
+        second.page.waitForEvent('framenavigated'),
+        second.page.evaluate(() => localStorage.removeItem('grillfield.lease'))]));
+      assert.deepEqual(cropsOf(await state(second)), cropsOf(planted));
+    } finally {
+      await first.context.close();
+    }
+  });
+
+  test('the busy message stands clear of the loading bar on narrow phones', async () => {
+    const first = await openGame();
+    try {
+      const second = await anotherTab(first);
+      await saysBusy(second);
+      for (const width of [320, 360, 390, 430]) {
+        await second.page.setViewportSize({ width, height: 740 });
+        const boxes = await second.page.evaluate(() => {
+          const box = (id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return r.width > 0 && r.height > 0 ? { left: r.left, right: r.right, top: r.top, bottom: r.bottom } : null;
+          };
+          return { status: box('status'), bar: box('loading') };
+        });
+        assert.ok(boxes.status.left >= 0 && boxes.status.right <= width, `${width}: ${JSON.stringify(boxes)}`);
+        assert.ok(boxes.bar === null || boxes.bar.top >= boxes.status.bottom,
+                  `${width} px: the bar runs through the message: ${JSON.stringify(boxes)}`);
+      }
+      assert.equal(await second.page.locator('#status').textContent(), BUSY);
+    } finally {
+      await first.context.close();
+    }
+  });
+});
+
+describe('a tab killed while it plays', () => {
+  test('a harvest a few seconds before the tab is killed is kept; storage is written after frames, never in one', async () => {
+    const game = await openGame();
+    try {
+      // Every write-back of the save folder, and whether it began inside one of the page's frames.
+      await game.page.evaluate(() => {
+        window.__writeBacks = [];
+        const syncfs = FS.syncfs;
+        FS.syncfs = function (populate, ...rest) {
+          if (!populate) window.__writeBacks.push(window.__inFrame);
+          return syncfs.call(this, populate, ...rest);
+        };
+      });
+      // Two Patties (6 s to cook) three seconds apart: the first is harvested, the second stays.
+      const [first, second] = await freeRow(game);
+      await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
+      await touchStroke(game, [first]);
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      await touchStroke(game, [second]);
+      const planted = await state(game);
+      assert.equal(planted.crops.length, 2);
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      await touchStroke(game, [first]);
+      // The counter rolls up to the new sum: it is read once it has held still for a second.
+      let harvested = await state(game);
+      for (let still = 0; still < 10 || harvested.money === planted.money;) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const now = await state(game);
+        still = now.money === harvested.money ? still + 1 : 0;
+        harvested = now;
+      }
+      assert.equal(harvested.crops.length, 1);
+
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      const writeBacks = await game.page.evaluate(() => window.__writeBacks);
+      const cdp = await game.context.newCDPSession(game.page);
+      cdp.send('Page.crash').catch(() => {});  // a crashed page answers nothing
+      await game.page.waitForEvent('crash', { timeout: 10000 }).catch(() => {});
+
+      const again = { context: game.context, page: await game.context.newPage(), log: [] };
+      await load(again, () => again.page.goto(`${origin}/`));
+      const after = await state(again);
+      assert.deepEqual(cropsOf(after), cropsOf(harvested));
+      assert.equal(after.money, harvested.money);
+      assert.ok(writeBacks.length > 0, 'the game was written to storage while it played');
+      assert.deepEqual(writeBacks.filter((inFrame) => inFrame), [], 'write-backs begun inside a frame');
+    } finally {
+      await game.context.close();
+    }
+  });
+});
+
+describe('a farm moved between browsers', () => {
+  test('"back up" downloads the save, "restore" checks a file and plays it, the old farm kept aside', async () => {
+    const from = await openGame();
+    const to = await openGame();
+    try {
+      // The page asks the browser to keep its storage; the game's info lines are not errors.
+      assert.ok(await from.page.evaluate(() => window.__storageKeptAsked) >= 1, 'navigator.storage.persist()');
+      assert.ok(from.log.includes('log: info: There is no saved file'), from.log.join('\n'));
+      assert.deepEqual(from.log.filter((line) => line.startsWith('error: info:')), []);
+
+      const planted = await plantRow(from);
+      await setVisibility(from, true);
+      await setVisibility(from, false);
+      await from.page.tap('#farm-button');
+      const [download] = await Promise.all([from.page.waitForEvent('download'),
+                                            from.page.tap('#farm-backup')]);
+      assert.match(download.suggestedFilename(), /^grillfield-farm-\d{4}-\d\d-\d\d\.tarvo$/);
+      const backup = readFileSync(await download.path());
+      assert.ok(backup.length > 100, `a backup of ${backup.length} bytes`);
+
+      const restore = async (file) => {
+        await to.page.tap('#farm-button');
+        const [chooser] = await Promise.all([to.page.waitForEvent('filechooser'),
+                                             to.page.tap('#farm-restore')]);
+        await chooser.setFiles(file);
+      };
+      // Not a farm: refused with the reason, and the farm here plays on as it was.
+      const own = await plantRow(to, 1);
+      await restore({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('\xff\xd8\xff not a farm') });
+      await to.page.locator('#farm-message').filter({ hasText: 'not a farm' }).waitFor({ timeout: 10000 });
+      await frames(to, 5);
+      assert.deepEqual(cropsOf(await state(to)), cropsOf(own));
+      await to.page.tap('#farm-close');
+
+      // The page starts again on the restored farm.
+      await load(to, () => Promise.all([
+        to.page.waitForEvent('framenavigated'),
+        restore({ name: 'farm.tarvo', mimeType: 'application/octet-stream', buffer: backup })]));
+      assert.deepEqual(cropsOf(await state(to)), cropsOf(planted));
+      const kept = await to.page.evaluate(() => FS.readdir('/persistent'));
+      assert.ok(kept.includes('Quendale.tarvo.kept-1'), `the farm before: ${kept.join(' ')}`);
+      // And it is this browser's farm now.
+      await load(to, () => to.page.reload());
+      assert.deepEqual(cropsOf(await state(to)), cropsOf(planted));
+    } finally {
+      await from.context.close();
+      await to.context.close();
     }
   });
 });

@@ -4,9 +4,11 @@
 // keeps answering whatever happens to the files under it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, symlinkSync, unlinkSync, utimesSync,
-         writeFileSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
+import { mkdtempSync, mkdirSync, readdirSync, readlinkSync, rmSync, symlinkSync, unlinkSync,
+         utimesSync, writeFileSync } from 'node:fs';
 import { request as httpRequest } from 'node:http';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -248,4 +250,54 @@ test('a file rebuilt while it is being asked for is sent whole, old or new, or n
   }
   assert.ok(seen[200] > 0, `answers: ${JSON.stringify(seen)}`);
   assert.equal((await get('/')).status, 200);
+});
+
+// The files under the served folder that this process (the server) holds open.
+function openFilesUnder(folder) {
+  return readdirSync('/proc/self/fd').filter((fd) => {
+    try {
+      return readlinkSync(`/proc/self/fd/${fd}`).startsWith(folder);
+    } catch {
+      return false;  // closed meanwhile
+    }
+  });
+}
+
+test('a browser that goes away early leaves no file open, and the next one is answered', async () => {
+  // Big enough that the answer is still being sent when the browser goes.
+  const sounds = randomBytes(8 << 20);
+  const file = path.join(dir, 'build', 'grillfield-sounds.bin');
+  writeFileSync(file, sounds);
+  const folder = path.join(dir, 'build');
+  const before = openFilesUnder(folder).length;
+  const leave = (when) => new Promise((resolve) => {
+    const socket = connect(server.address().port, '127.0.0.1', () => {
+      socket.write('GET /grillfield-sounds.bin HTTP/1.1\r\nHost: game\r\n\r\n');
+      if (when === 'before the answer') {
+        socket.destroy();
+        resolve();
+      }
+    });
+    socket.once('data', () => {
+      socket.destroy();
+      resolve();
+    });
+    socket.on('error', resolve);
+  });
+  try {
+    for (const when of ['before the answer', 'after the first bytes']) {
+      for (let i = 0; i < 300; ++i) await leave(when);
+      let open = openFilesUnder(folder).length;
+      for (const end = Date.now() + 1000; open > before && Date.now() < end;) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        open = openFilesUnder(folder).length;
+      }
+      assert.equal(open, before, `files left open by browsers gone ${when}`);
+      const whole = await get('/grillfield-sounds.bin');
+      assert.equal(whole.status, 200, when);
+      assert.ok(whole.body.equals(sounds), `${when}: the next browser gets the whole file`);
+    }
+  } finally {
+    rmSync(file, { force: true });
+  }
 });

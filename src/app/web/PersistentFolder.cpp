@@ -30,7 +30,7 @@ bool PersistentFolder::WriteThroughIfChanged() {
     std::string now = Snapshot();
     if (now == stored_) return false;
     stored_ = std::move(now);
-    EM_ASM({ Module['grillfieldPersist'](); });
+    EM_ASM({ Module['grillfieldPersist'](false); });
     return true;
 }
 
@@ -38,7 +38,7 @@ void PersistentFolder::WriteThroughBeforeLeaving() {
     stored_ = Snapshot();
     EM_ASM({
         Module['grillfieldJournal']();
-        Module['grillfieldPersist']();
+        Module['grillfieldPersist'](true);
     });
 }
 

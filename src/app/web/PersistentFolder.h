@@ -3,9 +3,10 @@
 //
 // Files written there live in memory until the page writes the folder through to the browser's
 // storage, so after every moment at which the game may have saved, WriteThroughIfChanged()
-// compares the folder with what was last written and starts a write-back when anything
-// differs. A save replaces its file by renaming a fresh one over it, so the file's inode tells
-// a new save from the old one even when the size and the time match.
+// compares the folder with what was last written and asks for a write-back when anything
+// differs; the page runs it in a task of its own after the frame, so the frame never waits on
+// the browser's storage. A save replaces its file by renaming a fresh one over it, so the file's
+// inode tells a new save from the old one even when the size and the time match.
 //
 // A write-back needs the page to live on for a while. When the page may be about to go (hidden,
 // left), WriteThroughBeforeLeaving() also copies the folder into localStorage at once; the
@@ -24,7 +25,7 @@ class PersistentFolder {
 
     // The folder as it is now counts as stored (right after the page read it back).
     void MarkStored();
-    // Starts a write-back when the folder changed since the last one; true when it did.
+    // Asks for a write-back when the folder changed since the last one; true when it did.
     bool WriteThroughIfChanged();
     // A write-back now, and the folder kept where a page that is going away cannot lose it.
     void WriteThroughBeforeLeaving();

@@ -7,16 +7,18 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/FarmRestore.h"
 #include "app/web/WebGraphics.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
+#include "core/SaveLoadController.h"
 #include "crops/Item.h"
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/backend/gl/OpenAlAudio.h"
+#include "platform/backend/openal/OpenAlAudio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -152,6 +154,39 @@ void WebGame::Quit() {
     quit_ = true;
     session_->Quit();
     saves_.WriteThroughBeforeLeaving();
+}
+
+void WebGame::Stop() {
+    quit_ = true;
+}
+
+std::string WebGame::Restore(const std::string& bytes, std::string& kept) {
+    if (quit_) return "the game has stopped";
+    std::string error = FarmRestore::Check(bytes);
+    if (!error.empty()) return error;
+    Quit();
+    if (!FarmRestore::Replace(SaveLoadController::SavePath(), bytes, kept, error)) {
+        Log::Error("The farm could not be restored: " + error);
+        return error;
+    }
+    Log::Info("A farm was restored from a backup" +
+              (kept.empty() ? std::string() : "; the one before it is kept as " + kept));
+    saves_.WriteThroughBeforeLeaving();
+    return {};
+}
+
+std::string WebGame::TopRowEnd() {
+    GameObject* button = session_->scene().Find("UpgradesButton");
+    auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect || gamePerCss_ <= 0) return "null";
+    Vector2 min, max;
+    rect->GetWorldRect(min, max);
+    const double height = Screen::height();
+    return nlohmann::json{{"left", min.x / gamePerCss_},
+                          {"top", (height - max.y) / gamePerCss_},
+                          {"right", max.x / gamePerCss_},
+                          {"bottom", (height - min.y) / gamePerCss_}}
+        .dump();
 }
 
 std::string WebGame::State() {

@@ -3,7 +3,8 @@
 // The page drives it: one Frame() per animation frame, Pause() when the page is hidden or
 // shown again, Quit() when the player leaves. The game saves itself at those moments and after
 // its own events; whatever changed in the save folder is then written through to the browser's
-// storage before the function returns to the page (see PersistentFolder).
+// storage, in a task of its own right after the frame (see PersistentFolder). Another tab taking
+// the game over stops it without a save, and a backup the player picks replaces the farm.
 //
 // The game's screen is never smaller than the 540×960 pixels its layout was made for: the
 // reference fits inside the canvas and the longer side gets the extra room, so the catalogue and
@@ -41,7 +42,20 @@ class WebGame : private FrameHooks {
     void Frame(double nowMs);
     void Pause(bool paused);
     void Quit();
+    // Stops the game where it is, without a save: another tab plays this farm now, and this
+    // page's farm is older than the one in the browser's storage.
+    void Stop();
     bool quit() const { return quit_; }
+
+    // Makes `bytes` (a backup the player picked) the farm, when they load as a save: the farm
+    // played until now is saved, kept aside (its name in `kept`) and the game stops, so the page
+    // can start again on the restored one. Otherwise the game plays on; returns what is wrong.
+    std::string Restore(const std::string& bytes, std::string& kept);
+
+    // Where the page may put a button of its own: the box of the top row's last button (the
+    // upgrades), in CSS pixels from the canvas's top-left, as JSON {left, top, right, bottom};
+    // null when it is not on screen.
+    std::string TopRowEnd();
 
     // What the page's test hook reads: the money counter, the field's cells with their places
     // on the page, the crops on them, the catalogue entries. JSON.

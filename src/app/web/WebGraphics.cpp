@@ -3,7 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "look/GameLooks.h"
-#include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gles/GlRenderer.h"
 #include "platform/log.h"
 
 namespace gf {

@@ -3,18 +3,23 @@
 //
 // main() builds the game and hands the frame to the browser's animation loop. The page calls
 // back into the game through the exported grillfield_* functions: the visibility change is
-// the application's pause and resume, leaving the page is its quit, and the test hook reads
-// the game's state.
+// the application's pause and resume, leaving the page is its quit, another tab taking the
+// game over is a stop without a save, a backup the player picks is a restore, and the test
+// hook reads the game's state.
+#include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/web/WebGame.h"
+#include "core/SaveLoadController.h"
 #include "platform/backend/posix/PosixFiles.h"
 #include "platform/backend/web/WebHaptics.h"
 #include "platform/files.h"
 #include "platform/haptics.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -48,9 +53,60 @@ EMSCRIPTEN_KEEPALIVE void grillfield_quit() {
     emscripten_cancel_main_loop();
 }
 
+EMSCRIPTEN_KEEPALIVE void grillfield_stop() {
+    if (!g_game || g_game->quit()) return;
+    g_game->Stop();
+    emscripten_cancel_main_loop();
+}
+
+// {"error": "..."} when the bytes are no farm (the game plays on), else {"kept": "..."} and
+// the game has stopped; "stopped" says whether it did either way.
+EMSCRIPTEN_KEEPALIVE const char* grillfield_restore(const char* bytes, int size) {
+    static std::string answer;
+    nlohmann::json out;
+    if (!g_game) {
+        out["error"] = "the game is not running";
+    } else {
+        std::string kept;
+        const std::string error =
+            g_game->Restore(std::string(bytes, static_cast<size_t>(size)), kept);
+        if (error.empty())
+            out["kept"] = kept;
+        else
+            out["error"] = error;
+        if (g_game->quit()) emscripten_cancel_main_loop();
+        out["stopped"] = g_game->quit();
+    }
+    answer = out.dump();
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* grillfield_top_row_end() {
+    static std::string box;
+    box = g_game ? g_game->TopRowEnd() : "null";
+    return box.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* grillfield_save_path() {
+    static std::string path;
+    path = gf::SaveLoadController::SavePath();
+    return path.c_str();
+}
+
 }  // extern "C"
 
 int main() {
+    // The browser's console tells information from errors; every line used to be an error.
+    gf::Log::SetSink([](const gf::LogEntry& entry) {
+        const std::string line = (entry.level == gf::LogLevel::Info        ? "info: "
+                                  : entry.level == gf::LogLevel::Exception ? "exception: "
+                                                                           : "error: ") +
+                                 entry.message;
+        if (entry.level == gf::LogLevel::Info)
+            emscripten_console_log(line.c_str());
+        else
+            emscripten_console_error(line.c_str());
+    });
     gf::Haptics::SetBackend(std::make_shared<gf::WebHaptics>());
     // The page's folder is in memory (the page keeps it in the browser's storage): writes are
     // done where they are asked for, the build having no threads.

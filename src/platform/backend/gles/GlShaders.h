@@ -1,0 +1,39 @@
+// The renderer's shader programs and where their uniforms are, compiled once: the lit mesh
+// shader, built once per surface pattern (0 plain, 1 stripes, 2 hatching), the particle shader,
+// and the UI's three (the flat insides of shapes, their soft edges, text).
+//
+// Only GLSL ES 3.00 as WebGL 2 takes it: the web build compiles these same sources.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include "platform/draw/DrawList.h"
+
+namespace gf::gl {
+
+class GlShaders {
+  public:
+    // By Surface; what differs between the instances of a batch comes in per instance.
+    struct MeshProgram {
+        GLuint program = 0;
+        GLint uViewProjection = -1, uLight = -1;
+    };
+    struct ParticleProgram {
+        GLuint program = 0;
+        GLint uViewProjection = -1;
+    };
+    // By UiKind.
+    struct UiProgram {
+        GLuint program = 0;
+        GLint uScreen = -1, uFont = -1;
+    };
+
+    // Needs a current context; false (with an error line) when a program does not build.
+    bool Compile();
+
+    MeshProgram mesh[kSurfaces];
+    ParticleProgram particle;
+    UiProgram ui[kUiKinds];
+};
+
+}  // namespace gf::gl

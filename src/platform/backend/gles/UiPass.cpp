@@ -1,0 +1,92 @@
+#include "platform/backend/gles/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/backend/gles/BlendSwitch.h"
+#include "platform/backend/gles/GlShaders.h"
+#include "platform/draw/FontAtlas.h"
+
+namespace gf::gl {
+
+void UiPass::Init(const FontAtlas& font) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * 4));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * 4));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * 4));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * 4));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<unsigned char> blank(1, 0);
+    const auto& pixels = font.loaded() ? font.pixels() : blank;
+    const int size = font.loaded() ? FontAtlas::kSize : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
+    if (list.uiVertices.empty()) return 0;
+    const int width = list.screenWidth, height = list.screenHeight;
+    glDisable(GL_DEPTH_TEST);
+    blend_.Set(true);
+    for (const GlShaders::UiProgram& u : shaders_.ui) {
+        glUseProgram(u.program);
+        glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
+        if (u.uFont >= 0) glUniform1i(u.uFont, 0);
+    }
+    int program = kUiKinds - 1;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.uiVertices.size() * sizeof(UiVertex)),
+                 list.uiVertices.data(), GL_STREAM_DRAW);
+    const float sx = static_cast<float>(fbWidth) / static_cast<float>(std::max(1, width));
+    const float sy = static_cast<float>(fbHeight) / static_cast<float>(std::max(1, height));
+    int calls = 0;
+    for (const UiRun& run : list.uiRuns) {
+        if (run.count == 0) continue;
+        const int kind = static_cast<int>(run.kind);
+        if (program != kind) {
+            program = kind;
+            glUseProgram(shaders_.ui[program].program);
+        }
+        if (run.masked) {
+            glEnable(GL_SCISSOR_TEST);
+            int x0 = static_cast<int>(std::floor(std::max(0.0f, run.min.x) * sx));
+            int y0 = static_cast<int>(std::floor(std::max(0.0f, run.min.y) * sy));
+            int x1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(width), run.max.x) * sx));
+            int y1 =
+                static_cast<int>(std::ceil(std::min(static_cast<float>(height), run.max.y) * sy));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    return calls;
+}
+
+}  // namespace gf::gl

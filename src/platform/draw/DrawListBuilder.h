@@ -1,0 +1,108 @@
+// Once a frame, turns what a scene asks to be drawn into a DrawList: the renderers, effects and
+// world labels its RenderRegistry lists, seen through the main camera, and every canvas on top.
+// It reads the scene and never changes it, so a window run and a headless run of the same script
+// stay the same game.
+//
+// Meshes: each renderer's submeshes join the batch of their (mesh, submesh, surface) in the
+// phase they belong to (DrawList.h), near to far by each object's far side so the depth test
+// turns away what lies under the nearer objects before it is shaded (software rasterisers pay
+// for every covered pixel). A body bent by its soft body is written out in world space.
+//
+// UI: pieces are gathered into runs of one kind under one mask rectangle. A piece joins an
+// earlier run of its kind when nothing added after that run overlaps it, so the picture is the
+// same with far fewer calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/draw/DrawList.h"
+#include "platform/draw/FontAtlas.h"
+#include "platform/draw/ParticleLook.h"
+#include "platform/draw/ShapePieces.h"
+#include "platform/looks.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace gf {
+
+class Camera;
+class Scene;
+
+class DrawListBuilder {
+  public:
+    // `looks` answers the names and must outlive the builder.
+    explicit DrawListBuilder(const Looks& looks) : looks_(looks) {}
+
+    // The font labels are set in; without it the game still draws, labels are not.
+    bool LoadFont(const std::string& ttfPath) { return font_.Load(ttfPath); }
+    const FontAtlas& font() const { return font_; }
+
+    // The frame of `scene` as its main camera and its canvases show it, the canvases laid out
+    // on the Screen's size.
+    void Build(Scene& scene, DrawList& out);
+
+  private:
+    // A batch being filled: its draw and its own instances or bent triangles.
+    struct Pending {
+        int phase = 0;
+        MeshDraw draw;
+        std::vector<MeshInstance> instances;
+        std::vector<std::uint32_t> indices;
+    };
+    struct Queued {
+        const MeshData* mesh;
+        Matrix4 model;
+        const std::vector<MaterialRef>* materials;
+        Color outlineColor;
+        float outlineWidth;
+        float depth;  // from the camera to the object's far side
+    };
+    struct Look {
+        Surface surface = Surface::Plain;
+        Color color = Color::White();
+        float marks = 0;
+    };
+    struct UiPending {
+        UiKind kind = UiKind::Flat;
+        bool masked = false;
+        Vector2 min{}, max{};
+        std::vector<UiVertex> vertices;
+        std::vector<Vector2> boxes;  // each piece's corners, min then max
+    };
+
+    void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
+    // Adds submesh `sub` of `mesh`, coloured as `look`, to the batch of its kind in `phase`.
+    Pending& Batch(int phase, const MeshData* mesh, std::uint32_t sub, Surface surface, bool blend);
+    void AddInstances(int phase, const MeshData& mesh, const Matrix4& model,
+                      const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
+    void AddBent(int phase, const MeshData& mesh, const std::vector<MeshVertex>& bent,
+                 const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
+    void Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out);
+    void Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out);
+    void ClipUi(bool masked, Vector2 min, Vector2 max);
+    void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
+                float hw, float hh, float radius, float ring);
+    void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
+    void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
+               Color c, Color outline = {0, 0, 0, 0});
+
+    const Looks& looks_;
+    FontAtlas font_;
+    std::vector<Queued> queue_;
+    std::vector<Pending> pending_;
+    std::size_t pendingUsed_ = 0;  // the first pendingUsed_ entries are this frame's
+    std::vector<MeshVertex> scratch_;
+    std::vector<BentVertex> bentVertices_;
+    std::vector<std::int64_t> remap_;
+    std::vector<Particle> live_;
+    std::vector<UiPending> uiRuns_;
+    std::size_t uiUsed_ = 0;
+    std::vector<ShapePiece> pieces_;
+    std::vector<SpriteShape> shapes_;
+    bool masked_ = false;
+    Vector2 maskMin_{}, maskMax_{};
+};
+
+}  // namespace gf

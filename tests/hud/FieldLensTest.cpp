@@ -1,0 +1,144 @@
+// The lens over the biggest shipped farm: shown closer than whole so every cell takes a finger,
+// moved by two fingers, the wheel and the right button, never past the field's edge, and one
+// finger of a two-finger gesture plants nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "assembly/SceneBuilder.h"
+#include "content/ContentReader.h"
+#include "core/GameController.h"
+#include "crops/ItemController.h"
+#include "grid/Map.h"
+#include "grid/MapCell.h"
+#include "hud/FieldLens.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "support/TempDataFolder.h"
+
+namespace gf {
+namespace {
+
+class FieldLensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+        // The biggest farm first.
+        content_.levelOrder = {"Grill Heaven"};
+        game_ = SceneBuilder::Load(scene_, content_);
+        Step(3);
+        lens_ = game_->lens.get();
+        ASSERT_NE(lens_, nullptr);
+        ASSERT_NE(game_->map.get(), nullptr);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) scene_.Step(1.0f / 60.0f);
+    }
+
+    // The smallest side of any cell on the screen, and the field's box there.
+    float SmallestCell() const {
+        const Camera* camera = Camera::main();
+        float smallest = 1e9f;
+        for (const Ref<MapCell>& ref : game_->map->Cells()) {
+            const Vector3 c = ref->transform().position();
+            const Vector3 a = camera->WorldToScreenPoint(c - Vector3{0.47f, 0, 0.47f});
+            const Vector3 b = camera->WorldToScreenPoint(c + Vector3{0.47f, 0, 0.47f});
+            smallest = std::min({smallest, std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+        }
+        return smallest;
+    }
+    Vector2 ScreenOf(Coord cell) const {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(
+            game_->map->GetMapCellAtCoord(cell)->transform().position());
+        return {p.x, p.y};
+    }
+
+    TempDataFolder data_;
+    ScopedNullAudio audio_;
+    GameContent content_;
+    Scene scene_;
+    std::shared_ptr<GameScene> game_;
+    FieldLens* lens_ = nullptr;
+};
+
+TEST_F(FieldLensTest, ABigFarmIsShownCloserSoEveryCellTakesAFinger) {
+    EXPECT_GT(lens_->CloserThanFit(), 1.2f);
+    // 0.94 of a cell's 48 pixels, the part inside its gap.
+    EXPECT_GE(SmallestCell(), 44.0f);
+    // The open plot at the near left corner is in sight.
+    const Vector2 home = ScreenOf(Coord(0, 0));
+    EXPECT_GT(home.x, 0);
+    EXPECT_GT(home.y, 0);
+}
+
+TEST_F(FieldLensTest, TwoFingersPinchAndPanAndTheFirstFingerPlantsNothing) {
+    game_->catalogue->SelectItem(game_->catalogue->Items().front().get());
+    const Vector2 before = ScreenOf(Coord(0, 0));
+    const Vector2 start0 = ScreenOf(Coord(1, 1));
+    Input::FeedTouchDown(1, {start0.x + 10, start0.y + 200});
+    Input::FeedTouchDown(0, start0);
+    Step(1);
+    // Apart (zoom in) and both along to the right (the field follows the fingers).
+    Input::FeedTouchMove(0, {start0.x - 40 + 30, start0.y});
+    Input::FeedTouchMove(1, {start0.x + 50 + 30, start0.y + 240});
+    Step(1);
+    EXPECT_GT(lens_->ExtraZoom(), 1.05f);
+    Input::FeedTouchMove(0, {start0.x - 40 + 60, start0.y});
+    Input::FeedTouchMove(1, {start0.x + 50 + 60, start0.y + 240});
+    Step(1);
+    Input::FeedTouchUp(1, {start0.x + 110, start0.y + 240});
+    Input::FeedTouchUp(0, {start0.x + 20, start0.y});
+    Step(2);
+    EXPECT_NE(ScreenOf(Coord(0, 0)).x, before.x);
+    int planted = 0;
+    for (const Ref<MapCell>& cell : game_->map->Cells())
+        if (cell->CellType() == CellType::Filled) ++planted;
+    EXPECT_EQ(planted, 0);
+    // One finger after the gesture plants again.
+    const Vector2 at = ScreenOf(Coord(0, 0));
+    Input::FeedTouchDown(0, at);
+    Step(1);
+    Input::FeedTouchUp(0, at);
+    Step(1);
+    EXPECT_EQ(game_->map->GetMapCellAtCoord(Coord(0, 0))->CellType(), CellType::Filled);
+}
+
+TEST_F(FieldLensTest, TheWheelZoomsTheRightButtonPansAndTheViewStopsAtTheEdge) {
+    Input::FeedMouseScroll(2);
+    Step(1);
+    EXPECT_NEAR(lens_->ExtraZoom(), 1.21f, 0.01f);
+    Input::FeedMouseScroll(-50);
+    Step(1);
+    EXPECT_EQ(lens_->ExtraZoom(), 1.0f);  // never smaller than the default view
+
+    // A long right-button drag to the left shows the far right of the field, and no further.
+    Input::FeedMouseMove({500, 500});
+    Input::FeedMouseDown(1, {500, 500});
+    Step(1);
+    for (int i = 0; i < 20; ++i) {
+        Input::FeedMouseMove({500.0f - 100.0f * static_cast<float>(i + 1), 500});
+        Step(1);
+    }
+    Input::FeedMouseUp(1, {-1500, 500});
+    Step(1);
+    const Vector2 farRight = ScreenOf(Coord(0, 11));
+    Vector2 lo, hi;
+    game_->fieldFrame->GetWorldRect(lo, hi);
+    EXPECT_LT(farRight.x, hi.x);
+    EXPECT_GT(farRight.x, hi.x - 60);
+    // Dragged back the other way at once: the view did not wind up past the edge.
+    Input::FeedMouseDown(1, {100, 500});
+    Step(1);
+    Input::FeedMouseMove({160, 500});
+    Step(1);
+    Input::FeedMouseUp(1, {160, 500});
+    Step(1);
+    EXPECT_GT(ScreenOf(Coord(0, 11)).x, farRight.x + 30);
+}
+
+}  // namespace
+}  // namespace gf

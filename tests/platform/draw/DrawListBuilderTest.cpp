@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/draw/DrawListBuilder.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/softbody.h"
+#include "platform/ui.h"
+
+namespace gf {
+namespace {
+
+// Two meshes of two submeshes each (a quad split in two triangles), one sprite of one shape and
+// the default particles: enough to tell batches apart.
+class TestLooks final : public Looks {
+  public:
+    TestLooks() {
+        for (MeshData* m : {&tile_, &slab_}) {
+            m->vertices = {{{-0.5f, 0, -0.5f}, {0, 1, 0}},
+                           {{0.5f, 0, -0.5f}, {0, 1, 0}},
+                           {{0.5f, 0, 0.5f}, {0, 1, 0}},
+                           {{-0.5f, 0, 0.5f}, {0, 1, 0}}};
+            m->indices = {0, 1, 2, 0, 2, 3};
+            m->submeshes = {{0, 3}, {3, 3}};
+        }
+        tile_.name = "tile";
+        slab_.name = "slab";
+    }
+    const MeshData& Mesh(const std::string& name) const override {
+        return name == "slab" ? slab_ : tile_;
+    }
+    void Sprite(const std::string&, Vector2 min, Vector2 max, Color tint,
+                std::vector<SpriteShape>& out) const override {
+        out.push_back({min, max, tint, 8, 0});
+    }
+    const ParticlePreset& Particles(const std::string&) const override { return preset_; }
+
+    MeshData tile_, slab_;
+    ParticlePreset preset_{.count = 5, .lifetime = 10};
+};
+
+class DrawListBuilderTest : public ::testing::Test {
+  protected:
+    static constexpr Vector3 kEye{0, 10, -10};
+
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        GameObject* eye = scene.CreateGameObject("Main Camera");
+        eye->tag = Camera::kMainCameraTag;
+        eye->transform().SetPosition(kEye);
+        eye->transform().SetEulerAngles({45, 0, 0});
+        eye->AddComponent<Camera>();
+    }
+
+    // A renderer of `mesh` at `at` with one material per submesh.
+    MeshRenderer* Put(const std::string& mesh, Vector3 at, std::vector<MaterialRef> materials) {
+        GameObject* go = scene.CreateGameObject(mesh);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->SetSharedMaterials(std::move(materials));
+        return r;
+    }
+    std::vector<MaterialRef> Opaque(Color c = Color{0.5f, 0.2f, 0.1f, 1}) {
+        return {MakeMaterial("A", c), MakeMaterial("B", c)};
+    }
+    DrawList Build() {
+        DrawList list;
+        builder.Build(scene, list);
+        return list;
+    }
+
+    Scene scene;
+    TestLooks looks;
+    DrawListBuilder builder{looks};
+};
+
+// However many objects share a mesh, they are one call per submesh, their instances near to far.
+TEST_F(DrawListBuilderTest, ObjectsOfOneMeshAreOneInstancedDrawPerSubmesh) {
+    for (int i = 0; i < 50; ++i)
+        Put("tile", {static_cast<float>(i % 10), 0, 9.0f - i / 10}, Opaque());
+    Put("slab", {0, 0, 0}, Opaque());
+    const DrawList list = Build();
+    ASSERT_TRUE(list.world);
+    ASSERT_EQ(list.meshes.size(), 4u) << "tile and slab, two submeshes each";
+    int tiles = 0;
+    for (const MeshDraw& d : list.meshes) {
+        EXPECT_TRUE(d.depthWrite);
+        EXPECT_FALSE(d.blend);
+        if (d.mesh != &looks.tile_) continue;
+        ++tiles;
+        EXPECT_EQ(d.count, 50u);
+        // Near to far from the camera.
+        auto Distance = [&](std::uint32_t k) {
+            const Matrix4& m = list.instances[d.first + k].model;
+            return (Vector3{m.at(0, 3), m.at(1, 3), m.at(2, 3)} - kEye).Length();
+        };
+        for (std::uint32_t k = 1; k < d.count; ++k) EXPECT_LE(Distance(k - 1), Distance(k));
+    }
+    EXPECT_EQ(tiles, 2);
+    EXPECT_EQ(list.instances.size(), 102u);
+}
+
+// What differs between objects (colour, the hatching's strength) is per instance; a different
+// shading kind is a different batch.
+TEST_F(DrawListBuilderTest, ColourIsPerInstanceAndShadingKindSplitsBatches) {
+    Put("tile", {0, 0, 0}, Opaque(Color{1, 0, 0, 1}));
+    Put("tile", {1, 0, 0}, Opaque(Color{0, 1, 0, 1}));
+    auto hatched = MakeMaterial("Top", Color{1, 1, 1, 1}, Shading::Hatched);
+    hatched->SetFloat(Material::kBlend, 0.5f);
+    hatched->SetColor(Material::kBlendColor, Color{0, 0, 0, 1});
+    Put("tile", {2, 0, 0}, {hatched, MakeMaterial("B")});
+    const DrawList list = Build();
+    ASSERT_EQ(list.meshes.size(), 3u);
+    const MeshDraw* plainTop = nullptr;
+    const MeshDraw* hatchedTop = nullptr;
+    for (const MeshDraw& d : list.meshes)
+        if (d.submesh == 0) (d.surface == Surface::Hatched ? hatchedTop : plainTop) = &d;
+    ASSERT_TRUE(plainTop && hatchedTop);
+    ASSERT_EQ(plainTop->count, 2u);
+    EXPECT_EQ(list.instances[plainTop->first].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.instances[plainTop->first + 1].color, (Color{0, 1, 0, 1}));
+    ASSERT_EQ(hatchedTop->count, 1u);
+    EXPECT_FLOAT_EQ(list.instances[hatchedTop->first].marks, 0.5f);
+    EXPECT_FLOAT_EQ(list.instances[hatchedTop->first].color.r, 0.5f);
+}
+
+// Translucent surfaces come after every opaque one, near to far, and do not merge across
+// another batch between them (that would change what blends over what).
+TEST_F(DrawListBuilderTest, TranslucentSurfacesComeLastAndKeepTheirOrder) {
+    const Color glass{1, 1, 1, 0.5f};
+    Put("tile", {0, 0, 0}, {MakeMaterial("A", glass), MakeMaterial("B")});
+    Put("slab", {0, 0, 1}, {MakeMaterial("A", glass), MakeMaterial("B")});
+    Put("tile", {0, 0, 2}, {MakeMaterial("A", glass), MakeMaterial("B")});
+    const DrawList list = Build();
+    std::vector<const MeshData*> blended;
+    bool opaqueAfterBlended = false;
+    for (const MeshDraw& d : list.meshes) {
+        if (d.blend)
+            blended.push_back(d.mesh);
+        else if (!blended.empty())
+            opaqueAfterBlended = true;
+    }
+    EXPECT_FALSE(opaqueAfterBlended);
+    EXPECT_EQ(blended, (std::vector<const MeshData*>{&looks.tile_, &looks.slab_, &looks.tile_}));
+}
+
+// An outlined object: its hull (unlit, pushed out, not writing depth) is drawn before the mesh
+// that covers it, and both after the plain objects.
+TEST_F(DrawListBuilderTest, OutlineHullsGoBeforeTheirMeshesWithoutWritingDepth) {
+    Put("slab", {0, 0, 0}, Opaque());
+    MeshRenderer* ringed = Put("tile", {1, 0, 0}, Opaque());
+    auto* outline = ringed->gameObject().AddComponent<Outline>();
+    outline->color = Color{1, 1, 0, 1};
+    outline->width = 3;
+    const DrawList list = Build();
+    ASSERT_EQ(list.meshes.size(), 6u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(list.meshes[i].mesh, &looks.slab_);
+    for (int i = 2; i < 4; ++i) {
+        const MeshDraw& hull = list.meshes[i];
+        EXPECT_EQ(hull.mesh, &looks.tile_);
+        EXPECT_FALSE(hull.depthWrite);
+        const MeshInstance& in = list.instances[hull.first];
+        EXPECT_EQ(in.color, (Color{1, 1, 0, 1}));
+        EXPECT_FLOAT_EQ(in.unlit, 1);
+        EXPECT_GT(in.inflate, 0);
+    }
+    for (int i = 4; i < 6; ++i) {
+        EXPECT_EQ(list.meshes[i].mesh, &looks.tile_);
+        EXPECT_TRUE(list.meshes[i].depthWrite);
+        EXPECT_FLOAT_EQ(list.instances[list.meshes[i].first].unlit, 0);
+    }
+}
+
+// A body its soft body bends is written out in world space, coloured, with every bent body of a
+// surface in one call.
+TEST_F(DrawListBuilderTest, BentBodiesShareOneCallOfWorldSpaceTriangles) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = scene.CreateGameObject("Body");
+        auto* actor = go->AddComponent<SoftbodyActor>();
+        actor->restPositions = {
+            {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+        auto* r = go->AddComponent<SkinnedMeshRenderer>();
+        r->mesh = "tile";
+        r->SetSharedMaterials(Opaque(Color{0, 0, 1, 1}));
+        r->deformedVertices = {{-0.5f + i * 2, 1, -0.5f},
+                               {0.5f + i * 2, 1, -0.5f},
+                               {0.5f + i * 2, 1, 0.5f},
+                               {-0.5f + i * 2, 1, 0.5f}};
+    }
+    const DrawList list = Build();
+    ASSERT_EQ(list.meshes.size(), 1u) << "both submeshes are plain: one call";
+    const MeshDraw& d = list.meshes[0];
+    EXPECT_EQ(d.mesh, nullptr);
+    EXPECT_EQ(d.count, 18u) << "two triangles of three bodies";
+    ASSERT_EQ(list.bentIndices.size(), 18u);
+    for (std::uint32_t index : list.bentIndices) {
+        ASSERT_LT(index, list.bentVertices.size());
+        EXPECT_NEAR(list.bentVertices[index].position.y, 1, 1e-4f);
+        EXPECT_EQ(list.bentVertices[index].color, (Color{0, 0, 1, 1}));
+    }
+}
+
+TEST_F(DrawListBuilderTest, HiddenAndDyingObjectsAreNotDrawn) {
+    Put("tile", {0, 0, 0}, Opaque());
+    Put("slab", {0, 0, 0}, Opaque())->gameObject().SetActive(false);
+    MeshRenderer* off = Put("slab", {0, 0, 0}, Opaque());
+    off->SetEnabled(false);
+    Destroy(&Put("slab", {0, 0, 0}, Opaque())->gameObject());
+    const DrawList list = Build();
+    for (const MeshDraw& d : list.meshes) EXPECT_EQ(d.mesh, &looks.tile_);
+}
+
+// A playing effect in the world is quads of the world particles; one on a canvas is the UI's.
+TEST_F(DrawListBuilderTest, WorldEffectsAreParticlesAndCanvasEffectsAreUi) {
+    GameObject* spark = scene.CreateGameObject("Spark");
+    spark->AddComponent<ParticleSystem>()->Play();
+    scene.Step(0.25f);  // the particles fade in
+    const DrawList world = Build();
+    EXPECT_EQ(world.particles.size(), 5u * 6u);
+    EXPECT_TRUE(world.uiVertices.empty());
+
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    spark->transform().SetParent(&canvas->transform());
+    const DrawList ui = Build();
+    EXPECT_TRUE(ui.particles.empty());
+    EXPECT_FALSE(ui.uiVertices.empty());
+}
+
+// Images of one kind are one run however many there are; a masked one is a run of its own,
+// clipped to the mask.
+TEST_F(DrawListBuilderTest, UiImagesGatherIntoRunsByKindAndMask) {
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    auto Icon = [&](Transform* parent, Vector2 at) {
+        GameObject* go = scene.CreateGameObject("Icon", parent);
+        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {10, 10}, at);
+        go->AddComponent<Image>();
+        return go;
+    };
+    for (int i = 0; i < 20; ++i) Icon(&canvas->transform(), {i * 20.0f, 10});
+    GameObject* list = scene.CreateGameObject("List", &canvas->transform());
+    list->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 500});
+    list->AddComponent<RectMask>();
+    Icon(&list->transform(), {5, 5});
+    const DrawList out = Build();
+    ASSERT_EQ(out.uiRuns.size(), 2u);
+    EXPECT_FALSE(out.uiRuns[0].masked);
+    EXPECT_EQ(out.uiRuns[0].count, 20u * 6u);
+    EXPECT_TRUE(out.uiRuns[1].masked);
+    EXPECT_EQ(out.uiRuns[1].min, (Vector2{0, 500}));
+    EXPECT_EQ(out.uiRuns[1].max, (Vector2{100, 600}));
+}
+
+}  // namespace
+}  // namespace gf
