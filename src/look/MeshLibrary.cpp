@@ -122,10 +122,9 @@ MeshData Sausage() {
 
 MeshData Patty() {
     Builder b("patty", 3);
-    // A round, flat burger with a rounded shoulder: a wide low disc under a slightly smaller
-    // domed one.
-    b.Extrude(Blob(32, 0.4f, 0.4f, 0.01f, 1.3f), 0.0f, 0.06f, 0.0f, kSide, AllSide());
-    b.Extrude(Blob(32, 0.37f, 0.37f, 0.01f, 1.3f), 0.06f, 0.09f, 0.02f, kTop, AllSide());
+    // A round, flat burger: low, with a gentle dome. A field may hold hundreds of them, so it
+    // keeps to one slab.
+    b.Extrude(Blob(30, 0.4f, 0.4f, 0.01f, 1.3f), 0.0f, 0.08f, 0.025f, kTop, AllSide());
     return b.Finish();
 }
 
@@ -203,11 +202,10 @@ MeshData Cell() {
         float from = std::max((static_cast<float>(k) + 0.5f) / kStripes, -inner);
         float to = std::min((static_cast<float>(k) + 1.0f) / kStripes, inner);
         if (to - from < 0.01f) continue;
-        // The top and the two long sides: the ends and the underside never show.
+        // Only the top: the camera looks down too steeply to see a bar's sides, and a big
+        // field has thousands of cells.
         const float h = 0.03f;
         b.Quad(kSurface, {from, h, -inner}, {from, h, inner}, {to, h, inner}, {to, h, -inner});
-        b.Quad(kSurface, {from, 0, -inner}, {from, 0, inner}, {from, h, inner}, {from, h, -inner});
-        b.Quad(kSurface, {to, 0, inner}, {to, 0, -inner}, {to, h, -inner}, {to, h, inner});
     }
     return b.Finish();
 }

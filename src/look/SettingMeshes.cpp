@@ -32,7 +32,7 @@ MeshData Coals() {
     constexpr int kEmbersA = 0, kEmbersB = 1, kCharcoal = 2;
     b.Quad(kCharcoal, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
     Scatter r(11);
-    constexpr int kAcross = 14;
+    constexpr int kAcross = 10;
     for (int i = 0; i < kAcross; ++i)
         for (int j = 0; j < kAcross; ++j) {
             float x = (static_cast<float>(i) + r.Between(0.2f, 0.8f)) / kAcross - 0.5f;
@@ -57,7 +57,7 @@ MeshData Coals() {
 // stacks darker towards the middle.
 MeshData Shadow() {
     MeshBuilder b("Shadow", 1);
-    constexpr int kSegments = 24;
+    constexpr int kSegments = 12;
     for (int layer = 0; layer < 3; ++layer) {
         float radius = 0.5f - 0.09f * static_cast<float>(layer);
         float y = 0.002f * static_cast<float>(layer);
