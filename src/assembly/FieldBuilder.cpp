@@ -4,11 +4,13 @@
 #include <cctype>
 #include <memory>
 
+#include "assembly/SettingBuilder.h"
 #include "assembly/Widgets.h"
 #include "content/ComponentSettings.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
 #include "core/PriceText.h"
+#include "crops/GrillSounds.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
 #include "feedback/RefusalFeedback.h"
@@ -26,6 +28,7 @@
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -41,6 +44,10 @@ Vector3 PlotCentre(const GridContent& grid, const PlotContent& plot) {
     return sum * (1.0f / static_cast<float>(plot.cells.size()));
 }
 
+// The glow and the smoke play for as long as a bonus holds or a crop cooks: left alone, the
+// field shows them ten times a second rather than sixty, which still reads as a slow drift.
+constexpr float kAmbientEffectFrame = 0.1f;
+
 // The effects every cell carries: the bonus glow with its sparkles, and the smoke of a
 // growing crop.
 void AddCellEffects(GameObject& cell, MapCell& mapCell) {
@@ -48,16 +55,19 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
     auto* parent = glow->AddComponent<ParticleSystem>();
     parent->effect = "BonusGlow";
     parent->loop = true;
+    parent->ambientFrame = kAmbientEffectFrame;
     parent->startColor = Color{1, 0.85f, 0.2f, 0.6f};  // a halo, not paint
     GameObject* sparkle = CreateGameObject("BonusSparkle", &glow->transform());
     auto* child = sparkle->AddComponent<ParticleSystem>();
     child->effect = "BonusSparkle";
     child->loop = true;
+    child->ambientFrame = kAmbientEffectFrame;
     child->startColor = Color{1, 0.95f, 0.6f, 1};
     GameObject* smoke = CreateGameObject("Smoke", &cell.transform());
     auto* smokeEffect = smoke->AddComponent<ParticleSystem>();
     smokeEffect->effect = "Smoke";
     smokeEffect->loop = true;
+    smokeEffect->ambientFrame = kAmbientEffectFrame;
     smokeEffect->startColor = Color{0.8f, 0.8f, 0.8f, 0.5f};
     mapCell._bonusParticleParent = parent;
     mapCell._bonusParticleChild = child;
@@ -112,6 +122,25 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
         view->transform().SetPosition(frame.close);
         view->transform().SetEulerAngles(frame.closeAngles);
     }
+}
+
+// What the field sounds like: its sizzle and the yard, on two looping sources of their own.
+void AddGrillSounds(GameObject& root, Map& map, const GameContent& content) {
+    GameObject* sounds = CreateGameObject("Grill Sounds", &root.transform());
+    auto loop = [&](const std::string& name, AudioClip clip) {
+        auto* source = CreateGameObject(name, &sounds->transform())->AddComponent<AudioSource>();
+        source->clip = std::move(clip);
+        source->loop = true;
+        return source;
+    };
+    auto* grill = sounds->AddComponent<GrillSounds>();
+    grill->map = &map;
+    grill->sizzle = loop("Grill Sizzle", AudioClip("sizzle", 2.0f));
+    grill->ambience = loop("Yard Sounds", AudioClip("yard", 6.0f));
+    ComponentSettings settings(content, "GrillSounds");
+    grill->sizzleVolume = settings.Float("sizzleVolume");
+    grill->ambienceVolume = settings.Float("ambienceVolume");
+    grill->fullSizzleCells = settings.Int("fullSizzleCells");
 }
 
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
@@ -173,6 +202,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         auto* arrival = root.AddComponent<FarmBanner>();
         arrival->farmName = level.levelName;
         if (game) arrival->banner = game->farmBanner;
+        if (game) arrival->label = game->farmName;
 
         GameObject* field = CreateGameObject("Field", &root.transform());
         auto* map = field->AddComponent<Map>();
@@ -200,17 +230,11 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();
         groundBox->center = {0, -0.25f, 0};
-        groundBox->size = {width + 0.6f, 0.5f, depth + 0.6f};
-        auto* groundMesh = ground->AddComponent<MeshRenderer>();
-        groundMesh->mesh = "Ground";
-        ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
-        groundMesh->SetSharedMaterials({MakeMaterial("GrillBody", level.grillColor)});
-        // The place around the grill: each farm its own yard, so the farms look apart at a
-        // glance. The view looks down steeply enough never to reach the horizon, so the yard is
-        // the colour the frame is cleared to, not a plane drawn over the whole screen.
-        if (game && game->mainCamera)
-            if (auto* camera = game->mainCamera->GetComponent<Camera>())
-                camera->backgroundColor = level.yardColor;
+        groundBox->size = {width + 2 * kFieldRim, 0.5f, depth + 2 * kFieldRim};
+        ground->transform().SetLocalScale({width + 2 * kFieldRim, 1, depth + 2 * kFieldRim});
+        // What is seen of it is the grill: its coals, its rim and the yard round it.
+        BuildSetting(root.transform(), level, *game);
+        AddGrillSounds(root, *map, c);
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();
@@ -311,6 +335,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
                 box->center = {0, -0.05f, 0};
                 box->size = {1, 0.1f, 1};
                 AddCellEffects(*cell, *mapCell);
+                if (coord == plotContent.cells.front())
+                    AddPlotCoals(plot->transform(), grid, plotContent, *mapCell, level.setting);
             }
         }
     });

@@ -45,6 +45,7 @@ struct GameScene {
     Ref<Text> finishedFarm, earnedHere, nextFarm;  // the win screen's farm, takings, what's next
     Ref<Text> topUpHint;        // says "a little help: +$5" when the field tops the money up
     Ref<TimedHint> farmBanner;  // the farm's name over the field as it arrives
+    Ref<Text> farmName;         // and in the money counter for as long as it is played
     Ref<GameObject> mainCamera;
     Ref<GameObject> fieldView, closeView;  // the virtual cameras each farm moves over its field
     Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field

@@ -28,6 +28,7 @@
 #include "hud/FranchisePanel.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
+#include "hud/SelectedCard.h"
 #include "hud/SlowCutHint.h"
 #include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
@@ -55,6 +56,11 @@ constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 // the gap takes the selected card, which grows to its right.
 constexpr float kEntryWidth = 110, kEntryHeight = 150, kEntryGap = 14, kCatalogueHeight = 200;
 constexpr float kCatalogueBar = kCatalogueHeight + 34;
+// The card in hand stands this much above the row; grown by its scale it still keeps inside
+// the viewport (100 + 1.12 x 78 + 8 < 200).
+constexpr float kSelectedLift = 8;
+// The hint at a scrolling edge: a fade over the cards there and an arrow.
+constexpr float kEdgeHint = 44;
 // The top bar: the money counter on the left, the switches and the upgrade button on the
 // right, 72 pixels tall with a margin of 16.
 constexpr float kTopBar = 96;
@@ -110,6 +116,17 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     item->_scaleAnimationDuration = settings.Float("scaleAnimationDuration");
     game.entries.emplace_back(item);
 
+    // The card in hand wears an outline a little outside its edge and stands out of the row.
+    Image* outline =
+        MakeImage("Outline", entry.transform(),
+                  RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {6, 6}, {0, 0}}, "CardOutline", kGold);
+    outline->raycastTarget = false;
+    outline->gameObject().SetActive(false);
+    auto* mark = entry.AddComponent<SelectedCard>();
+    mark->item = item;
+    mark->marker = &outline->gameObject();
+    mark->lift = kSelectedLift;
+
     Image* picture =
         MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
                   "Crop" + crop.name, Color::White());
@@ -120,13 +137,14 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
                                       RectLayout::At({1, 1}, {54, 30}, {-6, -4}), "", 20, kCream);
     item->_priceText = MakeText("Price", entry.transform(),
                                 RectLayout::At({0.5f, 0}, {100, 34}, {0, 6}), "", 26, kGold);
-    // A sticker on the picture's top corner, under the footprint and time: inside the card, so
-    // the catalogue's mask never cuts it, even on a grown selected card.
-    Image* marker =
-        MakeImage("New", entry.transform(), RectLayout{{1, 1}, {1, 1}, {1, 1}, {62, 24}, {-4, -36}},
-                  "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
+    // A tab on the card's top edge, above the footprint and time: clear of the picture and the
+    // labels, in the room the viewport keeps over the row. A card wears it only until it is
+    // first tapped, so it never rides on the grown, lifted card in hand.
+    Image* marker = MakeImage("New", entry.transform(),
+                              RectLayout{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {64, 22}, {0, -3}},
+                              "ButtonRed", Color{0.86f, 0.26f, 0.18f, 1});
     marker->raycastTarget = false;
-    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 18, kCream);
+    MakeText("Label", marker->transform(), RectLayout::Fill(), "NEW!", 17, kCream);
     marker->gameObject().SetActive(false);
     item->_newItemTextObject = &marker->gameObject();
 
@@ -160,6 +178,17 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     for (std::size_t i = 0; i < content.crops.size(); ++i)
         BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
                    *controller, settings, game);
+    // Over the strip's ends, inside its mask; a tap goes through them to the card beneath.
+    Image* moreBefore =
+        MakeImage("MoreLeft", viewport->transform(),
+                  RectLayout::At({0, 0.5f}, {kEdgeHint, kEntryHeight + 24}), "MoreLeft", kCream);
+    Image* moreAfter =
+        MakeImage("MoreRight", viewport->transform(),
+                  RectLayout::At({1, 0.5f}, {kEdgeHint, kEntryHeight + 24}), "MoreRight", kCream);
+    for (Image* edge : {moreBefore, moreAfter}) {
+        edge->raycastTarget = false;
+        edge->SetEnabled(false);
+    }
 
     GameObject* scroll = MakeRect("CatalogueScrollbar", bar->transform(), RectLayout::Fill());
     Orient(*scroll, RectLayout{{0, 0}, {1, 0}, {0, 0}, {-150, 10}, {0, 8}},
@@ -175,6 +204,8 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     list->entryPitch = kEntryWidth + kEntryGap;
     list->entryWidth = kEntryWidth;
     list->entryCount = static_cast<int>(content.crops.size());
+    list->moreBefore = moreBefore;
+    list->moreAfter = moreAfter;
 
     // The ring and the label stand beside the tool, not under it: the ring has its own scale
     // tween, which a child would get on top of the tool's, and the label is not to grow.
@@ -512,10 +543,13 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     Image* coin = MakeImage("Coin", counter->transform(),
                             RectLayout::At({0, 0.5f}, {56, 56}, {10, 0}), "Coin", kGold);
     // The amount keeps 12 pixels clear of the coin (10 + 56 + 12 = 78 from the left) and 10
-    // of the panel's right edge, however long it grows.
+    // of the panel's right edge, however long it grows. Over it, small, the farm being played.
     ui->moneyText = MakeText("Money", counter->transform(),
-                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-88, 0}, {34, 0}},
-                             PriceText::GetText(15), 34, kCream);
+                             RectLayout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-88, -24}, {34, -10}},
+                             PriceText::GetText(15), 32, kCream);
+    game.farmName =
+        MakeText("FarmName", counter->transform(),
+                 RectLayout{{0, 1}, {1, 1}, {0.5f, 1}, {-88, 22}, {34, -5}}, "", 18, kGold);
     game.money = ui->moneyText;
     counter->gameObject().AddComponent<MoneyRollUp>()->counter = ui->moneyText;
     // Under the counter: what the field gives a player who ran out of money.
@@ -695,6 +729,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         image->raycastTarget = false;
     });
     money->burstCount = burst.Int("burstCount");
+    money->mostIconsPerFrame = burst.Int("mostIconsPerFrame");
     money->minDesiredLength = burst.Float("minDesiredLength");
     money->maxDesiredLength = burst.Float("maxDesiredLength");
     money->speedMin = burst.Float("speedMin");

@@ -1,6 +1,7 @@
 #include "hud/CatalogueList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -77,7 +78,20 @@ void CatalogueList::LayOutShown() {
 void CatalogueList::Place() {
     if (!content || !scrollbar) return;
     LayOutShown();
-    content->SetAnchoredPosition({-OffsetFor(scrollbar->value()), content->anchoredPosition().y});
+    const float offset = OffsetFor(scrollbar->value());
+    content->SetAnchoredPosition({-offset, content->anchoredPosition().y});
+    ShowEdges(offset);
+}
+
+void CatalogueList::ShowEdges(float offset) {
+    if (!viewport || !content) return;
+    // The first entry's left edge and the last one's right edge (the strip ends a gap after
+    // it), against the viewport; half a pixel of slack for a strip dragged to its end.
+    const float lastRight = content->size().x - (entryPitch - entryWidth);
+    const bool before = offset > firstLeft + 0.5f;
+    const bool after = lastRight > offset + viewport->size().x + 0.5f;
+    for (auto [edge, shown] : {std::pair{moreBefore.get(), before}, {moreAfter.get(), after}})
+        if (edge && edge->enabled() != shown) edge->SetEnabled(shown);
 }
 
 void CatalogueList::ScrollToShow(float entryLeft, float entryRight) {

@@ -3,7 +3,7 @@
 // scrolls to entry i of n by setting 1 - i/n, so a value stands for a place in the row of
 // entries: the strip centres that place in the viewport as far as its ends allow, and an
 // announced entry shows whole, never half under the tongs. A drag moves the strip with the
-// finger.
+// finger. While more entries lie past an edge, that edge's hint (a fade and an arrow) shows.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,7 @@
 
 namespace gf {
 
+class Graphic;
 class RectTransform;
 class Scrollbar;
 
@@ -28,6 +29,10 @@ class CatalogueList : public Component {
     float entryPitch = 100;
     float entryWidth = 100;
     int entryCount = 1;
+    // Drawn while an entry lies (partly) past the viewport's left or right edge. They stay
+    // active and only their drawing is switched, so a hint due in a frame shows in it.
+    Ref<Graphic> moreBefore;
+    Ref<Graphic> moreAfter;
 
     void Start() override;
     void LateUpdate() override;
@@ -49,6 +54,7 @@ class CatalogueList : public Component {
     void LayOutShown();
     std::vector<const GameObject*> laidOut_;
     void FollowDrag();
+    void ShowEdges(float offset);
     // What the strip was last placed from, and where it ended: placing again from the same
     // inputs would change nothing, so a frame that changed none of them skips it.
     struct Placed {

@@ -198,6 +198,23 @@ void SpriteLook::Shapes(const std::string& sprite, Vector2 min, Vector2 max, Col
     } else if (sprite == "Badge") {
         c.Circle(0.5f, 0.5f, 0.5f, Shade(tint, 0.7f));
         c.Circle(0.5f, 0.5f, 0.42f, tint);
+    } else if (sprite == "CardOutline") {
+        // A thick ring that follows a card's rounded corners, drawn round the card in hand.
+        c.Box(0, 0, 1, 1, tint, soft + 3, 0.05f * c.side());
+    } else if (sprite == "MoreLeft" || sprite == "MoreRight") {
+        // The strip goes on past this edge: the cards fade into the bar's colour towards it,
+        // and a chevron points the way a swipe brings more. Drawn for the right edge, mirrored.
+        const bool right = sprite == "MoreRight";
+        const auto x = [right](float u) { return right ? u : 1 - u; };
+        constexpr int kSteps = 24;
+        for (int i = 0; i < kSteps; ++i) {
+            const float u0 = static_cast<float>(i) / kSteps, u1 = u0 + 1.0f / kSteps;
+            const float a = tint.a * 0.9f * (u1 * u1);
+            c.Box(std::min(x(u0), x(u1)), 0, std::max(x(u0), x(u1)), 1,
+                  Color{0.16f, 0.11f, 0.09f, a});
+        }
+        const Color arrow{1.0f, 0.95f, 0.85f, tint.a};
+        c.Polygon({{x(0.42f), 0.6f}, {x(0.86f), 0.5f}, {x(0.42f), 0.4f}}, arrow);
     } else if (sprite == "HarvestRing") {
         c.Circle(0.5f, 0.5f, 0.5f, tint, 0.08f * c.side());
     } else if (sprite == "StarOutline") {

@@ -9,13 +9,13 @@
 
 namespace gf {
 
-inline constexpr std::array<const char*, 32> kSpriteNames = {
+inline constexpr std::array<const char*, 35> kSpriteNames = {
     "Panel",     "EntryLocked",    "EntryUnlocked", "ButtonGreen", "ButtonRed",     "ButtonGrey",
     "Coin",      "HarvestTool",    "HarvestRing",   "StarOutline", "StarFill",      "BarTrack",
     "BarFill",   "IconSound",      "IconSoundOff",  "IconHaptic",  "IconHapticOff", "IconUpgrade",
     "CropMeat",  "CropMeatSquare", "CropPatty",     "CropRibs",    "CropSausage",   "CropSteak",
     "CropStick", "CropTBone",      "CropBrisket",   "CropHam",     "CropRoast",     "CropHog",
-    "Lock",      "Badge"};
+    "Lock",      "Badge",          "CardOutline",   "MoreLeft",    "MoreRight"};
 
 // Whether an image may carry this sprite: a name of the list, or none.
 inline bool IsSpriteName(std::string_view name) {

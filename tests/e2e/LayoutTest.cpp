@@ -212,20 +212,76 @@ std::vector<std::string> Faults(const Dump& d, Size size) {
                 faults.push_back(name + " is overlapped by " + o.at("path").get<std::string>());
         }
     }
-    // A card's "NEW!" sticker leaves the card's own labels readable.
+    // A card's "NEW!" sticker leaves the card's picture and its own labels readable.
     for (const auto& marker : all) {
         if (marker.value("name", "") != "New") continue;
         const std::string path = marker.at("path");
         const std::string card = path.substr(0, path.rfind('/'));
         for (const auto& e : all) {
-            if (!e.contains("textSize") || Inside(e, marker)) continue;
+            const bool read = e.contains("textSize") || e.value("name", "") == "Picture";
+            if (!read || Inside(e, marker)) continue;
             const std::string name = e.at("path");
             if (name.compare(0, card.size() + 1, card + "/") != 0) continue;
             if (Box::Of(marker).Overlaps(Box::Of(e)))
-                faults.push_back(path + " covers \"" + e.value("text", "") + "\" of " + name);
+                faults.push_back(path + " covers " + name + " \"" + e.value("text", "") + "\"");
         }
     }
     return faults;
+}
+
+// The catalogue says that it scrolls: an edge shows its hint exactly while the card on sale
+// at that end of the row is not seen whole (cut by the edge, or scrolled out of sight).
+void HintsAtHiddenCards(const Dump& d, Size size, const std::string& step, const std::string& first,
+                        const std::string& last) {
+    auto whole = [&](const std::string& card) {
+        const nlohmann::json* e = Find(d, card);
+        return e && !e->contains("fullRect");
+    };
+    auto hint = [&](const char* edge) {
+        for (const auto& e : d.elements)
+            if (e.at("path").get<std::string>().find(std::string("/Catalogue/") + edge) !=
+                std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(hint("MoreLeft"), !whole(first)) << size.Text() << " " << step << ": left edge";
+    EXPECT_EQ(hint("MoreRight"), !whole(last)) << size.Text() << " " << step << ": right edge";
+}
+
+// The card in hand is marked: its outline shows and it stands above the others in the row;
+// every other card rests in the row without one.
+void MarksTheCardInHand(const Dump& d, Size size, const std::string& step,
+                        const std::string& inHand) {
+    std::vector<std::pair<std::string, Box>> cards;
+    std::vector<std::string> outlined;
+    for (const auto& e : d.elements) {
+        const std::string path = e.at("path");
+        const auto at = path.find("/Catalogue/Entries/");
+        if (at == std::string::npos) continue;
+        const std::string rest = path.substr(at + 19);
+        if (rest.find('/') == std::string::npos && !e.contains("fullRect"))
+            cards.push_back({rest, Box::Of(e)});
+        if (e.value("name", "") == "Outline") outlined.push_back(rest.substr(0, rest.find('/')));
+    }
+    const std::string where = size.Text() + " " + step + ": ";
+    EXPECT_EQ(outlined,
+              inHand.empty() ? std::vector<std::string>{} : std::vector<std::string>{inHand})
+        << where << "outlined cards";
+    const Box* held = nullptr;
+    const Box* resting = nullptr;
+    for (const auto& [name, box] : cards) (name == inHand ? held : resting) = &box;
+    ASSERT_NE(resting, nullptr) << where << "no whole card rests in the row";
+    auto middle = [](const Box* b) { return b->y + b->h * 0.5; };
+    for (const auto& [name, box] : cards) {
+        if (name != inHand) {
+            EXPECT_NEAR(middle(&box), middle(resting), 0.5)
+                << where << name << " is out of the row";
+        }
+    }
+    if (inHand.empty()) return;
+    ASSERT_NE(held, nullptr) << where << inHand << " is not seen whole";
+    // Screen y grows downwards; the lift is a few pixels whatever the scale of the screen.
+    EXPECT_LT(middle(held), middle(resting) - 3) << where << inHand << " does not stand out";
 }
 
 // The win screen names the farm, rates it and says what comes next, in rows that never run
@@ -269,7 +325,7 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         std::vector<std::string> shown = {};
     };
     const std::vector<std::string> playing = {
-        "MoneyCounter", "Money", "SoundToggle", "HapticToggle",   "Patty",
+        "MoneyCounter", "Money", "FarmName",    "SoundToggle",    "HapticToggle",    "Patty",
         "Sausage",      "Stick", "HarvestTool", "UpgradesButton", "Unlock East Plot"};
     // A first session: the farm as it opens, a cut planted, cooking, ready, harvested (the
     // money that comes in announces new cuts), the tongs, a plot bought, the upgrade menu.
@@ -316,6 +372,9 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
             EXPECT_NE(Find(d, name), nullptr)
                 << size.Text() << " " << step.name << ": " << name << " is not on the screen";
         if (std::string(step.name) == "win") WinScreenReads(d, size);
+        if (name == "planted" || name == "cooking") MarksTheCardInHand(d, size, name, "Patty");
+        if (name == "fresh" || name == "tongs") MarksTheCardInHand(d, size, name, "");
+        if (name != "menu" && name != "win") HintsAtHiddenCards(d, size, name, "Patty", "Stick");
         // The upgrades button carries its dot exactly while money reaches a tier: never on a
         // fresh farm's $15, always with the developer's money.
         const bool rich = !step.options.empty();
@@ -443,6 +502,10 @@ TEST_P(LayoutAtSize, EveryFarmSaysItsNameOnArrivalAndStaysReadable) {
         for (const auto& e : d.elements)
             named = named || (e.value("name", "") == "FarmBanner" && e.value("text", "") == name);
         EXPECT_TRUE(named) << size.Text() << ": " << name << " does not say its name";
+        // and the HUD names it too, beside the money, for as long as it is played.
+        const nlohmann::json* kept = Find(d, "FarmName");
+        EXPECT_TRUE(kept && kept->value("text", "") == name)
+            << size.Text() << ": the HUD does not name " << name;
         for (const std::string& fault : ReachAndReading(d))
             ADD_FAILURE() << size.Text() << " " << name << ": " << fault;
         // A farm too big to show whole at that size is shown closer, never with smaller cells.

@@ -106,5 +106,43 @@ TEST_F(CatalogueListTest, OnlyTheShownEntriesAreLaidOutSideBySide) {
     EXPECT_LE(inView + kWidth, 400.01f);
 }
 
+// The edges say where more entries wait: at the first entry only the right one, at the last
+// only the left one, between them both; a strip moved by less than the first gap hides no
+// entry, and one that fits the viewport shows neither.
+TEST_F(CatalogueListTest, EachEdgeShowsItsHintWhileEntriesLiePastIt) {
+    Image* before =
+        scene.CreateGameObject("MoreLeft", &viewport->transform())->AddComponent<Image>();
+    Image* after =
+        scene.CreateGameObject("MoreRight", &viewport->transform())->AddComponent<Image>();
+    list->moreBefore = before;
+    list->moreAfter = after;
+    struct Case {
+        float value;
+        bool before, after;
+    };
+    for (Case c : {Case{0.5f, true, true}, Case{1, false, true}, Case{0, true, false},
+                   Case{1 - 2.0f / kCount, true, true}, Case{1 - 1.0f / kCount, false, true},
+                   Case{list->ValueFor(kFirst - 4), false, true}}) {
+        scrollbar->SetValue(c.value);
+        scene.Step(0.016f);
+        EXPECT_EQ(before->enabled(), c.before) << "value " << c.value;
+        EXPECT_EQ(after->enabled(), c.after) << "value " << c.value;
+    }
+    // Dragged by hand to the far end, the strip stops there and the right edge goes quiet.
+    Input::FeedTouchDown(0, {300, 120});
+    scene.Step(0.016f);
+    Input::FeedTouchMove(0, {-2000, 120});
+    scene.Step(0.016f);
+    Input::FeedTouchUp(0, {-2000, 120});
+    scene.Step(0.016f);
+    EXPECT_TRUE(before->enabled());
+    EXPECT_FALSE(after->enabled());
+
+    content->sizeDelta.x = 380;  // every entry fits
+    scene.Step(0.016f);
+    EXPECT_FALSE(before->enabled());
+    EXPECT_FALSE(after->enabled());
+}
+
 }  // namespace
 }  // namespace gf
