@@ -374,7 +374,7 @@ TEST_P(LayoutAtSize, EverythingFitsAtEachStepOfAFirstSession) {
         if (std::string(step.name) == "win") WinScreenReads(d, size);
         if (name == "planted" || name == "cooking") MarksTheCardInHand(d, size, name, "Patty");
         if (name == "fresh" || name == "tongs") MarksTheCardInHand(d, size, name, "");
-        if (name != "menu" && name != "win") HintsAtHiddenCards(d, size, name, "Patty", "Stick");
+        if (name != "menu" && name != "win") HintsAtHiddenCards(d, size, name, "Patty", "Brisket");
         // The upgrades button carries its dot exactly while money reaches a tier: never on a
         // fresh farm's $15, always with the developer's money.
         const bool rich = !step.options.empty();
