@@ -76,9 +76,10 @@ void ComponentSettings::Check(const JsonField& settings) {
         // The two ends of a range: a least above its most would pick from nothing.
         for (const RangePair& pair : kRangePairs) {
             if (pair.component != component) continue;
-            auto valueOf = [&](std::string_view key) {
-                auto it = values.find(std::string(key));
-                return it != values.end() ? it->get<double>() : Find(component, key)->fallback;
+            // Named captures: clang does not let a lambda name a structured binding itself.
+            auto valueOf = [&given = values, &name = component](std::string_view key) {
+                auto it = given.find(std::string(key));
+                return it != given.end() ? it->get<double>() : Find(name, key)->fallback;
             };
             if (valueOf(pair.least) <= valueOf(pair.most)) continue;
             const std::string at = values.contains(std::string(pair.least))
