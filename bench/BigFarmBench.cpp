@@ -16,6 +16,7 @@
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 #include "script/PlayScript.h"
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
@@ -59,17 +60,17 @@ class BigFarm {
         game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
         SceneBuilder::RunDevCommand(*game_, "add-money");
-        std::string script;
-        for (std::size_t p = 1; p < content_.grid.plots.size(); ++p) script += "buy-plot\n";
-        script += "select Patty\n";
-        if (!Play(script)) return;
-        // Every cell planted in one frame, as a drag over them plants each.
         Map* map = scene_->FindObjectOfType<Map>();
         map_ = Ref<Map>(map);
         if (!map) {
             stopped_ = "the scene has no field";
             return;
         }
+        // Every plot bought as its unlock button would (on a field this big the far plots'
+        // buttons lie outside the view, where no tap reaches them).
+        for (std::size_t p = 1; p < content_.grid.plots.size(); ++p)
+            if (MapCellGroup* group = map->GetNextMapCellGroup()) group->CheckAndUnlockCells();
+        if (!Play("wait 0.1\nselect Patty\n")) return;
         for (const Ref<MapCell>& cell : map->Cells())
             if (cell) map->InstantiateObjectAndFillMapCells(*cell);
         // The home plot's bonus hint comes up over the field; the player closes it.

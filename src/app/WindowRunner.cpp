@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FrameHooks.h"
+#include "app/IdlePace.h"
 #include "look/GameLooks.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -58,11 +60,27 @@ class WindowHooks : public FrameHooks {
         return true;
     }
 
-    // Draws and shows the frame, then waits out the rest of it at the game's frame rate.
+    // Draws and shows the frame, then waits out the rest of it at the game's frame rate; a
+    // settled field waits for its next change instead, or for the player's next event.
     bool EndFrame() override {
         if (width_ > 0 && height_ > 0) renderer_.Render(session_.scene(), width_, height_);
         window_.SwapBuffers();
         int fps = Application::TargetFrameRate();
+        if (freePlay_) {
+            const double now = window_.Time();
+            if (window_.eventCount() != seenEvents_) {
+                seenEvents_ = window_.eventCount();
+                lastEvent_ = now;
+            }
+            const double wait = IdlePace::Wait(session_.scene().NextWake(), now - lastEvent_,
+                                               fps > 0 ? 1.0 / fps : 1.0 / 60);
+            longestFrame_ = IdlePace::LongestFrame(wait, kLongestFrame);
+            if (wait > 0) {
+                if (!window_.WaitEvents(wait)) closed_ = true;
+                lastShown_ = Clock::now();
+                return !closed_;
+            }
+        }
         auto now = Clock::now();
         if (fps > 0 && lastShown_ != Clock::time_point{}) {
             auto due = lastShown_ + std::chrono::duration_cast<Clock::duration>(
@@ -76,12 +94,16 @@ class WindowHooks : public FrameHooks {
         return !closed_;
     }
 
-    void FreePlayStarts() override { last_ = window_.Time(); }
+    void FreePlayStarts() override {
+        last_ = lastEvent_ = window_.Time();
+        freePlay_ = true;
+    }
 
     float FreePlayFrameTime() override {
         double now = window_.Time();
-        // A stall (a dragged window, a debugger) must not fast-forward the crops.
-        float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
+        // A stall (a dragged window, a debugger) must not fast-forward the crops; a wait for
+        // the field's next change is no stall.
+        float dt = static_cast<float>(std::clamp(now - last_, 0.0, longestFrame_));
         last_ = now;
         return dt;
     }
@@ -96,6 +118,12 @@ class WindowHooks : public FrameHooks {
     bool closed_ = false;
     Clock::time_point lastShown_{};
     double last_ = 0;
+    static constexpr double kLongestFrame = 0.1;
+    double longestFrame_ = kLongestFrame;
+    // Free play paces itself by the scene; the settling frames and a script run flat out.
+    bool freePlay_ = false;
+    std::uint64_t seenEvents_ = 0;
+    double lastEvent_ = 0;
 };
 
 }  // namespace

@@ -41,6 +41,10 @@ Vector3 PlotCentre(const GridContent& grid, const PlotContent& plot) {
     return sum * (1.0f / static_cast<float>(plot.cells.size()));
 }
 
+// The glow and the smoke play for as long as a bonus holds or a crop cooks: left alone, the
+// field shows them ten times a second rather than sixty, which still reads as a slow drift.
+constexpr float kAmbientEffectFrame = 0.1f;
+
 // The effects every cell carries: the bonus glow with its sparkles, and the smoke of a
 // growing crop.
 void AddCellEffects(GameObject& cell, MapCell& mapCell) {
@@ -48,16 +52,19 @@ void AddCellEffects(GameObject& cell, MapCell& mapCell) {
     auto* parent = glow->AddComponent<ParticleSystem>();
     parent->effect = "BonusGlow";
     parent->loop = true;
+    parent->ambientFrame = kAmbientEffectFrame;
     parent->startColor = Color{1, 0.85f, 0.2f, 0.6f};  // a halo, not paint
     GameObject* sparkle = CreateGameObject("BonusSparkle", &glow->transform());
     auto* child = sparkle->AddComponent<ParticleSystem>();
     child->effect = "BonusSparkle";
     child->loop = true;
+    child->ambientFrame = kAmbientEffectFrame;
     child->startColor = Color{1, 0.95f, 0.6f, 1};
     GameObject* smoke = CreateGameObject("Smoke", &cell.transform());
     auto* smokeEffect = smoke->AddComponent<ParticleSystem>();
     smokeEffect->effect = "Smoke";
     smokeEffect->loop = true;
+    smokeEffect->ambientFrame = kAmbientEffectFrame;
     smokeEffect->startColor = Color{0.8f, 0.8f, 0.8f, 0.5f};
     mapCell._bonusParticleParent = parent;
     mapCell._bonusParticleChild = child;

@@ -511,6 +511,7 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         image->raycastTarget = false;
     });
     money->burstCount = burst.Int("burstCount");
+    money->mostIconsPerFrame = burst.Int("mostIconsPerFrame");
     money->minDesiredLength = burst.Float("minDesiredLength");
     money->maxDesiredLength = burst.Float("maxDesiredLength");
     money->speedMin = burst.Float("speedMin");

@@ -58,6 +58,7 @@ inline constexpr SettingRule kSettingRules[] = {
     {"UpgradeController", "animationSpeed", SettingKind::Float, 2400, 1, 100000},
     {"UIController", "fadeOnComplete", SettingKind::Bool, 1, 0, 1},
     {"MoneyParticleController", "burstCount", SettingKind::Int, 6, 1, 100},
+    {"MoneyParticleController", "mostIconsPerFrame", SettingKind::Int, 36, 1, 10000},
     {"MoneyParticleController", "minDesiredLength", SettingKind::Float, 40, 0, 10000},
     {"MoneyParticleController", "maxDesiredLength", SettingKind::Float, 120, 0, 10000},
     {"MoneyParticleController", "speedMin", SettingKind::Float, 300, 1, 100000},

@@ -24,6 +24,7 @@ constexpr const char* kBlend = Material::kBlend;
 constexpr const char* kOutlineColor = Material::kOutlineColor;
 constexpr const char* kOutlineWidth = Material::kOutlineWidth;
 constexpr int kOutlineSweeps = 600;
+constexpr float kOutlinePulseSteps = 16;
 }  // namespace
 
 void ItemObject::Awake() {
@@ -140,6 +141,9 @@ void ItemObject::PlayOutlineAnimation() {
                                   })
                         .SetEase(Ease::InOutSine)
                         .SetLoops(kOutlineSweeps, LoopType::Yoyo)
+                        // A ripe field pulses for minutes: a phone left on it draws the pulse
+                        // at a third of the full frame rate, which the eye hardly tells apart.
+                        .SetStepsShown(kOutlinePulseSteps)
                         .SetTarget(_meshHolder ? _meshHolder->life() : life());
 }
 

@@ -37,14 +37,29 @@ void MoneyParticleController::OnDestroy() {
 }
 
 void MoneyParticleController::BurstMoneyOnObject(Transform& objectTransform, int moneyToGetCount) {
-    auto burst = std::make_shared<Burst>();
-    burst->amount = moneyToGetCount;
     if (burstCount <= 0) return;  // no icon, so nothing would ever arrive to pay it
     if (!moneyTemplate) {
         Log::Error("MoneyParticleController has no money icon template");
         return;
     }
+    if (_iconFrame != scene().frameCount()) {
+        _iconFrame = scene().frameCount();
+        _iconsThisFrame = 0;
+        _lastBurstThisFrame.reset();
+    }
+    // Past the frame's icons the earning rides with the frame's last burst, still in flight
+    // (one already credited by a save point cannot take more: it gets icons of its own).
+    if (_iconsThisFrame + burstCount > mostIconsPerFrame) {
+        if (auto last = _lastBurstThisFrame.lock(); last && !last->credited) {
+            last->amount += moneyToGetCount;
+            return;
+        }
+    }
+    auto burst = std::make_shared<Burst>();
+    burst->amount = moneyToGetCount;
     _pending.push_back(burst);
+    _lastBurstThisFrame = burst;
+    _iconsThisFrame += burstCount;
 
     // Icons may outlive this controller (they live under the canvas); then they only fly.
     Ref<MoneyParticleController> self(this);

@@ -6,6 +6,10 @@
 // field (the crop left the record at its harvest). Every such burst is credited before the
 // game controller writes the record and when this controller goes, and a burst credited that
 // way credits nothing when its icons arrive; otherwise closing the game mid-flight loses it.
+//
+// A frame sends at most `mostIconsPerFrame` icons: a harvest of a whole field at once would
+// otherwise make thousands of them in one frame. A harvest past that adds its earning to the
+// frame's last burst, whose icons carry the sum; the money paid is the same.
 #pragma once
 
 #include <memory>
@@ -29,6 +33,7 @@ class MoneyParticleController : public Singleton<MoneyParticleController> {
     Ref<RectTransform> moneyHolderTransform;
     Ref<RectTransform> moneyHolderParent;
     int burstCount = 5;
+    int mostIconsPerFrame = 36;
     float minDesiredLength = 0;
     float maxDesiredLength = 0;
     float speedMin = 4;
@@ -62,6 +67,10 @@ class MoneyParticleController : public Singleton<MoneyParticleController> {
 
     Ref<GameController> _gameController;
     std::vector<std::shared_ptr<Burst>> _pending;
+    // The icons sent in frame _iconFrame, and the last burst sent then.
+    long long _iconFrame = -1;
+    int _iconsThisFrame = 0;
+    std::weak_ptr<Burst> _lastBurstThisFrame;
     std::uint64_t _saveToken = 0;
 };
 

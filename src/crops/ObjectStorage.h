@@ -2,6 +2,8 @@
 // the one way to play a copy of one somewhere.
 #pragma once
 
+#include <vector>
+
 #include "core/Singleton.h"
 #include "platform/engine.h"
 
@@ -15,10 +17,22 @@ class ObjectStorage : public Singleton<ObjectStorage> {
     TemplateRef areaBuyParticle;
     TemplateRef harvestParticle;
     TemplateRef plantParticle;
+    // The most copies of one effect a frame plays: a whole field harvested at once puffs on
+    // its first crops, not on thousands (their particles would cost more than the frame).
+    int mostCopiesPerFrame = 24;
 
     // A copy of the effect at a world position, turned by Euler angles in degrees. Nothing
-    // keeps it; it is returned for whoever wants to look. Null for a missing effect.
+    // keeps it; it is returned for whoever wants to look. Null for a missing effect, or when
+    // the frame has played its copies of it.
     GameObject* PlayParticle(const TemplateRef& particle, Vector3 position, Vector3 rotation);
+
+  private:
+    struct Played {
+        const Template* effect;
+        int copies;
+    };
+    long long _playedFrame = -1;
+    std::vector<Played> _played;  // this frame's copies, by effect
 };
 
 }  // namespace gf

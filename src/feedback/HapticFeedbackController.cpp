@@ -1,10 +1,20 @@
 #include "feedback/HapticFeedbackController.h"
 
+#include <algorithm>
+
 #include "core/GameController.h"
+#include "platform/wake.h"
 
 namespace gf {
 
 void HapticFeedbackController::Start() {
+    // A continuous vibration is stopped by the frame check once its orders stop coming.
+    WakeSources::Of(scene()).Add(*this, [this] {
+        if (!isContinuousHapticRunning) return kNoWake;
+        const double left = continuousHapticMinTime - (Time::time() - lastOrderTime);
+        const float scale = scene().timeScale();
+        return scale > 0 ? std::max(0.0, left) / scale : kNoWake;
+    });
     gameController = GameController::Request();
     GameData* data = gameController ? gameController->GetGameData() : nullptr;
     if (data && data->hapticMuted) {

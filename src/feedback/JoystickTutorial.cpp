@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "platform/ui.h"
+#include "platform/wake.h"
 
 namespace gf {
 
 void JoystickTutorial::Start() {
     startPos = transform().position();
+    // The finger traces its eight for as long as it is shown.
+    WakeSources::Of(scene()).Add(*this, [] { return 0.0; });
 }
 
 void JoystickTutorial::Update() {

@@ -22,8 +22,20 @@ void SoundController::Start() {
 }
 
 void SoundController::PlayAudio(AudioClip clip, float setDelay, float volume) {
-    if (mute) return;
+    if (mute || AskedTooOften(clip, setDelay)) return;
     StartCoroutine(PlayAudioAfter(std::move(clip), setDelay, volume));
+}
+
+bool SoundController::AskedTooOften(const AudioClip& clip, float setDelay) {
+    const long long frame = scene().frameCount();
+    if (askedFrame_ != frame) {
+        askedFrame_ = frame;
+        asked_.clear();
+    }
+    for (Asked& a : asked_)
+        if (a.clip == clip.name && a.delay == setDelay) return ++a.times > mostSameSoundsPerFrame;
+    asked_.push_back(Asked{clip.name, setDelay, 1});
+    return false;
 }
 
 Routine SoundController::PlayAudioAfter(AudioClip clip, float setDelay, float volume) {

@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/PriceText.h"
 #include "platform/ui.h"
+#include "platform/wake.h"
 
 namespace gf {
 
@@ -19,6 +20,8 @@ double Money() {
 
 void MoneyRollUp::Start() {
     shown_ = Money();
+    // The counter rolls every frame until it shows the money.
+    WakeSources::Of(scene()).Add(*this, [this] { return Money() != shown_ ? 0.0 : kNoWake; });
 }
 
 void MoneyRollUp::LateUpdate() {

@@ -1,6 +1,7 @@
 #include "hud/TimedHint.h"
 
 #include "platform/ui.h"
+#include "platform/wake.h"
 
 namespace gf {
 
@@ -11,6 +12,11 @@ void TimedHint::Show(const std::string& text) {
     }
     if (GameObject* plate = backing.get()) plate->SetActive(true);
     left_ = seconds;
+}
+
+void TimedHint::Awake() {
+    // The hint goes when its seconds are up.
+    WakeSources::Of(scene()).Add(*this, [this] { return left_ > 0 ? double{left_} : kNoWake; });
 }
 
 void TimedHint::Update() {

@@ -17,6 +17,7 @@ class TimedHint : public Component {
 
     // Shows `text` on the label of this object from now on for `seconds`.
     void Show(const std::string& text);
+    void Awake() override;
     void Update() override;
 
   private:

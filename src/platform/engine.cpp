@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <type_traits>
 
 namespace gf {
 
@@ -257,6 +258,7 @@ Scene::~Scene() {
     systems_.clear();
     components_.clear();
     objects_.clear();
+    graveyard_.clear();
     g_live.erase(std::find(g_live.begin(), g_live.end(), this));
     g_current = g_live.empty() ? nullptr : g_live.back();
 }
@@ -482,7 +484,13 @@ void Scene::RunDelayedCalls() {
                         delayedCalls_.end());
 }
 
+void Scene::FreeSomeDestroyed() {
+    const std::size_t n = std::min(graveyard_.size(), kFreedPerFrame);
+    graveyard_.erase(graveyard_.end() - static_cast<std::ptrdiff_t>(n), graveyard_.end());
+}
+
 void Scene::DestroyMarked() {
+    FreeSomeDestroyed();
     for (auto& d : delayedDestroys_) {
         if (d.life->alive && time_ >= d.dueTime) {
             MarkForDestroy(d.object);
@@ -557,8 +565,9 @@ namespace {
 // The scene's lists are in creation order, so a destroyed entry is found by binary search on
 // its creation index and the sweep never reads the live entries (in a big scene, reading them
 // all would cost a cache miss each, every frame something is destroyed).
-template <class List, class Doomed, class IndexOf>
-void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf) {
+template <class List, class Doomed, class IndexOf, class Sink = std::nullptr_t>
+void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf,
+                 Sink sink = nullptr) {
     if (doomed.empty() || list.empty()) return;
     std::vector<std::size_t> slots;
     for (Doomed* d : doomed) {
@@ -577,6 +586,7 @@ void EraseSorted(List& list, const std::vector<Doomed*>& doomed, IndexOf indexOf
     for (std::size_t read = slots.front(); read < list.size(); ++read) {
         if (next < slots.size() && slots[next] == read) {
             ++next;
+            if constexpr (!std::is_same_v<Sink, std::nullptr_t>) sink(std::move(list[read]));
             continue;
         }
         list[write++] = std::move(list[read]);
@@ -618,8 +628,12 @@ void Scene::SweepDestroyed(const std::vector<Component*>& doomedComponents,
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& k) { return !k->IsAlive(); }),
                  cs.end());
     }
-    // Last, as this frees the objects and their components.
-    EraseSorted(objects_, doomedObjects, [](const GameObject* o) { return o->creationIndex_; });
+    // Last, as this lets go of the objects and their components. Their memory is given back a
+    // few at a time over the next frames: when thousands go in one frame, freeing them all
+    // at once would cost that frame more than everything else it does.
+    EraseSorted(
+        objects_, doomedObjects, [](const GameObject* o) { return o->creationIndex_; },
+        [this](std::unique_ptr<GameObject> o) { graveyard_.push_back(std::move(o)); });
 }
 
 void Scene::RunHook(std::vector<Component*>& list, bool Component::*skip,
@@ -693,6 +707,32 @@ void Scene::Step(float dt) {
     DestroyMarked();
     phase_ = kPhaseIdle;
     g_current = outer ? outer : this;
+}
+
+double Scene::NextWake() {
+    if (!pendingStart_.empty() || !toDestroy_.empty() || componentsDirty_) return 0;
+    // Game time runs timeScale_ times as fast as real time; stopped, it never comes due.
+    auto inGameTime = [this](double seconds) {
+        return timeScale_ > 0 ? std::max(0.0, seconds) / timeScale_ : kNoWake;
+    };
+    double wake = kNoWake;
+    for (const RoutineEntry& r : routines_) {
+        if (!r.handle || !r.ownerLife->alive) continue;
+        const RoutineWait& wait = r.handle.promise().wait;
+        // A condition turns with something else the scene runs: it is checked in the frames
+        // the rest asks for (and at the host's slowest pace), never a reason to run on its own.
+        if (wait.kind == WaitKind::Until) continue;
+        if (wait.kind != WaitKind::Seconds) return 0;  // the next frame, or the end of one
+        wake = std::min(wake, wait.unscaled ? std::max(0.0, wait.untilTime - unscaledTime_)
+                                            : inGameTime(wait.untilTime - time_));
+    }
+    for (const DelayedCall& d : delayedCalls_)
+        if (d.ownerLife->alive) wake = std::min(wake, inGameTime(d.dueTime - time_));
+    for (const DelayedDestroy& d : delayedDestroys_)
+        if (d.life->alive) wake = std::min(wake, inGameTime(d.dueTime - time_));
+    for (std::size_t i = 0; i < systems_.size() && wake > 0; ++i)
+        wake = std::min(wake, systems_[i]->NextWake());
+    return wake;
 }
 
 void Scene::Pause(bool paused) {

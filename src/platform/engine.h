@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -274,6 +275,11 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 // Makes the platform's systems of a new scene, in their declared order (systems.cpp).
 void MakePlatformSystems(Scene& scene);
 
+// How soon a scene, a system or a source needs its next frame, in seconds of real time: 0 while
+// something moves or animates, the time to the next change while only timers run, kNoWake while
+// nothing will change until the player touches the screen.
+inline constexpr double kNoWake = std::numeric_limits<double>::infinity();
+
 // ---------------------------------------------------------------------------------------------
 // A per-scene service the frame drives (tweens, pointer dispatch, soft bodies, rendering).
 // The platform's own systems are made with the scene, in one declared order (systems.cpp);
@@ -291,6 +297,8 @@ class SceneSystem {
     virtual void OnFrameEnd() {}
     // An object is about to be destroyed (its components' OnDestroy has run).
     virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+    // How soon what this system drives next changes on screen (see kNoWake).
+    virtual double NextWake() { return kNoWake; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -324,6 +332,12 @@ class Scene {
 
     // Runs exactly one frame of `dt` real seconds.
     void Step(float dt);
+    // How soon, after the frame just run, the scene needs its next one (see kNoWake): what
+    // waits to start or to be destroyed, its routines and delayed calls (a routine waiting on
+    // a condition is not a timer: it waits for what the rest does), and its systems'
+    // answers (tweens, particles, soft bodies, input, and the sources of WakeSources). A host
+    // that draws for a player may wait that long; headless runs keep their fixed step.
+    double NextWake();
     void Pause(bool paused);  // OnApplicationPause on every component
     void Quit();              // OnApplicationQuit on every component
 
@@ -410,7 +424,11 @@ class Scene {
                         const std::vector<GameObject*>& doomedObjects);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> components_;                // creation order
+    // Destroyed objects (dead to everyone) whose memory is not given back yet.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    static constexpr std::size_t kFreedPerFrame = 512;
+    void FreeSomeDestroyed();
+    std::vector<Component*> components_;  // creation order
     // The components whose hook may still be overridden, in creation order: one that turns out
     // not to override it leaves the list, so a frame only visits the components that work.
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;

@@ -124,6 +124,13 @@ Touch* InputSystem::FindTouch(int fingerId) {
     return nullptr;
 }
 
+double InputSystem::NextWake() {
+    if (!pending_.empty() || !touches_.empty() || pendingScroll_ != 0 || scroll_ != 0) return 0;
+    for (const Button& b : mouse_)
+        if (b.down || b.held || b.up) return 0;
+    return kNoWake;
+}
+
 void InputSystem::OnFrameBegin(float /*unscaledDelta*/) {
     // Last frame's ends are gone; everything still down holds still until told otherwise.
     std::erase_if(touches_, [](const Touch& t) {

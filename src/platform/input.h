@@ -67,6 +67,8 @@ class InputSystem : public SceneSystem {
     explicit InputSystem(Scene& scene);
 
     void OnFrameBegin(float unscaledDelta) override;
+    // A finger down, a button held or input not yet applied: the next frame is due at once.
+    double NextWake() override;
 
     const std::vector<Touch>& touches() const { return touches_; }
     bool mouseDown(int button) const { return Valid(button) && mouse_[button].down; }

@@ -161,6 +161,16 @@ TemplateRef MakeParticleTemplate(std::string name, float duration, std::string e
 // ---------------------------------------------------------------------------------------------
 RenderRegistry::RenderRegistry(Scene& /*scene*/) {}
 
+double RenderRegistry::NextWake() {
+    double wake = kNoWake;
+    for (ParticleSystem* effect : effects_.Members()) {
+        if (!effect || !effect->IsPlaying() || !effect->isActiveAndEnabled()) continue;
+        wake = std::min(wake, static_cast<double>(std::max(0.0f, effect->ambientFrame)));
+        if (wake <= 0) return 0;
+    }
+    return wake;
+}
+
 void RenderRegistry::Add(Renderer* renderer) {
     renderers_.Add(renderer);
 }

@@ -153,6 +153,9 @@ class ParticleSystem : public Component {
     bool loop = false;
     bool playOnAwake = false;
     ParticleStopAction stopAction = ParticleStopAction::None;
+    // A slow ambient effect (a haze, a drift of smoke) may be shown this seldom, in seconds,
+    // by a host that paces itself by the scene; 0, every frame.
+    float ambientFrame = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -210,6 +213,8 @@ class RenderRegistry : public SceneSystem {
     const std::vector<Text*>& texts() { return texts_.Members(); }
     // Entries held over all lists, blanks included (what the registry costs between reads).
     std::size_t slots() const { return renderers_.slots() + effects_.slots() + texts_.slots(); }
+    // A particle effect playing is drawn every frame, an ambient one every ambientFrame.
+    double NextWake() override;
 
   private:
     // Members by creation index. Leaving only blanks the entry (clearing a crowded scene

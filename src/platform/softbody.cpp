@@ -181,6 +181,12 @@ void SoftbodySystem::OnFixedStep(float fixedDelta) {
     for (std::size_t i = 0; i < solvers_.size(); ++i) solvers_[i]->Step(fixedDelta);
 }
 
+double SoftbodySystem::NextWake() {
+    for (const auto& solver : solvers_)
+        if (solver->AnyAwake()) return 0;
+    return kNoWake;
+}
+
 void SoftbodySystem::OnRender() {
     for (auto& solver : solvers_)
         for (const Ref<SoftbodyActor>& ref : solver->actors_)
@@ -223,6 +229,12 @@ std::vector<SoftbodyActor*> SoftbodySolver::actors() const {
     for (auto& a : actors_)
         if (a) out.push_back(a.get());
     return out;
+}
+
+bool SoftbodySolver::AnyAwake() const {
+    for (const auto& a : actors_)
+        if (a && a->isActiveAndEnabled()) return true;
+    return false;
 }
 
 std::pair<std::size_t, std::size_t> SoftbodySolver::ContactsOf(const SoftbodyActor& actor) const {

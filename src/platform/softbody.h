@@ -134,6 +134,7 @@ class SoftbodySolver {
     std::pair<std::size_t, std::size_t> ContactsOf(const SoftbodyActor& actor) const;
     // Live actors in the order they joined.
     std::vector<SoftbodyActor*> actors() const;
+    bool AnyAwake() const;  // an actor active and enabled
     int particleCount() const;
     Scene& scene() const { return *scene_; }
 
@@ -167,6 +168,8 @@ class SoftbodySystem : public SceneSystem {
     void OnFixedStep(float fixedDelta) override;
     // Hands the skinners' meshes to their renderers at the pose the frame ends with.
     void OnRender() override;
+    // A body moves while it is enabled (the game disables the ones that have come to rest).
+    double NextWake() override;
 
   private:
     Scene* scene_;

@@ -1,8 +1,8 @@
 // The platform's systems, made with every scene in this order, which is the order their hooks
 // run in within each step of the frame: input is read before anything looks at it, the pointer
 // is dispatched from it, the canvases follow the screen, and the cameras, the bodies, the
-// tweens and the render registry come after. Keep a new system's place here, not at its first
-// use.
+// tweens and the render registry come after, and the sources of wakes last. Keep a new system's
+// place here, not at its first use.
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -13,6 +13,7 @@
 #include "platform/tweens.h"
 #include "platform/ui.h"
 #include "platform/vcam.h"
+#include "platform/wake.h"
 
 namespace gf {
 
@@ -27,6 +28,7 @@ void MakePlatformSystems(Scene& scene) {
     scene.System<SoftbodySystem>();
     scene.System<TweenSystem>();
     scene.System<RenderRegistry>();
+    scene.System<WakeSources>();
 }
 
 }  // namespace gf

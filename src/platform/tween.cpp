@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,6 +89,7 @@ struct TweenData {
     float delay = 0;
     float duration = 0;
     float durationSetting = 0;  // the duration, or the speed of a speed-based tween
+    float stepsShown = 48;      // frames shown of each run, at least, by a host at its idle pace
     int loops = 1;
     int completedLoops = 0;
     Ease ease = kDefaultEase;
@@ -249,6 +251,32 @@ class TweenCore {
     }
 
     int alive() const { return alive_; }
+
+    // How soon a playing tween next changes what it drives: each one is shown at least its
+    // stepsShown times over each run, and never less often than every kSlowestStep (a
+    // minute-long fade is still drawn a few times a second). Game time and real time apart.
+    static constexpr double kSlowestStep = 0.25;
+    void NextWake(double& game, double& real) {
+        game = real = std::numeric_limits<double>::infinity();
+        for (std::uint32_t slot : active_) {
+            TweenData& t = At(slot);
+            if (t.free || t.killed || t.parent != kNone || t.paused || t.completed) continue;
+            double wake = kSlowestStep;
+            if (t.elapsed < t.delay) {
+                wake = t.delay - t.elapsed;
+            } else if (SequenceBody* sequence = t.sequence()) {
+                for (const Entry& e : sequence->entries)
+                    if (e.slot != kNone) wake = std::min(wake, e.length / At(e.slot).stepsShown);
+            } else if (!t.started) {
+                wake = 0;  // a speed-based tween knows its length once it starts
+            } else {
+                wake = std::min(wake, static_cast<double>(t.duration) / t.stepsShown);
+            }
+            double& clock = t.unscaled ? real : game;
+            clock = std::min(clock, wake);
+            if (real <= 0 && game <= 0) return;
+        }
+    }
 
     bool IsPlaying(TweenData& t) {
         TweenData* root = &t;
@@ -633,6 +661,11 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
+Tween& Tween::SetStepsShown(float steps) {
+    if (auto r = Resolve(core_, slot_, generation_)) r.data->stepsShown = std::max(1.0f, steps);
+    return *this;
+}
+
 Tween& Tween::SetSpeedBased(bool speedBased) {
     if (auto r = Resolve(core_, slot_, generation_)) {
         if (!r.data->started && r.data->parent == detail::kNone && !r.data->sequence()) {
@@ -808,6 +841,10 @@ int TweenManager::Kill(std::string_view id, bool complete) {
 
 int TweenManager::KillAll(bool complete) {
     return core_->KillMatching({}, true, complete);
+}
+
+void TweenManager::NextWake(double& gameSeconds, double& realSeconds) const {
+    core_->NextWake(gameSeconds, realSeconds);
 }
 
 int TweenManager::ActiveCount() const {

@@ -62,6 +62,9 @@ class Tween {
     // count: number of runs, -1 for ever. Inside a sequence, for ever counts as once.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     Tween& SetDelay(float seconds);
+    // How many frames a host that paces itself by the scene shows of each run at least (48
+    // unless set): a gentle pulse that plays on for minutes can be shown in fewer.
+    Tween& SetStepsShown(float steps);
     // The duration given at creation is then a speed in units per second: the tween lasts the
     // distance from start to end (|end - start|, the length of the difference for vectors and
     // colours) divided by it. Speed-based has no meaning inside a sequence and is dropped there.
@@ -150,6 +153,9 @@ class TweenManager {
 
     // Tweens and sequences alive, those inside sequences included.
     int ActiveCount() const;
+    // How soon the playing tweens next change what they drive, in seconds of game time and of
+    // real time (those on unscaled time); infinity when none plays.
+    void NextWake(double& gameSeconds, double& realSeconds) const;
 
   private:
     std::shared_ptr<detail::TweenCore> core_;

@@ -1,10 +1,18 @@
 #include "platform/tweens.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gf {
 
-TweenSystem::TweenSystem(Scene& /*scene*/) {}
+TweenSystem::TweenSystem(Scene& scene) : scene_(&scene) {}
+
+double TweenSystem::NextWake() {
+    double game = kNoWake, real = kNoWake;
+    manager_.NextWake(game, real);
+    const float scale = scene_->timeScale();
+    return std::min(real, scale > 0 ? game / scale : kNoWake);
+}
 
 void TweenSystem::OnTweenStep(float gameDelta, float unscaledDelta) {
     manager_.Update(gameDelta, unscaledDelta);

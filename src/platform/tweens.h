@@ -23,9 +23,11 @@ class TweenSystem : public SceneSystem {
   public:
     explicit TweenSystem(Scene& scene);
     void OnTweenStep(float gameDelta, float unscaledDelta) override;
+    double NextWake() override;
     TweenManager& manager() { return manager_; }
 
   private:
+    Scene* scene_;
     TweenManager manager_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/wake.h"
+
 namespace gf {
 
 Quaternion Slerp(Quaternion a, Quaternion b, float t) {
@@ -50,6 +52,13 @@ VirtualCamera* CameraBlender::FindLiveCamera(const Scene& scene) {
         if (better) best = cam;
     }
     return best;
+}
+
+void CameraBlender::Awake() {
+    // A blend moves the camera every frame; so may a new live camera picked up next frame.
+    WakeSources::Of(scene()).Add(*this, [this] {
+        return blending_ || FindLiveCamera(scene()) != live_.get() ? 0.0 : kNoWake;
+    });
 }
 
 void CameraBlender::LateUpdate() {

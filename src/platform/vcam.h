@@ -56,6 +56,7 @@ class CameraBlender : public Component {
     // no virtual camera is live.
     VirtualCamera* ActiveCamera() const { return live_.get(); }
 
+    void Awake() override;
     void LateUpdate() override;
 
     // The highest-priority active virtual camera of the scene, first made on a tie.

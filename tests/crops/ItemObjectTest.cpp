@@ -283,5 +283,27 @@ TEST(ItemObjectTest, ANewRecordMidGrowthLeavesTheCropOnItsOwnRecord) {
     EXPECT_EQ(Entry(w, Coord(3, 3)), nullptr);
 }
 
+// A phone left on the field: a cooking crop's slow blend and its label need a few frames a
+// second, not sixty; a ripe crop's pulse a third of them; a field of nothing but a harvested
+// crop's leftovers none at all.
+TEST(ItemObjectTest, AFieldLeftAloneAsksForFewFrames) {
+    CropsWorld w;
+    auto tmpl = CropsWorld::CropTemplate<Patty>(
+        "Patty", [](ItemObject& c) { c._outlineAnimationDuration = 0.8f; });
+    ItemObject* crop = w.Plant(tmpl, 60, 7, Coord(0, 0));
+    w.Run(1);
+    const double cooking = w.scene->NextWake();
+    EXPECT_GE(cooking, 0.2);
+    EXPECT_LE(cooking, 0.25);
+    w.Run(60);
+    ASSERT_EQ(crop->Status(), ItemStatus::ReadyForHarvest);
+    const double pulsing = w.scene->NextWake();
+    EXPECT_GE(pulsing, 0.04);
+    EXPECT_LE(pulsing, 0.05 + 1e-6);
+    crop->Harvest();
+    w.Run(5);
+    EXPECT_EQ(w.scene->NextWake(), kNoWake);
+}
+
 }  // namespace
 }  // namespace gf

@@ -97,6 +97,39 @@ TEST_F(MoneyParticleControllerTest, TwoBurstsAreCreditedIndependently) {
     EXPECT_EQ(moneyEvents, (std::vector<int>{5, 12}));
 }
 
+// A whole field harvested at once: the frame sends its share of icons, the rest of the money
+// rides with its last burst, and the next frame sends icons again.
+TEST_F(MoneyParticleControllerTest, AFramesIconsAreCappedAndTheLastBurstCarriesTheRest) {
+    w.burst->mostIconsPerFrame = 10;
+    for (int amount : {1, 2, 3, 4, 5}) w.burst->BurstMoneyOnObject(crop->transform(), amount);
+    EXPECT_EQ(Icons(), 10);
+    EXPECT_EQ(w.burst->PendingBurstCount(), 2);
+    w.scene->Step(0.02f);
+    w.burst->BurstMoneyOnObject(crop->transform(), 100);
+    EXPECT_EQ(Icons(), 15);
+    w.Run(3);
+    EXPECT_EQ(w.money(), 115);
+    // Each burst pays at its first icon's arrival, in whatever order they land.
+    std::vector<int> paid;
+    for (std::size_t i = 0; i < moneyEvents.size(); ++i)
+        paid.push_back(moneyEvents[i] - (i ? moneyEvents[i - 1] : 0));
+    std::sort(paid.begin(), paid.end());
+    EXPECT_EQ(paid, (std::vector<int>{1, 14, 100}));
+    EXPECT_EQ(Icons(), 0);
+}
+
+// A save point credits the frame's last burst; a harvest after it in the same frame must not
+// hide its money in a burst that pays nothing more.
+TEST_F(MoneyParticleControllerTest, AHarvestAfterASaveInTheSameFrameStillPays) {
+    w.burst->mostIconsPerFrame = 5;
+    w.burst->BurstMoneyOnObject(crop->transform(), 4);
+    w.burst->CreditPendingBursts();
+    w.burst->BurstMoneyOnObject(crop->transform(), 6);
+    EXPECT_EQ(w.money(), 4);
+    w.Run(3);
+    EXPECT_EQ(w.money(), 10);
+}
+
 TEST_F(MoneyParticleControllerTest, BurstTestPays52) {
     w.burst->BurstTest();
     w.Run(1.5f);
@@ -156,6 +189,20 @@ TEST(ObjectStorageTest, PlaysACopyThatRemovesItself) {
     w.Run(1.1f);
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.storage->PlayParticle(nullptr, Vector3{}, Vector3{}), nullptr);
+}
+
+// One frame plays a few copies of an effect however many crops ask; another effect, and the
+// next frame, play again.
+TEST(ObjectStorageTest, AFramePlaysAtMostItsShareOfCopiesOfOneEffect) {
+    CropsWorld w;
+    w.storage->mostCopiesPerFrame = 2;
+    int played = 0;
+    for (int i = 0; i < 5; ++i)
+        played += w.storage->PlayParticle(w.storage->areaBuyParticle, {}, {}) != nullptr;
+    EXPECT_EQ(played, 2);
+    EXPECT_NE(w.storage->PlayParticle(w.storage->harvestParticle, {}, {}), nullptr);
+    w.scene->Step(0.02f);
+    EXPECT_NE(w.storage->PlayParticle(w.storage->areaBuyParticle, {}, {}), nullptr);
 }
 
 }  // namespace

@@ -165,6 +165,22 @@ TEST_F(SoundControllerTest, PlayWaitsForItsDelayEvenWhenItIsZero) {
     EXPECT_EQ(audio->Count(AudioCallKind::Play), 2);
 }
 
+// A whole field harvested in one frame pops a few times, not once a crop; another sound, a
+// later delay or the next frame are asked for anew.
+TEST_F(SoundControllerTest, OneFramePlaysTheSameSoundAtMostItsShareOfTimes) {
+    Build(1);
+    sound->mostSameSoundsPerFrame = 3;
+    scene.Step(0.02f);
+    for (int i = 0; i < 20; ++i) sound->PlayAudio(kPop, 0, 1);
+    sound->PlayAudio(kPop, 0.01f, 1);
+    sound->PlayAudio(kLong, 0, 1);
+    scene.Step(0.02f);
+    EXPECT_EQ(audio->Count(AudioCallKind::Play), 5);
+    for (int i = 0; i < 2; ++i) sound->PlayAudio(kPop, 0, 1);
+    scene.Step(0.02f);
+    EXPECT_EQ(audio->Count(AudioCallKind::Play), 7);
+}
+
 TEST_F(SoundControllerTest, MutedPlaysAreDroppedButOnesAlreadyWaitingStillPlay) {
     Build(1);
     scene.Step(0.02f);

@@ -197,6 +197,52 @@ TEST_F(EngineTest, RoutinesAndDelayedCallsDieWithTheirComponent) {
     EXPECT_TRUE(trace.empty());
 }
 
+// Counts the copies of itself that are alive, to see memory given back.
+class Counted : public Component {
+  public:
+    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
+    ~Counted() override { --alive_; }
+
+  private:
+    int& alive_;
+};
+
+// Thousands of objects destroyed in one frame are gone for everyone at once; their memory is
+// given back over the following frames, and the last of it with the scene.
+TEST_F(EngineTest, AMassDestroyIsGoneAtOnceAndFreedOverTheNextFrames) {
+    int alive = 0;
+    {
+        Scene big;
+        std::vector<Ref<GameObject>> refs;
+        for (int i = 0; i < 1500; ++i) {
+            GameObject* go = big.CreateGameObject("Many");
+            go->AddComponent<Counted>(alive);
+            big.CreateGameObject("Child", &go->transform())->AddComponent<Counted>(alive);
+            refs.emplace_back(go);
+        }
+        big.CreateGameObject("Keeper")->AddComponent<Counted>(alive);
+        big.Step(0.01f);
+        for (auto& ref : refs) big.Destroy(ref.get());
+        big.Step(0.01f);
+        EXPECT_TRUE(std::none_of(refs.begin(), refs.end(), [](auto& r) { return bool(r); }));
+        EXPECT_EQ(big.objectCount(), 1u);
+        EXPECT_GT(alive, 1);
+        for (int i = 0; i < 10; ++i) big.Step(0.01f);
+        EXPECT_EQ(alive, 1);
+        big.Step(0.01f);
+        for (auto& ref : refs) big.Destroy(ref.get());  // destroying what is gone does nothing
+        big.Step(0.01f);
+        for (int i = 0; i < 1000; ++i) big.CreateGameObject("More")->AddComponent<Counted>(alive);
+        big.Step(0.01f);
+        for (GameObject* more = big.Find("More"); more; more = big.Find("More")) {
+            big.Destroy(more);
+            more->SetActive(false);
+        }
+        big.Step(0.01f);
+    }
+    EXPECT_EQ(alive, 0);  // the scene gave back what it still held
+}
+
 TEST_F(EngineTest, UntilIsTestedRightAwayThenOncePerFrame) {
     auto* r = scene.CreateGameObject("R")->AddComponent<RoutineOwner>();
     bool flag = true;

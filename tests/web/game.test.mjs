@@ -289,6 +289,8 @@ describe('the web build on a phone', () => {
     const fresh = await openGame();
     const turned = await openGame();
     try {
+      // The farm's name shows for its first three seconds: both pictures are taken after it.
+      await new Promise((resolve) => setTimeout(resolve, 4000));
       await frames(fresh, 5);
       const before = await state(fresh);
       const freshShot = await fresh.page.screenshot();

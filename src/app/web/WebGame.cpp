@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FarmRestore.h"
+#include "app/IdlePace.h"
 #include "app/web/WebGraphics.h"
 #include "content/ContentError.h"
 #include "content/ContentReader.h"
@@ -27,9 +28,6 @@ namespace gf {
 
 namespace {
 
-// A frame longer than this (a stall, a debugger) is run as this much time, so the fixed steps
-// never have to catch up on seconds at once.
-constexpr double kLongestFrame = 0.25;
 // Phones with three or more device pixels to the CSS pixel are drawn at two: the difference is
 // hard to see, and the fill rate of their GPUs is better spent on a steady frame.
 constexpr double kMostPixelsPerCss = 2;
@@ -94,13 +92,13 @@ bool WebGame::Start(const std::string& contentFile, const std::string& canvasSel
     return true;
 }
 
-void WebGame::FitCanvas() {
+bool WebGame::FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-    if (cssWidth < 1 || cssHeight < 1) return;  // not laid out yet
+    if (cssWidth < 1 || cssHeight < 1) return false;  // not laid out yet
     const double pixelRatio =
         std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MostPixelsPerCss());
-    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && pixelRatio == pixelRatio_) return;
+    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && pixelRatio == pixelRatio_) return false;
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
     pixelRatio_ = pixelRatio;
@@ -115,12 +113,32 @@ void WebGame::FitCanvas() {
     const int height = Screen::height();
     gamePerCss_ = static_cast<double>(height) / cssHeight;
     input_.SetViewport(cssHeight, gamePerCss_);
+    return true;
 }
 
 void WebGame::Frame(double nowMs) {
     if (quit_) return;
+    // A settled field lets the page's animation frames go by until its next change is due, the
+    // player touches it or the canvas changes size; the canvas keeps showing the last frame.
+    const bool event = input_.eventCount() != seenEvents_;
+    if (event) {
+        seenEvents_ = input_.eventCount();
+        lastEventMs_ = nowMs;
+    }
+    if (nowMs < wakeAtMs_ && !event && !FitCanvas()) return;
     nowMs_ = nowMs;
     session_->Advance(*this);
+    wakeAtMs_ = 0;
+    if (!freePlay_) return;
+    const double wait =
+        IdlePace::Wait(session_->scene().NextWake(), (nowMs - lastEventMs_) / 1000.0, 1.0 / 60.0);
+    longestFrame_ = IdlePace::LongestFrame(wait, kLongestFrame);
+    if (wait > 0) wakeAtMs_ = nowMs + wait * 1000.0;
+}
+
+void WebGame::FreePlayStarts() {
+    freePlay_ = true;
+    lastEventMs_ = nowMs_;
 }
 
 bool WebGame::BeginFrame() {
@@ -131,7 +149,7 @@ bool WebGame::BeginFrame() {
 float WebGame::FreePlayFrameTime() {
     double dt = lastFrameMs_ < 0 ? 1.0 / 60.0 : (nowMs_ - lastFrameMs_) / 1000.0;
     lastFrameMs_ = nowMs_;
-    return static_cast<float>(std::clamp(dt, 0.0, kLongestFrame));
+    return static_cast<float>(std::clamp(dt, 0.0, longestFrame_));
 }
 
 bool WebGame::EndFrame() {
@@ -143,6 +161,7 @@ bool WebGame::EndFrame() {
 void WebGame::Pause(bool paused) {
     if (quit_ || paused == paused_) return;
     paused_ = paused;
+    wakeAtMs_ = 0;  // shown again, the page draws at once
     session_->Pause(paused);
     // The time spent hidden is not a frame of play.
     lastFrameMs_ = -1;

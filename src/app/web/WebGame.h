@@ -65,7 +65,9 @@ class WebGame : private FrameHooks {
     bool BeginFrame() override;
     bool EndFrame() override;
     float FreePlayFrameTime() override;
-    void FitCanvas();
+    void FreePlayStarts() override;
+    // Fits the drawing buffer to the canvas; true when it changed.
+    bool FitCanvas();
 
     std::unique_ptr<GameSession> session_;
     WebInput input_;
@@ -80,6 +82,15 @@ class WebGame : private FrameHooks {
     double gamePerCss_ = 1;                   // the game's screen pixels to a CSS pixel
     bool paused_ = false;
     bool quit_ = false;
+    // A frame longer than this (a stall, a debugger) is run as this much time, so the fixed
+    // steps never catch up on seconds at once; past a wait of the idle pace (app/IdlePace.h),
+    // for the field's next change, the wait counts too.
+    static constexpr double kLongestFrame = 0.25;
+    bool freePlay_ = false;
+    double longestFrame_ = kLongestFrame;
+    double wakeAtMs_ = 0;
+    double lastEventMs_ = 0;
+    unsigned long long seenEvents_ = 0;
 };
 
 }  // namespace gf

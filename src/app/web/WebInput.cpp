@@ -11,11 +11,15 @@ namespace gf {
 namespace {
 
 EM_BOOL TouchCallback(int eventType, const EmscriptenTouchEvent* event, void* user) {
-    return static_cast<WebInput*>(user)->OnTouch(eventType, *event) ? EM_TRUE : EM_FALSE;
+    auto* input = static_cast<WebInput*>(user);
+    input->CountEvent();
+    return input->OnTouch(eventType, *event) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL MouseCallback(int eventType, const EmscriptenMouseEvent* event, void* user) {
-    return static_cast<WebInput*>(user)->OnMouse(eventType, *event) ? EM_TRUE : EM_FALSE;
+    auto* input = static_cast<WebInput*>(user);
+    input->CountEvent();
+    return input->OnMouse(eventType, *event) ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class WebInput {
     bool OnMouse(int eventType, const EmscriptenMouseEvent& event);
 
     int fingersDown() const { return static_cast<int>(fingers_.size()); }
+    // Counts the page's touch and mouse events on the canvas (a settled field wakes on one).
+    void CountEvent() { ++events_; }
+    unsigned long long eventCount() const { return events_; }
 
   private:
     struct Finger {
@@ -45,6 +48,7 @@ class WebInput {
     bool mouseHeld_ = false;
     double cssHeight_ = 0;
     double gamePerCss_ = 1;
+    unsigned long long events_ = 0;
 };
 
 }  // namespace gf

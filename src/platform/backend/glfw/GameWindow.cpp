@@ -60,6 +60,8 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
     glfwSetCursorPosCallback(window_, OnCursor);
     glfwSetScrollCallback(window_, OnScroll);
     glfwSetKeyCallback(window_, OnKey);
+    glfwSetWindowRefreshCallback(window_, OnWindowChange);
+    glfwSetFramebufferSizeCallback(window_, OnResize);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     return true;
@@ -77,6 +79,11 @@ bool GameWindow::PollEvents() {
     glfwPollEvents();
     if (g_stopRequested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     return !glfwWindowShouldClose(window_);
+}
+
+bool GameWindow::WaitEvents(double seconds) {
+    if (seconds > 0) glfwWaitEventsTimeout(seconds);
+    return PollEvents();
 }
 
 void GameWindow::SwapBuffers() {
@@ -115,6 +122,7 @@ void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
 
 void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     auto* self = static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
+    ++self->events_;
     if (button >= Input::kMouseButtons) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
@@ -126,18 +134,29 @@ void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
 
 void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
+    ++self->events_;
     Vector2 p;
     self->ToScreen(x, y, p.x, p.y);
     Input::FeedMouseMove(p);
 }
 
-void GameWindow::OnScroll(GLFWwindow*, double, double y) {
+void GameWindow::OnWindowChange(GLFWwindow* w) {
+    ++static_cast<GameWindow*>(glfwGetWindowUserPointer(w))->events_;
+}
+
+void GameWindow::OnResize(GLFWwindow* w, int, int) {
+    OnWindowChange(w);
+}
+
+void GameWindow::OnScroll(GLFWwindow* w, double, double y) {
+    OnWindowChange(w);
     Input::FeedMouseScroll(static_cast<float>(y));
 }
 
 void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
-    if (action != GLFW_PRESS) return;
     auto* self = static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
+    ++self->events_;
+    if (action != GLFW_PRESS) return;
     if (key < GLFW_KEY_F1 || key > GLFW_KEY_F25 || !self->functionKey_) return;
     self->functionKey_(key - GLFW_KEY_F1 + 1);
 }

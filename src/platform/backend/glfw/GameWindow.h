@@ -6,6 +6,7 @@
 // give. Desktop only; the web build has its own canvas and events.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,11 @@ class GameWindow {
     // Handles the window's events, feeding mouse changes to Input. False once the player
     // closed the window (or the process was asked to stop).
     bool PollEvents();
+    // Waits up to `seconds` for the next event (returning at once when one comes), then
+    // handles the events as PollEvents does.
+    bool WaitEvents(double seconds);
+    // Counts the events from the player: the mouse, the keys, the window resized or uncovered.
+    std::uint64_t eventCount() const { return events_; }
     void SwapBuffers();
     void FramebufferSize(int& width, int& height) const;
     // Framebuffer pixels per screen pixel: the layout's reference size fits the framebuffer
@@ -44,11 +50,14 @@ class GameWindow {
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnScroll(GLFWwindow* w, double x, double y);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnWindowChange(GLFWwindow* w);
+    static void OnResize(GLFWwindow* w, int width, int height);
     // A GLFW cursor position in the pixels Input uses.
     void ToScreen(double x, double y, float& sx, float& sy) const;
 
     GLFWwindow* window_ = nullptr;
     std::function<void(int)> functionKey_;
+    std::uint64_t events_ = 0;
 };
 
 }  // namespace gf::gl
