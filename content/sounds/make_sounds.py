@@ -8,7 +8,11 @@ buy.wav    a plot or an upgrade is bought: two bright rising notes.
 coins.wav  money reaches the counter: a quick metallic clink.
 ready.wav  a crop is cooked: a soft bell.
 no.wav     a tap is refused: a low, short buzz falling away.
-Both are made from formulas with a fixed seed, so running this again gives the same bytes.
+sizzle.wav the grill cooking, looped: a hiss of fat with crackles in it.
+yard.wav   the yard round the grill, looped: a soft breeze and a bird now and then.
+All are made from formulas with a fixed seed, so running this again gives the same bytes.
+The loops end where they begin (their last moments are faded into their first), so they
+repeat without a click, and their peaks sit well under full scale: they play under the rest.
 """
 import math
 import os
@@ -103,6 +107,68 @@ def no():
     return out
 
 
+def seamless(samples, overlap):
+    """The last `overlap` samples faded into the first ones, then dropped: a loop without a seam."""
+    body = samples[: len(samples) - overlap]
+    tail = samples[len(samples) - overlap :]
+    for i in range(overlap):
+        w = i / overlap
+        body[i] = body[i] * w + tail[i] * (1 - w)
+    return body
+
+
+def peak_at(samples, peak):
+    loudest = max(abs(v) for v in samples)
+    return [v * peak / loudest for v in samples]
+
+
+def sizzle():
+    rng = random.Random(23)
+    n, overlap = int(RATE * 2.0), int(RATE * 0.2)
+    out, last, band = [], 0.0, 0.0
+    crackles = []
+    for i in range(n + overlap):
+        white = rng.uniform(-1, 1)
+        high = white - last  # a first difference tilts the noise up: hiss, not rumble
+        last = white
+        band += 0.55 * (high - band)  # and a gentle low-pass takes the harshest top off
+        if rng.random() < 45.0 / RATE:  # fat spitting: about 45 crackles a second
+            crackles.append([i, rng.uniform(0.3, 1.0)])
+        crack = 0.0
+        for c in crackles:
+            age = (i - c[0]) / RATE
+            crack += c[1] * math.exp(-age * 900.0) * rng.uniform(-1, 1)
+        crackles = [c for c in crackles if (i - c[0]) < RATE * 0.01]
+        swell = 0.8 + 0.2 * math.sin(2 * math.pi * i / (n / 3))
+        out.append(0.35 * swell * band + 0.5 * crack)
+    return peak_at(seamless(out, overlap), 0.6)
+
+
+def yard():
+    rng = random.Random(41)
+    n, overlap = int(RATE * 6.0), int(RATE * 0.5)
+    out, breeze = [], 0.0
+    for i in range(n + overlap):
+        t = i / RATE
+        breeze += 0.015 * (rng.uniform(-1, 1) - breeze)
+        gust = 0.6 + 0.4 * math.sin(2 * math.pi * t / 6.0) * math.sin(2 * math.pi * t / 2.3 + 1)
+        out.append(2.5 * breeze * gust)
+    # A bird twice: two quick chirps rising and falling.
+    for start in (1.1, 1.32, 4.2, 4.38):
+        chirp = []
+        phase = 0.0
+        for i in range(int(RATE * 0.09)):
+            t = i / RATE
+            freq = 3400 + 1400 * math.sin(math.pi * t / 0.09)
+            phase += 2 * math.pi * freq / RATE
+            env = math.sin(math.pi * t / 0.09) ** 2
+            chirp.append(0.12 * env * math.sin(phase))
+        at = int(RATE * start)
+        for i, v in enumerate(chirp):
+            out[at + i] += v
+    return peak_at(seamless(out, overlap), 0.45)
+
+
 if __name__ == "__main__":
     write("pop.wav", pop())
     write("dirt.wav", dirt())
@@ -111,3 +177,5 @@ if __name__ == "__main__":
     write("coins.wav", coins())
     write("ready.wav", ready())
     write("no.wav", no())
+    write("sizzle.wav", sizzle())
+    write("yard.wav", yard())

@@ -55,6 +55,14 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
             Surfaces::Cut(crop.look.raw, crop.look.cooked, crop.look.outline));
 
         Vector3 body = BodySize(crop, grid);
+        // A soft shadow on the grates, a little wider than the cut and a touch towards the
+        // camera, as the sun stands behind the grill.
+        GameObject* shadow = CreateGameObject("Shadow", &mesh->transform());
+        shadow->transform().SetLocalPosition({0, 0.035f, -0.06f * grid.cellSize});
+        shadow->transform().SetLocalScale({body.x * 1.3f, 1, body.z * 1.3f});
+        auto* shade = shadow->AddComponent<MeshRenderer>();
+        shade->mesh = "Shadow";
+        shade->SetSharedMaterials({MakeMaterial("Shadow", Color{0.05f, 0.02f, 0.0f, 0.25f})});
         auto* actor = mesh->AddComponent<SoftbodyActor>();
         int nx = std::max(2, crop.size.Column * 2), nz = std::max(2, crop.size.Row * 2);
         actor->restPositions = SoftbodyActor::BoxLattice(body, nx, 2, nz, {0, body.y * 0.5f, 0});

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <memory>
 
+#include "assembly/SettingBuilder.h"
 #include "assembly/Widgets.h"
 #include "content/ComponentSettings.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
 #include "core/PriceText.h"
+#include "crops/GrillSounds.h"
 #include "crops/Harvester.h"
 #include "crops/ItemController.h"
 #include "feedback/RefusalFeedback.h"
@@ -26,6 +28,7 @@
 #include "hud/TimedHint.h"
 #include "hud/WorldAnchor.h"
 #include "look/Surfaces.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -121,6 +124,25 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
     }
 }
 
+// What the field sounds like: its sizzle and the yard, on two looping sources of their own.
+void AddGrillSounds(GameObject& root, Map& map, const GameContent& content) {
+    GameObject* sounds = CreateGameObject("Grill Sounds", &root.transform());
+    auto loop = [&](const std::string& name, AudioClip clip) {
+        auto* source = CreateGameObject(name, &sounds->transform())->AddComponent<AudioSource>();
+        source->clip = std::move(clip);
+        source->loop = true;
+        return source;
+    };
+    auto* grill = sounds->AddComponent<GrillSounds>();
+    grill->map = &map;
+    grill->sizzle = loop("Grill Sizzle", AudioClip("sizzle", 2.0f));
+    grill->ambience = loop("Yard Sounds", AudioClip("yard", 6.0f));
+    ComponentSettings settings(content, "GrillSounds");
+    grill->sizzleVolume = settings.Float("sizzleVolume");
+    grill->ambienceVolume = settings.Float("ambienceVolume");
+    grill->fullSizzleCells = settings.Int("fullSizzleCells");
+}
+
 // The farm's rules: when it is finished, how fast earns how many stars, which cuts it sells.
 // "MeatSquare" as a player reads it: "Meat Square".
 std::string Spaced(const std::string& name) {
@@ -207,17 +229,11 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         ground->layer = LayerMask::NameToLayer("Ground");
         auto* groundBox = ground->AddComponent<SoftbodyCollider>();
         groundBox->center = {0, -0.25f, 0};
-        groundBox->size = {width + 0.6f, 0.5f, depth + 0.6f};
-        auto* groundMesh = ground->AddComponent<MeshRenderer>();
-        groundMesh->mesh = "Ground";
-        ground->transform().SetLocalScale({width + 0.6f, 1, depth + 0.6f});
-        groundMesh->SetSharedMaterials({MakeMaterial("GrillBody", level.grillColor)});
-        // The place around the grill: each farm its own yard, so the farms look apart at a
-        // glance. The view looks down steeply enough never to reach the horizon, so the yard is
-        // the colour the frame is cleared to, not a plane drawn over the whole screen.
-        if (game && game->mainCamera)
-            if (auto* camera = game->mainCamera->GetComponent<Camera>())
-                camera->backgroundColor = level.yardColor;
+        groundBox->size = {width + 2 * kFieldRim, 0.5f, depth + 2 * kFieldRim};
+        ground->transform().SetLocalScale({width + 2 * kFieldRim, 1, depth + 2 * kFieldRim});
+        // What is seen of it is the grill: its coals, its rim and the yard round it.
+        BuildSetting(root.transform(), level, *game);
+        AddGrillSounds(root, *map, c);
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());
         auto* itemHolder = holder->AddComponent<ItemHolder>();
@@ -318,6 +334,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
                 box->center = {0, -0.05f, 0};
                 box->size = {1, 0.1f, 1};
                 AddCellEffects(*cell, *mapCell);
+                if (coord == plotContent.cells.front())
+                    AddPlotCoals(plot->transform(), grid, plotContent, *mapCell, level.setting);
             }
         }
     });

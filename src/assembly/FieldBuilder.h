@@ -24,6 +24,9 @@ struct FieldFraming {
     Vector3 closeAngles{70, 0, 0};
 };
 FieldFraming FrameField(const GridContent& grid);
+// The margin round the outer cells where the grill's rim stands (and the soft bodies' floor
+// reaches); the camera frames the cells with a thinner one.
+inline constexpr float kFieldRim = 0.3f;
 // The box the field takes in the world, with its rim and a crop's height: what the main
 // camera frames into the free part of the screen.
 void FieldBox(const GridContent& grid, Vector3& min, Vector3& max);

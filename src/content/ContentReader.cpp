@@ -16,6 +16,7 @@
 #include "content/NameTable.h"
 #include "core/CropKinds.h"
 #include "look/CutMeshes.h"
+#include "look/SettingProps.h"
 #include "upgrades/UpgradeKinds.h"
 
 namespace gf {
@@ -142,6 +143,34 @@ CropContent ReadCrop(const JsonField& crop) {
     return out;
 }
 
+// Where a farm's grill stands; every member may be left out for the default.
+SettingContent ReadSetting(const JsonField& setting) {
+    SettingContent out;
+    if (auto grill = setting.Optional("grill")) {
+        const std::string style = grill->String();
+        const GrillStyleName* row = FindGrillStyle(style);
+        if (!row) grill->Fail(NotOneOf(kGrillStyles, style));
+        out.grill = row->style;
+    }
+    out.sky = setting.ColorOr("sky", out.sky);
+    out.ground = setting.ColorOr("ground", out.ground);
+    out.body = setting.ColorOr("body", out.body);
+    out.trim = setting.ColorOr("trim", out.trim);
+    out.coals = setting.ColorOr("coals", out.coals);
+    out.grass = setting.ColorOr("grass", out.grass);
+    out.flowers = setting.ColorOr("flowers", out.flowers);
+    out.wood = setting.ColorOr("wood", out.wood);
+    out.fence = setting.ColorOr("fence", out.fence);
+    if (auto props = setting.Optional("props")) {
+        for (const auto& entry : props->Items()) {
+            std::string name = entry.String();
+            if (!FindSettingProp(name)) entry.Fail(NotOneOf(kSettingProps, name));
+            out.props.push_back(name);
+        }
+    }
+    return out;
+}
+
 // What a tier's value may be, by the effect it has. Cooking speed divides growing times and
 // the earnings multiply money, so both stay clear of 0 and of a grill that is done at once; a
 // full plot's multiplier stands in for a crop's own, which lies in the same range; the example
@@ -184,6 +213,7 @@ void ReadFarm(const JsonField& level, const GameContent& content, LevelContent& 
         out.starSeconds = {three, two};
     }
     out.endless = level.BoolOr("endless", false);
+    if (auto setting = level.Optional("setting")) out.setting = ReadSetting(*setting);
 }
 
 // Walks the text once without building anything, before the document is built: the build
@@ -305,10 +335,6 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
         if (!levelNames.insert(l.levelName).second)
             level["levelName"].Fail("\"" + l.levelName + "\" is listed twice");
         ReadFarm(level, content, l);
-        if (auto place = level.Optional("place")) {
-            l.yardColor = place->ColorOr("yard", l.yardColor);
-            l.grillColor = place->ColorOr("grill", l.grillColor);
-        }
         anyPlayable = anyPlayable || !l.isTutorialLevel;
         content.levels.push_back(std::move(l));
     }

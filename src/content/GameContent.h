@@ -11,6 +11,7 @@
 
 #include "core/Coord.h"
 #include "flow/LoadTypes.h"
+#include "look/SettingProps.h"
 #include "platform/math.h"
 
 namespace gf {
@@ -47,6 +48,22 @@ struct CropContent {
     CropLook look;
 };
 
+// The place a farm's grill stands in: how the grill is built, the colours of the yard and which
+// props stand round it (names of look/SettingProps.h).
+struct SettingContent {
+    GrillStyle grill = GrillStyle::Stand;  // a firebox on legs, or a brick pit on the ground
+    Color sky{0.55f, 0.78f, 0.55f, 1};     // what shows past the far edge of the ground
+    Color ground{0.42f, 0.62f, 0.3f, 1};
+    Color body{0.2f, 0.2f, 0.22f, 1};    // the firebox or the pit's walls
+    Color trim{0.12f, 0.12f, 0.13f, 1};  // the grill's rim and legs, the pit's coping
+    Color coals{1.0f, 0.45f, 0.12f, 1};  // the embers at their brightest
+    Color grass{0.3f, 0.55f, 0.22f, 1};
+    Color flowers{0.98f, 0.9f, 0.4f, 1};
+    Color wood{0.62f, 0.42f, 0.24f, 1};
+    Color fence{0.95f, 0.93f, 0.88f, 1};
+    std::vector<std::string> props;
+};
+
 // One farm: its own field, the cuts its catalogue offers, how fast a finish earns its stars,
 // and whether it ever ends.
 struct LevelContent {
@@ -57,9 +74,7 @@ struct LevelContent {
     // Finished within starSeconds[0] seconds of play: three stars; within [1]: two; else one.
     std::vector<std::int32_t> starSeconds;
     bool endless = false;  // buying its last plot does not finish it
-    // The place the farm stands in: the yard around the grill and the grill's body.
-    Color yardColor{0.42f, 0.62f, 0.3f, 1};
-    Color grillColor{0.2f, 0.19f, 0.19f, 1};
+    SettingContent setting;
 };
 
 struct UpgradeTierContent {

@@ -36,6 +36,9 @@ inline constexpr SettingRule kSettingRules[] = {
     {"HapticFeedbackController", "minimumDurationBetweenHaptics", SettingKind::Float, 0.05, 0,
      kLongestSetting},
     {"SoundController", "muteInDebug", SettingKind::Bool, 1, 0, 1},
+    {"GrillSounds", "sizzleVolume", SettingKind::Float, 0.3, 0, 1},
+    {"GrillSounds", "ambienceVolume", SettingKind::Float, 0.1, 0, 1},
+    {"GrillSounds", "fullSizzleCells", SettingKind::Int, 9, 1, 4096},
     {"CameraController", "blendTime", SettingKind::Float, 1.2, 0, kLongestSetting},
     // A finger's 44 pixels with a little to spare: a farm that cannot show every cell that big
     // is shown closer, around its plots in play.

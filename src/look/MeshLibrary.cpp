@@ -7,106 +7,14 @@
 #include <stdexcept>
 
 #include "look/CutMeshes.h"
+#include "look/MeshBuilder.h"
+#include "look/SettingMeshes.h"
 
 namespace gf {
 
 namespace {
 
-// Collects triangles per submesh and joins them at the end, so a shape can add to any
-// submesh in any order.
-class Builder {
-  public:
-    explicit Builder(std::string name, int submeshes)
-        : lists_(static_cast<std::size_t>(submeshes)) {
-        mesh_.name = std::move(name);
-    }
-
-    std::uint32_t Vertex(Vector3 p, Vector3 n) {
-        mesh_.vertices.push_back({p, n.Normalized()});
-        return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
-    }
-    void Triangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        auto& l = lists_[static_cast<std::size_t>(sub)];
-        l.insert(l.end(), {a, b, c});
-    }
-    // A flat quad a-b-c-d (in order around its edge).
-    void Quad(int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        Vector3 n = Cross(b - a, c - a).Normalized();
-        auto ia = Vertex(a, n), ib = Vertex(b, n), ic = Vertex(c, n), id = Vertex(d, n);
-        Triangle(sub, ia, ib, ic);
-        Triangle(sub, ia, ic, id);
-    }
-
-    // An axis-aligned box: the top face in `top` (none when -1), the other five in `side`.
-    void Box(int top, int side, Vector3 c, Vector3 size) {
-        Vector3 h = size * 0.5f;
-        auto P = [&](float sx, float sy, float sz) {
-            return Vector3{c.x + sx * h.x, c.y + sy * h.y, c.z + sz * h.z};
-        };
-        if (top >= 0) Quad(top, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));
-        Quad(side, P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1));
-        Quad(side, P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1));
-        Quad(side, P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1));
-        Quad(side, P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1));
-        Quad(side, P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1));
-    }
-
-    // A slab whose outline is `profile` (x, z, going round once), from y0 to y1, its top
-    // domed by `dome` at the centre. sideOf(i) picks the submesh of edge i (fat rims).
-    void Extrude(const std::vector<Vector2>& profile, float y0, float y1, float dome, int top,
-                 const std::function<int(std::size_t)>& sideOf, bool smoothSides = true) {
-        std::size_t n = profile.size();
-        Vector2 centre{};
-        for (auto p : profile) centre = centre + p;
-        centre = centre / static_cast<float>(n);
-        auto edgeNormal = [&](std::size_t i) {
-            Vector2 a = profile[i], b = profile[(i + 1) % n];
-            Vector3 e{b.x - a.x, 0, b.y - a.y};
-            Vector3 out{e.z, 0, -e.x};
-            Vector3 mid{(a.x + b.x) * 0.5f - centre.x, 0, (a.y + b.y) * 0.5f - centre.y};
-            if (Dot(out, mid) < 0) out = -out;
-            return out.Normalized();
-        };
-        // The top: a fan from the raised centre.
-        auto c = Vertex({centre.x, y1 + dome, centre.y}, {0, 1, 0});
-        std::vector<std::uint32_t> ring;
-        for (std::size_t i = 0; i < n; ++i) {
-            Vector3 out = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
-            ring.push_back(
-                Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
-        }
-        for (std::size_t i = 0; i < n; ++i) Triangle(top, c, ring[i], ring[(i + 1) % n]);
-        // The walls.
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t j = (i + 1) % n;
-            Vector3 ni = edgeNormal(i), nj = ni;
-            if (smoothSides) {
-                ni = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
-                nj = (edgeNormal(i) + edgeNormal(j)).Normalized();
-            }
-            Vector2 a = profile[i], b = profile[j];
-            auto a0 = Vertex({a.x, y0, a.y}, ni), a1 = Vertex({a.x, y1, a.y}, ni);
-            auto b0 = Vertex({b.x, y0, b.y}, nj), b1 = Vertex({b.x, y1, b.y}, nj);
-            int sub = sideOf(i);
-            Triangle(sub, a0, b0, b1);
-            Triangle(sub, a0, b1, a1);
-        }
-    }
-
-    MeshData Finish() {
-        for (auto& l : lists_) {
-            Submesh s{static_cast<std::uint32_t>(mesh_.indices.size()),
-                      static_cast<std::uint32_t>(l.size())};
-            mesh_.indices.insert(mesh_.indices.end(), l.begin(), l.end());
-            mesh_.submeshes.push_back(s);
-        }
-        return std::move(mesh_);
-    }
-
-  private:
-    MeshData mesh_;
-    std::vector<std::vector<std::uint32_t>> lists_;
-};
+using Builder = MeshBuilder;
 
 constexpr int kTop = 0, kSide = 1, kFat = 2;
 
@@ -126,6 +34,18 @@ std::function<int(std::size_t)> AllSide() {
     return [](std::size_t) { return kSide; };
 }
 
+// A square with rounded corners, half-widths hx, hz: p = 2 is an ellipse, larger is squarer.
+std::vector<Vector2> RoundedSquare(int segments, float hx, float hz, float p) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float c = std::cos(a), s = std::sin(a);
+        out.push_back({hx * std::copysign(std::pow(std::fabs(c), 2 / p), c),
+                       hz * std::copysign(std::pow(std::fabs(s), 2 / p), s)});
+    }
+    return out;
+}
+
 MeshData Steak(bool withBone) {
     Builder b(withBone ? "tbone" : "steak", 3);
     const int n = 28;
@@ -133,11 +53,15 @@ MeshData Steak(bool withBone) {
     // A rim of fat along the far side.
     auto fatEdge = [](std::size_t i) { return i >= 5 && i <= 11; };
     for (std::size_t i = 5; i <= 12; ++i) profile[i] = profile[i] * 1.06f;
-    b.Extrude(profile, 0.0f, 0.12f, 0.025f, kTop,
+    // The T-bone lies flatter, so its bone stands proud of the meat.
+    b.Extrude(profile, 0.0f, withBone ? 0.1f : 0.12f, withBone ? 0.01f : 0.025f, kTop,
               [&](std::size_t i) { return fatEdge(i) ? kFat : kSide; });
     if (withBone) {
-        b.Box(kFat, kFat, {0.02f, 0.125f, 0.0f}, {0.06f, 0.03f, 0.56f});
-        b.Box(kFat, kFat, {-0.1f, 0.125f, -0.05f}, {0.22f, 0.03f, 0.05f});
+        // The T: its stem across the cut between the strip and the fillet, its bar along the
+        // near edge, white over the meat.
+        b.Box(kFat, kFat, {0.08f, 0.13f, -0.01f}, {0.08f, 0.07f, 0.5f});
+        b.Box(kFat, kFat, {0.08f, 0.13f, -0.27f}, {0.4f, 0.07f, 0.08f});
+        b.Box(kFat, kFat, {0.08f, 0.13f, 0.25f}, {0.14f, 0.07f, 0.08f});
     }
     return b.Finish();
 }
@@ -198,39 +122,52 @@ MeshData Sausage() {
 
 MeshData Patty() {
     Builder b("patty", 3);
-    b.Extrude(Blob(32, 0.4f, 0.4f, 0.015f, 1.3f), 0.0f, 0.1f, 0.02f, kTop, AllSide());
+    // A round, flat burger: low, with a gentle dome. A field may hold hundreds of them, so it
+    // keeps to one slab.
+    b.Extrude(Blob(30, 0.4f, 0.4f, 0.01f, 1.3f), 0.0f, 0.08f, 0.025f, kTop, AllSide());
     return b.Finish();
 }
 
 MeshData Skewer() {
     Builder b("skewer", 3);
-    b.Box(kFat, kFat, {0, 0.12f, 0}, {0.92f, 0.03f, 0.03f});
-    for (int i = 0; i < 4; ++i) {
-        float x = -0.3f + 0.2f * static_cast<float>(i);
-        float s = i % 2 ? 0.17f : 0.15f;
-        b.Box(kTop, kSide, {x, 0.12f, 0.0f}, {s, s * 1.1f, s});
+    // The body is three cells long and one deep, and the mesh is stretched to it: drawn here a
+    // third as long in x as it will look. Three pieces well apart on a stick that shows between
+    // them and past both ends, its point to the right.
+    const float stickY = 0.1f, half = 0.46f;
+    b.Box(kFat, kFat, {-0.02f, stickY, 0}, {2 * half - 0.04f, 0.035f, 0.035f});
+    // Its point: four faces from the stick's end to the tip.
+    const float tip = half - 0.04f, r = 0.0175f;
+    const Vector3 apex{half, stickY, 0};
+    const Vector3 corners[4] = {
+        {tip, stickY + r, -r}, {tip, stickY + r, r}, {tip, stickY - r, r}, {tip, stickY - r, -r}};
+    for (int k = 0; k < 4; ++k) {
+        const Vector3 a = corners[k], c = corners[(k + 1) % 4];
+        const Vector3 n = Cross(c - a, apex - a);
+        b.Triangle(kFat, b.Vertex(a, n), b.Vertex(c, n), b.Vertex(apex, n));
+    }
+    for (int i = 0; i < 3; ++i) {
+        float x = -0.3f + 0.3f * static_cast<float>(i);
+        std::vector<Vector2> piece;
+        const float turn = 0.3f * static_cast<float>(i - 1);  // each piece a little askew
+        for (Vector2 p : RoundedSquare(16, 0.105f, 0.13f, 3.0f))
+            piece.push_back({x + p.x * std::cos(turn), p.y + p.x * std::sin(turn) * 0.4f});
+        b.Extrude(piece, 0.01f, 0.2f, 0.02f, kTop, AllSide());
     }
     return b.Finish();
 }
 
 MeshData Chunk() {
     Builder b("chunk", 3);
+    // A thick, faceted lump of meat with a seam of fat through it: taller and rougher than
+    // any patty.
+    auto lean = Blob(7, 0.3f, 0.27f, 0.1f, 4.0f);
+    auto fat = lean;
+    for (Vector2& p : fat) p = p * 1.04f;
+    b.Extrude(lean, 0.0f, 0.1f, 0.0f, kSide, AllSide(), false);
     b.Extrude(
-        Blob(9, 0.3f, 0.27f, 0.12f, 4.0f), 0.0f, 0.2f, 0.06f, kTop,
-        [](std::size_t i) { return i == 2 || i == 3 ? kFat : kSide; }, false);
+        fat, 0.1f, 0.13f, 0.0f, kFat, [](std::size_t) { return kFat; }, false);
+    b.Extrude(lean, 0.13f, 0.22f, 0.05f, kTop, AllSide(), false);
     return b.Finish();
-}
-
-// A square with rounded corners, half-widths hx, hz: p = 2 is an ellipse, larger is squarer.
-std::vector<Vector2> RoundedSquare(int segments, float hx, float hz, float p) {
-    std::vector<Vector2> out;
-    for (int i = 0; i < segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        float c = std::cos(a), s = std::sin(a);
-        out.push_back({hx * std::copysign(std::pow(std::fabs(c), 2 / p), c),
-                       hz * std::copysign(std::pow(std::fabs(s), 2 / p), s)});
-    }
-    return out;
 }
 
 MeshData MeatCube() {
@@ -247,8 +184,9 @@ MeshData Cell() {
     Builder b("Cell", 3);
     constexpr int kFrame = 0, kWall = 1, kSurface = 2;
     const float outer = 0.5f, inner = 0.42f, rim = 0.04f, depth = 0.16f;
-    // The walls only show where the cell is seen without the field around it.
-    b.Box(-1, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer});
+    // The walls only show where the cell is seen without the field around it; open at the top
+    // and the bottom, so the coals below glow up between the bars.
+    b.Box(-1, kWall, {0, -depth * 0.5f, 0}, {2 * outer, depth, 2 * outer}, -1);
     // The frame: four bars round the surface.
     b.Box(kFrame, kFrame, {0, rim * 0.5f, (outer + inner) * 0.5f}, {2 * outer, rim, outer - inner});
     b.Box(kFrame, kFrame, {0, rim * 0.5f, -(outer + inner) * 0.5f},
@@ -256,8 +194,19 @@ MeshData Cell() {
     b.Box(kFrame, kFrame, {(outer + inner) * 0.5f, rim * 0.5f, 0}, {outer - inner, rim, 2 * inner});
     b.Box(kFrame, kFrame, {-(outer + inner) * 0.5f, rim * 0.5f, 0},
           {outer - inner, rim, 2 * inner});
-    b.Quad(kSurface, {-inner, 0.01f, -inner}, {-inner, 0.01f, inner}, {inner, 0.01f, inner},
-           {inner, 0.01f, -inner});
+    // The grate: bars running away from the camera with the coals showing between them. They
+    // stand where the striped surface draws its light stripes (x * 9 in the upper half of a
+    // whole number), so each bar is one stripe and the gaps are real.
+    constexpr float kStripes = 9.0f;
+    for (int k = -4; k <= 3; ++k) {
+        float from = std::max((static_cast<float>(k) + 0.5f) / kStripes, -inner);
+        float to = std::min((static_cast<float>(k) + 1.0f) / kStripes, inner);
+        if (to - from < 0.01f) continue;
+        // Only the top: the camera looks down too steeply to see a bar's sides, and a big
+        // field has thousands of cells.
+        const float h = 0.03f;
+        b.Quad(kSurface, {from, h, -inner}, {from, h, inner}, {to, h, inner}, {to, h, -inner});
+    }
     return b.Finish();
 }
 
@@ -279,6 +228,7 @@ const std::map<std::string, MeshData>& Library() {
         for (MeshData d : {Steak(false), Steak(true), Ribs(), Sausage(), Patty(), Skewer(), Chunk(),
                            MeatCube(), Cell(), Ground(), PlainBox("Cube")})
             m.emplace(d.name, std::move(d));
+        for (MeshData d : SettingMeshes()) m.emplace(d.name, std::move(d));
         for (const CutMesh& cut : kCutMeshes)
             if (!m.count(cut.name))
                 throw std::logic_error(std::string("no mesh is built for the cut ") + cut.name);

@@ -35,6 +35,11 @@ void AudioSource::Stop() {
     Audio::Backend().Stop(*this);
 }
 
+void AudioSource::SetVolume(float value) {
+    volume = value;
+    if (isPlaying()) Audio::Backend().Volume(*this);
+}
+
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
     if (loop) return true;
@@ -57,6 +62,11 @@ void NullAudioBackend::Play(const AudioSource& source) {
 
 void NullAudioBackend::Stop(const AudioSource& source) {
     record_.Add({AudioCallKind::Stop, source.gameObject().name, source.clip.name, source.loop,
+                 source.volume, Now()});
+}
+
+void NullAudioBackend::Volume(const AudioSource& source) {
+    record_.Add({AudioCallKind::Volume, source.gameObject().name, source.clip.name, source.loop,
                  source.volume, Now()});
 }
 

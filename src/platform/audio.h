@@ -47,6 +47,8 @@ class AudioSource : public Component {
     // logs an error and stays silent.
     void Play();
     void Stop();
+    // A playing source is heard at the new volume at once; an idle one keeps it for its next Play.
+    void SetVolume(float value);
     bool isPlaying() const;
 
     void OnDestroy() override;
@@ -60,7 +62,7 @@ class AudioSource : public Component {
 // (depth first, each object's own sources before its children's).
 std::vector<AudioSource*> CollectAudioSources(const GameObject& root);
 
-enum class AudioCallKind : std::int32_t { Play, Stop };
+enum class AudioCallKind : std::int32_t { Play, Stop, Volume };
 
 // One call as the null backend saw it.
 struct AudioCall {
@@ -78,6 +80,8 @@ class AudioBackend {
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioSource& source) = 0;
     virtual void Stop(const AudioSource& source) = 0;
+    // A playing source's volume changed.
+    virtual void Volume(const AudioSource& source) = 0;
 };
 
 class NullAudioBackend : public AudioBackend {
@@ -90,6 +94,7 @@ class NullAudioBackend : public AudioBackend {
 
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
+    void Volume(const AudioSource& source) override;
 
     const std::vector<AudioCall>& calls() const { return record_.calls(); }
     // The clip names played, in order.

@@ -37,6 +37,7 @@ enum class Shading : std::uint8_t {
     Striped,  // as Lit, in darker and lighter stripes across the mesh (along its local x)
     Hatched,  // "_Color" moved towards "_BlendColor" by "_Blend" (0 to 1), and diagonal
               // hatching over the surface that darkens as the blend goes on
+    Glow,     // "_Color" as it is, unlit: a surface that gives off its own light
     Outline,  // no surface of its own: the hull round the renderer's whole mesh,
               // "_OutlineWidth" wide, in "_OutlineColor" (else "_Color")
 };

@@ -12,6 +12,7 @@
 #include "core/CropKinds.h"
 #include "flow/LoadTypes.h"
 #include "look/CutMeshes.h"
+#include "look/SettingProps.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/UpgradeKinds.h"
 
@@ -48,7 +49,7 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     nlohmann::json doc = MinimalContent();
     doc["levels"].push_back(nlohmann::json::parse(R"({
       "levelName": "Big", "crops": ["Patty"], "starSeconds": [600, 900], "endless": true,
-      "place": {"yard": [0.7, 0.6, 0.4]},
+      "setting": {"grill": "pit", "ground": [0.1, 0.2, 0.3], "props": ["fence", "logs"]},
       "grid": {"plots": [{"rect": {"row": 0, "column": 0, "rows": 2, "columns": 3}},
                          {"locked": true, "rect": {"row": 2, "column": 0, "rows": 1, "columns": 3}}],
                "prices": [0, 40]}})"));
@@ -68,9 +69,13 @@ TEST(ContentReaderTest, EachFarmHasItsFieldCutsAndStarTimes) {
     EXPECT_EQ(big.crops, std::vector<std::string>{"Patty"});
     EXPECT_EQ(big.starSeconds, (std::vector<std::int32_t>{600, 900}));
     EXPECT_TRUE(big.endless);
-    // Each farm its own place; what it leaves out keeps the default.
-    EXPECT_EQ(big.yardColor, (Color{0.7f, 0.6f, 0.4f, 1}));
-    EXPECT_EQ(big.grillColor, c.levels[0].grillColor);
+    // A farm's setting: what it names, the defaults for the rest.
+    EXPECT_EQ(c.levels[0].setting.grill, GrillStyle::Stand);
+    EXPECT_TRUE(c.levels[0].setting.props.empty());
+    EXPECT_EQ(big.setting.grill, GrillStyle::Pit);
+    EXPECT_FLOAT_EQ(big.setting.ground.b, 0.3f);
+    EXPECT_FLOAT_EQ(big.setting.sky.g, SettingContent{}.sky.g);
+    EXPECT_EQ(big.setting.props, (std::vector<std::string>{"fence", "logs"}));
 }
 
 TEST(ContentReaderTest, MinimalFileIsRead) {
@@ -111,8 +116,8 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          "content/game.json: levels: needs at least one level that is not a tutorial"},
         {"no money per level", "/moneyPerLevel", "[]",
          "content/game.json: moneyPerLevel: must hold at least one amount"},
-        {"bad yard colour", "/levels/0/place", R"({"yard": [1, 0]})",
-         "content/game.json: levels[0].place.yard: must be [r, g, b] or [r, g, b, a], got 2 "
+        {"bad ground colour", "/levels/0/setting/ground", "[1, 1]",
+         "content/game.json: levels[0].setting.ground: must be [r, g, b] or [r, g, b, a], got 2 "
          "values"},
         {"one tier", "/upgrades",
          R"([{"type": "ExampleUpgrade", "tiers": [{"price": 1, "value": 1}]}])",
@@ -322,6 +327,10 @@ TEST(ContentReaderTest, EveryNameOfATableIsTakenAndAnyOtherRefusedWithTheWholeTa
         {"/crops/0/look/mesh", "crops[0].look.mesh", Listed(kCutMeshes), all(kCutMeshes)},
         {"/upgrades/0/type", "upgrades[0].type", Listed(kUpgradeKinds), all(kUpgradeKinds)},
         {"/loadingType", "loadingType", Listed(kLoadTypes), all(kLoadTypes)},
+        {"/levels/0/setting/grill", "levels[0].setting.grill", Listed(kGrillStyles),
+         all(kGrillStyles)},
+        {"/levels/0/setting/props/0", "levels[0].setting.props[0]", Listed(kSettingProps),
+         all(kSettingProps)},
     };
     for (const TableCase& c : cases) {
         const nlohmann::json::json_pointer at(c.pointer);

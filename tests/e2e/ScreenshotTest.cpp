@@ -20,7 +20,7 @@ using e2e::TempFolder;
 const std::string kGame = GRILLFIELD_BINARY;
 
 // Where things are in the shipped content's frame (picture pixels, top-left origin).
-constexpr Region kSky{0, 98, 540, 60};            // above the field: only the background
+constexpr Region kYard{0, 98, 540, 60};           // above the field: the yard behind the grill
 constexpr Region kField{60, 200, 420, 440};       // the grid of the four plots
 constexpr Region kFirstCell{30, 583, 64, 60};     // cell 0,0: the near left corner
 constexpr Region kCounterCoin{30, 28, 48, 48};    // the coin on the money counter
@@ -29,15 +29,10 @@ constexpr Region kCounterText{100, 28, 130, 48};  // the counter's amount
 bool Greenish(Pixel p) {
     return p.g > p.r + 25 && p.g > p.b + 25;
 }
-auto Near(Pixel c, int tolerance) {
-    return [c, tolerance](Pixel p) {
-        return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-               std::abs(p.b - c.b) <= tolerance;
-    };
-}
-// Raw or cooked meat: red over blue, warmer than the grey cells and the black grill.
+// Raw or cooked meat: red over blue, warmer than the grey cells and the black grill, and with
+// more blue in it than the embers glowing orange between the bars.
 bool Meaty(Pixel p) {
-    return p.r > p.b + 45 && p.r > p.g + 20;
+    return p.r > p.b + 45 && p.r > p.g + 20 && p.b * 2 > p.g;
 }
 bool Gold(Pixel p) {
     return p.r > 200 && p.g > 160 && p.b < 120;
@@ -86,13 +81,12 @@ TEST_F(ScreenshotTest, WritesTheFrameAtTheScreenSize) {
     }
 }
 
-TEST_F(ScreenshotTest, TheFieldCoversItsRegionAndNotTheSky) {
+TEST_F(ScreenshotTest, TheFieldCoversItsRegionAndTheYardLiesBehindIt) {
     const Picture& p = grown_->picture;
     ASSERT_GT(p.width(), 0);
-    EXPECT_GT(p.Share(kSky, Greenish), 0.95);
-    const Pixel sky = p.Mean(kSky);
-    EXPECT_GT(p.Share(kSky, Near(sky, 6)), 0.95);
-    EXPECT_LT(p.Share(kField, Near(sky, 20)), 0.01);
+    // The first farm's lawn behind the grill, and none of it over the cells.
+    EXPECT_GT(p.Share(kYard, Greenish), 0.5);
+    EXPECT_LT(p.Share(kField, Greenish), 0.01);
     // The lit cells are not one flat colour: frames, surfaces and grill bars all show.
     EXPECT_GT(p.Share(kField, [](Pixel q) { return q.r + q.g + q.b < 200; }), 0.05);
     EXPECT_GT(p.Share(kField, [](Pixel q) { return q.r + q.g + q.b > 350; }), 0.2);

@@ -211,6 +211,8 @@ TEST_F(WindowTest, PlantingCookingHarvestingAndTheMoneyAreHeardInTheRecording) {
     auto content = nlohmann::json::parse(ShippedContent());
     ASSERT_EQ(content["crops"][0]["name"], "Patty");
     content["crops"][0]["growingTime"] = 1;
+    // The grill's loops would blur where each sound starts: this run hears the one-shots alone.
+    content["settings"]["GrillSounds"] = {{"sizzleVolume", 0}, {"ambienceVolume", 0}};
     folder_.Write("game.json", content.dump());
     const std::string recording = folder_.File("heard.wav");
     auto r = Play(
@@ -239,8 +241,9 @@ TEST_F(WindowTest, PlantingCookingHarvestingAndTheMoneyAreHeardInTheRecording) {
     EXPECT_GT(onsets[4] - onsets[3], 0.9) << "the coins fly for a second";
 }
 
-// A whole field of 36 crops harvested in one drag: every pop, bell and coin of it is mixed
-// with room to spare, so nothing clips, and the harvest is still heard.
+// A whole field of 36 crops harvested in one drag, over the full sizzle of 36 cooking cells and
+// the yard: every pop, bell and coin of it is mixed with room to spare, so nothing clips, and
+// the harvest is still heard.
 TEST_F(WindowTest, AHarvestOfThirtySixCropsDoesNotClip) {
     auto content = nlohmann::json::parse(ShippedContent());
     for (auto& plot : content["grid"]["plots"]) plot["locked"] = false;

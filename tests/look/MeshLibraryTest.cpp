@@ -75,6 +75,61 @@ TEST(MeshLibraryTest, CutsLieLowOnTheirCell) {
     }
 }
 
+// The vertices of one submesh of a mesh.
+std::vector<Vector3> PartOf(const MeshData& mesh, std::size_t submesh) {
+    std::vector<Vector3> out;
+    const Submesh& sub = mesh.submeshes.at(submesh);
+    for (std::uint32_t i = sub.first; i < sub.first + sub.count; ++i)
+        out.push_back(mesh.vertices[mesh.indices[i]].position);
+    return out;
+}
+
+float Highest(const std::vector<Vector3>& points) {
+    float y = -1e9f;
+    for (Vector3 p : points) y = std::max(y, p.y);
+    return y;
+}
+
+// Seen from above at a glance, each cut shows what it is: the skewer's pieces apart on a stick
+// that runs past them, the T-bone's bone over its meat, the chunk a lump beside the flat patty.
+TEST(MeshLibraryTest, EachCutHasTheShapeThatTellsItApart) {
+    const MeshData& skewer = MeshLibrary::Get("skewer");
+    // Along the stick, where meat is: the runs of x the pieces' triangles cover, in order.
+    std::vector<std::pair<float, float>> spans;
+    for (std::size_t sub : {0u, 1u}) {
+        std::vector<Vector3> corners = PartOf(skewer, sub);
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+            spans.push_back({std::min({corners[i].x, corners[i + 1].x, corners[i + 2].x}),
+                             std::max({corners[i].x, corners[i + 1].x, corners[i + 2].x})});
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<float, float>> pieces;
+    for (const auto& span : spans) {
+        if (pieces.empty() || span.first > pieces.back().second) pieces.push_back(span);
+        pieces.back().second = std::max(pieces.back().second, span.second);
+    }
+    ASSERT_EQ(pieces.size(), 3u) << "the skewer's pieces touch";
+    const std::vector<Vector3> stick = PartOf(skewer, 2);
+    float stickMin = 1, stickMax = -1;
+    for (const Vector3& p : stick) {
+        stickMin = std::min(stickMin, p.x);
+        stickMax = std::max(stickMax, p.x);
+    }
+    const float length = stickMax - stickMin;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_GT(pieces[i + 1].first - pieces[i].second, 0.05f * length) << "gap " << i;
+    EXPECT_LT(stickMin, pieces.front().first - 0.03f * length);
+    EXPECT_GT(stickMax, pieces.back().second + 0.03f * length);
+
+    const MeshData& tbone = MeshLibrary::Get("tbone");
+    EXPECT_GT(Highest(PartOf(tbone, 2)), Highest(PartOf(tbone, 0)) + 0.02f)
+        << "the bone is buried in the meat";
+
+    const float patty = Highest(PartOf(MeshLibrary::Get("patty"), 0));
+    const float chunk = Highest(PartOf(MeshLibrary::Get("chunk"), 0));
+    EXPECT_GT(chunk, patty * 2) << "the chunk is no taller than a patty";
+}
+
 TEST(MeshLibraryTest, AnUnknownNameIsDrawnAsABox) {
     EXPECT_FALSE(MeshLibrary::Has("steak "));
     EXPECT_EQ(&MeshLibrary::Get("steak "), &MeshLibrary::Get("Cube"));

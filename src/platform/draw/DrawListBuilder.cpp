@@ -95,14 +95,17 @@ namespace {
 
 // How submesh i of a renderer is shaded; false when it is not drawn as a surface.
 bool SubmeshLook(const MeshData& mesh, std::size_t i, const std::vector<MaterialRef>& materials,
-                 const Color* flat, Surface& surface, Color& color, float& marks) {
+                 const Color* flat, Surface& surface, Color& color, float& marks, float& unlit) {
     const Submesh& sub = mesh.submeshes[i];
     if (sub.count == 0) return false;
     const Material* m = i < materials.size() ? materials[i].get() : nullptr;
     if (m && m->shading == Shading::Outline) return false;  // a hull, not a surface
+    // A see-through surface has no hull: the hull would show through it.
+    if (flat && m && m->color().a < 1.0f) return false;
     surface = Surface::Plain;
     color = Color::White();
     marks = 0;
+    unlit = flat || (m && m->shading == Shading::Glow) ? 1.0f : 0.0f;
     if (flat) {
         color = *flat;
     } else if (m) {
@@ -127,10 +130,10 @@ void DrawListBuilder::AddInstances(int phase, const MeshData& mesh, const Matrix
     instance.model = model;
     NormalMatrix(model, instance.normal);
     instance.inflate = inflate;
-    instance.unlit = flat ? 1.0f : 0.0f;
     for (std::size_t i = 0; i < mesh.submeshes.size(); ++i) {
         Surface surface;
-        if (!SubmeshLook(mesh, i, materials, flat, surface, instance.color, instance.marks))
+        if (!SubmeshLook(mesh, i, materials, flat, surface, instance.color, instance.marks,
+                         instance.unlit))
             continue;
         // Blending reads back every pixel it covers: opaque surfaces go without it.
         const bool blend = instance.color.a < 1.0f;
@@ -149,8 +152,8 @@ void DrawListBuilder::AddBent(int phase, const MeshData& mesh, const std::vector
     for (std::size_t i = 0; i < mesh.submeshes.size(); ++i) {
         Surface surface;
         Color color;
-        float marks = 0;
-        if (!SubmeshLook(mesh, i, materials, flat, surface, color, marks)) continue;
+        float marks = 0, unlit = 0;
+        if (!SubmeshLook(mesh, i, materials, flat, surface, color, marks, unlit)) continue;
         const bool blend = color.a < 1.0f;
         const int at = blend && phase != kHulls ? kTranslucent : phase;
         Pending& batch = Batch(at, nullptr, 0, surface, blend);
@@ -164,7 +167,7 @@ void DrawListBuilder::AddBent(int phase, const MeshData& mesh, const std::vector
             if (remap[v] < 0) {
                 remap[v] = static_cast<std::int64_t>(vertices.size());
                 vertices.push_back(
-                    {bent[v].position, bent[v].normal, color, marks, inflate, flat ? 1.0f : 0.0f});
+                    {bent[v].position, bent[v].normal, color, marks, inflate, unlit});
             }
             batch.indices.push_back(static_cast<std::uint32_t>(remap[v]));
         }

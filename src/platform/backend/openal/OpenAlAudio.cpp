@@ -185,4 +185,9 @@ void OpenAlAudio::Stop(const AudioSource& source) {
     playing_.erase(it);
 }
 
+void OpenAlAudio::Volume(const AudioSource& source) {
+    if (auto it = playing_.find(&source); it != playing_.end())
+        alSourcef(it->second, AL_GAIN, source.volume);
+}
+
 }  // namespace gf::gl

@@ -33,6 +33,7 @@ class OpenAlAudio : public AudioBackend {
 
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
+    void Volume(const AudioSource& source) override;
     // Whether the voice `source` last played on is still sounding.
     bool IsSounding(const AudioSource& source) const;
 
