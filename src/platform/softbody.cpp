@@ -320,7 +320,8 @@ std::vector<Vector3> SoftbodyActor::BoxLattice(Vector3 size, int nx, int ny, int
     ny = std::max(1, ny);
     nz = std::max(1, nz);
     auto coord = [](float extent, int n, int i) {
-        return n == 1 ? 0.0f : -extent * 0.5f + extent * static_cast<float>(i) / (n - 1);
+        return n == 1 ? 0.0f
+                      : -extent * 0.5f + extent * static_cast<float>(i) / static_cast<float>(n - 1);
     };
     for (int y = 0; y < ny; ++y)
         for (int z = 0; z < nz; ++z)
