@@ -276,7 +276,7 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
             // A button with a lock and the price, and under them a bar that fills as the money
             // comes towards the price.
             Button* buy = MakeButton("Unlock " + plotContent.name, tag->transform(),
-                                     RectLayout::At({0.5f, 0.5f}, {170, 72}), "ButtonGreen",
+                                     RectLayout::At({0.5f, 0.5f}, kPriceTagSize), "ButtonGreen",
                                      Color{0.3f, 0.75f, 0.3f, 1});
             Image* lock =
                 MakeImage("Lock", buy->transform(), RectLayout::At({0, 0.5f}, {30, 34}, {12, 4}),

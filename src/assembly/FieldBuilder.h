@@ -11,6 +11,9 @@
 
 namespace gf {
 
+// A plot's price tag (its buy button) on the screen.
+inline constexpr Vector2 kPriceTagSize{170, 72};
+
 // Where cell (row, column) sits in the world: row 0 nearest the camera, the field centred
 // on the origin.
 Vector3 CellPosition(const GridContent& grid, Coord coord);

@@ -49,6 +49,7 @@ struct GameScene {
     Ref<GameObject> mainCamera;
     Ref<GameObject> fieldView, closeView;  // the virtual cameras each farm moves over its field
     Ref<RectTransform> fieldFrame;         // the part of the screen the HUD leaves the field
+    Ref<RectTransform> tagFrame;           // where the field's price tags can be tapped
     Ref<FieldLens> lens;                   // the main camera's framing of the field
     Ref<DailyOrders> orders;               // the day's orders
     Ref<Franchise> franchise;              // a new start with a bonus, after the endless farm

@@ -69,6 +69,8 @@ constexpr float kTopBar = 96;
 // (landscape, where the hints move into the top bar).
 constexpr float kFieldTopPortrait = 166, kFieldBottomPortrait = kCatalogueBar + 64;
 constexpr float kFieldTopLandscape = kTopBar, kFieldBottomLandscape = 4;
+// Turned, the orders button stands under the top bar at the left (100 + 64 from the top).
+constexpr float kTagTopLandscape = 166;
 // Turned, the catalogue stands as a column at the right, under the top bar: a row of cards at
 // its top that scrolls sideways, the tongs below it.
 constexpr float kColumnWidth = 300;
@@ -590,6 +592,12 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     game.fieldFrame = fieldFrame->GetComponent<RectTransform>();
     Orient(*fieldFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
            BetweenBands(kFieldTopLandscape, kFieldBottomLandscape, kColumnWidth));
+    // A price tag is kept clear of the orders button too, which stands in the field's frame
+    // when the screen is turned.
+    GameObject* tagFrame = MakeRect("TagFrame", hud->transform(), RectLayout::Fill());
+    game.tagFrame = tagFrame->GetComponent<RectTransform>();
+    Orient(*tagFrame, BetweenBands(kFieldTopPortrait, kFieldBottomPortrait),
+           BetweenBands(kTagTopLandscape, kFieldBottomLandscape, kColumnWidth));
 
     // The farm's name over the top of the field as the farm arrives (each farm's field shows it),
     // on a plate, so it reads as a banner over the cells of a farm shown close. The label stands

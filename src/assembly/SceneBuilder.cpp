@@ -104,11 +104,13 @@ void FrameTheField(const GameContent& content, GameScene& game) {
     auto* lens = game.mainCamera->AddComponent<FieldLens>();
     game.lens = lens;
     lens->frame = game.fieldFrame;
+    lens->tagFrame = game.tagFrame;
     const FieldFraming views = FrameField(content.grid);
     FieldBox(content.grid, lens->boundsMin, lens->boundsMax);
     lens->viewPosition = views.overview;
     lens->viewAngles = views.overviewAngles;
     lens->cellSize = content.grid.cellSize;
+    lens->tagHalfSize = {kPriceTagSize.x * 0.5f + 8, kPriceTagSize.y * 0.5f + 8};
     ComponentSettings settings(content, "FieldLens");
     lens->smallestCellPixels = settings.Float("smallestCellPixels");
     lens->largestExtraZoom = settings.Float("largestExtraZoom");

@@ -106,6 +106,19 @@ bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
     return any;
 }
 
+bool FieldLens::OfferCentre(Vector3& centre) const {
+    const Map* field = map.get();
+    if (!field) return false;
+    for (const Ref<MapCellGroup>& group : field->_cellGroups) {
+        const MapCellGroup* plot = group.get();
+        if (plot && plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf()) {
+            centre = plot->transform().position();
+            return true;
+        }
+    }
+    return false;
+}
+
 void FieldLens::Frame() {
     auto* camera = GetComponent<Camera>();
     if (!camera || !frame) return;
@@ -127,6 +140,13 @@ void FieldLens::Frame() {
     Vector3 playedMin, playedMax;
     const bool played =
         PlayedArea(playedMin, playedMax) && ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    Vector3 offerWorld;
+    Vector2 offer{};
+    const bool hasOffer = OfferCentre(offerWorld);
+    if (hasOffer) {
+        const Vector3 s = camera->WorldToScreenPoint(offerWorld);
+        offer = {s.x, s.y};
+    }
     // The far row's cell is the smallest the view shows.
     const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
     const Vector3 a = camera->WorldToScreenPoint(far);
@@ -149,8 +169,21 @@ void FieldLens::Frame() {
     if (played) want = {(pMin.x + pMax.x) * 0.5f, (pMin.y + pMax.y) * 0.5f};
     want = want + pan_;
     const Vector2 half{(fMax.x - fMin.x) * 0.5f / zoom, (fMax.y - fMin.y) * 0.5f / zoom};
-    const Vector2 look{Within(want.x, half.x, bMin.x, bMax.x),
-                       Within(want.y, half.y, bMin.y, bMax.y)};
+    Vector2 look{Within(want.x, half.x, bMin.x, bMax.x), Within(want.y, half.y, bMin.y, bMax.y)};
+    // In the default view the tag on offer stays where it can be tapped, even when the plots in
+    // play are more than the frame shows; a player's own pinch and pan are left to the player.
+    if (hasOffer && extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0) {
+        Vector2 tMin = fMin, tMax = fMax;
+        if (tagFrame) tagFrame->GetWorldRect(tMin, tMax);
+        const Vector2 mid{(fMin.x + fMax.x) * 0.5f, (fMin.y + fMax.y) * 0.5f};
+        auto keep = [zoom](float at, float value, float lo, float hi, float centre) {
+            // On the screen the point lands at centre + (at - value) * zoom.
+            const float least = at - (hi - centre) / zoom, most = at - (lo - centre) / zoom;
+            return least > most ? (least + most) * 0.5f : std::clamp(value, least, most);
+        };
+        look = {keep(offer.x, look.x, tMin.x + tagHalfSize.x, tMax.x - tagHalfSize.x, mid.x),
+                keep(offer.y, look.y, tMin.y + tagHalfSize.y, tMax.y - tagHalfSize.y, mid.y)};
+    }
     // What the clamp takes back from a pan is not kept, so a pan against the edge does not
     // wind up; a view framed anew (another screen) keeps the player's pan as it was.
     if (panning_) pan_ = pan_ + (look - want);

@@ -22,8 +22,9 @@ class FieldLens : public Component {
   public:
     static constexpr const char* kTypeName = "FieldLens";
 
-    Ref<RectTransform> frame;  // the free part of the screen
-    Vector3 boundsMin{};       // the field's box in the world
+    Ref<RectTransform> frame;     // the free part of the screen
+    Ref<RectTransform> tagFrame;  // where a price tag can be tapped; the frame when unset
+    Vector3 boundsMin{};          // the field's box in the world
     Vector3 boundsMax{};
     Vector3 viewPosition{};  // the overview the box is framed from
     Vector3 viewAngles{};
@@ -32,6 +33,9 @@ class FieldLens : public Component {
     float smallestCellPixels = 0;   // device pixels; 0 shows the whole field always
     float largestExtraZoom = 2.5f;  // how far a pinch may zoom in past the default view
     float wheelStep = 1.1f;         // zoom per wheel step
+    // Half a price tag's size on the screen: in the default view the plot on offer is kept at
+    // least this far inside the tag frame, so its tag is not under a panel.
+    Vector2 tagHalfSize{};
 
     void Start() override { Frame(); }
     void LateUpdate() override;
@@ -49,6 +53,8 @@ class FieldLens : public Component {
   private:
     // The world box of the plots in play; false without a map or plots.
     bool PlayedArea(Vector3& min, Vector3& max) const;
+    // The centre of the first plot on offer; false when none is.
+    bool OfferCentre(Vector3& centre) const;
     void FollowGestures();
 
     unsigned screenGeneration_ = 0;

@@ -11,6 +11,7 @@
 #include "crops/ItemController.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 #include "hud/FieldLens.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -138,6 +139,34 @@ TEST_F(FieldLensTest, TheWheelZoomsTheRightButtonPansAndTheViewStopsAtTheEdge) {
     Input::FeedMouseUp(1, {160, 500});
     Step(1);
     EXPECT_GT(ScreenOf(Coord(0, 11)).x, farRight.x + 30);
+}
+
+// Turned sideways, the field is framed under the top bar with the orders button in its corner:
+// every plot's price tag, as it comes on offer, stands clear of the panels where it can be tapped.
+TEST_F(FieldLensTest, EveryTagOnOfferStaysWhereItCanBeTappedOnATurnedScreen) {
+    Screen::SetSize(844, 390);
+    Step(3);
+    Vector2 lo, hi;
+    game_->tagFrame->GetWorldRect(lo, hi);
+    int offered = 0;
+    for (int round = 0; round < 20; ++round) {
+        MapCellGroup* offer = nullptr;
+        for (const Ref<MapCellGroup>& group : game_->map->_cellGroups)
+            if (group->_unlockButton && group->_unlockButton->gameObject().activeSelf())
+                offer = group.get();
+        if (!offer) break;
+        ++offered;
+        Vector2 tagLo, tagHi;
+        offer->_unlockButton->gameObject().GetComponent<RectTransform>()->GetWorldRect(tagLo,
+                                                                                       tagHi);
+        EXPECT_GE(tagLo.x, lo.x) << offer->gameObject().name;
+        EXPECT_GE(tagLo.y, lo.y) << offer->gameObject().name;
+        EXPECT_LE(tagHi.x, hi.x) << offer->gameObject().name;
+        EXPECT_LE(tagHi.y, hi.y) << offer->gameObject().name;
+        offer->UnlockCells(false, false);
+        Step(3);
+    }
+    EXPECT_EQ(offered, 11);
 }
 
 }  // namespace
