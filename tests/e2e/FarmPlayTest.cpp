@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(FarmPlayTest, BonusTest,
 // A crop pays the bonus it was given, restart or not: the plot may have lost a crop since, or a
 // better bonus tier may have been bought. Patty as above (14 with the bonus, 9 without); the
 // sausage is one cell here, ripe in 5 s, earning 10 (15 with the bonus); the second tier of
-// the bought bonus is 1.6 (16 for a sausage, 15 for a patty).
+// the bought bonus is 1.53 at 45,000 (16 for a sausage).
 struct KeptBonusCase {
     const char* name;
     const char* before;  // played, then the game quits when it restarts
@@ -341,14 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           133},
             // Nine sausages fill the plot, then the next bonus tier is bought: they still pay
-            // the bonus they got, 15 each: 10,000,015 - 9 - 16,000 + 9 * 15.
+            // the bonus they got, 15 each: 10,000,015 - 9 - 45,000 + 9 * 15.
             KeptBonusCase{"ATierBoughtAfterPlanting",
                           "select Sausage\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n"
                           "tap-ui UpgradesButton\nwait 1\ntap-ui BuyFullPlotBonusUpgrade\n"
                           "tap-ui CloseUpgrades\nwait 1\n",
                           "wait 5\nharvest-tool\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 3\n",
                           {"--dev", "add-money"},
-                          9984141}),
+                          9955141}),
         ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
