@@ -11,6 +11,8 @@ namespace {
 constexpr size_t kLongestName = 64;
 // Far beyond any order or reward; a file with more is not ours.
 constexpr double kMostAmount = 1e15;
+// Far beyond any full-plot bonus a farm or a tier gives.
+constexpr double kMostBonus = 1000;
 
 // A member reader that remembers the first fault.
 struct Reader {
@@ -87,7 +89,43 @@ bool ReadOrder(const nlohmann::json& j, const std::string& prefix, DailyOrder& o
            r.Bool("done", order.done);
 }
 
+bool ReadCropBonus(const nlohmann::json& j, const std::string& prefix,
+                   std::map<GameExtras::CropKey, float>& bonuses, std::string& error) {
+    if (!j.is_object()) {
+        error = prefix + ": must be an object";
+        return false;
+    }
+    Reader r{j, prefix + ".", error};
+    int32_t level = -1, row = -1, column = -1;
+    double multiplier = 0;
+    for (const char* name : {"level", "row", "column", "multiplier"})
+        if (!r.Find(name)) return r.Fail(name, "is missing");
+    if (!r.Whole("level", level, 0, 1e6) || !r.Whole("row", row, 0, 1e6) ||
+        !r.Whole("column", column, 0, 1e6) || !r.Number("multiplier", multiplier, 1, kMostBonus))
+        return false;
+    bonuses[{level, row, column}] = static_cast<float>(multiplier);
+    return true;
+}
+
 }  // namespace
+
+void GameExtras::KeepCropBonus(int32_t level, Coord startCell, float multiplier) {
+    // Only what a file of ours can hold again is kept.
+    if (!(multiplier >= 1 && multiplier <= kMostBonus)) return;
+    const CropKey key{level, startCell.Row, startCell.Column};
+    if (cropBonuses.size() >= kMostCropBonuses && !cropBonuses.count(key)) return;
+    cropBonuses[key] = multiplier;
+}
+
+void GameExtras::ForgetCropBonus(int32_t level, Coord startCell) {
+    cropBonuses.erase({level, startCell.Row, startCell.Column});
+}
+
+std::optional<float> GameExtras::KeptCropBonus(int32_t level, Coord startCell) const {
+    auto it = cropBonuses.find({level, startCell.Row, startCell.Column});
+    if (it == cropBonuses.end()) return std::nullopt;
+    return it->second;
+}
 
 const char* DailyOrder::KindName(Kind kind) {
     switch (kind) {
@@ -123,6 +161,16 @@ nlohmann::ordered_json GameExtras::ToJson() const {
     j["franchiseLevel"] = franchiseLevel;
     j["franchiseBonus"] = franchiseBonus;
     j["lifetimeEarnings"] = lifetimeEarnings;
+    nlohmann::ordered_json bonuses = nlohmann::ordered_json::array();
+    for (const auto& [key, multiplier] : cropBonuses) {
+        nlohmann::ordered_json bonus;
+        bonus["level"] = std::get<0>(key);
+        bonus["row"] = std::get<1>(key);
+        bonus["column"] = std::get<2>(key);
+        bonus["multiplier"] = multiplier;
+        bonuses.push_back(std::move(bonus));
+    }
+    j["cropBonuses"] = std::move(bonuses);
     return j;
 }
 
@@ -158,6 +206,17 @@ std::shared_ptr<GameExtras> GameExtras::FromJson(const nlohmann::json& j, std::s
             if (!ReadOrder((*list)[i], "orders[" + std::to_string(i) + "]", order, error))
                 return nullptr;
             extras->orders.push_back(std::move(order));
+        }
+    }
+    if (const nlohmann::json* list = r.Find("cropBonuses")) {
+        if (!list->is_array() || list->size() > kMostCropBonuses) {
+            error = "cropBonuses: must be a list of at most " + std::to_string(kMostCropBonuses);
+            return nullptr;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            if (!ReadCropBonus((*list)[i], "cropBonuses[" + std::to_string(i) + "]",
+                               extras->cropBonuses, error))
+                return nullptr;
         }
     }
     return extras;

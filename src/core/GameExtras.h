@@ -7,10 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "core/Coord.h"
 
 namespace gf {
 
@@ -50,6 +55,17 @@ class GameExtras {
 
     // The first session's parting tip (plant a slow cut before leaving) was given.
     bool slowCutSuggested = false;
+
+    // The full-plot bonus each growing crop was given, by its farm (the level index) and its
+    // start cell: a crop pays what it got, whatever becomes of its plot or the bonus tiers
+    // before its harvest. A field holds at most 64 × 64 cells, so at most that many crops.
+    static constexpr size_t kMostCropBonuses = 64 * 64;
+    using CropKey = std::tuple<int32_t, int32_t, int32_t>;  // level, row, column
+    std::map<CropKey, float> cropBonuses;
+
+    void KeepCropBonus(int32_t level, Coord startCell, float multiplier);
+    void ForgetCropBonus(int32_t level, Coord startCell);
+    std::optional<float> KeptCropBonus(int32_t level, Coord startCell) const;
 
     nlohmann::ordered_json ToJson() const;
     // The extras of such an object, or nullptr with `error` naming the member that is wrong.

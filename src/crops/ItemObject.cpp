@@ -168,7 +168,18 @@ void ItemObject::AddUsedCells(Coord coord) {
 
 void ItemObject::SetBonus() {
     // A bought full-plot bonus stands in for the kind's own.
-    _currentMultiplier = UpgradeEffects::FullPlotMultiplier(_bonusMultiplier);
+    SetBonus(UpgradeEffects::FullPlotMultiplier(_bonusMultiplier));
+}
+
+void ItemObject::SetBonus(float multiplier) {
+    _currentMultiplier = multiplier;
+    if (GameExtras* extras = ExtrasOfOwnRecord())
+        extras->KeepCropBonus(_gameData->level, _startCell, multiplier);
+}
+
+GameExtras* ItemObject::ExtrasOfOwnRecord() const {
+    GameController* game = GameController::Instance();
+    return game && _gameData && game->GetGameData() == _gameData.get() ? &game->Extras() : nullptr;
 }
 
 void ItemObject::LetGoOfRecord() {
@@ -217,6 +228,8 @@ void ItemObject::Collect() {
     if (GameController* game = GameController::Instance())
         game->onHarvested.Invoke(GetItemType().FullName(), amount);
     if (_gameData && _gameData->ItemObjects) _gameData->ItemObjects->Remove(_startCell);
+    if (GameExtras* extras = ExtrasOfOwnRecord())
+        extras->ForgetCropBonus(_gameData->level, _startCell);
     if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->pop, 0, 1);
 
     _outlineTween.Kill();

@@ -25,6 +25,7 @@
 namespace gf {
 
 class GameData;
+class GameExtras;
 class ItemObjectData;
 class ItemSoftbody;
 class TimeController;
@@ -55,7 +56,11 @@ class ItemObject : public Component {
     void AddUsedCells(Coord coord);
     void Fall();
     void Harvest();
+    // The full-plot bonus: the one that holds now, or a given one (what a crop brought back
+    // from the save had been given). Kept in the game's extras until the harvest, so the crop
+    // pays it after a restart too.
     void SetBonus();
+    void SetBonus(float multiplier);
     // The crop stops growing and never writes its entry again (its farm is being left).
     void LetGoOfRecord();
 
@@ -89,6 +94,8 @@ class ItemObject : public Component {
     static void CompleteBlend(const MaterialRef& material);
     void SaveObjectData();
     bool IsOwnSavedEntry(Coord startCell, float growingTime) const;
+    // The extras beside the record this crop writes into; none once it let go of it.
+    GameExtras* ExtrasOfOwnRecord() const;
     void KillTweens();
 
     Sequence _growSequence;

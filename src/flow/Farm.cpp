@@ -141,6 +141,7 @@ void Farm::LeaveFarm() {
     GameData* data = gc->GetGameData();
     if (data->MapCells) data->MapCells->Clear();
     if (data->ItemObjects) data->ItemObjects->Clear();
+    gc->Extras().cropBonuses.clear();  // their crops are gone with the farm
     data->stage = 0;
     _finished = true;  // its clock stops; the next farm starts its own
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "grid/MapCellGroup.h"
 
 namespace gf {
 namespace {
@@ -53,10 +55,23 @@ void ItemHolder::InstantiateItemObjects() {
     // Before a single crop fills its cells: each fill runs its plot's bonus check, which must
     // not count a cell whose crop is not coming back.
     if (map) FreeCellsNoCropComesBackTo(*map, back);
+    // The bonuses the crops had been given are taken out before the fills: each fill gives
+    // the crops of a full plot the bonus that holds now, which is not always theirs. What no
+    // crop comes back to is dropped.
+    std::map<GameExtras::CropKey, float> kept;
+    kept.swap(gc->Extras().cropBonuses);
     for (const Comeback& c : back) {
         c.crop->InitializeAndStartGrowing(c.saved->GrowingTime, c.saved->Earning, c.startCell,
                                           c.saved->TimeElapsed);
         FillMapCells(c.usedCells, c.crop);
+    }
+    // A crop pays the bonus it had; one kept by no file of ours (an older build's, or none)
+    // keeps the bonus its plot gives it now.
+    for (const Comeback& c : back) {
+        auto it = kept.find({data->level, c.startCell.Row, c.startCell.Column});
+        if (it == kept.end()) continue;
+        c.crop->SetBonus(it->second);
+        if (map) ShowBonus(*map, c.usedCells);
     }
     // The top-up runs when money changes; a farm saved with no crop on the field and too
     // little money to plant would otherwise wait for a change that never comes.
@@ -136,6 +151,18 @@ void ItemHolder::FreeCellsNoCropComesBackTo(gf::Map& map, const std::vector<Come
         Log::Error("ItemHolder: the cell at " + Where(cell->Coord()) +
                    " was saved as filled but no crop came back to it; it is empty again");
         cell->UnlockCell();
+    }
+}
+
+void ItemHolder::ShowBonus(gf::Map& map, const std::vector<Coord>& coords) {
+    for (Coord c : coords) {
+        MapCell* cell = map.GetMapCellAtCoord(c);
+        if (!cell) continue;
+        // The glow the cells had, without the burst of a plot filled now.
+        MapCellGroup* group = cell->CellGroup();
+        if (group) group->quietBonus = true;
+        cell->SetBonusEffect(true);
+        if (group) group->quietBonus = false;
     }
 }
 

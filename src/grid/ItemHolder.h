@@ -1,5 +1,8 @@
 // Brings the saved crops back onto the field at load, each with the growing time it had spent.
 //
+// A crop comes back with the full-plot bonus it had been given (kept in the game's extras),
+// not with the one its plot would give it now.
+//
 // It waits for the end of the second frame: by then every cell has registered and every plot
 // has settled (a plot that unlocks at the end of the first frame empties its cells), so the
 // fills made here are the last word on the cells the crops cover.
@@ -47,6 +50,8 @@ class ItemHolder : public Component {
     // Makes every saved crop the field can take back; the others are left out of the record.
     std::vector<Comeback> MakeSavedCrops(GameData& data, gf::Map* map);
     void FreeCellsNoCropComesBackTo(gf::Map& map, const std::vector<Comeback>& back);
+    // Lights the bonus glow on a restored crop's cells.
+    void ShowBonus(gf::Map& map, const std::vector<Coord>& coords);
 
     Ref<GameController> _gameController;
 };

@@ -773,6 +773,23 @@ TEST_F(AssembledFarmTest, ContinueMovesOnWithMoneyAndUpgradesAndPaysWhatIsRipeAn
     EXPECT_EQ(Record().money, before - content_.FindCrop("Patty")->price);
 }
 
+// The bonuses kept for a farm's crops go with the farm, in the frame it is left: the save
+// written then holds none of them.
+TEST_F(AssembledFarmTest, LeavingAFarmDropsItsCropsKeptBonuses) {
+    content_.settings["UIController"]["fadeOnComplete"] = false;
+    Boot();
+    Rich();
+    Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n");
+    const GameExtras& extras = GameController::Instance()->Extras();
+    ASSERT_EQ(extras.cropBonuses.size(), 9u);
+    EXPECT_EQ(extras.KeptCropBonus(0, Coord(1, 1)), 1.5f);
+    Play("buy-plot\nwait 0.3\nbuy-plot\nwait 0.3\nbuy-plot\nwait 2\n");
+    ASSERT_TRUE(WinScreenShown());
+    Play("tap-ui ContinueButton\n");
+    EXPECT_EQ(Record().level, 1);
+    EXPECT_TRUE(GameController::Instance()->Extras().cropBonuses.empty());
+}
+
 // Without the fade, "continue" leaves the farm in the frame of the tap, before the crops'
 // own update: a growing crop must not write itself back into the record the farm cleared,
 // nor come back on the next farm with its cells bought.

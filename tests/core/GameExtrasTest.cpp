@@ -40,17 +40,23 @@ TEST(GameExtrasTest, AnUnreadableExtrasFileIsKeptAsideAndTheFarmStillLoads) {
     const struct {
         const char* name;
         const char* text;
-    } cases[] = {{"not JSON", "{\"lastSaveWallClock\": "},
-                 {"not an object", "[1, 2]"},
-                 {"wrong kind", "{\"lastSaveWallClock\": \"yesterday\"}"},
-                 {"negative clock", "{\"lastSaveWallClock\": -5}"},
-                 {"other format", "{\"format\": 99}"},
-                 {"orders not a list", "{\"orders\": {}}"},
-                 {"four orders", "{\"orders\": [{}, {}, {}, {}]}"},
-                 {"unknown order", "{\"orders\": [{\"kind\": \"dance\"}]}"},
-                 {"negative progress", "{\"orders\": [{\"progress\": -1}]}"},
-                 {"half a crop", "{\"orders\": [{\"target\": 2.5}]}"},
-                 {"streak of words", "{\"streak\": \"long\"}"}};
+    } cases[] = {
+        {"not JSON", "{\"lastSaveWallClock\": "},
+        {"not an object", "[1, 2]"},
+        {"wrong kind", "{\"lastSaveWallClock\": \"yesterday\"}"},
+        {"negative clock", "{\"lastSaveWallClock\": -5}"},
+        {"other format", "{\"format\": 99}"},
+        {"orders not a list", "{\"orders\": {}}"},
+        {"four orders", "{\"orders\": [{}, {}, {}, {}]}"},
+        {"unknown order", "{\"orders\": [{\"kind\": \"dance\"}]}"},
+        {"negative progress", "{\"orders\": [{\"progress\": -1}]}"},
+        {"half a crop", "{\"orders\": [{\"target\": 2.5}]}"},
+        {"streak of words", "{\"streak\": \"long\"}"},
+        {"bonuses not a list", "{\"cropBonuses\": {}}"},
+        {"bonus without its cell", "{\"cropBonuses\": [{\"level\": 0, \"multiplier\": 1.5}]}"},
+        {"bonus below none",
+         "{\"cropBonuses\": [{\"level\": 0, \"row\": 1, "
+         "\"column\": 2, \"multiplier\": 0.5}]}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDataFolder folder;
@@ -92,6 +98,31 @@ TEST(GameExtrasTest, TheDaysOrdersComeBackAsTheyWere) {
     EXPECT_EQ(back->orders[0].progress, 7);
     EXPECT_TRUE(back->orders[1].done);
     EXPECT_EQ(back->orders[2].kind, DailyOrder::Kind::Earn);
+}
+
+// A crop's bonus is kept by its farm and its start cell, and comes back from the file as it was.
+TEST(GameExtrasTest, KeptCropBonusesComeBackByFarmAndCell) {
+    GameExtras extras;
+    extras.KeepCropBonus(0, Coord(1, 2), 1.5f);
+    extras.KeepCropBonus(0, Coord(2, 1), 1.75f);
+    extras.KeepCropBonus(3, Coord(1, 2), 1.6f);
+    extras.KeepCropBonus(0, Coord(4, 4), 0.5f);  // no bonus of ours; not kept
+    std::string error;
+    auto back = GameExtras::Deserialize(extras.Serialize(), error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->cropBonuses.size(), 3u);
+    EXPECT_EQ(back->KeptCropBonus(0, Coord(1, 2)), 1.5f);
+    EXPECT_EQ(back->KeptCropBonus(0, Coord(2, 1)), 1.75f);
+    EXPECT_EQ(back->KeptCropBonus(3, Coord(1, 2)), 1.6f);
+    EXPECT_EQ(back->KeptCropBonus(1, Coord(1, 2)), std::nullopt);
+    EXPECT_EQ(back->KeptCropBonus(0, Coord(4, 4)), std::nullopt);
+    back->ForgetCropBonus(0, Coord(1, 2));
+    EXPECT_EQ(back->KeptCropBonus(0, Coord(1, 2)), std::nullopt);
+    EXPECT_EQ(back->KeptCropBonus(3, Coord(1, 2)), 1.6f);
+    // An extras file of an older build has none.
+    auto old = GameExtras::Deserialize("{\"format\": 1, \"streak\": 2}", error);
+    ASSERT_NE(old, nullptr) << error;
+    EXPECT_TRUE(old->cropBonuses.empty());
 }
 
 TEST(GameExtrasTest, NoExtrasFileIsNoExtrasAndNoComplaint) {

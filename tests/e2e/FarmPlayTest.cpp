@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "support/GameFolder.h"
 
@@ -270,16 +272,112 @@ TEST_P(BonusTest, AFullPlotPaysItsBonus) {
     EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
 }
 
+INSTANTIATE_TEST_SUITE_P(FarmPlayTest, BonusTest,
+                         ::testing::Values(
+                             // 15 - 9 + 9 * 14
+                             BonusCase{"FullPlot", "0,0 0,2 1,2 1,0 2,0 2,2", false, true, 132},
+                             // 15 - 8 + 8 * 9
+                             BonusCase{"OneCellShort", "0,0 0,2 1,2 1,0 2,0 2,1", false, false, 79},
+                             BonusCase{"FullPlotAcrossARestart", "0,0 0,2 1,2 1,0 2,0 2,2", true,
+                                       true, 132}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A crop pays the bonus it was given, restart or not: the plot may have lost a crop since, or a
+// better bonus tier may have been bought. Patty as above (14 with the bonus, 9 without); the
+// sausage is one cell here, ripe in 5 s, earning 10 (15 with the bonus); the second tier of
+// the bought bonus is 1.53 at 45,000 (16 for a sausage).
+struct KeptBonusCase {
+    const char* name;
+    const char* before;  // played, then the game quits when it restarts
+    const char* after;
+    std::vector<std::string> options;
+    int money;
+};
+
+class KeptBonusTest : public ::testing::TestWithParam<std::tuple<KeptBonusCase, bool>> {};
+
+TEST_P(KeptBonusTest, ACropPaysTheBonusItWasGivenAcrossARestart) {
+    const auto& [c, restart] = GetParam();
+    GameFolder game([](json& content) {
+        json& patty = Crop(content, "Patty");
+        patty["price"] = 1;
+        patty["growingTime"] = 1;
+        patty["earning"] = 9;
+        patty["bonusMultiplier"] = 1.5;
+        json& sausage = Crop(content, "Sausage");
+        sausage["size"] = {{"rows", 1}, {"columns", 1}};
+        sausage["price"] = 1;
+        sausage["growingTime"] = 5;
+        sausage["earning"] = 10;
+        sausage["bonusMultiplier"] = 1.5;
+    });
+    if (restart) {
+        RunResult r = game.Play(std::string(c.before) + "quit\n", c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        r = game.Play(std::string(c.after) + "quit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    } else {
+        RunResult r = game.Play(std::string(c.before) + c.after + "quit\n", c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    json save = game.Save();
+    EXPECT_EQ(save["money"], c.money);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+    // Every bonus went with its crop's harvest.
+    EXPECT_TRUE(game.Extras()["cropBonuses"].empty()) << game.Extras();
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    FarmPlayTest, BonusTest,
-    ::testing::Values(
-        // 15 - 9 + 9 * 14
-        BonusCase{"FullPlot", "0,0 0,2 1,2 1,0 2,0 2,2", false, true, 132},
-        // 15 - 8 + 8 * 9
-        BonusCase{"OneCellShort", "0,0 0,2 1,2 1,0 2,0 2,1", false, false, 79},
-        // The bonus is not saved: the crops earn it again as they land on the full plot.
-        BonusCase{"FullPlotAcrossARestart", "0,0 0,2 1,2 1,0 2,0 2,2", true, true, 132}),
-    [](const auto& info) { return std::string(info.param.name); });
+    FarmPlayTest, KeptBonusTest,
+    ::testing::Combine(
+        ::testing::Values(
+            // Eight patties and a sausage fill the home plot; the patties are harvested first,
+            // and the sausage still pays its bonus: 15 - 9 + 8 * 14 + 15.
+            KeptBonusCase{"ANeighbourHarvestedFirst",
+                          "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,1\nselect Sausage\n"
+                          "drag-cells 2,2\nwait 1.5\nharvest-tool\n"
+                          "drag-cells 0,0 0,2 1,2 1,0 2,0 2,1\nwait 3\n",
+                          "wait 2\npress-cell 2,2\nwait 3\n",
+                          {},
+                          133},
+            // Nine sausages fill the plot, then the next bonus tier is bought: they still pay
+            // the bonus they got, 15 each: 10,000,015 - 9 - 45,000 + 9 * 15.
+            KeptBonusCase{"ATierBoughtAfterPlanting",
+                          "select Sausage\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\n"
+                          "tap-ui UpgradesButton\nwait 1\ntap-ui BuyFullPlotBonusUpgrade\n"
+                          "tap-ui CloseUpgrades\nwait 1\n",
+                          "wait 5\nharvest-tool\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 3\n",
+                          {"--dev", "add-money"},
+                          9955141}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "AcrossARestart" : "InOneRun");
+    });
+
+// Leaving a farm leaves its crops' bonuses behind with them.
+TEST(FarmPlayTest, AFarmLeftTakesItsCropsBonusesWithIt) {
+    GameFolder game([](json& content) {
+        json& patty = Crop(content, "Patty");
+        patty["price"] = 1;
+        patty["growingTime"] = 100;
+    });
+    RunResult r = game.Play("select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json kept = game.Extras()["cropBonuses"];
+    ASSERT_EQ(kept.size(), 9u) << kept;
+    for (const json& bonus : kept) {
+        EXPECT_EQ(bonus["level"], 0) << bonus;
+        EXPECT_EQ(bonus["multiplier"], 1.5) << bonus;
+    }
+    r = game.Play("buy-plot\nbuy-plot\nbuy-plot\nwait 6\ntap-ui ContinueButton\nwait 3\nquit\n",
+                  {"--dev", "add-money"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json save = game.Save();
+    ASSERT_EQ(save["level"], 1);
+    EXPECT_TRUE(save["ItemObjects"].empty()) << save["ItemObjects"];
+    EXPECT_TRUE(game.Extras()["cropBonuses"].empty()) << game.Extras();
+}
 
 // A crop of several cells: it takes its whole footprint or nothing, comes back on all of its
 // cells after a restart, and a press on any of them harvests it and frees them all. Every kind

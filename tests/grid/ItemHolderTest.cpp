@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,14 +44,16 @@ std::vector<Coord> UsedCells(const ItemObject& crop) {
 }
 
 // Plot A (open) rows 0-1, plot B (to buy) rows 2-3; four columns.
-FieldLayout Farm(std::shared_ptr<GameData> record = nullptr) {
+FieldLayout Farm(std::shared_ptr<GameData> record = nullptr,
+                 std::shared_ptr<GameExtras> extras = nullptr) {
     FieldLayout layout;
     layout.plots = {PlotLayout{Coord(0, 0), Coord(1, 3), false, 0},
                     PlotLayout{Coord(2, 0), Coord(3, 3), true, 50}};
     layout.kinds = {{"Patty", Coord(1, 1), 10, 10, 20, 2}, {"Steak", Coord(2, 2), 20, 1, 50, 3}};
-    layout.prepare = [record](GameController& game) {
+    layout.prepare = [record, extras](GameController& game) {
         game.autoSave = false;
         if (record) *game.GetGameData() = *record;
+        if (extras) game.Extras() = *extras;
     };
     return layout;
 }
@@ -133,6 +136,55 @@ TEST_F(ItemHolderTest, ARestartBringsEveryCropBackWithItsTimeAndItsBonus) {
     field.Press({3, 2});
     EXPECT_EQ(field.CropAt(2, 2), nullptr);
     EXPECT_EQ(field.Cell(3, 3)->CellType(), CellType::Empty);
+}
+
+// The extras keep the bonus each crop was given; the restore hands it back after the fills,
+// whatever the plot would give now. A crop the extras say nothing of (a file of an older build)
+// keeps what its plot gives it.
+TEST_F(ItemHolderTest, ACropComesBackWithTheBonusItWasGivenNotTheOneItsPlotGivesNow) {
+    std::shared_ptr<GameData> saved;
+    {
+        FieldScene field(Farm());
+        field.Settle();
+        field.SetMoney(1000);
+        field.plots[1]->_unlockButton->Click();
+        field.TapKind("Steak");
+        field.Drag({{2, 0}, {2, 2}});  // plot B full: both steaks have its bonus
+        field.TapKind("Patty");
+        field.Drag({{0, 0}, {0, 1}});  // plot A is not
+        ASSERT_EQ(field.game->Extras().KeptCropBonus(0, Coord(2, 2)), 3.0f);
+        ASSERT_EQ(field.game->Extras().KeptCropBonus(0, Coord(0, 0)), std::nullopt);
+        saved = CopyRecord(*field.game->GetGameData());
+    }
+    auto kept = std::make_shared<GameExtras>();
+    kept->KeepCropBonus(0, Coord(2, 0), 1.25f);  // a smaller bonus than plot B gives now
+    kept->KeepCropBonus(0, Coord(0, 0), 2.0f);   // given while plot A was full
+    kept->KeepCropBonus(0, Coord(1, 3), 2.0f);   // no crop starts here any more
+    kept->KeepCropBonus(2, Coord(0, 1), 2.0f);   // another farm's
+
+    FieldScene field(Farm(saved, kept));
+    field.Settle();
+    ASSERT_EQ(field.Crops().size(), 4u);
+    EXPECT_EQ(field.CropAt(2, 0)->CurrentMultiplier(), 1.25f);
+    EXPECT_EQ(field.CropAt(2, 2)->CurrentMultiplier(), 3.0f);
+    EXPECT_EQ(field.CropAt(0, 0)->CurrentMultiplier(), 2.0f);
+    EXPECT_EQ(field.CropAt(0, 1)->CurrentMultiplier(), 1.0f);
+    // The patty's cell glows again, quietly; its neighbour's does not.
+    EXPECT_TRUE(field.Cell(0, 0)->_bonusParticleChild->IsPlaying());
+    EXPECT_FALSE(field.Cell(0, 1)->_bonusParticleChild->IsPlaying());
+    EXPECT_EQ(field.EffectCount("BonusBurst"), 0);
+    // What is kept now is exactly the bonuses of the crops on the field.
+    EXPECT_EQ(field.game->Extras().cropBonuses,
+              (std::map<GameExtras::CropKey, float>{
+                  {{0, 2, 0}, 1.25f}, {{0, 2, 2}, 3.0f}, {{0, 0, 0}, 2.0f}}));
+
+    // The steak pays the bonus it came back with, and its bonus goes with its harvest.
+    field.Step(90, 1.0f / 60);
+    ASSERT_EQ(field.CropAt(2, 0)->Status(), ItemStatus::ReadyForHarvest);
+    EXPECT_EQ(field.CropAt(2, 0)->HarvestAmount(), 63);  // ceil(1.25 × 50)
+    field.Press({3, 1});
+    EXPECT_EQ(field.CropAt(2, 0), nullptr);
+    EXPECT_EQ(field.game->Extras().KeptCropBonus(0, Coord(2, 0)), std::nullopt);
 }
 
 TEST_F(ItemHolderTest, ACropTheFieldCannotTakeBackIsLeftOutAndForgotten) {
