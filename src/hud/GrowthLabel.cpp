@@ -31,11 +31,7 @@ long long GrowthLabel::WholeSecondsLeft(float seconds) {
 }
 
 std::string GrowthLabel::TimeLeftText(float seconds) {
-    return TextForWholeSeconds(WholeSecondsLeft(seconds));
-}
-
-std::string GrowthLabel::TextForWholeSeconds(long long whole) {
-    return TimeText::GetText(whole);
+    return TimeText::GetText(WholeSecondsLeft(seconds));
 }
 
 void GrowthLabel::LateUpdate() {
@@ -75,7 +71,7 @@ void GrowthLabel::LateUpdate() {
     // Game seconds left, shown as the real seconds they take at the game's speed.
     const float scale = scene().timeScale() > 0 ? scene().timeScale() : 1;
     const long long whole = WholeSecondsLeft((c->GrowingTime() - c->TimeElapsed()) / scale);
-    if (whole != shownSeconds_) text->text = TextForWholeSeconds(whole);
+    if (whole != shownSeconds_) text->text = TimeText::GetText(whole);
     shownSeconds_ = whole;
     text->color = cookingColor;
 }

@@ -43,7 +43,6 @@ class GrowthLabel : public Component {
 
   private:
     static long long WholeSecondsLeft(float seconds);
-    static std::string TextForWholeSeconds(long long whole);
     // What the sizes and the text were last worked out from: they are worked out again only
     // when the camera's view, the label's place or the time shown changed.
     Ref<Camera> sizedFor_;
