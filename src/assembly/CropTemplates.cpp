@@ -15,17 +15,12 @@
 
 namespace gf {
 
-namespace {
-
-// The cut's body in metres: it covers its footprint less a margin, and is thin like meat.
-Vector3 BodySize(const CropContent& crop, const GridContent& grid) {
+Vector3 CropBodySize(const CropContent& crop, const GridContent& grid) {
     float margin = 0.18f * grid.cellSize;
     float width = static_cast<float>(crop.size.Column) * grid.cellSize - margin;
     float depth = static_cast<float>(crop.size.Row) * grid.cellSize - margin;
     return {width, FindCutMesh(crop.look.mesh)->bodyHeight * grid.cellSize, depth};
 }
-
-}  // namespace
 
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
                              const ComponentSettings& s) {
@@ -54,7 +49,7 @@ TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
         renderer->SetSharedMaterials(
             Surfaces::Cut(crop.look.raw, crop.look.cooked, crop.look.outline));
 
-        Vector3 body = BodySize(crop, grid);
+        Vector3 body = CropBodySize(crop, grid);
         // A soft shadow on the grates, a little wider than the cut and a touch towards the
         // camera, as the sun stands behind the grill.
         GameObject* shadow = CreateGameObject("Shadow", &mesh->transform());

@@ -11,6 +11,10 @@
 
 namespace gf {
 
+// The cut's body in metres on a grid of that cell size: it covers its footprint less a margin,
+// and is as thick as its mesh's row in the table of cuts says.
+Vector3 CropBodySize(const CropContent& crop, const GridContent& grid);
+
 TemplateRef MakeCropTemplate(const CropContent& crop, const GridContent& grid,
                              const ComponentSettings& settings);
 std::vector<TemplateRef> MakeCropTemplates(const GameContent& content);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "assembly/CropTemplates.h"
 #include "assembly/OrderFarms.h"
 #include "assembly/OrientedLayout.h"
 #include "assembly/Widgets.h"
@@ -32,6 +33,7 @@
 #include "hud/SlowCutHint.h"
 #include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
+#include "look/CutIcon.h"
 #include "upgrades/CookingSpeedUpgrade.h"
 #include "upgrades/ExampleUpgrade.h"
 #include "upgrades/UpgradeController.h"
@@ -94,8 +96,9 @@ void Orient(GameObject& widget, const RectLayout& portrait, const RectLayout& la
 }
 
 // One catalogue entry: the kind's picture, its footprint, growing time and price.
-void BuildEntry(Transform& strip, int index, const CropContent& crop, const TemplateRef& tmpl,
-                ItemController& controller, const ComponentSettings& settings, GameScene& game) {
+void BuildEntry(Transform& strip, int index, const CropContent& crop, const GridContent& grid,
+                const TemplateRef& tmpl, ItemController& controller,
+                const ComponentSettings& settings, GameScene& game) {
     RectLayout rect{{0, 0.5f},
                     {0, 0.5f},
                     {0, 0.5f},
@@ -132,6 +135,9 @@ void BuildEntry(Transform& strip, int index, const CropContent& crop, const Temp
     Image* picture =
         MakeImage("Picture", entry.transform(), RectLayout::At({0.5f, 0.55f}, {84, 70}),
                   "Crop" + crop.name, Color::White());
+    // The cut as the grill shows it, drawn from its mesh; the sprite where that cannot be.
+    picture->icon =
+        CutIcon::Make(crop.look.mesh, crop.look.raw, crop.look.cooked, CropBodySize(crop, grid));
     picture->raycastTarget = false;
     item->_sizeText = MakeText("Size", entry.transform(), RectLayout::At({0, 1}, {44, 30}, {6, -4}),
                                "", 20, kCream);
@@ -178,8 +184,8 @@ void BuildCatalogue(Transform& canvas, const GameContent& content,
     GameObject* strip = MakeRect("Entries", viewport->transform(),
                                  RectLayout{{0, 0}, {0, 1}, {0, 0.5f}, {contentWidth, 0}, {0, 0}});
     for (std::size_t i = 0; i < content.crops.size(); ++i)
-        BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], cropTemplates[i],
-                   *controller, settings, game);
+        BuildEntry(strip->transform(), static_cast<int>(i), content.crops[i], content.grid,
+                   cropTemplates[i], *controller, settings, game);
     // Over the strip's ends, inside its mask; a tap goes through them to the card beneath.
     Image* moreBefore =
         MakeImage("MoreLeft", viewport->transform(),

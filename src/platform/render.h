@@ -84,6 +84,18 @@ MaterialRef MakeMaterial(std::string surfaceName, Color mainColor = Color::White
                          Shading shading = Shading::Lit);
 
 // ---------------------------------------------------------------------------------------------
+// A picture of a mesh for the UI: the mesh drawn with its materials, lit as the world is,
+// stretched to `size` (as a soft body's lattice stretches it) and seen from `yaw` degrees round
+// and `pitch` degrees above, fitted into the picture. A renderer that keeps an icon atlas draws
+// it there once and an image wearing it shows that; one that does not shows the image's sprite.
+struct MeshIcon {
+    std::string mesh;
+    std::vector<MaterialRef> materials;  // material i for submesh i, as on a renderer
+    Vector3 size{1, 1, 1};
+    float yaw = 0, pitch = 30;
+};
+
+// ---------------------------------------------------------------------------------------------
 class SkinnedMeshRenderer;
 
 class Renderer : public Component {

@@ -6,10 +6,12 @@
 // offset from the parent rectangle's pivot, and the anchored position is derived from it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 
 namespace gf {
 
@@ -178,6 +180,9 @@ class Image : public Graphic {
   public:
     static constexpr const char* kTypeName = "Image";
     std::string sprite;  // a sprite name from the content; empty draws a plain rectangle
+    // When set, and the renderer keeps an icon atlas, the picture of this mesh is drawn instead
+    // of the sprite (tinted by the colour), kept to its own proportions inside the rectangle.
+    std::shared_ptr<const MeshIcon> icon;
     ImageType type = ImageType::Simple;
     float fillAmount = 1;  // 0..1, horizontal fill from the left for Filled images
 };

@@ -12,7 +12,7 @@
 // to far, each phase's batches in the order their first member came.
 //
 // Sections: the mesh part (MeshInstance, MeshDraw, BentVertex), world particles, the UI
-// (UiVertex, UiRun), and DrawList itself.
+// (UiVertex, UiRun), the icon atlas (IconDraw), and DrawList itself.
 //
 // To add a material kind: a value of Surface (and its program in the GL backend's shaders); to
 // add a kind of thing drawn: a list here, its filling in DrawListBuilder and a pass that reads
@@ -89,8 +89,9 @@ enum class UiKind : std::uint8_t {
     Flat,   // the inside of a shape: one colour
     Shape,  // a rounded rectangle's or ring's soft edge
     Text,   // glyphs from the font atlas
+    Icon,   // a picture from the icon atlas, tinted
 };
-inline constexpr int kUiKinds = 3;
+inline constexpr int kUiKinds = 4;
 
 struct UiVertex {
     float x, y, u, v, r, g, b, a, hw, hh, radius, text, ring;
@@ -105,12 +106,37 @@ struct UiRun {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Meshes drawn once into the icon atlas, a picture a slot, for the UI's icons to show. The atlas
+// is a square of kIconSlotsAcross × kIconSlotsAcross slots, each kIconSlotPixels square; slot s
+// is column s % kIconSlotsAcross, row s / kIconSlotsAcross from the bottom. Its pixels hold
+// premultiplied colour on clear, so its edges and smaller mip levels fade to clear, not black.
+inline constexpr int kIconSlotPixels = 256;
+inline constexpr int kIconSlotsAcross = 4;
+inline constexpr int kIconSlots = kIconSlotsAcross * kIconSlotsAcross;
+inline constexpr int kIconAtlasPixels = kIconSlotPixels * kIconSlotsAcross;
+
+// One picture: the meshes seen through `viewProjection` into the atlas pixels x, y (bottom
+// left), width × height, which lie inside the picture's slot. Its draws' `first` index its own
+// instances; they are lit from the list's light.
+struct IconDraw {
+    std::uint32_t slot = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    Matrix4 viewProjection;
+    std::vector<MeshDraw> meshes;
+    std::vector<MeshInstance> instances;
+};
+
+// ---------------------------------------------------------------------------------------------
 struct DrawList {
     Color clear{0.19f, 0.3f, 0.47f, 1};
     // Whether there is a camera to see the world through; without one only the UI is drawn.
     bool world = false;
     Matrix4 viewProjection;
     Vector3 light;  // towards the light, normalised
+
+    // Pictures for the icon atlas, drawn before the frame: only those the atlas does not hold
+    // yet, so a list has them once, in the first frame that shows them.
+    std::vector<IconDraw> icons;
 
     // In drawing order (see the top of this file).
     std::vector<MeshDraw> meshes;
@@ -127,6 +153,7 @@ struct DrawList {
 
     void Clear() {
         world = false;
+        icons.clear();
         meshes.clear();
         instances.clear();
         bentVertices.clear();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/draw/MeshShading.h"
 #include "platform/draw/SoftMesh.h"
 #include "platform/engine.h"
 #include "platform/softbody.h"
@@ -31,13 +32,6 @@ const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
     return nullptr;
 }
 
-void NormalMatrix(const Matrix4& model, float (&out)[9]) {
-    const Matrix4 inverse = model.Inverse();
-    // The transpose of the inverse, its upper 3×3, column by column.
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inverse.at(c, r);
-}
-
 }  // namespace
 
 // --- the frame -------------------------------------------------------------------------------
@@ -47,15 +41,20 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
     RenderRegistry& registry = RenderRegistry::Of(scene);
     Camera* camera = Camera::main();
     out.clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
+    // The icons are lit as the world is, camera or none.
+    out.light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
     if (camera) {
         out.world = true;
         const Matrix4 view = camera->worldToCameraMatrix();
         out.viewProjection = camera->projectionMatrix() * view;
-        out.light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
         Meshes(registry, camera->transform().position(), out);
         Particles(registry, view, out);
     }
     Ui(scene, registry, camera, out);
+}
+
+void DrawListBuilder::KeepIconAtlas() {
+    if (!icons_) icons_ = std::make_unique<IconAtlas>(looks_);
 }
 
 // --- meshes ----------------------------------------------------------------------------------
@@ -91,49 +90,17 @@ DrawListBuilder::Pending& DrawListBuilder::Batch(int phase, const MeshData* mesh
     return p;
 }
 
-namespace {
-
-// How submesh i of a renderer is shaded; false when it is not drawn as a surface.
-bool SubmeshLook(const MeshData& mesh, std::size_t i, const std::vector<MaterialRef>& materials,
-                 const Color* flat, Surface& surface, Color& color, float& marks, float& unlit) {
-    const Submesh& sub = mesh.submeshes[i];
-    if (sub.count == 0) return false;
-    const Material* m = i < materials.size() ? materials[i].get() : nullptr;
-    if (m && m->shading == Shading::Outline) return false;  // a hull, not a surface
-    // A see-through surface has no hull: the hull would show through it.
-    if (flat && m && m->color().a < 1.0f) return false;
-    surface = Surface::Plain;
-    color = Color::White();
-    marks = 0;
-    unlit = flat || (m && m->shading == Shading::Glow) ? 1.0f : 0.0f;
-    if (flat) {
-        color = *flat;
-    } else if (m) {
-        color = m->color();
-        if (m->shading == Shading::Striped) surface = Surface::Striped;
-        if (m->shading == Shading::Hatched) {
-            marks = std::clamp(m->GetFloat(Material::kBlend), 0.0f, 1.0f);
-            color = Lerp(color, m->GetColor(Material::kBlendColor), marks);
-            // No hatching yet: the plain program draws it for less.
-            surface = marks < 0.01f ? Surface::Plain : Surface::Hatched;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 void DrawListBuilder::AddInstances(int phase, const MeshData& mesh, const Matrix4& model,
                                    const std::vector<MaterialRef>& materials, float inflate,
                                    const Color* flat) {
     MeshInstance instance;
     instance.model = model;
-    NormalMatrix(model, instance.normal);
+    MeshShading::NormalMatrix(model, instance.normal);
     instance.inflate = inflate;
     for (std::size_t i = 0; i < mesh.submeshes.size(); ++i) {
         Surface surface;
-        if (!SubmeshLook(mesh, i, materials, flat, surface, instance.color, instance.marks,
-                         instance.unlit))
+        if (!MeshShading::Submesh(mesh, i, materials, flat, surface, instance.color, instance.marks,
+                                  instance.unlit))
             continue;
         // Blending reads back every pixel it covers: opaque surfaces go without it.
         const bool blend = instance.color.a < 1.0f;
@@ -153,7 +120,7 @@ void DrawListBuilder::AddBent(int phase, const MeshData& mesh, const std::vector
         Surface surface;
         Color color;
         float marks = 0, unlit = 0;
-        if (!SubmeshLook(mesh, i, materials, flat, surface, color, marks, unlit)) continue;
+        if (!MeshShading::Submesh(mesh, i, materials, flat, surface, color, marks, unlit)) continue;
         const bool blend = color.a < 1.0f;
         const int at = blend && phase != kHulls ? kTranslucent : phase;
         Pending& batch = Batch(at, nullptr, 0, surface, blend);
@@ -310,6 +277,7 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
             for (const auto& comp : go.components()) {
                 if (!comp->enabled()) continue;
                 if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
+                    if (image->icon && Icon(*image, min, max, out)) continue;
                     Vector2 hi = max;
                     if (image->type == ImageType::Filled) {
                         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -386,6 +354,21 @@ void DrawListBuilder::Rect(Vector2 min, Vector2 max, Color c, float radius, floa
     for (const ShapePiece& p : pieces_)
         UiQuad(p.flat ? UiKind::Flat : UiKind::Shape, p.min, p.max, p.min - centre, p.max - centre,
                c, hw, hh, radius, ring);
+}
+
+bool DrawListBuilder::Icon(const Image& image, Vector2 min, Vector2 max, DrawList& out) {
+    if (!icons_) return false;
+    const Vector2 size = max - min;
+    if (size.x <= 0 || size.y <= 0 || image.color.a <= 0) return true;
+    Vector2 uvMin, uvMax;
+    float aspect = 1;
+    if (!icons_->Find(image.icon, size.x / size.y, uvMin, uvMax, aspect, out.icons)) return false;
+    // The picture keeps its own proportions, as large as the rectangle lets it be.
+    const Vector2 centre = (min + max) * 0.5f;
+    const Vector2 half = size.x / size.y > aspect ? Vector2{size.y * aspect, size.y} * 0.5f
+                                                  : Vector2{size.x, size.x / aspect} * 0.5f;
+    UiQuad(UiKind::Icon, centre - half, centre + half, uvMin, uvMax, image.color, 0, 0, 0, 0);
+    return true;
 }
 
 void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,

@@ -10,15 +10,18 @@
 //
 // UI: pieces are gathered into runs of one kind under one mask rectangle. A piece joins an
 // earlier run of its kind when nothing added after that run overlaps it, so the picture is the
-// same with far fewer calls.
+// same with far fewer calls. Icons from the atlas are pieces like any other: a row of cards'
+// pictures is one run.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw/DrawList.h"
 #include "platform/draw/FontAtlas.h"
+#include "platform/draw/IconAtlas.h"
 #include "platform/draw/ParticleLook.h"
 #include "platform/draw/ShapePieces.h"
 #include "platform/looks.h"
@@ -42,6 +45,11 @@ class DrawListBuilder {
     // The frame of `scene` as its main camera and its canvases show it, the canvases laid out
     // on the Screen's size.
     void Build(Scene& scene, DrawList& out);
+
+    // For a renderer that keeps an icon atlas: from now on an image with an icon shows its
+    // picture from the atlas (the list carries the pictures still to be drawn there), and its
+    // sprite only once the atlas is full. Without it, images show their sprites.
+    void KeepIconAtlas();
 
   private:
     // A batch being filled: its draw and its own instances or bent triangles.
@@ -85,11 +93,15 @@ class DrawListBuilder {
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
+    // The image's icon from the atlas, kept to its proportions in min..max; false when there
+    // is none to show.
+    bool Icon(const Image& image, Vector2 min, Vector2 max, DrawList& out);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
                Color c, Color outline = {0, 0, 0, 0});
 
     const Looks& looks_;
     FontAtlas font_;
+    std::unique_ptr<IconAtlas> icons_;
     std::vector<Queued> queue_;
     std::vector<Pending> pending_;
     std::size_t pendingUsed_ = 0;  // the first pendingUsed_ entries are this frame's

@@ -1,7 +1,8 @@
 // The frame in the order it is drawn, one pass per file: GlShaders compiles every program,
-// MeshPass draws the lit meshes, ParticlePass the effects in the world, UiPass the canvases and
-// the world labels. This file holds what they share: the context checks, the multisampled
-// target, the draw list and the frame's order.
+// IconPass draws the pictures the icon atlas does not hold yet, MeshPass the lit meshes,
+// ParticlePass the effects in the world, UiPass the canvases and the world labels. This file holds
+// what they share: the context checks, the multisampled target, the draw list and the frame's
+// order.
 #include "platform/backend/gles/GlRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -12,6 +13,7 @@
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
+#include "platform/backend/gles/IconPass.h"
 #include "platform/backend/gles/MeshPass.h"
 #include "platform/backend/gles/ParticlePass.h"
 #include "platform/backend/gles/UiPass.h"
@@ -39,6 +41,7 @@ struct GlRenderer::State {
     MeshPass meshes{shaders, blend};
     ParticlePass particles{shaders, blend};
     UiPass ui{shaders, blend};
+    IconPass icons{meshes, blend};
     // The multisampled target frames are drawn into before they are resolved into the bound
     // framebuffer; unused (samples 0) on a software rasteriser.
     int samples = 0;
@@ -70,6 +73,10 @@ bool GlRenderer::Init(const std::string& contentDir, const Looks& looks,
     s.meshes.Init();
     s.particles.Init();
     s.ui.Init(s.builder->font());
+    if (s.icons.Init()) {
+        s.builder->KeepIconAtlas();
+        s.ui.SetIcons(s.icons.atlas());
+    }
 
     // A framebuffer that multisamples already (a browser's antialiased canvas) needs no more.
     GLint targetSamples = 0;
@@ -127,6 +134,8 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     if (!s.ready) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // Pictures the frame's icons need are in the atlas before anything samples it.
+    s.drawCalls = s.icons.Draw(list);
     const bool multisampled = s.BindMultisampled(width, height);
     if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -138,7 +147,6 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     s.blend.Assume(true);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    s.drawCalls = 0;
     if (list.world) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

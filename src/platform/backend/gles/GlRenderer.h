@@ -1,8 +1,9 @@
 // Draws a frame with OpenGL ES 3.0 into whatever framebuffer is bound. Once a frame the scene
 // is turned into a DrawList (platform/draw/DrawListBuilder.h: the render registry and the
-// canvases, through the main camera); the passes read only that list: MeshPass the lit meshes,
-// instanced a call per batch, ParticlePass the effects in the world, UiPass the canvases and the
-// world labels. Their programs are in GlShaders.
+// canvases, through the main camera); the passes read only that list: IconPass the pictures
+// the icon atlas is still to hold (through MeshPass), MeshPass the lit meshes, instanced a call
+// per batch, ParticlePass the effects in the world, UiPass the canvases and the world labels,
+// the icons among them from the atlas. Their programs are in GlShaders.
 //
 // Nothing here changes game state, so a window run and a headless run of the same script stay
 // the same game. Only the GLES 3.0 subset that WebGL 2 also has is used: keep it that way, the

@@ -148,6 +148,20 @@ void main() {
 }
 )";
 
+// The atlas holds premultiplied colour, whose edges fade to clear; the UI blends straight
+// colour, so the colour is divided back out (where nothing is drawn it does not matter).
+const char* kUiIconFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uIcons;
+out vec4 fragColor;
+void main() {
+    vec4 picture = texture(uIcons, vUv);
+    fragColor = vec4(picture.rgb / max(picture.a, 1.0 / 255.0) * vColor.rgb, picture.a * vColor.a);
+}
+)";
+
 GLuint Compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -200,7 +214,8 @@ bool GlShaders::Compile() {
     particle.program = Link(kParticleVertex, kParticleFragment);
     if (!particle.program) return false;
     particle.uViewProjection = glGetUniformLocation(particle.program, "uViewProjection");
-    const char* uiFragments[kUiKinds] = {kUiFlatFragment, kUiShapeFragment, kUiTextFragment};
+    const char* uiFragments[kUiKinds] = {kUiFlatFragment, kUiShapeFragment, kUiTextFragment,
+                                         kUiIconFragment};
     for (int kind = 0; kind < kUiKinds; ++kind) {
         UiProgram& u = ui[kind];
         // The flat shader keeps plain inputs, which the rasteriser's fast path expects.
@@ -211,6 +226,7 @@ bool GlShaders::Compile() {
         if (!u.program) return false;
         u.uScreen = glGetUniformLocation(u.program, "uScreen");
         u.uFont = glGetUniformLocation(u.program, "uFont");
+        u.uIcons = glGetUniformLocation(u.program, "uIcons");
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // The renderer's shader programs and where their uniforms are, compiled once: the lit mesh
 // shader, built once per surface pattern (0 plain, 1 stripes, 2 hatching), the particle shader,
-// and the UI's three (the flat insides of shapes, their soft edges, text).
+// and the UI's four (the flat insides of shapes, their soft edges, text, icons).
 //
 // Only GLSL ES 3.00 as WebGL 2 takes it: the web build compiles these same sources.
 #pragma once
@@ -25,7 +25,7 @@ class GlShaders {
     // By UiKind.
     struct UiProgram {
         GLuint program = 0;
-        GLint uScreen = -1, uFont = -1;
+        GLint uScreen = -1, uFont = -1, uIcons = -1;
     };
 
     // Needs a current context; false (with an error line) when a program does not build.

@@ -50,8 +50,11 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
         glUseProgram(u.program);
         glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
         if (u.uFont >= 0) glUniform1i(u.uFont, 0);
+        if (u.uIcons >= 0) glUniform1i(u.uIcons, 1);
     }
     int program = kUiKinds - 1;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, icons_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(vao_);

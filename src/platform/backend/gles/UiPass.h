@@ -1,5 +1,6 @@
 // The renderer's UI pass: the draw list's UI runs over everything, each one call with its
-// kind's program, clipped to its mask by the scissor.
+// kind's program, clipped to its mask by the scissor. The font is on texture unit 0, the icon
+// atlas on unit 1.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -25,11 +26,13 @@ class UiPass {
     // The canvas is the list's screen size over a framebuffer of fbWidth × fbHeight; the calls
     // it made.
     int Draw(const DrawList& list, int fbWidth, int fbHeight);
+    // The icon atlas the icons are drawn from.
+    void SetIcons(GLuint atlas) { icons_ = atlas; }
 
   private:
     const GlShaders& shaders_;
     BlendSwitch& blend_;
-    GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, icons_ = 0;
 };
 
 }  // namespace gf::gl
