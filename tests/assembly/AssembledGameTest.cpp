@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "assembly/CropTemplates.h"
 #include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
 #include "content/SettingRules.h"
@@ -31,8 +32,10 @@
 #include "hud/GrowthLabel.h"
 #include "hud/SlowCutHint.h"
 #include "hud/WelcomeBackCard.h"
+#include "look/GameLooks.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/draw/DrawListBuilder.h"
 #include "platform/haptics.h"
 #include "platform/softbody.h"
 #include "platform/ui.h"
@@ -423,6 +426,70 @@ TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
         EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
         Play(cases[i].script);
         EXPECT_EQ(refused[i], 1) << cases[i].script << " taken, not refused";
+    }
+}
+
+// Every card's picture asks for its cut drawn from the cut's own mesh and colours, part cooked,
+// lying across the card; its sprite stays for a renderer that cannot draw the picture.
+TEST_F(AssembledGameTest, EveryCardsPictureAsksForItsCutDrawnFromItsMesh) {
+    ASSERT_EQ(game_->entries.size(), content_.crops.size());
+    for (std::size_t i = 0; i < content_.crops.size(); ++i) {
+        const CropContent& crop = content_.crops[i];
+        SCOPED_TRACE(crop.name);
+        Item* item = game_->entries[i].get();
+        ASSERT_NE(item, nullptr);
+        Transform* at = item->transform().Find("Picture");
+        ASSERT_NE(at, nullptr);
+        const Image* picture = at->gameObject().GetComponent<Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->sprite, "Crop" + crop.name);
+        ASSERT_NE(picture->icon, nullptr);
+        const MeshIcon& icon = *picture->icon;
+        EXPECT_EQ(icon.mesh, crop.look.mesh);
+        ASSERT_GE(icon.materials.size(), 3u);
+        const Material& top = *icon.materials[0];
+        EXPECT_EQ(top.shading, Shading::Hatched);
+        EXPECT_EQ(top.color(), crop.look.raw);
+        EXPECT_EQ(top.GetColor(Material::kBlendColor), crop.look.cooked);
+        EXPECT_GT(top.GetFloat(Material::kBlend), 0.3f) << "browned, with grill marks";
+        EXPECT_LT(top.GetFloat(Material::kBlend), 0.9f) << "the meat still reads";
+        const Vector3 body = CropBodySize(crop, content_.grid);
+        EXPECT_FLOAT_EQ(icon.size.x, std::max(body.x, body.z));
+        EXPECT_FLOAT_EQ(icon.size.y, body.y);
+        EXPECT_FLOAT_EQ(icon.size.z, std::min(body.x, body.z));
+    }
+}
+
+// Drawn by a renderer that keeps an icon atlas, the first frame asks for the shown cuts' pictures,
+// each once, and every card shows its picture from the atlas, in fewer runs than there are cards
+// and with no more calls than the sprites took; without an atlas the cards show their sprites.
+TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasWithoutACallACard) {
+    std::size_t shown = 0;
+    for (const Ref<Item>& item : game_->entries)
+        if (item && item->gameObject().activeInHierarchy()) ++shown;
+    ASSERT_GT(shown, 2u);
+    std::size_t spriteRuns = 0;
+    for (const bool atlas : {false, true}) {
+        SCOPED_TRACE(atlas ? "atlas" : "none");
+        DrawListBuilder builder(GameLooks::Instance());
+        builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf");
+        if (atlas) builder.KeepIconAtlas();
+        DrawList list;
+        builder.Build(*scene_, list);
+        EXPECT_EQ(list.icons.size(), atlas ? shown : 0u);
+        std::size_t runs = 0, pictures = 0;
+        for (const UiRun& run : list.uiRuns)
+            if (run.kind == UiKind::Icon) {
+                ++runs;
+                pictures += run.count / 6;
+            }
+        EXPECT_EQ(pictures, atlas ? shown : 0u);
+        if (!atlas) {
+            spriteRuns = list.uiRuns.size();
+            continue;
+        }
+        EXPECT_LT(runs, shown);
+        EXPECT_LE(list.uiRuns.size(), spriteRuns);
     }
 }
 

@@ -5,7 +5,7 @@
 //
 // The one thing to know before changing it: a slot is found by what the picture looks like,
 // not by which request asked for it. A new scene asking for the same pictures (a restart, a
-// benchmark's next farm) gets the slots drawn already, and the atlas does not fill up.
+// benchmark's next run) gets the slots drawn already, and the atlas does not fill up.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,6 +260,155 @@ TEST_F(DrawListBuilderTest, UiImagesGatherIntoRunsByKindAndMask) {
     EXPECT_TRUE(out.uiRuns[1].masked);
     EXPECT_EQ(out.uiRuns[1].min, (Vector2{0, 500}));
     EXPECT_EQ(out.uiRuns[1].max, (Vector2{100, 600}));
+}
+
+// --- icons ---------------------------------------------------------------------------------
+
+class DrawListIconTest : public DrawListBuilderTest {
+  protected:
+    void SetUp() override {
+        DrawListBuilderTest::SetUp();
+        canvas = scene.CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    }
+    // A picture of the slab in `color`.
+    static std::shared_ptr<const MeshIcon> Picture(Color color, Vector3 size = {1, 0.2f, 1}) {
+        auto icon = std::make_shared<MeshIcon>();
+        icon->mesh = "slab";
+        icon->materials = {MakeMaterial("Top", color), MakeMaterial("Side", color)};
+        icon->size = size;
+        return icon;
+    }
+    // A card at `at`: an image of `size` wearing `icon`, a label over its foot.
+    Image* Card(Vector2 at, std::shared_ptr<const MeshIcon> icon, Vector2 size = {80, 60},
+                bool labelled = true) {
+        GameObject* go = scene.CreateGameObject("Card", &canvas->transform());
+        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, size, at);
+        auto* image = go->AddComponent<Image>();
+        image->sprite = "Picture";
+        image->icon = std::move(icon);
+        if (!labelled) return image;
+        GameObject* label = scene.CreateGameObject("Label", &go->transform());
+        label->AddComponent<RectTransform>()->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 0});
+        label->AddComponent<Image>();
+        return image;
+    }
+    static std::size_t Runs(const DrawList& list, UiKind kind) {
+        return static_cast<std::size_t>(
+            std::count_if(list.uiRuns.begin(), list.uiRuns.end(),
+                          [kind](const UiRun& r) { return r.kind == kind; }));
+    }
+
+    GameObject* canvas = nullptr;
+};
+
+// Five cards of two looks: each look is drawn into the atlas once, in the first frame (the three
+// alike share a slot though each asked on its own), and every card's picture is in one run over
+// the labels between them. The next frame draws nothing new and shows the same.
+TEST_F(DrawListIconTest, EachLookIsDrawnOnceAndTheRowOfPicturesIsOneRun) {
+    builder.KeepIconAtlas();
+    const Color red{0.8f, 0.2f, 0.2f, 1}, brown{0.5f, 0.3f, 0.1f, 1};
+    for (int i = 0; i < 5; ++i) Card({i * 100.0f, 20}, Picture(i < 3 ? red : brown));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const DrawList out = Build();
+        ASSERT_EQ(out.icons.size(), frame == 0 ? 2u : 0u);
+        ASSERT_EQ(Runs(out, UiKind::Icon), 1u);
+        const UiRun& run = *std::find_if(out.uiRuns.begin(), out.uiRuns.end(),
+                                         [](const UiRun& r) { return r.kind == UiKind::Icon; });
+        EXPECT_EQ(run.count, 5u * 6u);
+        // Cards 0-2 show slot 0, cards 3-4 slot 1: their texture coordinates say so.
+        const int across = kIconSlotsAcross;
+        for (int card = 0; card < 5; ++card) {
+            const UiVertex& v = out.uiVertices[run.first + static_cast<std::uint32_t>(card) * 6];
+            const int slot =
+                static_cast<int>(v.u * across) + across * static_cast<int>(v.v * across);
+            EXPECT_EQ(slot, card < 3 ? 0 : 1) << "card " << card;
+        }
+        if (frame == 0) {
+            EXPECT_EQ(out.icons[0].slot, 0u);
+            EXPECT_EQ(out.icons[1].slot, 1u);
+            // Shaded as the world's meshes are: a draw a surface, in the material's colour.
+            ASSERT_EQ(out.icons[1].meshes.size(), 2u);
+            EXPECT_EQ(out.icons[1].instances[0].color, brown);
+        }
+    }
+}
+
+// A picture fills its place whatever its shape and the angle it is seen from: all of the mesh
+// inside, with a thin clear rim round it that it reaches on one side, and the place in the
+// atlas has the image's proportions.
+TEST_F(DrawListIconTest, APictureFillsItsPlaceWithAThinClearRim) {
+    struct Case {
+        Vector3 size;
+        float yaw, pitch;
+        Vector2 place;
+    };
+    const Case cases[] = {{{1, 0.2f, 1}, 0, 30, {80, 60}},
+                          {{3, 0.2f, 1}, 28, 42, {80, 60}},
+                          {{1, 0.5f, 2}, 90, 10, {60, 80}},
+                          {{0.5f, 1, 0.5f}, 200, 80, {50, 50}}};
+    builder.KeepIconAtlas();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto icon = std::make_shared<MeshIcon>(*Picture(Color::White(), cases[i].size));
+        icon->yaw = cases[i].yaw;
+        icon->pitch = cases[i].pitch;
+        Card({static_cast<float>(i) * 100, 20}, icon, cases[i].place, false);
+    }
+    const DrawList out = Build();
+    ASSERT_EQ(out.icons.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const IconDraw& icon = out.icons[i];
+        EXPECT_NEAR(static_cast<float>(icon.width) / static_cast<float>(icon.height),
+                    cases[i].place.x / cases[i].place.y, 0.01f);
+        EXPECT_LE(icon.width, kIconSlotPixels);
+        EXPECT_LE(icon.height, kIconSlotPixels);
+        float reach = 0;
+        for (const MeshVertex& v : looks.slab_.vertices) {
+            const Vector4 clip = icon.viewProjection.Multiply(icon.instances[0].model.Multiply(
+                Vector4{v.position.x, v.position.y, v.position.z, 1}));
+            EXPECT_LE(std::fabs(clip.x), 0.95f);
+            EXPECT_LE(std::fabs(clip.y), 0.95f);
+            EXPECT_LE(std::fabs(clip.z), 1.0f) << "between the near and far planes";
+            reach = std::max({reach, std::fabs(clip.x), std::fabs(clip.y)});
+        }
+        EXPECT_GE(reach, 0.85f);
+    }
+}
+
+// Where the renderer keeps no atlas (the null backend, a test without GL), or once its atlas is
+// full, an image shows its sprite where its picture would be.
+TEST_F(DrawListIconTest, WithoutAnAtlasOrOnceItIsFullAnImageShowsItsSprite) {
+    // One card more than there are slots, no two alike: the last asks when every slot is taken.
+    for (int i = 0; i <= kIconSlots; ++i)
+        Card({static_cast<float>(i % 6) * 90, static_cast<float>(i / 6) * 80},
+             Picture(Color{static_cast<float>(i) / 20, 0.2f, 0.2f, 1}), {80, 60}, false);
+    for (const bool atlas : {false, true}) {
+        SCOPED_TRACE(atlas ? "a full atlas" : "no atlas");
+        DrawListBuilder drawing(looks);
+        if (atlas) drawing.KeepIconAtlas();
+        DrawList out;
+        drawing.Build(scene, out);
+        EXPECT_EQ(out.icons.size(), atlas ? static_cast<std::size_t>(kIconSlots) : 0u);
+        for (int i = 0; i <= kIconSlots; ++i) {
+            const Vector2 middle{static_cast<float>(i % 6) * 90 + 40,
+                                 static_cast<float>(i / 6) * 80 + 30};
+            std::set<UiKind> kinds;
+            for (const UiRun& r : out.uiRuns)
+                for (std::uint32_t q = r.first; q < r.first + r.count; q += 6) {
+                    const UiVertex &lo = out.uiVertices[q], &hi = out.uiVertices[q + 2];
+                    if (lo.x <= middle.x && middle.x <= hi.x && lo.y <= middle.y &&
+                        middle.y <= hi.y)
+                        kinds.insert(r.kind);
+                }
+            const bool picture = atlas && i < kIconSlots;
+            EXPECT_EQ(kinds.count(UiKind::Icon), picture ? 1u : 0u) << "card " << i;
+            EXPECT_EQ(kinds.count(UiKind::Flat) + kinds.count(UiKind::Shape), picture ? 0u : 1u)
+                << "card " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/egl/OffscreenContext.h"
@@ -108,6 +109,69 @@ TEST_F(GlRendererTest, BentTrianglesAreDrawnWhereTheyAre) {
     EXPECT_EQ(renderer.drawCalls(), 1);
     EXPECT_EQ(Pixel(kSize * 3 / 4, kSize * 3 / 4), (std::vector<int>{255, 255, 0}));
     EXPECT_EQ(Pixel(kSize / 4, kSize / 4), (std::vector<int>{0, 0, 0}));
+}
+
+// A picture drawn into the icon atlas, then shown by an icon over the whole frame: the mesh (a
+// red diamond) fills the middle in its own colour, the corners show the white under them, and
+// the edge between them is soft and blends red into white with no darker rim, even through
+// the atlas's smaller mip levels (the frame shows the picture at a third of its size). A later
+// frame, with nothing new to draw, shows the same picture from the atlas.
+TEST_F(GlRendererTest, AnIconIsDrawnIntoTheAtlasOnceAndShownWithClearCornersAndCleanEdges) {
+    IconDraw icon;
+    icon.slot = kIconSlotsAcross + 1;  // the second slot of the second row
+    icon.width = icon.height = 200;
+    icon.x = kIconSlotPixels + 28;
+    icon.y = kIconSlotPixels + 28;
+    MeshInstance diamond = Flat({}, 0.7f, Color{1, 0, 0, 1});
+    diamond.model = Matrix4::TRS({}, Quaternion::Euler({0, 0, 45}), {0.7f, 0.7f, 0.7f});
+    icon.instances = {diamond};
+    MeshDraw draw;
+    draw.mesh = &square;
+    draw.count = 1;
+    icon.meshes = {draw};
+    list.world = false;  // no scene behind: only the picture
+    list.clear = Color::White();
+    list.icons = {icon};
+    const float u0 = static_cast<float>(icon.x) / kIconAtlasPixels;
+    const float v0 = static_cast<float>(icon.y) / kIconAtlasPixels;
+    const float u1 = static_cast<float>(icon.x + icon.width) / kIconAtlasPixels;
+    const float v1 = static_cast<float>(icon.y + icon.height) / kIconAtlasPixels;
+    const float n = static_cast<float>(kSize);
+    auto V = [&](float x, float y, float u, float v) {
+        list.uiVertices.push_back({x, y, u, v, 1, 1, 1, 1, 0, 0, 0, 0, 0});
+    };
+    V(0, 0, u0, v0);
+    V(n, 0, u1, v0);
+    V(n, n, u1, v1);
+    V(0, 0, u0, v0);
+    V(n, n, u1, v1);
+    V(0, n, u0, v1);
+    UiRun run;
+    run.kind = UiKind::Icon;
+    run.count = 6;
+    list.uiRuns = {run};
+
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "drawn" : "kept");
+        renderer.Draw(list, kSize, kSize);
+        EXPECT_EQ(renderer.drawCalls(), frame == 0 ? 2 : 1) << "the picture's one mesh, once";
+        EXPECT_EQ(Pixel(kSize / 2, kSize / 2), (std::vector<int>{255, 0, 0}));
+        for (auto [x, y] :
+             {std::pair{1, 1}, {kSize - 2, 1}, {1, kSize - 2}, {kSize - 2, kSize - 2}})
+            EXPECT_EQ(Pixel(x, y), (std::vector<int>{255, 255, 255})) << x << "," << y;
+        int soft = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const std::vector<int> p = Pixel(x, y);
+                // Red over white is (255, w, w): any red below full, or green and blue apart,
+                // is a darker or tinted fringe.
+                ASSERT_GE(p[0], 253) << x << "," << y;
+                ASSERT_NEAR(p[1], p[2], 2) << x << "," << y;
+                if (p[1] > 20 && p[1] < 235) ++soft;
+            }
+        EXPECT_GT(soft, kSize) << "the diamond's edge steps from red to white in between";
+        list.icons.clear();
+    }
 }
 
 }  // namespace
