@@ -184,6 +184,7 @@ void BM_Frame(benchmark::State& state) {
     DrawList list;
     DrawListBuilder builder(GameLooks::Instance());
     builder.LoadFont(GRILLFIELD_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
+    builder.KeepIconAtlas();  // as the renderer's own builder does
     builder.Build(farm.scene(), list);
     double triangles = static_cast<double>(list.bentIndices.size()) / 3;
     for (const MeshDraw& d : list.meshes)

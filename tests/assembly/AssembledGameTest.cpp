@@ -461,9 +461,9 @@ TEST_F(AssembledGameTest, EveryCardsPictureAsksForItsCutDrawnFromItsMesh) {
 }
 
 // Drawn by a renderer that keeps an icon atlas, the first frame asks for the shown cuts' pictures,
-// each once, and every card shows its picture from the atlas, in fewer runs than there are cards
-// and with no more calls than the sprites took; without an atlas the cards show their sprites.
-TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasWithoutACallACard) {
+// each once, and every card shows its picture from the atlas, all in one run, with no more calls
+// than the sprites took; without an atlas the cards show their sprites.
+TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasInOneRun) {
     std::size_t shown = 0;
     for (const Ref<Item>& item : game_->entries)
         if (item && item->gameObject().activeInHierarchy()) ++shown;
@@ -488,7 +488,7 @@ TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasWithoutACallACard) {
             spriteRuns = list.uiRuns.size();
             continue;
         }
-        EXPECT_LT(runs, shown);
+        EXPECT_EQ(runs, 1u);
         EXPECT_LE(list.uiRuns.size(), spriteRuns);
     }
 }

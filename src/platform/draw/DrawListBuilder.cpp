@@ -374,6 +374,8 @@ bool DrawListBuilder::Icon(const Image& image, Vector2 min, Vector2 max, DrawLis
 void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                              Color c, float hw, float hh, float radius, float ring) {
     auto Overlaps = [&](const UiPending& run) {
+        if (min.x >= run.hi.x || run.lo.x >= max.x || min.y >= run.hi.y || run.lo.y >= max.y)
+            return false;
         for (std::size_t i = 0; i + 1 < run.boxes.size(); i += 2)
             if (min.x < run.boxes[i + 1].x && run.boxes[i].x < max.x &&
                 min.y < run.boxes[i + 1].y && run.boxes[i].y < max.y)
@@ -381,15 +383,15 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
         return false;
     };
     // Looking back this far gathers nearly every piece that can join a run (a run is one call).
+    // The piece joins the earliest run it can: the latest would put each of a row of alike
+    // widgets (a bar of cards) a step later than the one before, a few calls more for each.
     constexpr std::size_t kLookBack = 64;
     UiPending* target = nullptr;
     for (std::size_t back = 0; back < std::min(kLookBack, uiUsed_); ++back) {
         UiPending& run = uiRuns_[uiUsed_ - 1 - back];
         if (run.kind == kind && run.masked == masked_ &&
-            (!masked_ || (run.min == maskMin_ && run.max == maskMax_))) {
+            (!masked_ || (run.min == maskMin_ && run.max == maskMax_)))
             target = &run;
-            break;
-        }
         if (Overlaps(run)) break;
     }
     if (!target) {
@@ -401,6 +403,8 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
         target->max = maskMax_;
         target->vertices.clear();
         target->boxes.clear();
+        target->lo = {1e30f, 1e30f};
+        target->hi = {-1e30f, -1e30f};
     }
     auto V = [&](float x, float y, float u, float v) {
         target->vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
@@ -413,6 +417,8 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
     V(min.x, max.y, uvMin.x, uvMax.y);
     target->boxes.push_back(min);
     target->boxes.push_back(max);
+    target->lo = {std::min(target->lo.x, min.x), std::min(target->lo.y, min.y)};
+    target->hi = {std::max(target->hi.x, max.x), std::max(target->hi.y, max.y)};
 }
 
 void DrawListBuilder::Label(const std::string& text, float size, Vector2 min, Vector2 max,

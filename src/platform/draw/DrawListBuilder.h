@@ -78,6 +78,7 @@ class DrawListBuilder {
         Vector2 min{}, max{};
         std::vector<UiVertex> vertices;
         std::vector<Vector2> boxes;  // each piece's corners, min then max
+        Vector2 lo{}, hi{};          // round all of them
     };
 
     void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
