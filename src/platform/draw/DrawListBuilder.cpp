@@ -383,15 +383,18 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
         return false;
     };
     // Looking back this far gathers nearly every piece that can join a run (a run is one call).
-    // The piece joins the earliest run it can: the latest would put each of a row of alike
-    // widgets (a bar of cards) a step later than the one before, a few calls more for each.
+    // A shape or a picture joins the earliest run it can: the latest would put each of a row of
+    // alike widgets (a bar of cards) a step later than the one before, a few calls more for
+    // each. Glyphs, many times more of them, take the latest, which they mostly share anyway.
     constexpr std::size_t kLookBack = 64;
     UiPending* target = nullptr;
     for (std::size_t back = 0; back < std::min(kLookBack, uiUsed_); ++back) {
         UiPending& run = uiRuns_[uiUsed_ - 1 - back];
         if (run.kind == kind && run.masked == masked_ &&
-            (!masked_ || (run.min == maskMin_ && run.max == maskMax_)))
+            (!masked_ || (run.min == maskMin_ && run.max == maskMax_))) {
             target = &run;
+            if (kind == UiKind::Text) break;
+        }
         if (Overlaps(run)) break;
     }
     if (!target) {

@@ -19,9 +19,11 @@ bool IconPass::Init() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    GLsizei levels = 1;  // every mip level down to one pixel
-    for (int size = kIconAtlasPixels; size > 1; size /= 2) ++levels;
-    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, kIconAtlasPixels, kIconAtlasPixels);
+    // Its mip levels are made by glGenerateMipmap, not given storage up front: Mesa's software
+    // rasteriser pays about half a millisecond a frame for sampling an immutable texture of
+    // many levels (RenderBench, the first farm).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kIconAtlasPixels, kIconAtlasPixels, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
