@@ -21,7 +21,7 @@ bool IconPass::Init() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     // Its mip levels are made by glGenerateMipmap, not given storage up front: Mesa's software
     // rasteriser pays about half a millisecond a frame for sampling an immutable texture of
-    // many levels (RenderBench, the first farm).
+    // many levels (RenderBench).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kIconAtlasPixels, kIconAtlasPixels, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
