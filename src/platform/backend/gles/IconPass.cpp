@@ -33,12 +33,11 @@ bool IconPass::Init() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
     bool ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ready) {
-        // Storage starts undefined: every slot begins clear.
+        // Storage starts undefined: every slot begins clear. Its mip levels come with the first
+        // pictures, which are drawn before anything samples it.
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, atlas_);
-        glGenerateMipmap(GL_TEXTURE_2D);
     }
 
     glGenFramebuffers(1, &target_);
