@@ -33,11 +33,11 @@ bool ScreenBox(const Camera& camera, Vector3 min, Vector3 max, Vector2& lo, Vect
     return inFront;
 }
 
-// Where a window of `half` either side of `want` lies inside [lo, hi]; the middle when it is
-// wider than that.
-float Within(float want, float half, float lo, float hi) {
+// Where a window of `half` either side of `want` lies inside [lo, hi], or at most `margin`
+// past either end; the middle when [lo, hi] is no wider than the window.
+float Within(float want, float half, float lo, float hi, float margin) {
     if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;
-    return std::clamp(want, lo + half, hi - half);
+    return std::clamp(want, lo + half - margin, hi - half + margin);
 }
 
 }  // namespace
@@ -119,6 +119,60 @@ bool FieldLens::OfferCentre(Vector3& centre) const {
     return false;
 }
 
+void FieldLens::PoseAt(float pitch, Vector3& position, Vector3& angles) const {
+    position = viewPosition;
+    angles = viewAngles;
+    const Vector3 authored = Quaternion::Euler(viewAngles) * Vector3{0, 0, 1};
+    if (pitch == viewAngles.x || authored.y > -1e-3f) return;
+    // The point on the grates' plane the overview looks at stays where it is, as far away.
+    const float reach = viewPosition.y / -authored.y;
+    const Vector3 aim = viewPosition + authored * reach;
+    angles.x = pitch;
+    position = aim - (Quaternion::Euler(angles) * Vector3{0, 0, 1}) * reach;
+}
+
+FieldLens::Look FieldLens::LookFrom(Camera& camera, float pitch) const {
+    Vector3 position, angles;
+    PoseAt(pitch, position, angles);
+    camera.transform().SetPosition(position);
+    camera.transform().SetEulerAngles(angles);
+    Look look;
+    look.inFront = ScreenBox(camera, boundsMin, boundsMax, look.boxMin, look.boxMax);
+    // The far row's cell is the smallest the view shows.
+    const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
+    const Vector3 a = camera.WorldToScreenPoint(far);
+    const Vector3 b = camera.WorldToScreenPoint(far + Vector3{cellSize, 0, 0});
+    const Vector3 c = camera.WorldToScreenPoint(far + Vector3{0, 0, cellSize});
+    look.cell = std::min(std::fabs(b.x - a.x), std::fabs(c.y - a.y)) * Screen::pixelsPerUnit();
+    return look;
+}
+
+float FieldLens::ChoosePitch(Camera& camera, Vector2 frameSize) const {
+    const float authored = viewAngles.x;
+    if (!(flattestPitch > 0) || flattestPitch >= authored) return authored;
+    auto width = [](const Look& l) { return std::max(1.0f, l.boxMax.x - l.boxMin.x); };
+    auto height = [](const Look& l) { return std::max(1.0f, l.boxMax.y - l.boxMin.y); };
+    auto fit = [&](const Look& l) {
+        return std::min(frameSize.x / width(l), frameSize.y / height(l));
+    };
+    const float frameShape = frameSize.x / std::max(1.0f, frameSize.y);
+    const Look first = LookFrom(camera, authored);
+    // A field as wide as the frame already keeps the overview.
+    if (!first.inFront || width(first) / height(first) >= frameShape) return authored;
+    // The tilt never leaves a cell smaller than a finger, nor smaller than the overview showed
+    // it when that was already less (a field shown closer than whole).
+    const float leastCell =
+        smallestCellPixels > 0 ? std::min(smallestCellPixels, first.cell * fit(first)) : 0.0f;
+    float best = authored;
+    for (float pitch = authored - 1; pitch >= flattestPitch - 1e-3f; pitch -= 1) {
+        const Look look = LookFrom(camera, pitch);
+        if (!look.inFront || look.cell * fit(look) < leastCell) break;
+        best = pitch;
+        if (width(look) / height(look) >= frameShape) break;  // the shapes meet
+    }
+    return best;
+}
+
 void FieldLens::Frame() {
     auto* camera = GetComponent<Camera>();
     if (!camera || !frame) return;
@@ -133,10 +187,14 @@ void FieldLens::Frame() {
     Transform& pose = camera->transform();
     const Vector3 position = pose.localPosition();
     const Quaternion rotation = pose.localRotation();
-    pose.SetPosition(viewPosition);
-    pose.SetEulerAngles(viewAngles);
-    Vector2 bMin, bMax, pMin, pMax;
-    bool inFront = ScreenBox(*camera, boundsMin, boundsMax, bMin, bMax);
+    pitch_ = ChoosePitch(*camera, fMax - fMin);
+    Vector3 overview, overviewAngles;
+    PoseAt(pitch_, overview, overviewAngles);
+    const Look seen = LookFrom(*camera, pitch_);
+    const Vector2 bMin = seen.boxMin, bMax = seen.boxMax;
+    const bool inFront = seen.inFront;
+    const float cellOnScreen = seen.cell;
+    Vector2 pMin, pMax;
     Vector3 playedMin, playedMax;
     const bool played =
         PlayedArea(playedMin, playedMax) && ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
@@ -147,15 +205,19 @@ void FieldLens::Frame() {
         const Vector3 s = camera->WorldToScreenPoint(offerWorld);
         offer = {s.x, s.y};
     }
-    // The far row's cell is the smallest the view shows.
-    const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
-    const Vector3 a = camera->WorldToScreenPoint(far);
-    const Vector3 b = camera->WorldToScreenPoint(far + Vector3{cellSize, 0, 0});
-    const Vector3 c = camera->WorldToScreenPoint(far + Vector3{0, 0, cellSize});
-    const float cellOnScreen =
-        std::min(std::fabs(b.x - a.x), std::fabs(c.y - a.y)) * Screen::pixelsPerUnit();
     pose.SetLocalPosition(position);
     pose.SetLocalRotation(rotation);
+    // The overview's camera goes to the chosen pitch; the main camera with it while it rests
+    // on that view, so the picture is framed in this very frame.
+    if (GameObject* v = view.get()) {
+        Transform& at = v->transform();
+        if ((pose.position() - at.position()).Length() < 1e-3f) {
+            pose.SetPosition(overview);
+            pose.SetEulerAngles(overviewAngles);
+        }
+        at.SetPosition(overview);
+        at.SetEulerAngles(overviewAngles);
+    }
     if (!inFront) return;  // the field is not in front of the overview: no framing
 
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -169,7 +231,17 @@ void FieldLens::Frame() {
     if (played) want = {(pMin.x + pMax.x) * 0.5f, (pMin.y + pMax.y) * 0.5f};
     want = want + pan_;
     const Vector2 half{(fMax.x - fMin.x) * 0.5f / zoom, (fMax.y - fMin.y) * 0.5f / zoom};
-    Vector2 look{Within(want.x, half.x, bMin.x, bMax.x), Within(want.y, half.y, bMin.y, bMax.y)};
+    // A field shown closer than whole may show a strip of its yard past its edge, so the place
+    // around the plots in play is in the picture; the strip is as wide on the screen as
+    // `yardMargin` of the field is.
+    const float perWorld = std::min((bMax.x - bMin.x) / std::max(1e-3f, boundsMax.x - boundsMin.x),
+                                    (bMax.y - bMin.y) / std::max(1e-3f, boundsMax.z - boundsMin.z));
+    // A field that shows whole one way keeps its edge there, and then both ways: a turned
+    // phone shows the first farm's rows to the top bar, not a strip of yard under them.
+    const bool wider = bMax.x - bMin.x > 2 * half.x, deeper = bMax.y - bMin.y > 2 * half.y;
+    const float margin = wider && deeper ? yardMargin * perWorld : 0.0f;
+    Vector2 look{Within(want.x, half.x, bMin.x, bMax.x, margin),
+                 Within(want.y, half.y, bMin.y, bMax.y, margin)};
     // In the default view the tag on offer stays where it can be tapped, even when the plots in
     // play are more than the frame shows; a player's own pinch and pan are left to the player.
     if (hasOffer && extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0) {
