@@ -188,10 +188,10 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
             // The table and the fence before the grill, the barrel and the firewood at its
             // sides by the first rows, where a screen wider than the field shows its yard.
             size = 1.2f;
-            if (name == "table") place = {left + 2.2f, ground, near - 1.5f};
+            if (name == "table") place = {left + 2.2f, ground, near - 0.9f};
             if (name == "fence") place = {0, ground, near - 3.4f};
-            if (name == "barrel") place = {left - 1.0f, ground, near + 1.5f};
-            if (name == "logs") place = {hx + 1.1f, ground, near + 1.5f};
+            if (name == "barrel") place = {left - 0.6f, ground, near + 1.5f};
+            if (name == "logs") place = {hx + 0.7f, ground, near + 1.5f};
         }
         Piece(std::string("Prop ") + prop->name, at, prop->mesh, std::move(paints), place,
               {size, size, size}, yaw);

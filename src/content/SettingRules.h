@@ -48,7 +48,7 @@ inline constexpr SettingRule kSettingRules[] = {
     // Degrees over the horizon: a screen wider than the field tilts the view down to this.
     {"FieldLens", "flattestPitch", SettingKind::Float, 42, 0, 90},
     // World units: a big farm's default view shows this much of its yard past the grill's edge.
-    {"FieldLens", "yardMargin", SettingKind::Float, 2.5, 0, 20},
+    {"FieldLens", "yardMargin", SettingKind::Float, 3, 0, 20},
     {"MapCell", "unlockedColor", SettingKind::Colour, 0, 0, 0, Color{0.2f, 0.2f, 0.22f, 1}},
     {"MapCell", "lockedColor", SettingKind::Colour, 0, 0, 0, Color{0.55f, 0.55f, 0.5f, 1}},
     {"MapCell", "errorAnimationDuration", SettingKind::Float, 0.5, 0, kLongestSetting},
