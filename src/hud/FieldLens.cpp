@@ -83,7 +83,7 @@ void FieldLens::PanBy(Vector2 screenPixels) {
     panning_ = false;
 }
 
-bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
+bool FieldLens::PlayedArea(Vector3& min, Vector3& max, bool withOffer) const {
     const Map* field = map.get();
     if (!field) return false;
     min = {1e30f, 0, 1e30f};
@@ -99,7 +99,8 @@ bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
     for (const Ref<MapCellGroup>& group : field->_cellGroups) {
         const MapCellGroup* plot = group.get();
         if (!plot) continue;
-        const bool onOffer = plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf();
+        const bool onOffer =
+            withOffer && plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf();
         for (const Ref<MapCell>& cell : plot->Cells())
             if (cell && (onOffer || cell->CellType() != CellType::Locked)) take(*cell);
     }
@@ -157,8 +158,8 @@ float FieldLens::ChoosePitch(Camera& camera, Vector2 frameSize) const {
     };
     const float frameShape = frameSize.x / std::max(1.0f, frameSize.y);
     const Look first = LookFrom(camera, authored);
-    // A field as wide as the frame already keeps the overview.
-    if (!first.inFront || width(first) / height(first) >= frameShape) return authored;
+    // A field that fills nine tenths of the frame's width already keeps the overview.
+    if (!first.inFront || width(first) / height(first) >= frameShape * 0.9f) return authored;
     // The tilt never leaves a cell smaller than a finger, nor smaller than the overview showed
     // it when that was already less (a field shown closer than whole).
     const float leastCell =
@@ -196,8 +197,11 @@ void FieldLens::Frame() {
     const float cellOnScreen = seen.cell;
     Vector2 pMin, pMax;
     Vector3 playedMin, playedMax;
-    const bool played =
-        PlayedArea(playedMin, playedMax) && ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    const bool played = PlayedArea(playedMin, playedMax, true) &&
+                        ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    Vector2 oMin, oMax;
+    const bool open = PlayedArea(playedMin, playedMax, false) &&
+                      ScreenBox(*camera, playedMin, playedMax, oMin, oMax);
     Vector3 offerWorld;
     Vector2 offer{};
     const bool hasOffer = OfferCentre(offerWorld);
@@ -242,9 +246,18 @@ void FieldLens::Frame() {
     const float margin = wider && deeper ? yardMargin * perWorld : 0.0f;
     Vector2 look{Within(want.x, half.x, bMin.x, bMax.x, margin),
                  Within(want.y, half.y, bMin.y, bMax.y, margin)};
+    const bool defaultView = extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0;
+    // When the plots in play are more than the frame shows, the open ones come first: the
+    // default view keeps them whole rather than cut at both sides.
+    if (open && defaultView) {
+        if (oMax.x - oMin.x <= 2 * half.x)
+            look.x = std::clamp(look.x, oMax.x - half.x, oMin.x + half.x);
+        if (oMax.y - oMin.y <= 2 * half.y)
+            look.y = std::clamp(look.y, oMax.y - half.y, oMin.y + half.y);
+    }
     // In the default view the tag on offer stays where it can be tapped, even when the plots in
     // play are more than the frame shows; a player's own pinch and pan are left to the player.
-    if (hasOffer && extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0) {
+    if (hasOffer && defaultView) {
         Vector2 tMin = fMin, tMax = fMax;
         if (tagFrame) tagFrame->GetWorldRect(tMin, tMax);
         const Vector2 mid{(fMin.x + fMax.x) * 0.5f, (fMin.y + fMax.y) * 0.5f};

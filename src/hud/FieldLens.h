@@ -73,8 +73,9 @@ class FieldLens : public Component {
     void PoseAt(float pitch, Vector3& position, Vector3& angles) const;
     // The overview's pitch for a frame of that size.
     float ChoosePitch(Camera& camera, Vector2 frameSize) const;
-    // The world box of the plots in play; false without a map or plots.
-    bool PlayedArea(Vector3& min, Vector3& max) const;
+    // The world box of the plots in play, the open ones and (`withOffer`) the one on offer;
+    // false without a map or plots.
+    bool PlayedArea(Vector3& min, Vector3& max, bool withOffer) const;
     // The centre of the first plot on offer; false when none is.
     bool OfferCentre(Vector3& centre) const;
     void FollowGestures();
