@@ -167,6 +167,7 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
     // picture from the start.
     const float hx = max.x, hz = max.z;
     const bool big = scale > 1;
+    const bool wide = static_cast<float>(grid.columns) > kFirstFarmCells;
     const float near = min.z, left = min.x;
     for (const std::string& name : s.props) {
         const SettingProp* prop = FindSettingProp(name);
@@ -186,9 +187,14 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
         }
         if (big && name != "tufts") {
             // The table and the fence before the grill, the barrel and the firewood at its
-            // sides by the first rows, where a screen wider than the field shows its yard.
+            // sides by the first rows, where a screen wider than the field shows its yard. A
+            // field no wider than the first farm's is seen whole across a phone, with no yard
+            // before it: its table stands at the side too, by the barrel.
             size = 1.2f;
-            if (name == "table") place = {left + 2.2f, ground, near - 0.9f};
+            if (name == "table")
+                place = wide ? Vector3{left + 2.2f, ground, near - 0.9f}
+                             : Vector3{left - 1.0f, ground, near + 3.4f};
+            if (name == "table" && !wide) yaw = 90;
             if (name == "fence") place = {0, ground, near - 3.4f};
             if (name == "barrel") place = {left - 0.6f, ground, near + 1.5f};
             if (name == "logs") place = {hx + 0.7f, ground, near + 1.5f};

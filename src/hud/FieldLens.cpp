@@ -240,10 +240,11 @@ void FieldLens::Frame() {
     // `yardMargin` of the field is.
     const float perWorld = std::min((bMax.x - bMin.x) / std::max(1e-3f, boundsMax.x - boundsMin.x),
                                     (bMax.y - bMin.y) / std::max(1e-3f, boundsMax.z - boundsMin.z));
-    // A field that shows whole one way keeps its edge there, and then both ways: a turned
-    // phone shows the first farm's rows to the top bar, not a strip of yard under them.
+    // A field that shows whole across a turned screen keeps its edges: the first farm's rows
+    // reach the top bar there, with no strip of yard under them.
     const bool wider = bMax.x - bMin.x > 2 * half.x, deeper = bMax.y - bMin.y > 2 * half.y;
-    const float margin = wider && deeper ? yardMargin * perWorld : 0.0f;
+    const bool portrait = fMax.y - fMin.y > fMax.x - fMin.x;
+    const float margin = (wider && deeper) || (deeper && portrait) ? yardMargin * perWorld : 0.0f;
     Vector2 look{Within(want.x, half.x, bMin.x, bMax.x, margin),
                  Within(want.y, half.y, bMin.y, bMax.y, margin)};
     const bool defaultView = extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0;
