@@ -161,7 +161,8 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
           {80 * scale, 1, 80 * scale});
 
     // Each prop has its place round the grill: the table and the barrel behind it, the fence
-    // further back, the firewood at its right, the grass all round. A farm bigger than the first
+    // further back, the firewood at its left (a turned phone shows it there, the catalogue
+    // standing at the right), the grass all round. A farm bigger than the first
     // opens close on its first plots, at the front left, with a strip of yard before the grill:
     // there its props stand in front, life-size beside the plots in play, so the place is in the
     // picture from the start.
@@ -182,7 +183,7 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
         if (name == "barrel") place = {hx * 0.65f, ground, hz + 1.9f * scale};
         if (name == "fence") place = {0, ground, hz + 4.0f * scale};
         if (name == "logs") {
-            place = {hx + 1.2f * scale, ground, -hz * 0.1f};
+            place = {-hx - 1.2f * scale, ground, -hz * 0.1f};
             yaw = 90;
         }
         if (big && name != "tufts") {
