@@ -19,9 +19,10 @@ bool IconPass::Init() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    // Its mip levels are made by glGenerateMipmap, not given storage up front: Mesa's software
-    // rasteriser pays about half a millisecond a frame for sampling an immutable texture of
-    // many levels (RenderBench).
+    // Its mip levels are made by glGenerateMipmap, here once while it is clear and again after
+    // each drawing, not given storage up front: Mesa's software rasteriser pays about half a
+    // millisecond a frame for sampling it otherwise, whether it is immutable or first gets its
+    // levels once pictures are in it (RenderBench).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kIconAtlasPixels, kIconAtlasPixels, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -33,11 +34,12 @@ bool IconPass::Init() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
     bool ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ready) {
-        // Storage starts undefined: every slot begins clear. Its mip levels come with the first
-        // pictures, which are drawn before anything samples it.
+        // Storage starts undefined: every slot begins clear.
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
 
     glGenFramebuffers(1, &target_);
