@@ -1,6 +1,7 @@
 #include "platform/backend/gles/IconPass.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/MeshPass.h"
@@ -19,12 +20,15 @@ bool IconPass::Init() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    // Its mip levels are made by glGenerateMipmap, here once while it is clear and again after
-    // each drawing, not given storage up front: Mesa's software rasteriser pays about half a
-    // millisecond a frame for sampling it otherwise, whether it is immutable or first gets its
-    // levels once pictures are in it (RenderBench).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kIconAtlasPixels, kIconAtlasPixels, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    // Every mip level is given here, clear, from memory; glGenerateMipmap fills them after each
+    // drawing. Mesa's software rasteriser pays about half a millisecond a frame for sampling an
+    // atlas whose levels were given as storage (glTexStorage2D), cleared through a framebuffer
+    // or made only once pictures were in it (RenderBench), and a tenth of a second at the start
+    // for making them of a clear atlas.
+    const std::vector<unsigned char> clear(4u * kIconAtlasPixels * kIconAtlasPixels, 0);
+    for (int level = 0, size = kIconAtlasPixels; size >= 1; ++level, size /= 2)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -33,14 +37,6 @@ bool IconPass::Init() {
     glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
     bool ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ready) {
-        // Storage starts undefined: every slot begins clear.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, atlas_);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
 
     glGenFramebuffers(1, &target_);
     glGenRenderbuffers(1, &targetColor_);
