@@ -1,0 +1,109 @@
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "look/GameLooks.h"
+#include "platform/backend/egl/OffscreenContext.h"
+#include "platform/backend/gles/GlRenderer.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/DrawListBuilder.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace gf::gl {
+namespace {
+
+constexpr int kWidth = 240, kHeight = 200;
+
+class UiPassTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        if (!context.Create(kWidth, kHeight, error))
+            GTEST_SKIP() << "no offscreen GLES 3: " << error;
+        Screen::SetSize(kWidth, kHeight);
+        ASSERT_TRUE(renderer.Init(GRILLFIELD_SOURCE_DIR "/content", GameLooks::Instance(),
+                                  Antialiasing::None));
+        ASSERT_TRUE(builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf"));
+        GameObject* go = scene.CreateGameObject("Canvas");
+        go->AddComponent<Canvas>();
+        go->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+        canvas = &go->transform();
+    }
+    GameObject* Box(Transform* parent, Vector2 at, Vector2 size) {
+        GameObject* go = scene.CreateGameObject("Box", parent);
+        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, size, at);
+        return go;
+    }
+    void Picture(Transform* parent, Vector2 at, Vector2 size, const char* sprite, Color c) {
+        auto* image = Box(parent, at, size)->AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = c;
+    }
+    void Label(Transform* parent, Vector2 at, Vector2 size, const char* text) {
+        auto* label = Box(parent, at, size)->AddComponent<Text>();
+        label->text = text;
+        label->fontSize = 18;
+        label->color = Color{1, 1, 0.8f, 0.9f};
+        label->outline = Color{0, 0, 0, 0.6f};
+    }
+    // The frame of `list`, every pixel's colour.
+    std::vector<unsigned char> Drawn(const DrawList& list) {
+        renderer.Draw(list, kWidth, kHeight);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth * kHeight * 4));
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    OffscreenContext context;
+    GlRenderer renderer;
+    DrawListBuilder builder{GameLooks::Instance()};
+    Scene scene;
+    Transform* canvas = nullptr;
+};
+
+// Gathered into a few runs, the UI looks exactly as drawn piece by piece: cards stacked on a
+// panel, see-through layers, stars, slashed icons, outlined labels and a mask over some.
+TEST_F(UiPassTest, BatchedRunsDrawTheSamePixelsAsPieceByPiece) {
+    Picture(canvas, {4, 4}, {232, 192}, "Panel", Color{0.2f, 0.3f, 0.25f, 0.85f});
+    GameObject* strip = Box(canvas, {10, 10}, {160, 110});
+    strip->AddComponent<RectMask>();
+    for (int i = 0; i < 3; ++i) {
+        const float x = -20 + 70.0f * static_cast<float>(i);
+        Picture(&strip->transform(), {x, 6}, {64, 96}, i ? "EntryUnlocked" : "EntryLocked",
+                Color::White());
+        Picture(&strip->transform(), {x + 8, 40}, {48, 48}, "CropTBone", Color::White());
+        Label(&strip->transform(), {x, 8}, {64, 24}, "$6.2k");
+    }
+    Picture(canvas, {170, 20}, {56, 56}, "IconSoundOff", Color::White());
+    Picture(canvas, {170, 90}, {56, 56}, "HarvestTool", Color::White());
+    for (int i = 0; i < 3; ++i)
+        Picture(canvas, {20 + 50.0f * static_cast<float>(i), 130}, {48, 48},
+                i == 2 ? "StarOutline" : "StarFill", Color{1, 0.8f, 0.2f, 1});
+    Picture(canvas, {60, 60}, {120, 40}, "ButtonGreen", Color{0.3f, 0.8f, 0.4f, 0.7f});
+    Label(canvas, {60, 60}, {120, 40}, "Continue");
+    Picture(canvas, {150, 150}, {60, 30}, "Coin", Color{1, 0.85f, 0.2f, 0.8f});
+
+    DrawList batched, single;
+    builder.Build(scene, batched);
+    builder.BatchUi(false);
+    builder.Build(scene, single);
+    ASSERT_GT(single.uiRuns.size(), 100u);
+    EXPECT_LT(batched.uiRuns.size(), 12u);
+    const std::vector<unsigned char> one = Drawn(single), runs = Drawn(batched);
+    EXPECT_EQ(renderer.drawCalls(), static_cast<int>(batched.uiRuns.size()));
+    int differ = 0, firstX = -1, firstY = -1;
+    for (std::size_t i = 0; i < one.size(); i += 4)
+        if (one[i] != runs[i] || one[i + 1] != runs[i + 1] || one[i + 2] != runs[i + 2]) {
+            if (differ++ == 0) {
+                firstX = static_cast<int>(i / 4) % kWidth;
+                firstY = static_cast<int>(i / 4) / kWidth;
+            }
+        }
+    EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
+}
+
+}  // namespace
+}  // namespace gf::gl
