@@ -292,7 +292,6 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     uiUsed_ = 0;
-    boxes_.clear();
     gridColumns_ =
         std::max(1, (out.screenWidth + static_cast<int>(kCell) - 1) / static_cast<int>(kCell));
     gridRows_ =
@@ -415,14 +414,12 @@ DrawListBuilder::UiPending* DrawListBuilder::Place(UiKind kind, Vector2 min, Vec
     bool overlaps = false;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            for (std::uint32_t k : grid_[static_cast<std::size_t>(y * gridColumns_ + x)]) {
-                const PlacedBox& box = boxes_[k];
+            for (const PlacedBox& box : grid_[static_cast<std::size_t>(y * gridColumns_ + x)])
                 if (min.x < box.max.x && box.min.x < max.x && min.y < box.max.y &&
                     box.min.y < max.y && (!overlaps || box.run > after)) {
                     after = box.run;
                     overlaps = true;
                 }
-            }
     // The earliest run of its kind it can join: the earlier it goes, the more of what comes
     // later can join the runs before it.
     std::size_t target = uiUsed_;
@@ -438,12 +435,36 @@ DrawListBuilder::UiPending* DrawListBuilder::Place(UiKind kind, Vector2 min, Vec
         uiRuns_[target].kind = kind;
         uiRuns_[target].vertices.clear();
     }
-    const auto k = static_cast<std::uint32_t>(boxes_.size());
-    boxes_.push_back({min, max, target});
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            grid_[static_cast<std::size_t>(y * gridColumns_ + x)].push_back(k);
+        for (int x = x0; x <= x1; ++x) {
+            // Each cell keeps the part of the box that lies in it.
+            const Vector2 cellMin{static_cast<float>(x) * kCell, static_cast<float>(y) * kCell};
+            const Vector2 cellMax = cellMin + Vector2{kCell, kCell};
+            std::vector<PlacedBox>& cell = grid_[static_cast<std::size_t>(y * gridColumns_ + x)];
+            cell.push_back({{std::max(min.x, cellMin.x), std::max(min.y, cellMin.y)},
+                            {std::min(max.x, cellMax.x), std::min(max.y, cellMax.y)},
+                            target});
+            if (cell.size() > kCellBoxes) Compact(cell);
+        }
     return &uiRuns_[target];
+}
+
+void DrawListBuilder::Compact(std::vector<PlacedBox>& cell) {
+    // A crowded cell (a field of labels) keeps one box a run around that run's boxes: later
+    // pieces may then wait for a run they do not quite touch, never the other way round.
+    std::sort(cell.begin(), cell.end(),
+              [](const PlacedBox& a, const PlacedBox& b) { return a.run < b.run; });
+    std::size_t kept = 0;
+    for (const PlacedBox& box : cell) {
+        if (kept > 0 && cell[kept - 1].run == box.run) {
+            PlacedBox& around = cell[kept - 1];
+            around.min = {std::min(around.min.x, box.min.x), std::min(around.min.y, box.min.y)};
+            around.max = {std::max(around.max.x, box.max.x), std::max(around.max.y, box.max.y)};
+        } else {
+            cell[kept++] = box;
+        }
+    }
+    cell.resize(kept);
 }
 
 void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
@@ -508,7 +529,15 @@ void ClipTriangle(const UiVertex (&t)[3], Vector2 lo, Vector2 hi, std::vector<Ui
             const UiVertex& q = poly[(i + 1) % poly.size()];
             const float dp = Inside(p), dq = Inside(q);
             if (dp >= 0) next.push_back(p);
-            if ((dp >= 0) != (dq >= 0)) next.push_back(Between(p, q, dp / (dp - dq)));
+            if ((dp >= 0) != (dq >= 0)) {
+                UiVertex cut = Between(p, q, dp / (dp - dq));
+                // On the side itself, whatever the rounding.
+                if (side < 2)
+                    cut.x = side == 0 ? lo.x : hi.x;
+                else
+                    cut.y = side == 2 ? lo.y : hi.y;
+                next.push_back(cut);
+            }
         }
         poly.swap(next);
     }

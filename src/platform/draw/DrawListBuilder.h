@@ -72,13 +72,15 @@ class DrawListBuilder {
         UiKind kind = UiKind::Flat;
         std::vector<UiVertex> vertices;
     };
-    // A piece's rectangle and the run it went in.
+    // A piece's rectangle (the part of it in one cell of the grid) and the run it went in.
     struct PlacedBox {
         Vector2 min, max;
         std::size_t run;
     };
     // The side of the grid's cells that finds what a new piece overlaps, in screen pixels.
     static constexpr float kCell = 32.0f;
+    // Past this many boxes a cell keeps one box a run around them.
+    static constexpr std::size_t kCellBoxes = 48;
 
     void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
     // Adds submesh `sub` of `mesh`, coloured as `look`, to the batch of its kind in `phase`.
@@ -92,6 +94,7 @@ class DrawListBuilder {
     void ClipUi(bool masked, Vector2 min, Vector2 max);
     // The run a piece covering min..max (already clipped) is drawn in, its box recorded.
     UiPending* Place(UiKind kind, Vector2 min, Vector2 max);
+    static void Compact(std::vector<PlacedBox>& cell);
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
@@ -111,9 +114,8 @@ class DrawListBuilder {
     std::vector<UiPending> uiRuns_;
     std::size_t uiUsed_ = 0;
     bool batch_ = true;
-    std::vector<PlacedBox> boxes_;  // every piece placed this frame
-    // Per cell of the screen, row by row, the boxes that touch it (into boxes_).
-    std::vector<std::vector<std::uint32_t>> grid_;
+    // Per cell of the screen, row by row, what the pieces placed this frame cover of it.
+    std::vector<std::vector<PlacedBox>> grid_;
     int gridColumns_ = 1, gridRows_ = 1;
     std::vector<ShapePiece> pieces_;
     std::vector<SpriteShape> shapes_;

@@ -328,18 +328,25 @@ TEST_F(DrawListBuilderUiTest, RunsDoNotGrowWithTheCardsOnARow) {
 }
 
 // However pieces are gathered, one that overlaps another is drawn after it when it came
-// after it: a scatter of rectangles, polygons and labels, some under a mask, half see-through.
+// after it: a scatter of rectangles, polygons and labels, some under a mask, half see-through;
+// and a crowd of small ones, as many as a big field has labels.
 TEST_F(DrawListBuilderUiTest, PiecesThatOverlapAreDrawnInTheOrderTheyCame) {
-    for (unsigned seed : {1u, 7u, 42u, 1234u}) {
+    struct Case {
+        unsigned seed;
+        int pieces;
+        float spread, largest;
+    };
+    for (const Case& each : {Case{1, 60, 300, 140}, Case{7, 60, 300, 140}, Case{42, 60, 300, 140},
+                             Case{1234, 60, 300, 140}, Case{5, 400, 60, 16}}) {
+        const unsigned seed = each.seed;
         unsigned state = seed;
         auto Next = [&](float lo, float hi) {
             state = state * 1664525u + 1013904223u;
             return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
         };
-        constexpr int kPieces = 60;
-        for (int i = 0; i < kPieces; ++i) {
+        for (int i = 0; i < each.pieces; ++i) {
             Transform* parent = canvas;
-            Vector2 at{Next(-20, 300), Next(-20, 300)};
+            Vector2 at{Next(-20, each.spread), Next(-20, each.spread)};
             if (Next(0, 1) < 0.3f) {
                 // Under a mask of its own, so the order drawn is still the order made.
                 GameObject* mask = Box(canvas, {Next(0, 200), Next(0, 200)}, {80, 60});
@@ -347,7 +354,7 @@ TEST_F(DrawListBuilderUiTest, PiecesThatOverlapAreDrawnInTheOrderTheyCame) {
                 parent = &mask->transform();
                 at = {Next(-40, 60), Next(-40, 40)};
             }
-            const Vector2 size{Next(4, 140), Next(4, 140)};
+            const Vector2 size{Next(4, each.largest), Next(4, each.largest)};
             // Each piece's colour names it: red is its place in the order.
             const Color c{static_cast<float>(i + 1) / 256, 0.5f, 0.5f, Next(0.4f, 1)};
             const float kind = Next(0, 1);
@@ -375,7 +382,7 @@ TEST_F(DrawListBuilderUiTest, PiecesThatOverlapAreDrawnInTheOrderTheyCame) {
                 drawn.push_back(d);
             }
         ASSERT_GT(drawn.size(), 100u);
-        EXPECT_LT(out.uiRuns.size(), static_cast<std::size_t>(kPieces)) << "seed " << seed;
+        EXPECT_LT(out.uiRuns.size(), static_cast<std::size_t>(each.pieces)) << "seed " << seed;
         int wrong = 0;
         for (std::size_t a = 0; a < drawn.size(); ++a)
             for (std::size_t b = a + 1; b < drawn.size(); ++b) {
