@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/softbody.h"
 #include "platform/ui.h"
+#include "support/TestCanvas.h"
 
 namespace gf {
 namespace {
@@ -249,30 +250,19 @@ class DrawListBuilderUiTest : public DrawListBuilderTest {
     void SetUp() override {
         DrawListBuilderTest::SetUp();
         ASSERT_TRUE(builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf"));
-        GameObject* go = scene.CreateGameObject("Canvas");
-        go->AddComponent<Canvas>();
-        go->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
-        canvas = &go->transform();
+        canvas = ui.root();
     }
     GameObject* Box(Transform* parent, Vector2 at, Vector2 size) {
-        GameObject* go = scene.CreateGameObject("Box", parent);
-        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, size, at);
-        return go;
+        return ui.Box(parent, at, size);
     }
     Image* Picture(Transform* parent, Vector2 at, Vector2 size, Color c, const char* sprite = "") {
-        auto* image = Box(parent, at, size)->AddComponent<Image>();
-        image->sprite = sprite;
-        image->color = c;
-        return image;
+        return ui.Picture(parent, at, size, c, sprite);
     }
     Text* Label(Transform* parent, Vector2 at, Vector2 size, Color c, const char* text) {
-        auto* label = Box(parent, at, size)->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = 20;
-        label->color = c;
-        return label;
+        return ui.Label(parent, at, size, c, text);
     }
 
+    test::TestCanvas ui{scene};
     Transform* canvas = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/draw/DrawListBuilder.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "support/TestCanvas.h"
 
 namespace gf::gl {
 namespace {
@@ -27,27 +28,13 @@ class UiPassTest : public ::testing::Test {
         ASSERT_TRUE(renderer.Init(GRILLFIELD_SOURCE_DIR "/content", GameLooks::Instance(),
                                   Antialiasing::None));
         ASSERT_TRUE(builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf"));
-        GameObject* go = scene.CreateGameObject("Canvas");
-        go->AddComponent<Canvas>();
-        go->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
-        canvas = &go->transform();
-    }
-    GameObject* Box(Transform* parent, Vector2 at, Vector2 size) {
-        GameObject* go = scene.CreateGameObject("Box", parent);
-        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, size, at);
-        return go;
+        canvas = ui.root();
     }
     void Picture(Transform* parent, Vector2 at, Vector2 size, const char* sprite, Color c) {
-        auto* image = Box(parent, at, size)->AddComponent<Image>();
-        image->sprite = sprite;
-        image->color = c;
+        ui.Picture(parent, at, size, c, sprite);
     }
     void Label(Transform* parent, Vector2 at, Vector2 size, const char* text) {
-        auto* label = Box(parent, at, size)->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = 18;
-        label->color = Color{1, 1, 0.8f, 0.9f};
-        label->outline = Color{0, 0, 0, 0.6f};
+        ui.Label(parent, at, size, Color{1, 1, 0.8f, 0.9f}, text)->outline = Color{0, 0, 0, 0.6f};
     }
     // The frame of `list`, every pixel's colour.
     std::vector<unsigned char> Drawn(const DrawList& list) {
@@ -61,6 +48,7 @@ class UiPassTest : public ::testing::Test {
     GlRenderer renderer;
     DrawListBuilder builder{GameLooks::Instance()};
     Scene scene;
+    test::TestCanvas ui{scene};
     Transform* canvas = nullptr;
 };
 
@@ -68,7 +56,7 @@ class UiPassTest : public ::testing::Test {
 // panel, see-through layers, stars, slashed icons, outlined labels and a mask over some.
 TEST_F(UiPassTest, BatchedRunsDrawTheSamePixelsAsPieceByPiece) {
     Picture(canvas, {4, 4}, {232, 192}, "Panel", Color{0.2f, 0.3f, 0.25f, 0.85f});
-    GameObject* strip = Box(canvas, {10, 10}, {160, 110});
+    GameObject* strip = ui.Box(canvas, {10, 10}, {160, 110});
     strip->AddComponent<RectMask>();
     for (int i = 0; i < 3; ++i) {
         const float x = -20 + 70.0f * static_cast<float>(i);
