@@ -93,5 +93,26 @@ TEST_F(UiPassTest, BatchedRunsDrawTheSamePixelsAsPieceByPiece) {
     EXPECT_EQ(differ, 0) << "first at " << firstX << ", " << firstY;
 }
 
+// The world's effects (the bonus sparkles over the field) are drawn before the UI, so a panel
+// hides them and they never show over the HUD.
+TEST_F(UiPassTest, TheWorldsSparklesGoUnderThePanels) {
+    for (const bool panel : {false, true}) {
+        if (panel) Picture(canvas, {80, 60}, {80, 80}, "", Color{0, 0, 1, 1});
+        DrawList list;
+        builder.Build(scene, list);
+        list.world = true;  // the view is the identity: x and y are the framebuffer's -1..1
+        list.clear = Color{0, 0, 0, 1};
+        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& k : corners)
+            list.particles.push_back(
+                {{k[0] * 0.2f, k[1] * 0.2f, 0}, k[0], k[1], Color{1, 0, 0, 1}});
+        const std::vector<unsigned char> pixels = Drawn(list);
+        const std::size_t centre =
+            static_cast<std::size_t>((kHeight / 2) * kWidth + kWidth / 2) * 4;
+        EXPECT_EQ(pixels[centre], panel ? 0 : 255) << (panel ? "under a panel" : "alone");
+        EXPECT_EQ(pixels[centre + 2], panel ? 255 : 0) << (panel ? "under a panel" : "alone");
+    }
+}
+
 }  // namespace
 }  // namespace gf::gl
