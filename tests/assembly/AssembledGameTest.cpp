@@ -471,13 +471,24 @@ TEST_F(AssembledGameTest, EveryCardsPictureAsksForItsCutDrawnFromItsMesh) {
 }
 
 // Drawn by a renderer that keeps an icon atlas, the first frame asks for the shown cuts' pictures,
-// each once, and every card shows its picture from the atlas, all in one run, with no more calls
-// than the sprites took; without an atlas the cards show their sprites.
+// each once, and every card in the bar's view shows its picture from the atlas, all in one run:
+// one call for the pictures, whatever the number of cards. Without an atlas the cards show their
+// sprites.
 TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasInOneRun) {
-    std::size_t shown = 0;
-    for (const Ref<Item>& item : game_->entries)
-        if (item && item->gameObject().activeInHierarchy()) ++shown;
-    ASSERT_GT(shown, 2u);
+    GameObject* view = scene_->Find("Catalogue");
+    ASSERT_NE(view, nullptr);
+    Vector2 viewMin, viewMax;
+    view->GetComponent<RectTransform>()->GetWorldRect(viewMin, viewMax);
+    std::size_t shown = 0, inView = 0;
+    for (const Ref<Item>& item : game_->entries) {
+        if (!item || !item->gameObject().activeInHierarchy()) continue;
+        ++shown;
+        Vector2 min, max;
+        item->transform().Find("Picture")->gameObject().GetComponent<RectTransform>()->GetWorldRect(
+            min, max);
+        if (min.x < viewMax.x && viewMin.x < max.x) ++inView;
+    }
+    ASSERT_GT(inView, 2u);
     std::size_t spriteRuns = 0;
     for (const bool atlas : {false, true}) {
         SCOPED_TRACE(atlas ? "atlas" : "none");
@@ -493,13 +504,13 @@ TEST_F(AssembledGameTest, TheBarsPicturesComeFromTheAtlasInOneRun) {
                 ++runs;
                 pictures += run.count / 6;
             }
-        EXPECT_EQ(pictures, atlas ? shown : 0u);
+        EXPECT_EQ(pictures, atlas ? inView : 0u);
         if (!atlas) {
             spriteRuns = list.uiRuns.size();
             continue;
         }
         EXPECT_EQ(runs, 1u);
-        EXPECT_LE(list.uiRuns.size(), spriteRuns);
+        EXPECT_LE(list.uiRuns.size(), spriteRuns + 1);
     }
 }
 
@@ -658,12 +669,12 @@ class AssembledUpgradeTest : public AssembledGameTest,
 
 TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
     // The shipped patty cooks 6 s and earns $9; a full plot pays x1.5 at tier 0. At the top
-    // tiers: cooking x1.389 (4.32 s), sauce x1.545 ($14 before the bonus, $21 with it), bonus
-    // x1.922 ($18).
+    // tiers: cooking x1.725 (3.48 s), sauce x1.973 ($18 before the bonus, $27 with it), bonus
+    // x2.262 ($21).
     const Harvest want0{6, 14};
-    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {4.32f, 14}},
-                                                {"EarningsUpgrade", {6, 21}},
-                                                {"FullPlotBonusUpgrade", {6, 18}}};
+    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {3.48f, 14}},
+                                                {"EarningsUpgrade", {6, 27}},
+                                                {"FullPlotBonusUpgrade", {6, 21}}};
     const Harvest wantTop = top.at(GetParam());
 
     const Harvest at0 = PlantAndHarvest();

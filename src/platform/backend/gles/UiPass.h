@@ -1,6 +1,6 @@
 // The renderer's UI pass: the draw list's UI runs over everything, each one call with its
-// kind's program, clipped to its mask by the scissor. The font is on texture unit 0, the icon
-// atlas on unit 1.
+// kind's program (the builder has already clipped them to their masks). The font is on
+// texture unit 0, the icon atlas on unit 1.
 #pragma once
 
 #include <GLES3/gl3.h>
