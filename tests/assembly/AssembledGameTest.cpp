@@ -407,9 +407,11 @@ TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
         {"tap-ui UpgradesButton\nwait 1\ntap-ui Buy" + upgrade + "\ntap-ui CloseUpgrades\nwait 1\n",
          row->GetComponent<Upgrade<float>>()}};
     int refused[3] = {0, 0, 0};
+    int changed[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(cases[i].usable, nullptr) << cases[i].script;
         cases[i].usable->onRefused.AddListener([&refused, i] { ++refused[i]; });
+        cases[i].usable->onUsableChanged.AddListener([&changed, i] { ++changed[i]; });
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(cases[i].usable->IsUsable()) << cases[i].script;
@@ -417,7 +419,14 @@ TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
         EXPECT_EQ(refused[0] + refused[1] + refused[2], i + 1) << cases[i].script;
         EXPECT_EQ(refused[i], 1) << cases[i].script;
     }
+    const int changedBefore[3] = {changed[0], changed[1], changed[2]};
+    // The widgets follow the answer only through the event, so the money that flips it raises
+    // it on each of the three.
     GameController::Instance()->AddMoney(10000000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(changed[i], changedBefore[i]) << cases[i].script;
+        EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
+    }
     scene_->Step(kFrame);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
@@ -479,7 +488,8 @@ namespace {
 TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
     content_.levels[0].crops.clear();  // the first farm sells every kind here
     Boot();
-    Record().money = content_.grid.prices[1] + 1000;
+    // Through the game, so the price tag hears of it.
+    GameController::Instance()->AddMoney(content_.grid.prices[1] + 1000 - Record().money);
     Play("wait 0.3\nbuy-plot\nwait 0.3\n");
     // Ribs run down two rows, a skewer along three columns.
     Play("select Ribs\npress-cell 0,0\nselect Stick\npress-cell 0,1\nwait 4\n");
