@@ -141,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Moved();
     owner_->ForgetActiveState();
     ++owner_->scene_->activityGeneration_;
+    ++owner_->scene_->hierarchyGeneration_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -194,6 +195,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++scene_->hierarchyGeneration_;
     scene_->RegisterComponent(raw);
     return raw;
 }
@@ -504,6 +506,7 @@ void Scene::DestroyMarked() {
                            delayedDestroys_.end());
     if (toDestroy_.empty() && !componentsDirty_) return;
     ++activityGeneration_;
+    ++hierarchyGeneration_;
 
     for (std::size_t i = 0; i < componentsToDestroy_.size(); ++i) {
         Component* c = componentsToDestroy_[i];

@@ -370,6 +370,10 @@ class Scene {
     // a component wakes or something is destroyed: what is shown, laid out or started can only
     // change with it.
     std::uint64_t activityGeneration() const { return activityGeneration_; }
+    // Bumped whenever a parent changes, a component is added or something is destroyed: what
+    // lies in a tree and what it carries can only change with it (an active or enabled flag
+    // does not move it). Lists kept of a tree's contents rebuild when it moved.
+    std::uint64_t hierarchyGeneration() const { return hierarchyGeneration_; }
 
   private:
     friend class GameObject;
@@ -439,6 +443,7 @@ class Scene {
     std::vector<Component*> dormantStart_;
     std::uint64_t dormantGeneration_ = 0;
     std::uint64_t activityGeneration_ = 1;
+    std::uint64_t hierarchyGeneration_ = 1;
     std::vector<std::vector<Component*>*> instantiating_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayedCalls_;

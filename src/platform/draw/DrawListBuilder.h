@@ -8,9 +8,10 @@
 // turns away what lies under the nearer objects before it is shaded (software rasterisers pay
 // for every covered pixel). A body bent by its soft body is written out in world space.
 //
-// UI: pieces are gathered into runs of one kind under one mask rectangle. A piece joins an
-// earlier run of its kind when nothing added after that run overlaps it, so the picture is the
-// same with far fewer calls.
+// UI: each canvas is walked through its UiDrawables tree, which names every object's rectangle,
+// mask and pieces, so the walk itself looks no component up. Pieces are gathered into runs of one
+// kind under one mask rectangle. A piece joins an earlier run of its kind when nothing added after
+// that run overlaps it, so the picture is the same with far fewer calls.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ namespace gf {
 
 class Camera;
 class Scene;
+class UiDrawables;
 
 class DrawListBuilder {
   public:
@@ -79,8 +81,9 @@ class DrawListBuilder {
                       const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
     void AddBent(int phase, const MeshData& mesh, const std::vector<MeshVertex>& bent,
                  const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
-    void Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out);
-    void Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out);
+    void Particles(const std::vector<ParticleSystem*>& effects, const Matrix4& view, DrawList& out);
+    void Ui(Scene& scene, UiDrawables& drawables, RenderRegistry& registry, Camera* camera,
+            DrawList& out);
     void ClipUi(bool masked, Vector2 min, Vector2 max);
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
@@ -103,6 +106,12 @@ class DrawListBuilder {
     std::vector<SpriteShape> shapes_;
     bool masked_ = false;
     Vector2 maskMin_{}, maskMax_{};
+    // The masks in force during a canvas walk: each clips up to the node index it ends at.
+    struct Clip {
+        std::uint32_t end;
+        Vector2 min, max;
+    };
+    std::vector<Clip> clips_;
 };
 
 }  // namespace gf
