@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameController.h"
+#include "platform/platform.h"
 #include "platform/wake.h"
 
 namespace gf {
@@ -33,13 +34,13 @@ void HapticFeedbackController::Vibrate(HapticPreset hapticType) {
     const float now = Time::time();
     if (minimumDurationBetweenHaptics > 0 && now - lastHapticTime < minimumDurationBetweenHaptics)
         return;
-    Haptics::PlayPreset(hapticType);
+    Haptics::PlayPreset(*scene().platform().haptics, hapticType);
     lastHapticTime = now;
 }
 
 void HapticFeedbackController::VibrateContinuous(float duration, float intensity, float sharpness) {
     if (mute) return;
-    Haptics::PlayConstant(intensity, sharpness, duration);
+    Haptics::PlayConstant(*scene().platform().haptics, intensity, sharpness, duration);
     // Without these the frame check could never stop it: a steady stream of orders keeps the
     // vibration alive, and it ends a short while after the last one.
     isContinuousHapticRunning = true;
@@ -47,7 +48,7 @@ void HapticFeedbackController::VibrateContinuous(float duration, float intensity
 }
 
 void HapticFeedbackController::StopContinuesHaptic() {
-    Haptics::Stop();
+    Haptics::Stop(*scene().platform().haptics);
     isContinuousHapticRunning = false;
 }
 

@@ -5,6 +5,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/platform.h"
+
 namespace gf {
 
 namespace {
@@ -233,7 +235,10 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 
 // --- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() {
+Scene::Scene() : Scene(Platform{}) {}
+
+Scene::Scene(Platform platform) : platform_(std::make_unique<Platform>(std::move(platform))) {
+    platform_->FillEmptySlots();
     g_live.push_back(this);
     g_current = this;
     MakePlatformSystems(*this);

@@ -53,6 +53,7 @@ namespace gf {
 class Component;
 class GameObject;
 class Scene;
+struct Platform;
 
 // ---------------------------------------------------------------------------------------------
 class Transform : public Object {
@@ -308,10 +309,16 @@ class Scene {
     // The most game time one frame hands the fixed steps (a third of a second: 16 or 17 steps).
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
+    // A scene on null backends (tests, tools).
     Scene();
+    // A scene on the platform its host hands it (platform.h).
+    explicit Scene(Platform platform);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The backends the scene's components reach (sound, haptics, analytics).
+    Platform& platform() { return *platform_; }
 
     // The scene the game code's free functions act on: the most recently made one still alive.
     static Scene* Current();
@@ -387,6 +394,9 @@ class Scene {
     }
     static std::size_t NewSystemSlot();
     SceneSystem& AddSystem(std::size_t slot, std::unique_ptr<SceneSystem> system);
+
+    // First, so it outlives everything the scene owns (a sound stops as the scene unloads).
+    std::unique_ptr<Platform> platform_;
 
     struct RoutineEntry {
         Routine::Handle handle;

@@ -31,7 +31,6 @@
 #include "hud/GrowthLabel.h"
 #include "hud/SlowCutHint.h"
 #include "hud/WelcomeBackCard.h"
-#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
 #include "platform/softbody.h"
@@ -39,6 +38,7 @@
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
 #include "support/FileBytes.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeEffects.h"
@@ -57,7 +57,7 @@ class AssembledGameTest : public ::testing::Test {
 
     void Boot() {
         scene_.reset();
-        scene_ = std::make_unique<Scene>();
+        scene_ = std::make_unique<Scene>(recording_.platform());
         game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
     }
@@ -76,7 +76,7 @@ class AssembledGameTest : public ::testing::Test {
 
     static constexpr float kFrame = 1.0f / 60.0f;
     TempDataFolder data_;
-    ScopedNullAudio audio_;
+    RecordingPlatform recording_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<GameScene> game_;
@@ -265,7 +265,6 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
 // shakes and comes back to rest, the "no" sound plays and a light haptic goes off, and
 // nothing is bought or picked.
 TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
-    ScopedNullHaptics haptics;
     struct Case {
         const char* script;
         const char* widget;
@@ -293,8 +292,8 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
 
         const int money = Record().money;
         const float rest = target->transform().localPosition().x;
-        audio_.backend().Clear();
-        haptics.backend().Clear();
+        recording_.audio->Clear();
+        recording_.haptics->Clear();
         Play(script);
         float furthest = 0;
         for (int frame = 0; frame < 8; ++frame) {
@@ -304,9 +303,9 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
         EXPECT_GT(furthest, 2) << widget << " shakes";
         for (int frame = 0; frame < 30; ++frame) scene_->Step(kFrame);
         EXPECT_FLOAT_EQ(target->transform().localPosition().x, rest) << widget << " comes back";
-        auto played = audio_.backend().PlayedClips();
+        auto played = recording_.audio->PlayedClips();
         EXPECT_EQ(std::count(played.begin(), played.end(), "no"), 1) << widget;
-        auto presets = haptics.backend().Presets();
+        auto presets = recording_.haptics->Presets();
         EXPECT_EQ(std::count(presets.begin(), presets.end(), HapticPreset::LightImpact), 1)
             << widget;
         EXPECT_EQ(Record().money, money) << widget;

@@ -13,7 +13,6 @@
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
 #include "hud/FieldLens.h"
-#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -59,7 +58,6 @@ class FieldLensTest : public ::testing::Test {
     }
 
     TempDataFolder data_;
-    ScopedNullAudio audio_;
     GameContent content_;
     Scene scene_;
     std::shared_ptr<GameScene> game_;
