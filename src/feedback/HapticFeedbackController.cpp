@@ -12,7 +12,8 @@ void HapticFeedbackController::Start() {
     // A continuous vibration is stopped by the frame check once its orders stop coming.
     WakeSources::Of(scene()).Add(*this, [this] {
         if (!isContinuousHapticRunning) return kNoWake;
-        const double left = continuousHapticMinTime - (Time::time() - lastOrderTime);
+        const double left =
+            continuousHapticMinTime - (static_cast<float>(scene().time()) - lastOrderTime);
         const float scale = scene().timeScale();
         return scale > 0 ? std::max(0.0, left) / scale : kNoWake;
     });
@@ -25,13 +26,14 @@ void HapticFeedbackController::Start() {
 }
 
 void HapticFeedbackController::Update() {
-    if (isContinuousHapticRunning && Time::time() - lastOrderTime > continuousHapticMinTime)
+    if (isContinuousHapticRunning &&
+        static_cast<float>(scene().time()) - lastOrderTime > continuousHapticMinTime)
         StopContinuesHaptic();
 }
 
 void HapticFeedbackController::Vibrate(HapticPreset hapticType) {
     if (mute) return;
-    const float now = Time::time();
+    const float now = static_cast<float>(scene().time());
     if (minimumDurationBetweenHaptics > 0 && now - lastHapticTime < minimumDurationBetweenHaptics)
         return;
     Haptics::PlayPreset(*scene().platform().haptics, hapticType);
@@ -44,7 +46,7 @@ void HapticFeedbackController::VibrateContinuous(float duration, float intensity
     // Without these the frame check could never stop it: a steady stream of orders keeps the
     // vibration alive, and it ends a short while after the last one.
     isContinuousHapticRunning = true;
-    lastOrderTime = Time::time();
+    lastOrderTime = static_cast<float>(scene().time());
 }
 
 void HapticFeedbackController::StopContinuesHaptic() {
