@@ -19,13 +19,18 @@ void DecorationOffer::Start() {
     Refresh();
 }
 
+bool DecorationOffer::IsUsable() const {
+    const Yard* y = yard.get();
+    return y && y->CanBuy(index);
+}
+
 void DecorationOffer::Refresh() {
     const Yard* y = yard.get();
     if (!y) return;
     const bool soldOut = y->SoldOut(index);
-    usable_ = y->CanBuy(index);
-    if (Button* buy = buyButton.get()) buy->interactable = usable_;
-    if (Text* text = buyText.get()) text->text = soldOut ? "OWNED" : usable_ ? "BUY" : "NEED";
+    const bool usable = IsUsable();
+    if (Button* buy = buyButton.get()) buy->interactable = usable;
+    if (Text* text = buyText.get()) text->text = soldOut ? "OWNED" : usable ? "BUY" : "NEED";
     if (Text* text = priceText.get())
         text->text = soldOut ? std::string() : PriceText::GetText(y->Price(index));
     if (Text* text = ownedText.get()) text->text = OwnedLine(y->Count(index), y->Repeatable(index));

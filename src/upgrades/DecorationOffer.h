@@ -25,14 +25,12 @@ class DecorationOffer : public Usable {
     Ref<Text> ownedText;  // what the yard holds of it
 
     void Start() override;
-    bool IsUsable() const override { return usable_; }
+    // Asked of the yard itself, so it holds while the yard's page is hidden (the menu's badge).
+    bool IsUsable() const override;
     void Refresh();
 
     // "In the yard", "3 in the yard", or what it is before the first one.
     static std::string OwnedLine(int count, bool repeatable);
-
-  private:
-    bool usable_ = false;
 };
 
 }  // namespace gf

@@ -30,11 +30,13 @@ void Row(const char* what, const std::vector<Summary>& all, double Summary::*fie
 
 // With --script STRATEGY MINUTES: that player's play script for its first minutes, for the
 // headless runner (--headless --script FILE), and its money at the end on stderr.
+// With --money-curve HOURS: the payback-first player kept at the open game that long, the
+// money it holds every half hour with the yard's decorations to spend on and without.
 // With --milestones MINUTES: only the payback-first player's milestones up to that minute, one
 // a line as "SECONDS<tab>WHAT", for scripts that tune prices.
 int main(int argc, char** argv) {
     std::string path = GRILLFIELD_CONTENT_DIR "/game.json";
-    double rawMinutes = -1, scriptMinutes = -1;
+    double rawMinutes = -1, scriptMinutes = -1, curveHours = -1;
     std::string scriptStrategy;
     bool orders = true;
     for (int i = 1; i < argc; ++i) {
@@ -44,12 +46,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--script" && i + 2 < argc) {
             scriptStrategy = argv[++i];
             scriptMinutes = std::stod(argv[++i]);
+        } else if (arg == "--money-curve" && i + 1 < argc) {
+            curveHours = std::stod(argv[++i]);
         } else if (arg == "--no-orders") {
             orders = false;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(
                 stderr,
-                "usage: grillfield-economy [--milestones MINUTES | --script STRATEGY MINUTES] "
+                "usage: grillfield-economy [--milestones MINUTES | --script STRATEGY MINUTES | "
+                "--money-curve HOURS] "
                 "[--no-orders] [CONTENT.json]\n");
             return 2;
         } else {
@@ -69,6 +74,29 @@ int main(int argc, char** argv) {
         options.untilSeconds = rawMinutes * 60;
         for (const Milestone& m : Simulate(content, options).milestones)
             std::printf("%.2f\t%s\n", m.seconds, m.what.c_str());
+        return 0;
+    }
+    if (curveHours > 0) {
+        Result runs[2];
+        for (int sink = 0; sink < 2; ++sink) {
+            Options options;
+            options.orders = orders;
+            options.untilSeconds = curveHours * 3600;
+            options.keepPlaying = true;
+            options.decorations = sink == 1;
+            options.curveSeconds = 1800;
+            runs[sink] = Simulate(content, options);
+        }
+        std::printf("%6s %16s %16s\n", "hours", "no decorations", "decorations");
+        for (std::size_t i = 0; i < runs[0].moneyCurve.size() && i < runs[1].moneyCurve.size(); ++i)
+            std::printf("%6.1f %16lld %16lld\n", runs[0].moneyCurve[i].first / 3600,
+                        static_cast<long long>(runs[0].moneyCurve[i].second),
+                        static_cast<long long>(runs[1].moneyCurve[i].second));
+        std::printf(
+            "most held: %lld without, %lld with (%d decorations bought for %lld); "
+            "the cap is 2147483647\n",
+            static_cast<long long>(runs[0].mostMoney), static_cast<long long>(runs[1].mostMoney),
+            runs[1].decorationsBought, static_cast<long long>(runs[1].spentOnDecorations));
         return 0;
     }
     const Strategy strategies[] = {Strategy::PlotsFirst, Strategy::UpgradesFirst,
