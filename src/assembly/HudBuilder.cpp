@@ -268,7 +268,7 @@ void BuildYardPage(Transform& page, GameScene& game, std::vector<Ref<DecorationO
         const float column = static_cast<float>(i % 2), line = static_cast<float>(i / 2);
         Image* card = MakeImage(
             "Decoration " + d.name, page,
-            RectLayout::At({0, 1}, {228, 100}, {16 + 240 * column, -70.0f - 110.0f * line}),
+            RectLayout::At({0, 1}, {228, 104}, {16 + 240 * column, -76.0f - 110.0f * line}),
             "Panel", Color{0.27f, 0.19f, 0.15f, 1});
         card->raycastTarget = false;
         MakeText("Name", card->transform(), RectLayout::At({0, 1}, {212, 32}, {10, -4}), d.title,
@@ -278,18 +278,18 @@ void BuildYardPage(Transform& page, GameScene& game, std::vector<Ref<DecorationO
         offer->yard = game.yard;
         offer->index = i;
         offer->ownedText = MakeText("Owned", card->transform(),
-                                    RectLayout::At({0, 0}, {104, 52}, {10, 8}), "", 15, kGold);
+                                    RectLayout::At({0, 0}, {112, 52}, {10, 8}), "", 16, kGold);
         offer->ownedText->alignment = TextAlign::Left;
         std::string name = d.name;
         if (!name.empty()) name[0] = static_cast<char>(std::toupper(name[0]));
         Button* buy =
-            MakeButton("Buy" + name, card->transform(), RectLayout::At({1, 0}, {108, 58}, {-6, 6}),
+            MakeButton("Buy" + name, card->transform(), RectLayout::At({1, 0}, {100, 62}, {-6, 6}),
                        "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1});
         offer->buyButton = buy;
         offer->buyText = MakeText("BuyText", buy->transform(),
-                                  RectLayout::At({0.5f, 0.7f}, {100, 26}), "BUY", 20);
+                                  RectLayout::At({0.5f, 0.7f}, {92, 26}), "BUY", 20);
         offer->priceText = MakeText("Price", buy->transform(),
-                                    RectLayout::At({0.5f, 0.26f}, {100, 22}), "", 17, kGold);
+                                    RectLayout::At({0.5f, 0.26f}, {92, 22}), "", 17, kGold);
         // Out of reach or owned, the button is drawn out of use, and a tap on it is answered.
         auto* look = buy->gameObject().AddComponent<DimmedLook>();
         look->Add(buy->GetComponent<Image>());
@@ -336,7 +336,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
         {"UpgradesTab", "UPGRADES", 16, 190, upgradePage}, {"YardTab", "YARD", 216, 130, yardPage}};
     for (const auto& [name, label, x, width, page] : tabRows) {
         Button* tab =
-            MakeButton(name, panel->transform(), RectLayout::At({0, 1}, {width, 56}, {x, -10}),
+            MakeButton(name, panel->transform(), RectLayout::At({0, 1}, {width, 64}, {x, -6}),
                        "Panel", tabs->otherColor, label, 28);
         tabs->tabs.push_back({tab, page});
     }

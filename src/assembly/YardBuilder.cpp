@@ -20,9 +20,9 @@ struct Place {
 };
 
 // Where the k-th of a decoration stands round a grill of half extents hx by hz (+z is the far
-// side): the lights and the bunting strung along behind it, the parasol at its
-// far left corner, the smoker at its near right and the trophies in a row before it. Nothing
-// stands over the cells, so no decoration hides a crop.
+// side, the band a phone held upright shows above the field): the lights and the bunting strung
+// along behind it, the smoker and the trophies in a row just behind its rim, the parasol at its
+// far left corner. Nothing stands over the cells, so no decoration hides a crop.
 Place PlaceOf(const std::string& name, int k, float hx, float hz, float ground, float scale) {
     const Vector3 uniform{scale, scale, scale};
     // The strung ones span the grill, however wide the farm's field is.
@@ -30,10 +30,10 @@ Place PlaceOf(const std::string& name, int k, float hx, float hz, float ground, 
     if (name == "lights") return {{0, ground, hz + 0.8f * scale}, {span, scale, scale}};
     if (name == "bunting") return {{0, ground, hz + 1.7f * scale}, {span, scale, scale}};
     if (name == "parasol") return {{-hx - 1.3f * scale, ground, hz + 0.2f * scale}, uniform};
-    if (name == "smoker") return {{hx - 1.1f * scale, ground, -hz - 0.8f * scale}, uniform};
+    if (name == "smoker") return {{0.55f * hx, ground, hz + 0.9f * scale}, uniform};
     // trophy
-    const float x = -hx + (0.7f + static_cast<float>(k) * 0.62f) * scale;
-    return {{x, ground, -hz - 0.6f * scale}, uniform};
+    const float x = -(0.3f + static_cast<float>(k) * 0.62f) * scale;
+    return {{x, ground, hz + 1.2f * scale}, uniform};
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void DecorationOffer::Refresh() {
 }
 
 std::string DecorationOffer::OwnedLine(int count, bool repeatable) {
-    if (count <= 0) return repeatable ? "Buy one, then more" : "For every farm";
+    if (count <= 0) return repeatable ? "Collect them" : "Every farm";
     if (!repeatable || count == 1) return "In the yard";
     return std::to_string(count) + " in the yard";
 }

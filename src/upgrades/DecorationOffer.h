@@ -29,7 +29,7 @@ class DecorationOffer : public Usable {
     bool IsUsable() const override;
     void Refresh();
 
-    // "In the yard", "3 in the yard", or what it is before the first one.
+    // "In the yard", "3 in the yard", or before the first one what it is for.
     static std::string OwnedLine(int count, bool repeatable);
 };
 
