@@ -59,20 +59,20 @@ void BuildYardDecorations(Transform& parent, const LevelContent& level, const Ga
         for (int k = 0; k < shown; ++k) {
             GameObject* holder = CreateGameObject(
                 "Decoration " + d.name + " " + std::to_string(k + 1), &yard->transform());
-            GameObject* piece = CreateGameObject("Piece", &holder->transform());
             const Place at = PlaceOf(d.name, k, hx, hz, ground, scale);
-            piece->transform().SetPosition(at.position);
-            piece->transform().SetEulerAngles({0, at.yaw, 0});
-            piece->transform().SetLocalScale(at.scale);
-            auto* renderer = piece->AddComponent<MeshRenderer>();
-            renderer->mesh = look->mesh;
-            renderer->SetSharedMaterials(paints);
-            piece->SetActive(false);
+            const std::string mesh = look->mesh;
             auto* shownBy = holder->AddComponent<DecorationShown>();
             shownBy->yard = game.yard;
             shownBy->index = i;
             shownBy->atCount = k + 1;
-            shownBy->piece = piece;
+            shownBy->piece = MakeTemplate("Piece", [at, mesh, paints](GameObject& piece) {
+                piece.transform().SetLocalPosition(at.position);
+                piece.transform().SetLocalEulerAngles({0, at.yaw, 0});
+                piece.transform().SetLocalScale(at.scale);
+                auto* renderer = piece.AddComponent<MeshRenderer>();
+                renderer->mesh = mesh;
+                renderer->SetSharedMaterials(paints);
+            });
         }
     }
 }

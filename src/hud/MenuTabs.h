@@ -1,5 +1,9 @@
 // MenuTabs: the pages of a panel, one shown at a time, each chosen by its tab button (the
 // upgrade menu's upgrades and yard). The tab of the page shown wears the chosen colour.
+//
+// Every page stays shown through the first frame, so what is on a hidden page starts with the
+// rest of the screen: a component that never started is looked at by the frame for as long as
+// it lives.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +32,8 @@ class MenuTabs : public Component {
     std::size_t Shown() const { return shown_; }
 
   private:
+    Routine HideOtherPages();
+    void PaintTabs();
     std::size_t shown_ = 0;
 };
 

@@ -12,7 +12,13 @@ void DecorationShown::Start() {
 void DecorationShown::Refresh() {
     const Yard* y = yard.get();
     const bool shown = y && y->Count(index) >= atCount;
-    if (GameObject* p = piece.get(); p && p->activeSelf() != shown) p->SetActive(shown);
+    if (shown && !made_ && piece) made_ = scene().Instantiate(*piece, &transform());
+    if (GameObject* p = made_.get(); p && p->activeSelf() != shown) p->SetActive(shown);
+}
+
+GameObject* DecorationShown::Shown() const {
+    GameObject* p = made_.get();
+    return p && p->activeInHierarchy() ? p : nullptr;
 }
 
 }  // namespace gf

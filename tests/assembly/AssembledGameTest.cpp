@@ -42,6 +42,7 @@
 #include "support/FileBytes.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/DecorationOffer.h"
+#include "upgrades/DecorationShown.h"
 #include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
@@ -1055,8 +1056,8 @@ class AssembledYardTest : public AssembledGameTest {
     bool Shown(const std::string& name, int n = 1) {
         GameObject* holder = scene_->Find("Decoration " + name + " " + std::to_string(n));
         EXPECT_NE(holder, nullptr) << name << " " << n << " has no place in the yard";
-        Transform* piece = holder ? holder->transform().Find("Piece") : nullptr;
-        return piece && piece->gameObject().activeInHierarchy();
+        auto* shown = holder ? holder->GetComponent<DecorationShown>() : nullptr;
+        return shown && shown->Shown();
     }
     int Count(const std::string& name) {
         const auto& bought = GameController::Instance()->Extras().decorations;
