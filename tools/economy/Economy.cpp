@@ -107,6 +107,7 @@ class Player {
         } else {
             PlayOpen(Frames(options_.untilSeconds),
                      options_.stopActingAt < 0 ? -1 : Frames(options_.stopActingAt));
+            SampleMoney();  // and at the end
         }
         CreditAll();
         result_.money = static_cast<int>(money_);

@@ -217,7 +217,7 @@ TEST_F(EconomyTest, AfterEverythingIsBoughtTheYardKeepsTheMoneyFarFromTheCap) {
     EXPECT_EQ(without.decorationsBought, 0);
 
     // Without the yard, every hour after the last tier adds to the pile.
-    ASSERT_EQ(without.moneyCurve.size(), 10u);
+    ASSERT_EQ(without.moneyCurve.size(), 11u) << "from the start to the tenth hour";
     const std::size_t done = static_cast<std::size_t>(with.gameDoneSeconds / 3600) + 1;
     for (std::size_t h = done + 1; h < without.moneyCurve.size(); ++h)
         EXPECT_GT(without.moneyCurve[h].second, without.moneyCurve[h - 1].second) << h << " h";
