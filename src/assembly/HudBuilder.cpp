@@ -18,6 +18,7 @@
 #include "crops/MoneyParticleController.h"
 #include "feedback/RefusalFeedback.h"
 #include "flow/DailyOrders.h"
+#include "flow/Franchise.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
@@ -396,6 +397,18 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
                                 RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
         effect->alignment = TextAlign::Left;
         ui->SetEffectText(effect);
+    }
+    // A new franchise waits for nothing left to buy: every row at its last tier.
+    if (Franchise* franchise = game.franchise.get()) {
+        franchise->everyTierOwned = [rows] {
+            for (const Ref<Upgrade<float>>& row : rows)
+                if (row && row->CurrentTierIndex() < row->MaxTierIndex()) return false;
+            return true;
+        };
+        Ref<Franchise> offer = franchise;
+        upgrades->OnUpgrade.AddListener(upgrades->life(), [offer] {
+            if (offer) offer->onChanged.Invoke();
+        });
     }
 }
 

@@ -594,12 +594,12 @@ class AssembledUpgradeTest : public AssembledGameTest,
 
 TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
     // The shipped patty cooks 6 s and earns $9; a full plot pays x1.5 at tier 0. At the top
-    // tiers: cooking x1.389 (4.32 s), sauce x1.545 ($14 before the bonus, $21 with it), bonus
-    // x1.922 ($18).
+    // tiers: cooking x1.725 (3.48 s), sauce x1.973 ($18 before the bonus, $27 with it), bonus
+    // x2.262 ($21).
     const Harvest want0{6, 14};
-    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {4.32f, 14}},
-                                                {"EarningsUpgrade", {6, 21}},
-                                                {"FullPlotBonusUpgrade", {6, 18}}};
+    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {3.48f, 14}},
+                                                {"EarningsUpgrade", {6, 27}},
+                                                {"FullPlotBonusUpgrade", {6, 21}}};
     const Harvest wantTop = top.at(GetParam());
 
     const Harvest at0 = PlantAndHarvest();
