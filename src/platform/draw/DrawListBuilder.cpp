@@ -7,6 +7,7 @@
 
 #include "platform/camera.h"
 #include "platform/draw/SoftMesh.h"
+#include "platform/draw/UiDrawables.h"
 #include "platform/engine.h"
 #include "platform/softbody.h"
 
@@ -45,6 +46,7 @@ void NormalMatrix(const Matrix4& model, float (&out)[9]) {
 void DrawListBuilder::Build(Scene& scene, DrawList& out) {
     out.Clear();
     RenderRegistry& registry = RenderRegistry::Of(scene);
+    UiDrawables& drawables = scene.System<UiDrawables>();
     Camera* camera = Camera::main();
     out.clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     if (camera) {
@@ -53,9 +55,9 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
         out.viewProjection = camera->projectionMatrix() * view;
         out.light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
         Meshes(registry, camera->transform().position(), out);
-        Particles(registry, view, out);
+        Particles(drawables.WorldEffects(registry), view, out);
     }
-    Ui(scene, registry, camera, out);
+    Ui(scene, drawables, registry, camera, out);
 }
 
 // --- meshes ----------------------------------------------------------------------------------
@@ -260,12 +262,13 @@ void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& ou
 
 // --- particles in the world ------------------------------------------------------------------
 
-void DrawListBuilder::Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out) {
+void DrawListBuilder::Particles(const std::vector<ParticleSystem*>& effects, const Matrix4& view,
+                                DrawList& out) {
     const Vector3 facingRight{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
     const Vector3 facingUp{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
-    for (ParticleSystem* ps : registry.particleSystems()) {
+    // Effects on a canvas are drawn with the UI.
+    for (ParticleSystem* ps : effects) {
         if (!ps->IsPlaying() || !Visible(*ps)) continue;
-        if (ps->GetComponentInParent<Canvas>()) continue;  // UI effects are drawn with the UI
         live_.clear();
         const ParticlePreset& preset = looks_.Particles(ps->effect);
         const Vector3 right = preset.onGround ? Vector3{1, 0, 0} : facingRight;
@@ -288,7 +291,8 @@ void DrawListBuilder::Particles(RenderRegistry& registry, const Matrix4& view, D
 
 // --- the UI ----------------------------------------------------------------------------------
 
-void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out) {
+void DrawListBuilder::Ui(Scene& scene, UiDrawables& drawables, RenderRegistry& registry,
+                         Camera* camera, DrawList& out) {
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     uiUsed_ = 0;
@@ -301,21 +305,47 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     ClipUi(false, {}, {});
     std::vector<Canvas*> canvases;
     if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
+    constexpr float kEverywhere = 1e30f;
+    auto clipTo = [](Clip& clip, const RectTransform& rect) {
+        Vector2 a, b;
+        rect.GetWorldRect(a, b);
+        clip.min = {std::max(clip.min.x, std::min(a.x, b.x)),
+                    std::max(clip.min.y, std::min(a.y, b.y))};
+        clip.max = {std::min(clip.max.x, std::max(a.x, b.x)),
+                    std::min(clip.max.y, std::max(a.y, b.y))};
+    };
     auto drawCanvas = [&](Canvas* canvas) {
         if (!Visible(*canvas)) return;
-        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
-            const GameObject& go = node.gameObject();
-            auto* rect = go.GetComponent<RectTransform>();
-            Vector2 min{}, max{};
-            if (rect) rect->GetWorldRect(min, max);
-            Vector2 clipMin{}, clipMax{};
+        const UiTree& tree = drawables.Of(*canvas);
+        Clip outer{0, {-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere}};
+        for (const auto& [mask, rect] : tree.outerMasks)
+            if (mask->enabled()) clipTo(outer, *rect);
+        clips_.clear();
+        const auto count = static_cast<std::uint32_t>(tree.nodes.size());
+        for (std::uint32_t i = 0; i < count;) {
+            const UiNode& node = tree.nodes[i];
+            while (!clips_.empty() && clips_.back().end <= i) clips_.pop_back();
+            const GameObject& go = node.transform->gameObject();
+            if (!go.activeSelf() || go.IsMarkedForDestruction()) {
+                i = node.end;
+                continue;
+            }
             // A mask that leaves nothing hides the object and everything below it.
-            if (!VisibleArea(go, clipMin, clipMax)) return false;
+            const Clip& clip = clips_.empty() ? outer : clips_.back();
+            if (!(clip.min.x < clip.max.x && clip.min.y < clip.max.y)) {
+                i = node.end;
+                continue;
+            }
+            const Vector2 clipMin = clip.min, clipMax = clip.max;
+            Vector2 min{}, max{};
+            if (node.rect) node.rect->GetWorldRect(min, max);
             const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
             ClipUi(masked, clipMin, clipMax);
-            for (const auto& comp : go.components()) {
-                if (!comp->enabled()) continue;
-                if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
+            const UiPiece* piece = tree.pieces.data() + node.firstPiece;
+            for (const UiPiece* last = piece + node.pieceCount; piece != last; ++piece) {
+                if (piece->kind == UiPieceKind::Image) {
+                    const Image* image = piece->image;
+                    if (!image->enabled()) continue;
                     Vector2 hi = max;
                     if (image->type == ImageType::Filled) {
                         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -329,18 +359,21 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
                         else
                             Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
                     }
-                } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
+                } else if (piece->kind == UiPieceKind::Text) {
+                    const Text* text = piece->text;
+                    if (!text->enabled()) continue;
                     if (masked && LabelCutByMask(min, max, clipMin, clipMax)) continue;
-                    float size = text->fontSize * std::fabs(node.lossyScale().y);
+                    float size = text->fontSize * std::fabs(node.transform->lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color, text->outline);
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
-                           ps && ps->IsPlaying()) {
+                } else {
+                    ParticleSystem* ps = piece->effect;
+                    if (!ps->enabled() || !ps->IsPlaying()) continue;
                     live_.clear();
                     ParticleLook::Evaluate(looks_.Particles(ps->effect), *ps,
                                            static_cast<std::uint32_t>(ps->creationIndex()), live_);
-                    Vector3 at = node.position();
+                    Vector3 at = node.transform->position();
                     // On a canvas a unit is a pixel; effects are authored in metres.
-                    const float pixels = 90.0f * std::fabs(node.lossyScale().x);
+                    const float pixels = 90.0f * std::fabs(node.transform->lossyScale().x);
                     for (const Particle& p : live_) {
                         Vector2 centre{at.x + p.offset.x * pixels, at.y + p.offset.y * pixels};
                         float h = p.size * pixels * 0.5f;
@@ -348,8 +381,13 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
                     }
                 }
             }
-            return true;
-        });
+            if (node.mask && node.rect && node.mask->enabled()) {
+                Clip inner{node.end, clipMin, clipMax};
+                clipTo(inner, *node.rect);
+                clips_.push_back(inner);
+            }
+            ++i;
+        }
     };
     std::size_t next = 0;
     for (; next < canvases.size() && !canvases[next]->DrawnOverWorldLabels(); ++next)
@@ -358,8 +396,8 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     // screen's own panels, which hide them.
     ClipUi(false, {}, {});
     if (camera) {
-        for (Text* text : registry.texts()) {
-            if (!Visible(*text) || text->GetComponent<RectTransform>()) continue;
+        for (Text* text : drawables.WorldLabels(registry)) {
+            if (!Visible(*text)) continue;
             Vector3 p = camera->WorldToScreenPoint(text->transform().position());
             if (p.z <= 0) continue;
             float size = text->fontSize * std::fabs(text->transform().lossyScale().y);

@@ -8,9 +8,11 @@
 // turns away what lies under the nearer objects before it is shaded (software rasterisers pay
 // for every covered pixel). A body bent by its soft body is written out in world space.
 //
-// UI: pieces are clipped to their masks here and gathered into runs, one program each. A piece
-// joins the earliest run of its kind that has nothing after it that the piece overlaps, so the
-// picture is the same as drawing piece by piece, with a few calls a frame.
+// UI: each canvas is walked through its UiDrawables tree, which names every object's rectangle,
+// mask and pieces, so the walk itself looks no component up. Pieces are clipped to their masks
+// here and gathered into runs, one program each. A piece joins the earliest run of its kind that
+// has nothing after it that the piece overlaps, so the picture is the same as drawing piece by
+// piece, with a few calls a frame.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ namespace gf {
 
 class Camera;
 class Scene;
+class UiDrawables;
 
 class DrawListBuilder {
   public:
@@ -89,8 +92,9 @@ class DrawListBuilder {
                       const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
     void AddBent(int phase, const MeshData& mesh, const std::vector<MeshVertex>& bent,
                  const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
-    void Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out);
-    void Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out);
+    void Particles(const std::vector<ParticleSystem*>& effects, const Matrix4& view, DrawList& out);
+    void Ui(Scene& scene, UiDrawables& drawables, RenderRegistry& registry, Camera* camera,
+            DrawList& out);
     void ClipUi(bool masked, Vector2 min, Vector2 max);
     // The run a piece covering min..max (already clipped) is drawn in, its box recorded.
     UiPending* Place(UiKind kind, Vector2 min, Vector2 max);
@@ -120,6 +124,12 @@ class DrawListBuilder {
     std::vector<ShapePiece> pieces_;
     std::vector<SpriteShape> shapes_;
     Vector2 clipMin_{}, clipMax_{};  // the mask in force and the screen
+    // The masks in force during a canvas walk: each clips up to the node index it ends at.
+    struct Clip {
+        std::uint32_t end;
+        Vector2 min, max;
+    };
+    std::vector<Clip> clips_;
 };
 
 }  // namespace gf
