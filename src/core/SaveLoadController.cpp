@@ -1,11 +1,14 @@
 #include "core/SaveLoadController.h"
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/GameDataSerializer.h"
+#include "core/SaveSnapshot.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -79,12 +82,38 @@ void SaveLoadController::SaveData(const GameData* gameData) {
 }
 
 void SaveLoadController::SaveData(const GameData& gameData) {
+    Save(gameData, nullptr);
+}
+
+void SaveLoadController::Save(const GameData& gameData, GameExtras& extras) {
+    Save(gameData, &extras);
+}
+
+void SaveLoadController::Save(const GameData& gameData, GameExtras* extras) {
+    std::function<std::string()> record, kept;
+    if (Files::WriterThread()) {
+        // The frame only copies what the files will hold; the writer makes the bytes.
+        std::shared_ptr<const SaveSnapshot> taken = SaveSnapshot::Take(gameData, extras);
+        record = [taken] { return taken->RecordBytes(); };
+        kept = [taken] { return taken->ExtrasBytes(); };
+    } else {
+        // Written before Write returns: the bytes are made from the record as it is.
+        record = [&gameData] { return GameDataSerializer::Serialize(gameData); };
+        kept = [extras] { return extras->Serialize(); };
+    }
+    std::vector<FileWrite> files;
     const std::string path = SavePath();
-    if (KeptInPlace().count(path)) return;  // said once, when the load failed
-    // The record is read here, in the frame that saves it; the disk is the writer's.
-    Files::Write(path, GameDataSerializer::Serialize(gameData), [](const std::string& error) {
-        if (!error.empty()) Log::Exception("Cannot save the game: " + error);
-    });
+    if (!KeptInPlace().count(path))  // said once, when the load failed
+        files.push_back({path, std::move(record), [](const std::string& error) {
+                             if (!error.empty()) Log::Exception("Cannot save the game: " + error);
+                         }});
+    const std::string extrasPath = ExtrasPath();
+    if (extras && !KeptInPlace().count(extrasPath))
+        files.push_back({extrasPath, std::move(kept), [](const std::string& error) {
+                             if (!error.empty())
+                                 Log::Exception("Cannot save the game's extras: " + error);
+                         }});
+    if (!files.empty()) Files::Write(std::move(files));
 }
 
 void SaveLoadController::SaveExtras(const GameExtras& extras) {

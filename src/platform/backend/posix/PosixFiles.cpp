@@ -1,6 +1,8 @@
 #include "platform/backend/posix/PosixFiles.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,6 +281,13 @@ void PosixFilesBackend::RemoveTemporaries(const std::string& path) {
             std::filesystem::remove(it->path(), removed);
         }
     }
+}
+
+void PosixFilesBackend::OnWriterThread() {
+#if defined(__linux__)
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
 }
 
 }  // namespace gf
