@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/posix/PosixFiles.h"
@@ -89,6 +90,90 @@ TEST(FilesTest, OnTheWriterThreadANewerWriteReplacesOneNotYetBegunAndWaitingFini
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "beside"}));
     EXPECT_EQ(backend->files().at("save"), "third");
     EXPECT_EQ(backend->files().at("other"), "beside");
+    Files::SetWriterThread(false);
+    Files::SetBackend(previous);
+}
+
+// One file of a write, its bytes given, its outcome written into `heard` under `name`.
+FileWrite Part(std::string path, std::string bytes, std::vector<std::string>& heard) {
+    const std::string name = path;
+    return {std::move(path), [bytes] { return bytes; },
+            [&heard, name](const std::string& error) { heard.push_back(name + ":" + error); }};
+}
+
+// Fails every write of one path.
+class OnePathFails : public NullFilesBackend {
+  public:
+    explicit OnePathFails(std::string path) : path_(std::move(path)) {}
+    bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
+        if (path == path_) {
+            error = "cannot write " + path + ": No space left on device";
+            return false;
+        }
+        return NullFilesBackend::WriteAtomic(path, bytes, error);
+    }
+    bool ThreadSafeWrites() const override { return true; }
+
+  private:
+    std::string path_;
+};
+
+TEST(FilesTest, TheFilesOfOneWriteGoInOrderAndNoneAfterOneThatFailed) {
+    for (bool thread : {false, true}) {
+        SCOPED_TRACE(thread ? "on the writer thread" : "in the caller");
+        auto backend = std::make_shared<OnePathFails>("save");
+        auto previous = Files::SetBackend(backend);
+        backend->Put("extras", "old extras");
+        Files::SetWriterThread(thread);
+        std::vector<std::string> heard;
+        std::vector<FileWrite> files;
+        files.push_back(Part("save", "new save", heard));
+        files.push_back(Part("extras", "new extras", heard));
+        Files::Write(std::move(files));
+        std::vector<FileWrite> apart;
+        apart.push_back(Part("other", "on its own", heard));
+        Files::Write(std::move(apart));
+        Files::Wait();
+        EXPECT_EQ(heard, (std::vector<std::string>{
+                             "save:cannot write save: No space left on device",
+                             "extras:not written, as save was not written", "other:"}));
+        EXPECT_EQ(backend->files().at("extras"), "old extras");
+        EXPECT_EQ(backend->files().at("other"), "on its own");
+        EXPECT_EQ(backend->files().count("save"), 0u);
+        Files::SetWriterThread(false);
+        Files::SetBackend(previous);
+    }
+}
+
+TEST(FilesTest, OnTheWriterThreadTheBytesAreMadeThereAndANewerWriteOfTheSameFilesTakesThePlace) {
+    auto backend = std::make_shared<GatedFiles>();
+    auto previous = Files::SetBackend(backend);
+    Files::SetWriterThread(true);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::thread::id> madeOn;
+    std::mutex made;
+    auto pair = [&](std::string version) {
+        std::vector<FileWrite> files;
+        for (std::string path : {"save", "extras"})
+            files.push_back({path,
+                             [&, path, version] {
+                                 std::lock_guard<std::mutex> lock(made);
+                                 madeOn.push_back(std::this_thread::get_id());
+                                 return path + " " + version;
+                             },
+                             nullptr});
+        return files;
+    };
+    Files::Write("first", "held", nullptr);
+    backend->WaitForBegun(1);
+    Files::Write(pair("1"));
+    Files::Write(pair("2"));
+    backend->Open();
+    Files::Wait();
+    // The older pair was never made: the newer one stood for it, in its place, in its order.
+    EXPECT_EQ(backend->begun(), (std::vector<std::string>{"held", "save 2", "extras 2"}));
+    ASSERT_EQ(madeOn.size(), 2u);
+    for (std::thread::id id : madeOn) EXPECT_NE(id, caller);
     Files::SetWriterThread(false);
     Files::SetBackend(previous);
 }
