@@ -275,11 +275,15 @@ Module['grillfieldTopRowEnd'] = function () {
   return JSON.parse(UTF8ToString(Module['_grillfield_top_row_end']()));
 };
 
-// A backup is the save file as the game last wrote it; null before the first save.
+// A backup is the farm as the game last saved it, its save and its extras in one file (the
+// game makes it: src/app/FarmBackup.h); null before the first save.
 Module['grillfieldBackup'] = function () {
-  var path = UTF8ToString(Module['_grillfield_save_path']());
-  if (!FS.analyzePath(path).exists) return null;
-  return FS.readFile(path);
+  var sizeAt = _malloc(4);
+  if (!sizeAt) return null;
+  var at = Module['_grillfield_backup'](sizeAt);
+  var size = HEAP32[sizeAt >> 2];
+  _free(sizeAt);
+  return size > 0 ? HEAPU8.slice(at, at + size) : null;
 };
 
 // Hands the bytes of a picked file to the game, which checks them as it checks its save at

@@ -17,13 +17,7 @@ namespace gf {
 
 namespace {
 
-// Far above any real record (a full large farm is a few megabytes); a bigger file is not ours.
-constexpr std::size_t kMaxSaveBytes = std::size_t{256} << 20;
-
 constexpr std::string_view kUnreadableTag = ".unreadable-";
-
-// The extras file is small; one this large is not ours.
-constexpr std::size_t kMaxExtrasBytes = std::size_t{1} << 20;
 
 // The files this run must not write over: unreadable ones that could not be moved aside.
 std::set<std::string>& KeptInPlace() {
@@ -129,7 +123,7 @@ std::shared_ptr<GameExtras> SaveLoadController::LoadExtras() {
     const std::string path = ExtrasPath();
     KeptInPlace().erase(path);
     std::string bytes, error;
-    if (!ReadForLoad(path, kMaxExtrasBytes, "", "Cannot load the game's extras", "extras file",
+    if (!ReadForLoad(path, kMostExtrasBytes, "", "Cannot load the game's extras", "extras file",
                      bytes))
         return nullptr;
     std::shared_ptr<GameExtras> extras = GameExtras::Deserialize(bytes, error);
@@ -147,7 +141,7 @@ void SaveLoadController::FinishSaving() {
 
 bool SaveLoadController::ReadSaveFile(const std::string& path, std::string& bytes,
                                       std::string& error) {
-    return Files::Read(path, kMaxSaveBytes, bytes, error) == ReadStatus::Read;
+    return Files::Read(path, kMostSaveBytes, bytes, error) == ReadStatus::Read;
 }
 
 bool SaveLoadController::WriteSaveFile(const std::string& path, std::string bytes,
@@ -162,7 +156,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
     const std::string path = SavePath();
     KeptInPlace().erase(path);  // a new load looks afresh
     std::string bytes, error;
-    if (!ReadForLoad(path, kMaxSaveBytes, "There is no saved file", "Cannot load the game",
+    if (!ReadForLoad(path, kMostSaveBytes, "There is no saved file", "Cannot load the game",
                      "save file", bytes))
         return nullptr;
     std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(std::move(bytes), error);

@@ -13,6 +13,7 @@
 // (a failed load reads as no record).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ class SaveLoadController : public Component {
     static inline std::string extrasFileName = "Grillfield.extras.json";
     // Held (flock) for the life of the game that plays in the data folder.
     static constexpr const char* kLockFileName = "grillfield.lock";
+
+    // Far above any real record (a full large farm is a few megabytes); a bigger file is not ours.
+    static constexpr std::size_t kMostSaveBytes = std::size_t{256} << 20;
+    // The extras file is small; one this large is not ours.
+    static constexpr std::size_t kMostExtrasBytes = std::size_t{1} << 20;
 
     // Writes the record as the save file. Failures are logged (once the write is done); the
     // previous file stays.
