@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -128,6 +129,9 @@ void NullFilesBackend::RemoveTemporaries(const std::string& path) {
 
 namespace {
 
+// Files::Changes: every write, move and removal once done, on whichever thread did it.
+std::atomic<uint64_t> g_changes{0};
+
 std::vector<std::string> PathsOf(const std::vector<FileWrite>& files) {
     std::vector<std::string> paths;
     paths.reserve(files.size());
@@ -157,7 +161,10 @@ void WriteFiles(FilesBackend& backend, std::vector<FileWrite>& files,
             } catch (const std::exception& e) {
                 errors[i] = "cannot make the bytes of " + f.path + ": " + e.what();
             }
-            if (errors[i].empty()) backend.WriteAtomic(f.path, bytes, errors[i]);
+            if (errors[i].empty()) {
+                backend.WriteAtomic(f.path, bytes, errors[i]);
+                ++g_changes;
+            }
             if (!errors[i].empty()) failed = f.path + " was not written";
         }
         f.bytes = nullptr;
@@ -324,6 +331,7 @@ void Files::Write(std::string path, std::string bytes, FileWriter::Done done) {
     if (!UseThread()) {
         std::string error;
         s.backend->WriteAtomic(path, bytes, error);
+        ++g_changes;
         if (done) done(error);
         return;
     }
@@ -365,12 +373,14 @@ bool Files::Exists(const std::string& path) {
 
 ReadStatus Files::Remove(const std::string& path, std::string& error) {
     Wait(path);
+    ++g_changes;
     return Backend().Remove(path, error);
 }
 
 bool Files::MoveAside(const std::string& path, std::string_view tag, std::string& kept,
                       std::string& error) {
     Wait(path);
+    ++g_changes;
     return Backend().MoveAside(path, tag, kept, error);
 }
 
@@ -381,7 +391,12 @@ LockStatus Files::LockFolder(const std::string& folder, const std::string& lockN
 
 void Files::RemoveTemporaries(const std::string& path) {
     Wait(path);
+    ++g_changes;
     Backend().RemoveTemporaries(path);
+}
+
+uint64_t Files::Changes() {
+    return g_changes.load();
 }
 
 ScopedNullFiles::ScopedNullFiles()

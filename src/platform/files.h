@@ -190,6 +190,10 @@ class Files {
     static LockStatus LockFolder(const std::string& folder, const std::string& lockName,
                                  std::string& error);
     static void RemoveTemporaries(const std::string& path);
+
+    // How many writes, moves and removals were done through the front so far (a write counted
+    // once it is done): what keeps a copy of the files elsewhere looks again only when it moved.
+    static uint64_t Changes();
 };
 
 // Installs a fresh NullFilesBackend while it lives (tests).

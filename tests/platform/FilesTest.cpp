@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -195,6 +196,28 @@ TEST(FilesTest, ReadingOrMovingAPathWaitsForItsWrites) {
     EXPECT_EQ(backend->files().at("save.old-1"), "later");
     Files::SetWriterThread(false);
     Files::SetBackend(previous);
+}
+
+TEST(FilesTest, WhatChangesAFileMovesTheCountOfChangesAndWhatOnlyLooksDoesNot) {
+    ScopedNullFiles files;
+    std::string bytes, error, kept;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool changes;
+    } cases[] = {
+        {"a write", [] { Files::Write("save", "bytes", nullptr); }, true},
+        {"a read", [&] { Files::Read("save", 100, bytes, error); }, false},
+        {"a look", [] { Files::Exists("save"); }, false},
+        {"a move aside", [&] { Files::MoveAside("save", ".old-", kept, error); }, true},
+        {"a removal", [&] { Files::Remove("save.old-1", error); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = Files::Changes();
+        c.step();
+        EXPECT_EQ(Files::Changes() != before, c.changes);
+    }
 }
 
 TEST(FilesTest, WithoutTheWriterThreadAWriteIsDoneBeforeItReturns) {

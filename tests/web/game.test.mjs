@@ -105,17 +105,32 @@ async function openGame(device = PHONE, {
         return persist();
       };
     }
-    // Whether the page is inside one of its animation frames (the game's frames run in them).
+    // Whether the page is inside one of its animation frames (the game's frames run in them),
+    // and how many it has run; whether it is inside an idle callback.
     window.__inFrame = false;
+    window.__frames = 0;
     const requestFrame = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => requestFrame((time) => {
       window.__inFrame = true;
+      ++window.__frames;
       try {
         callback(time);
       } finally {
         window.__inFrame = false;
       }
     });
+    window.__inIdle = false;
+    if (window.requestIdleCallback) {
+      const requestIdle = window.requestIdleCallback.bind(window);
+      window.requestIdleCallback = (callback, options) => requestIdle((deadline) => {
+        window.__inIdle = true;
+        try {
+          callback(deadline);
+        } finally {
+          window.__inIdle = false;
+        }
+      }, options);
+    }
     if (navigator.vibrate) {
       navigator.vibrate = (pattern) => {
         window.__vibrations.push(pattern);
@@ -905,18 +920,26 @@ describe('one tab at a time', () => {
 });
 
 describe('a tab killed while it plays', () => {
-  test('a harvest a few seconds before the tab is killed is kept; storage is written after frames, never in one', async () => {
+  test('a harvest a few seconds before the tab is killed is kept; storage is written when the page is idle, never in a frame', async () => {
     const game = await openGame();
     try {
-      // Every write-back of the save folder, and whether it began inside one of the page's frames.
+      // Every write-back of the save folder, whether it began inside one of the page's frames or
+      // in an idle callback; and the frames in which the game looked at the save folder's files.
       await game.page.evaluate(() => {
         window.__writeBacks = [];
         const syncfs = FS.syncfs;
         FS.syncfs = function (populate, ...rest) {
-          if (!populate) window.__writeBacks.push(window.__inFrame);
+          if (!populate) window.__writeBacks.push({ inFrame: window.__inFrame, inIdle: window.__inIdle });
           return syncfs.call(this, populate, ...rest);
         };
+        window.__framesLooking = new Set();
+        const lstat = FS.lstat;
+        FS.lstat = function (path, ...rest) {
+          if (window.__inFrame && String(path).startsWith('/persistent')) window.__framesLooking.add(window.__frames);
+          return lstat.call(this, path, ...rest);
+        };
       });
+      const framesBefore = await game.page.evaluate(() => window.__frames);
       // Two Patties (6 s to cook) three seconds apart: the first is harvested, the second stays.
       const [first, second] = await freeRow(game);
       await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
@@ -939,6 +962,8 @@ describe('a tab killed while it plays', () => {
 
       await new Promise((resolve) => setTimeout(resolve, 5000));
       const writeBacks = await game.page.evaluate(() => window.__writeBacks);
+      const [framesRun, framesLooking] = await game.page.evaluate(
+        (before) => [window.__frames - before, window.__framesLooking.size], framesBefore);
       const cdp = await game.context.newCDPSession(game.page);
       cdp.send('Page.crash').catch(() => {});  // a crashed page answers nothing
       await game.page.waitForEvent('crash', { timeout: 10000 }).catch(() => {});
@@ -949,7 +974,12 @@ describe('a tab killed while it plays', () => {
       assert.deepEqual(cropsOf(after), cropsOf(harvested));
       assert.equal(after.money, harvested.money);
       assert.ok(writeBacks.length > 0, 'the game was written to storage while it played');
-      assert.deepEqual(writeBacks.filter((inFrame) => inFrame), [], 'write-backs begun inside a frame');
+      assert.deepEqual(writeBacks.filter((w) => w.inFrame), [], 'write-backs begun inside a frame');
+      assert.deepEqual(writeBacks.filter((w) => !w.inIdle), [], 'write-backs begun outside an idle callback');
+      // Only a frame that saved looks at the folder: a handful in all these seconds of play.
+      assert.ok(framesRun > 100, `${framesRun} frames`);
+      assert.ok(framesLooking <= writeBacks.length + 5,
+                `${framesLooking} of ${framesRun} frames looked at the save folder for ${writeBacks.length} write-backs`);
     } finally {
       await game.context.close();
     }
