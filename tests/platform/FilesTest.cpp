@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +234,28 @@ TEST(FilesTest, WithoutTheWriterThreadAWriteIsDoneBeforeItReturns) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "bytes");
 }
+
+#if defined(__linux__)
+TEST(FilesTest, ThePosixWriterGivesWayToTheFrame) {
+    TempDataFolder folder;
+    Files::SetWriterThread(true);
+    ASSERT_TRUE(Files::WriterThread());
+    std::vector<FileWrite> files;
+    files.push_back({folder.File("nice"),
+                     [] {
+                         return std::to_string(
+                             getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+                     },
+                     nullptr});
+    Files::Write(std::move(files));
+    Files::Wait();
+    Files::SetWriterThread(false);
+    std::ifstream in(folder.File("nice"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    EXPECT_EQ(text, std::to_string(std::min(own + 10, 19)));
+}
+#endif
 
 TEST(FilesTest, ThePosixBackendReadsWithinItsBoundAndMovesAsideToTheNextFreeName) {
     TempDataFolder folder;

@@ -25,8 +25,8 @@ class PosixFilesBackend : public FilesBackend {
                           std::string& error) override;
     void RemoveTemporaries(const std::string& path) override;
     bool ThreadSafeWrites() const override { return true; }
-    // The writer runs at the lowest priority: where it shares a processor with the frame, the
-    // frame goes first.
+    // The writer runs at a lower priority: where it shares a processor with the frame, the frame
+    // goes first.
     void OnWriterThread() override;
 };
 
