@@ -1,5 +1,7 @@
 #include "core/SaveSnapshot.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 
@@ -58,12 +60,17 @@ std::shared_ptr<const SaveSnapshot> SaveSnapshot::Take(const GameData& record, G
     if (const auto* crops = record.ItemObjects.get()) {
         s->cropShape_ = {true, crops->Version(), crops->HashSize()};
         s->crops_.reserve(static_cast<size_t>(crops->Count()));
-        s->usedCells_.reserve(4 * static_cast<size_t>(crops->Count()));
+        s->usedCells_.reserve(static_cast<size_t>(crops->Count()));
+        s->wholeLists_.reserve(static_cast<size_t>(crops->Count()));
         for (const auto& e : *crops) {
             Crop& crop = s->crops_.emplace_back();
             crop.key = e.key;
+            bool whole = false;
             const ItemObjectData* data = e.value.get();
-            if (!data) continue;
+            if (!data) {
+                s->wholeLists_.push_back(whole);
+                continue;
+            }
             crop.object = data;
             crop.kind = data->ItemType;
             crop.growingTime = data->GrowingTime;
@@ -74,11 +81,16 @@ std::shared_ptr<const SaveSnapshot> SaveSnapshot::Take(const GameData& record, G
                 crop.capacity = list->Capacity();
                 crop.count = list->Count();
                 crop.version = list->Version();
-                crop.first = static_cast<uint32_t>(s->usedCells_.size());
-                crop.slots = static_cast<uint32_t>(list->Slots().size());
-                s->usedCells_.insert(s->usedCells_.end(), list->Slots().begin(),
-                                     list->Slots().end());
+                // A list of values holds Capacity() slots; most of a crop's past its cells were
+                // never written.
+                const Coord* slots = list->Slots().data();
+                const Coord* past = slots + crop.count;
+                whole =
+                    std::any_of(past, slots + crop.capacity, [](Coord c) { return c != Coord(); });
+                s->usedCells_.insert(s->usedCells_.end(), slots,
+                                     whole ? slots + crop.capacity : past);
             }
+            s->wholeLists_.push_back(whole);
         }
     }
     if (extras) {
@@ -109,13 +121,18 @@ std::shared_ptr<GameData> SaveSnapshot::Record() const {
         crops->Reserve(static_cast<int32_t>(crops_.size()));
         Copies<ItemObjectData> made;
         Copies<NetList<Coord>> lists;
-        for (const Crop& c : crops_) {
+        size_t next = 0;  // the next crop's slots in usedCells_
+        for (size_t i = 0; i < crops_.size(); ++i) {
+            const Crop& c = crops_[i];
+            const auto first = usedCells_.begin() + static_cast<std::ptrdiff_t>(next);
+            const bool whole = wholeLists_[i];
+            if (c.cells) next += static_cast<size_t>(whole ? c.capacity : c.count);
             crops->Add(c.key, made.Of(c.object, [&] {
                 auto list = lists.Of(c.cells, [&] {
-                    auto first = usedCells_.begin() + c.first;
-                    return std::make_shared<NetList<Coord>>(
-                        NetList<Coord>::FromSaved(std::vector<Coord>(first, first + c.slots),
-                                                  c.capacity, c.count, c.version));
+                    std::vector<Coord> slots(static_cast<size_t>(c.capacity));
+                    std::copy(first, first + (whole ? c.capacity : c.count), slots.begin());
+                    return std::make_shared<NetList<Coord>>(NetList<Coord>::FromSaved(
+                        std::move(slots), c.capacity, c.count, c.version));
                 });
                 return std::make_shared<ItemObjectData>(std::move(list), c.kind, c.growingTime,
                                                         c.earning, c.timeElapsed);

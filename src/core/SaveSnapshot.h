@@ -55,7 +55,6 @@ class SaveSnapshot {
         int32_t earning = 0;
         float timeElapsed = 0;
         int32_t capacity = 0, count = 0, version = 0;  // of the cell list
-        uint32_t first = 0, slots = 0;                 // its slots in usedCells_
     };
     // A dictionary's own numbers; `present` false for a null one.
     struct Shape {
@@ -68,7 +67,10 @@ class SaveSnapshot {
     Shape cellShape_, cropShape_;
     std::vector<Cell> cells_;
     std::vector<Crop> crops_;
+    // Each cell list's slots in order: the cells in it, then the slots past them only when one
+    // of those holds something else than an empty Coord (`wholeLists_`, a bit a crop).
     std::vector<Coord> usedCells_;
+    std::vector<bool> wholeLists_;
     std::optional<GameExtras> extras_;  // without its crop bonuses
     std::vector<std::pair<GameExtras::CropKey, float>> cropBonuses_;
 };
