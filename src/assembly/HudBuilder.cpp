@@ -641,6 +641,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
     Text* tap = MakeText("TapToPlay", hud->transform(), RectLayout::Fill(), "Tap to start grilling",
                          34, kGold);
+    // Outlined like the farm's banner: it reads over the yard's props as over the lawn.
+    tap->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
+    swirl->outline = Color{0.16f, 0.09f, 0.05f, 0.8f};
     Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
            RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
     ui->tapToPlay = &tap->gameObject();

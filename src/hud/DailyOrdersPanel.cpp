@@ -6,7 +6,6 @@
 #include "core/PriceText.h"
 #include "core/WallClock.h"
 #include "flow/DailyOrders.h"
-#include "hud/GrowthLabel.h"
 #include "hud/TimedHint.h"
 
 namespace gf {
@@ -46,14 +45,12 @@ void DailyOrdersPanel::OnDestroy() {
 }
 
 void DailyOrdersPanel::Open() {
-    if (!open_) GrowthLabel::Cover(true);
     open_ = true;
     if (card) card->SetActive(true);
     Redraw();
 }
 
 void DailyOrdersPanel::Close() {
-    if (open_) GrowthLabel::Cover(false);
     open_ = false;
     if (card) card->SetActive(false);
 }
