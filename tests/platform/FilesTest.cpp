@@ -39,6 +39,24 @@ TEST(FilesTest, AWriteThatFailsAtAnyStepLeavesTheOldFileAsItWas) {
     }
 }
 
+// Installs `backend` with the writer thread on or off while it lives, and puts back what was.
+class ScopedFiles {
+  public:
+    ScopedFiles(std::shared_ptr<FilesBackend> backend, bool thread)
+        : previous_(Files::SetBackend(std::move(backend))) {
+        Files::SetWriterThread(thread);
+    }
+    ~ScopedFiles() {
+        Files::SetWriterThread(false);
+        Files::SetBackend(previous_);
+    }
+    ScopedFiles(const ScopedFiles&) = delete;
+    ScopedFiles& operator=(const ScopedFiles&) = delete;
+
+  private:
+    std::shared_ptr<FilesBackend> previous_;
+};
+
 // Writes whole files, but only as far as a test lets it: the writer thread can be held in the
 // middle of a write.
 class GatedFiles : public NullFilesBackend {
@@ -74,8 +92,7 @@ class GatedFiles : public NullFilesBackend {
 
 TEST(FilesTest, OnTheWriterThreadANewerWriteReplacesOneNotYetBegunAndWaitingFinishesThem) {
     auto backend = std::make_shared<GatedFiles>();
-    auto previous = Files::SetBackend(backend);
-    Files::SetWriterThread(true);
+    ScopedFiles installed(backend, true);
     ASSERT_TRUE(Files::WriterThread());
     std::vector<std::string> heard;
     auto done = [&](std::string name) {
@@ -95,8 +112,6 @@ TEST(FilesTest, OnTheWriterThreadANewerWriteReplacesOneNotYetBegunAndWaitingFini
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "beside"}));
     EXPECT_EQ(backend->files().at("save"), "third");
     EXPECT_EQ(backend->files().at("other"), "beside");
-    Files::SetWriterThread(false);
-    Files::SetBackend(previous);
 }
 
 // One file of a write, its bytes given, its outcome written into `heard` under `name`.
@@ -127,9 +142,8 @@ TEST(FilesTest, TheFilesOfOneWriteGoInOrderAndNoneAfterOneThatFailed) {
     for (bool thread : {false, true}) {
         SCOPED_TRACE(thread ? "on the writer thread" : "in the caller");
         auto backend = std::make_shared<OnePathFails>("save");
-        auto previous = Files::SetBackend(backend);
         backend->Put("extras", "old extras");
-        Files::SetWriterThread(thread);
+        ScopedFiles installed(backend, thread);
         std::vector<std::string> heard;
         std::vector<FileWrite> files;
         files.push_back(Part("save", "new save", heard));
@@ -145,15 +159,12 @@ TEST(FilesTest, TheFilesOfOneWriteGoInOrderAndNoneAfterOneThatFailed) {
         EXPECT_EQ(backend->files().at("extras"), "old extras");
         EXPECT_EQ(backend->files().at("other"), "on its own");
         EXPECT_EQ(backend->files().count("save"), 0u);
-        Files::SetWriterThread(false);
-        Files::SetBackend(previous);
     }
 }
 
 TEST(FilesTest, OnTheWriterThreadTheBytesAreMadeThereAndANewerWriteOfTheSameFilesTakesThePlace) {
     auto backend = std::make_shared<GatedFiles>();
-    auto previous = Files::SetBackend(backend);
-    Files::SetWriterThread(true);
+    ScopedFiles installed(backend, true);
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<std::thread::id> madeOn;
     std::mutex made;
@@ -179,14 +190,11 @@ TEST(FilesTest, OnTheWriterThreadTheBytesAreMadeThereAndANewerWriteOfTheSameFile
     EXPECT_EQ(backend->begun(), (std::vector<std::string>{"held", "save 2", "extras 2"}));
     ASSERT_EQ(madeOn.size(), 2u);
     for (std::thread::id id : madeOn) EXPECT_NE(id, caller);
-    Files::SetWriterThread(false);
-    Files::SetBackend(previous);
 }
 
 TEST(FilesTest, ReadingOrMovingAPathWaitsForItsWrites) {
     auto backend = std::make_shared<GatedFiles>();
-    auto previous = Files::SetBackend(backend);
-    Files::SetWriterThread(true);
+    ScopedFiles installed(backend, true);
     Files::Write("save", "bytes", nullptr);
     backend->WaitForBegun(1);
     backend->Open();
@@ -198,8 +206,6 @@ TEST(FilesTest, ReadingOrMovingAPathWaitsForItsWrites) {
     ASSERT_TRUE(Files::MoveAside("save", ".old-", kept, error));
     EXPECT_EQ(kept, "save.old-1");
     EXPECT_EQ(backend->files().at("save.old-1"), "later");
-    Files::SetWriterThread(false);
-    Files::SetBackend(previous);
 }
 
 TEST(FilesTest, WhatChangesAFileMovesTheCountOfChangesAndWhatOnlyLooksDoesNot) {
