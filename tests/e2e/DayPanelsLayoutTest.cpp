@@ -14,7 +14,7 @@ using namespace e2e;
 
 // The panels of a player's day keep the same rules: the welcome-back card after time away, the
 // parting tip of the first session, the orders (their button and card, from the second farm on)
-// and the franchise's offer (its button and card, once the endless farm is bought up). Each
+// and the franchise's offer (its button and card, once nothing is left to buy). Each
 // step plays on in the data folder its set-up left.
 TEST_P(LayoutAtSize, ThePanelsOfAPlayersDayKeepTheRules) {
     const Size size = GetParam();
@@ -58,7 +58,8 @@ TEST_P(LayoutAtSize, ThePanelsOfAPlayersDayKeepTheRules) {
             ADD_FAILURE() << size.Text() << " " << step.name << ": " << fault;
     }
 
-    // The franchise: a record on the endless farm, bought up with the developers' money.
+    // The franchise: a record on the endless farm with every tier owned (an index past a
+    // table's end counts as its last), bought up with the developers' money.
     Dump fresh = Play(folder, "franchise", size, "quit\n");
     ASSERT_EQ(fresh.run.exitCode, 0) << fresh.run.err;
     const std::string save = folder.File("franchise-data") + "/Quendale.tarvo";
@@ -66,6 +67,8 @@ TEST_P(LayoutAtSize, ThePanelsOfAPlayersDayKeepTheRules) {
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
     nlohmann::json record = nlohmann::json::parse(dumped.out);
     record["level"] = 3;
+    for (const char* upgrade : {"CookingSpeedUpgrade", "EarningsUpgrade", "FullPlotBonusUpgrade"})
+        record["UpgradeData"][upgrade] = 99;
     folder.Write("record.json", record.dump());
     ASSERT_EQ(
         RunProgram({GRILLFIELD_SAVE_TOOL, "write", folder.File("record.json"), save}).exitCode, 0);
