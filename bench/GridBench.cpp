@@ -14,6 +14,7 @@
 #include "core/GameController.h"
 #include "core/GameDataSerializer.h"
 #include "core/SaveLoadController.h"
+#include "core/SaveSnapshot.h"
 #include "core/TimeController.h"
 #include "crops/Harvester.h"
 #include "crops/Item.h"
@@ -264,15 +265,37 @@ BENCHMARK(BM_PlantOneCell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 // it (the growing field changes the record every frame: a save every five seconds). Reports the
 // median frame without a save against the frames that save, the save written on the frame (arg
 // 0, the headless way) or on the writer thread (arg 1, the window's way).
-void BM_AutosaveFrameOf64x64(benchmark::State& state) {
-    constexpr int kSide = 64;
-    Farm farm(kSide, kSide, 8);
+// A 64×64 field planted full of Patties, one to a cell.
+constexpr int kSide = 64;
+bool PlantFull(Farm& farm) {
     farm.Select(farm.patty);
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c) farm.map->GetMapCellAtCoord(Coord(r, c))->OnPointerEnter();
     farm.Step(2);
-    if (farm.game->GetGameData()->ItemObjects->Count() != kSide * kSide)
-        state.SkipWithError("the field is not full");
+    return farm.game->GetGameData()->ItemObjects->Count() == kSide * kSide;
+}
+
+// What an autosave costs its frame where the writer thread makes the bytes: the copy of the
+// record and the extras, taken after a frame of growing crops (the copy is let go of on the
+// writer thread, outside the timing here too).
+void BM_SaveSnapshotOf64x64(benchmark::State& state) {
+    Farm farm(kSide, kSide, 8);
+    if (!PlantFull(farm)) state.SkipWithError("the field is not full");
+    for (auto _ : state) {
+        state.PauseTiming();
+        farm.Step();
+        state.ResumeTiming();
+        auto taken = SaveSnapshot::Take(*farm.game->GetGameData(), &farm.game->Extras());
+        state.PauseTiming();
+        taken.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveSnapshotOf64x64)->Unit(benchmark::kMicrosecond);
+
+void BM_AutosaveFrameOf64x64(benchmark::State& state) {
+    Farm farm(kSide, kSide, 8);
+    if (!PlantFull(farm)) state.SkipWithError("the field is not full");
     Files::SetWriterThread(state.range(0) != 0);
     farm.game->autoSave = true;
     bool saving = false;

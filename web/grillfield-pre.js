@@ -5,9 +5,10 @@
 // system. main() must not run before the stored files are back in memory, or the game would
 // start a fresh farm and save it over the player's; a run dependency holds main until then.
 // Afterwards every change the game makes is written back with Module.grillfieldPersist(),
-// which the app calls after each save. The write-back runs in a task of its own right after
-// the frame that saved, never inside a frame; only one runs at a time, and one asked for while
-// another is in flight runs when that one ends, so the last save always reaches the store.
+// which the app calls after each save. The write-back runs when the browser is idle after the
+// frame that saved, never inside a frame nor in the way of the next one; only one runs at a time,
+// and one asked for while another is in flight runs when that one ends, so the last save always
+// reaches the store.
 //
 // Writing to IndexedDB takes several turns of the event loop, and a page that is being left
 // (reload, closing the tab, a phone dropping a hidden tab) does not get them: the save made
@@ -129,13 +130,19 @@ Module['grillfieldJournalUsed'] = false;
     }
     if (scheduled) return;
     scheduled = true;
-    setTimeout(function () {
+    whenIdle(function () {
       if (!scheduled) return;
       scheduled = false;
       if (running) again = true;
       else run();
-    }, 0);
+    });
   };
+  // After the frames the browser has to draw, when it has time to spare (within a second even
+  // when it never has), or else in a task of its own.
+  function whenIdle(callback) {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(callback, {timeout: 1000});
+    else setTimeout(callback, 0);
+  }
   Module['grillfieldPersistIdle'] = function () {
     return !running && !again && !scheduled;
   };
@@ -275,11 +282,15 @@ Module['grillfieldTopRowEnd'] = function () {
   return JSON.parse(UTF8ToString(Module['_grillfield_top_row_end']()));
 };
 
-// A backup is the save file as the game last wrote it; null before the first save.
+// A backup is the farm as the game last saved it, its save and its extras in one file (the
+// game makes it: src/app/FarmBackup.h); null before the first save.
 Module['grillfieldBackup'] = function () {
-  var path = UTF8ToString(Module['_grillfield_save_path']());
-  if (!FS.analyzePath(path).exists) return null;
-  return FS.readFile(path);
+  var sizeAt = _malloc(4);
+  if (!sizeAt) return null;
+  var at = Module['_grillfield_backup'](sizeAt);
+  var size = HEAP32[sizeAt >> 2];
+  _free(sizeAt);
+  return size > 0 ? HEAPU8.slice(at, at + size) : null;
 };
 
 // Hands the bytes of a picked file to the game, which checks them as it checks its save at

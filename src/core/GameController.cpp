@@ -216,9 +216,8 @@ void GameController::SaveGame() {
         Log::Error("There is no Game Data to save");
         return;
     }
-    SaveLoadController::SaveData(*gameData);
     extras->lastSaveWallClock = WallClock::Now();
-    SaveLoadController::SaveExtras(*extras);
+    SaveLoadController::Save(*gameData, *extras);
     // Whatever the save point, what it saved is no change any more, and the next save on the
     // backstop is a whole interval away.
     _saveSchedule.Saved(*gameData);

@@ -1,11 +1,14 @@
 #include "core/SaveLoadController.h"
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/GameDataSerializer.h"
+#include "core/SaveSnapshot.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -14,13 +17,7 @@ namespace gf {
 
 namespace {
 
-// Far above any real record (a full large farm is a few megabytes); a bigger file is not ours.
-constexpr std::size_t kMaxSaveBytes = std::size_t{256} << 20;
-
 constexpr std::string_view kUnreadableTag = ".unreadable-";
-
-// The extras file is small; one this large is not ours.
-constexpr std::size_t kMaxExtrasBytes = std::size_t{1} << 20;
 
 // The files this run must not write over: unreadable ones that could not be moved aside.
 std::set<std::string>& KeptInPlace() {
@@ -79,12 +76,38 @@ void SaveLoadController::SaveData(const GameData* gameData) {
 }
 
 void SaveLoadController::SaveData(const GameData& gameData) {
+    Save(gameData, nullptr);
+}
+
+void SaveLoadController::Save(const GameData& gameData, GameExtras& extras) {
+    Save(gameData, &extras);
+}
+
+void SaveLoadController::Save(const GameData& gameData, GameExtras* extras) {
+    std::function<std::string()> record, kept;
+    if (Files::WriterThread()) {
+        // The frame only copies what the files will hold; the writer makes the bytes.
+        std::shared_ptr<const SaveSnapshot> taken = SaveSnapshot::Take(gameData, extras);
+        record = [taken] { return taken->RecordBytes(); };
+        kept = [taken] { return taken->ExtrasBytes(); };
+    } else {
+        // Written before Write returns: the bytes are made from the record as it is.
+        record = [&gameData] { return GameDataSerializer::Serialize(gameData); };
+        kept = [extras] { return extras->Serialize(); };
+    }
+    std::vector<FileWrite> files;
     const std::string path = SavePath();
-    if (KeptInPlace().count(path)) return;  // said once, when the load failed
-    // The record is read here, in the frame that saves it; the disk is the writer's.
-    Files::Write(path, GameDataSerializer::Serialize(gameData), [](const std::string& error) {
-        if (!error.empty()) Log::Exception("Cannot save the game: " + error);
-    });
+    if (!KeptInPlace().count(path))  // said once, when the load failed
+        files.push_back({path, std::move(record), [](const std::string& error) {
+                             if (!error.empty()) Log::Exception("Cannot save the game: " + error);
+                         }});
+    const std::string extrasPath = ExtrasPath();
+    if (extras && !KeptInPlace().count(extrasPath))
+        files.push_back({extrasPath, std::move(kept), [](const std::string& error) {
+                             if (!error.empty())
+                                 Log::Exception("Cannot save the game's extras: " + error);
+                         }});
+    if (!files.empty()) Files::Write(std::move(files));
 }
 
 void SaveLoadController::SaveExtras(const GameExtras& extras) {
@@ -100,7 +123,7 @@ std::shared_ptr<GameExtras> SaveLoadController::LoadExtras() {
     const std::string path = ExtrasPath();
     KeptInPlace().erase(path);
     std::string bytes, error;
-    if (!ReadForLoad(path, kMaxExtrasBytes, "", "Cannot load the game's extras", "extras file",
+    if (!ReadForLoad(path, kMostExtrasBytes, "", "Cannot load the game's extras", "extras file",
                      bytes))
         return nullptr;
     std::shared_ptr<GameExtras> extras = GameExtras::Deserialize(bytes, error);
@@ -118,7 +141,7 @@ void SaveLoadController::FinishSaving() {
 
 bool SaveLoadController::ReadSaveFile(const std::string& path, std::string& bytes,
                                       std::string& error) {
-    return Files::Read(path, kMaxSaveBytes, bytes, error) == ReadStatus::Read;
+    return Files::Read(path, kMostSaveBytes, bytes, error) == ReadStatus::Read;
 }
 
 bool SaveLoadController::WriteSaveFile(const std::string& path, std::string bytes,
@@ -133,7 +156,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
     const std::string path = SavePath();
     KeptInPlace().erase(path);  // a new load looks afresh
     std::string bytes, error;
-    if (!ReadForLoad(path, kMaxSaveBytes, "There is no saved file", "Cannot load the game",
+    if (!ReadForLoad(path, kMostSaveBytes, "There is no saved file", "Cannot load the game",
                      "save file", bytes))
         return nullptr;
     std::shared_ptr<GameData> data = GameDataSerializer::Deserialize(std::move(bytes), error);

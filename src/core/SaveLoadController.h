@@ -2,15 +2,18 @@
 // data folder) and what is done with it. Only static members; no instance is needed. The system
 // calls are the files kind's (platform/files.h): this class keeps the policy.
 //
-// A save never loses the previous save: the record is read into bytes in the frame that saves,
-// and the files kind replaces the file whole with them (on its writer thread where the host turned
-// it on), so a crash at any moment leaves either the old file or the new one. A save the game
-// cannot read is never written over either: it is kept beside the save as
+// A save never loses the previous save: the files kind replaces the file whole, so a crash at any
+// moment leaves either the old file or the new one. Where the host turned the writer thread on,
+// the frame that saves only takes a SaveSnapshot and the thread makes the bytes and writes them;
+// otherwise the bytes are made and written before the save returns. The record and its extras are
+// one write: the extras file follows its own record and is not written when the record was not. A
+// save the game cannot read is never written over either: it is kept beside the save as
 // Quendale.tarvo.unreadable-N (the next free N), and when even that fails no save is made for the
 // rest of the run. Nothing here throws: a failed save or load is logged and the game carries on
 // (a failed load reads as no record).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +36,11 @@ class SaveLoadController : public Component {
     // Held (flock) for the life of the game that plays in the data folder.
     static constexpr const char* kLockFileName = "grillfield.lock";
 
+    // Far above any real record (a full large farm is a few megabytes); a bigger file is not ours.
+    static constexpr std::size_t kMostSaveBytes = std::size_t{256} << 20;
+    // The extras file is small; one this large is not ours.
+    static constexpr std::size_t kMostExtrasBytes = std::size_t{1} << 20;
+
     // Writes the record as the save file. Failures are logged (once the write is done); the
     // previous file stays.
     static void SaveData(const GameData& gameData);
@@ -43,7 +51,10 @@ class SaveLoadController : public Component {
     // moved aside, see above).
     static std::shared_ptr<GameData> LoadData();
 
-    // The extras, written at every save point right after the record.
+    // The record and its extras, as every save point of the game writes them.
+    static void Save(const GameData& gameData, GameExtras& extras);
+
+    // The extras alone.
     static void SaveExtras(const GameExtras& extras);
     // The extras, or nullptr when there is no file or it cannot be read (then moved aside).
     static std::shared_ptr<GameExtras> LoadExtras();
@@ -70,6 +81,9 @@ class SaveLoadController : public Component {
     // Replaces the file at `path` with `bytes` whole, as a save does, and waits for it; the old
     // file stays on any error. False with `error` set.
     static bool WriteSaveFile(const std::string& path, std::string bytes, std::string& error);
+
+  private:
+    static void Save(const GameData& gameData, GameExtras* extras);
 };
 
 }  // namespace gf

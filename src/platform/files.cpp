@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <utility>
 
 namespace gf {
@@ -125,6 +127,52 @@ void NullFilesBackend::RemoveTemporaries(const std::string& path) {
 // ---------------------------------------------------------------------------------------------
 // FileWriter
 
+namespace {
+
+// Files::Changes: every write, move and removal once done, on whichever thread did it.
+std::atomic<uint64_t> g_changes{0};
+
+std::vector<std::string> PathsOf(const std::vector<FileWrite>& files) {
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const FileWrite& f : files) paths.push_back(f.path);
+    return paths;
+}
+
+bool SamePaths(const std::vector<FileWrite>& a, const std::vector<FileWrite>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](auto& x, auto& y) { return x.path == y.path; });
+}
+
+// Makes and writes the files of one write in order, stopping at the first that fails; each
+// file's outcome goes into `errors`. What made the bytes is let go of here, with the bytes.
+void WriteFiles(FilesBackend& backend, std::vector<FileWrite>& files,
+                std::vector<std::string>& errors) {
+    errors.assign(files.size(), {});
+    std::string failed;  // the first failure, which the files after it wait behind
+    for (size_t i = 0; i < files.size(); ++i) {
+        FileWrite& f = files[i];
+        if (!failed.empty()) {
+            errors[i] = "not written, as " + failed;
+        } else {
+            std::string bytes;
+            try {
+                if (f.bytes) bytes = f.bytes();
+            } catch (const std::exception& e) {
+                errors[i] = "cannot make the bytes of " + f.path + ": " + e.what();
+            }
+            if (errors[i].empty()) {
+                backend.WriteAtomic(f.path, bytes, errors[i]);
+                ++g_changes;
+            }
+            if (!errors[i].empty()) failed = f.path + " was not written";
+        }
+        f.bytes = nullptr;
+    }
+}
+
+}  // namespace
+
 FileWriter::FileWriter(std::shared_ptr<FilesBackend> backend)
     : backend_(std::move(backend)), thread_([this] { Run(); }) {}
 
@@ -138,34 +186,45 @@ FileWriter::~FileWriter() {
     Poll();
 }
 
-void FileWriter::Write(std::string path, std::string bytes, Done done) {
+void FileWriter::Write(std::vector<FileWrite> files) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // A write of this path not yet begun: the newer bytes take its place in the line.
+        // A write of these paths not yet begun: the newer files take its place in the line. What
+        // made the older bytes is let go of on the thread, not in the caller's frame.
         auto it = std::find_if(queue_.begin(), queue_.end(),
-                               [&](const Job& job) { return job.path == path; });
+                               [&](const Job& job) { return SamePaths(job.files, files); });
         if (it != queue_.end()) {
-            it->bytes = std::move(bytes);
-            it->done = std::move(done);
+            dropped_.push_back(std::move(it->files));
+            it->files = std::move(files);
         } else {
-            queue_.push_back({std::move(path), std::move(bytes), std::move(done), {}});
+            queue_.push_back({std::move(files), {}});
         }
     }
     wake_.notify_one();
 }
 
+void FileWriter::Write(std::string path, std::string bytes, Done done) {
+    std::vector<FileWrite> files;
+    files.push_back({std::move(path), [b = std::move(bytes)]() mutable { return std::move(b); },
+                     std::move(done)});
+    Write(std::move(files));
+}
+
 void FileWriter::Run() {
+    backend_->OnWriterThread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, with every write done
         Job job = std::move(queue_.front());
         queue_.pop_front();
-        writing_ = job.path;
+        writing_ = PathsOf(job.files);
         inFlight_ = true;
+        std::vector<std::vector<FileWrite>> dropped;
+        dropped.swap(dropped_);
         lock.unlock();
-        backend_->WriteAtomic(job.path, job.bytes, job.error);
-        std::string().swap(job.bytes);
+        dropped.clear();
+        WriteFiles(*backend_, job.files, job.errors);
         lock.lock();
         inFlight_ = false;
         writing_.clear();
@@ -176,9 +235,12 @@ void FileWriter::Run() {
 
 bool FileWriter::Busy(const std::string& path) const {
     if (path.empty()) return inFlight_ || !queue_.empty();
-    if (inFlight_ && writing_ == path) return true;
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const Job& job) { return job.path == path; });
+    if (inFlight_ && std::find(writing_.begin(), writing_.end(), path) != writing_.end())
+        return true;
+    return std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) {
+        return std::any_of(job.files.begin(), job.files.end(),
+                           [&](const FileWrite& f) { return f.path == path; });
+    });
 }
 
 void FileWriter::Poll() {
@@ -188,7 +250,8 @@ void FileWriter::Poll() {
         done.swap(results_);
     }
     for (Job& job : done)
-        if (job.done) job.done(job.error);
+        for (size_t i = 0; i < job.files.size(); ++i)
+            if (job.files[i].done) job.files[i].done(job.errors[i]);
 }
 
 void FileWriter::Wait(const std::string& path) {
@@ -231,6 +294,12 @@ bool UseThread() {
     return kThreads && s.threadWanted && s.backend->ThreadSafeWrites();
 }
 
+// The thread starts with the host rather than in the first frame that saves.
+void StartWriter() {
+    FilesState& s = State();
+    if (UseThread() && !s.writer) s.writer = std::make_unique<FileWriter>(s.backend);
+}
+
 }  // namespace
 
 std::shared_ptr<FilesBackend> Files::SetBackend(std::shared_ptr<FilesBackend> backend) {
@@ -238,6 +307,7 @@ std::shared_ptr<FilesBackend> Files::SetBackend(std::shared_ptr<FilesBackend> ba
     s.writer.reset();  // waits for the old backend's writes
     auto previous = std::move(s.backend);
     s.backend = backend ? std::move(backend) : std::make_shared<NullFilesBackend>();
+    StartWriter();
     return previous;
 }
 
@@ -249,6 +319,7 @@ void Files::SetWriterThread(bool on) {
     FilesState& s = State();
     if (!on) s.writer.reset();
     s.threadWanted = on;
+    StartWriter();
 }
 
 bool Files::WriterThread() {
@@ -260,11 +331,25 @@ void Files::Write(std::string path, std::string bytes, FileWriter::Done done) {
     if (!UseThread()) {
         std::string error;
         s.backend->WriteAtomic(path, bytes, error);
+        ++g_changes;
         if (done) done(error);
         return;
     }
     if (!s.writer) s.writer = std::make_unique<FileWriter>(s.backend);
     s.writer->Write(std::move(path), std::move(bytes), std::move(done));
+}
+
+void Files::Write(std::vector<FileWrite> files) {
+    FilesState& s = State();
+    if (!UseThread()) {
+        std::vector<std::string> errors;
+        WriteFiles(*s.backend, files, errors);
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i].done) files[i].done(errors[i]);
+        return;
+    }
+    if (!s.writer) s.writer = std::make_unique<FileWriter>(s.backend);
+    s.writer->Write(std::move(files));
 }
 
 void Files::Poll() {
@@ -288,12 +373,14 @@ bool Files::Exists(const std::string& path) {
 
 ReadStatus Files::Remove(const std::string& path, std::string& error) {
     Wait(path);
+    ++g_changes;
     return Backend().Remove(path, error);
 }
 
 bool Files::MoveAside(const std::string& path, std::string_view tag, std::string& kept,
                       std::string& error) {
     Wait(path);
+    ++g_changes;
     return Backend().MoveAside(path, tag, kept, error);
 }
 
@@ -304,7 +391,12 @@ LockStatus Files::LockFolder(const std::string& folder, const std::string& lockN
 
 void Files::RemoveTemporaries(const std::string& path) {
     Wait(path);
+    ++g_changes;
     Backend().RemoveTemporaries(path);
+}
+
+uint64_t Files::Changes() {
+    return g_changes.load();
 }
 
 ScopedNullFiles::ScopedNullFiles()

@@ -9,12 +9,14 @@
 // which the hosts install.
 //
 // Writes go through Files::Write. With the writer thread on (Files::SetWriterThread, off by
-// default and in every build without threads) the bytes are written, flushed and renamed on the
-// thread, so the caller's frame never waits on the disk; a write of a path that has not begun when
-// the next one of that path comes is replaced by it. Each write's outcome comes back to its `done`
-// on the caller's thread, from Poll or Wait. Without the thread a write is done before Write
-// returns. Read, MoveAside and Remove of a path first let every write of it finish, so they see
-// the last bytes asked for.
+// default and in every build without threads) the bytes are made, written, flushed and renamed on
+// the thread, so the caller's frame never waits on the disk nor on making the bytes; a write that
+// has not begun when the next one of the same paths comes is replaced by it. One write may hold
+// several files: they are written in order, and when one fails the ones after it are not written
+// (a file that belongs with another never gets ahead of it). Each file's outcome comes back to its
+// `done` on the caller's thread, from Poll or Wait. Without the thread a write is done before
+// Write returns. Read, MoveAside and Remove of a path first let every write of it finish, so they
+// see the last bytes asked for.
 #pragma once
 
 #include <condition_variable>
@@ -29,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace gf {
 
@@ -59,6 +62,8 @@ class FilesBackend {
     virtual void RemoveTemporaries(const std::string& path) = 0;
     // Whether WriteAtomic may run on another thread than the other calls.
     virtual bool ThreadSafeWrites() const { return false; }
+    // Called first on the writer thread: a backend may let the thread give way to the others.
+    virtual void OnWriterThread() {}
 };
 
 // Files in memory, in one flat map of paths. Every step can be made to fail.
@@ -105,6 +110,15 @@ class NullFilesBackend : public FilesBackend {
     int writes_ = 0;
 };
 
+// One file of a write: where it goes, what makes its bytes (on the writer thread when that is
+// on: it must read nothing the caller goes on changing) and who hears how it went ("" when
+// written).
+struct FileWrite {
+    std::string path;
+    std::function<std::string()> bytes;
+    std::function<void(const std::string& error)> done;
+};
+
 // One thread that writes files whole, in the order asked, for the Files front.
 class FileWriter {
   public:
@@ -115,8 +129,9 @@ class FileWriter {
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    // Queues the write; an earlier write of `path` that has not begun is dropped (its `done`
-    // hears nothing: the newer bytes stand for it).
+    // Queues the write; an earlier write of the same paths that has not begun gives its place
+    // in the line to this one (its `done`s hear nothing: the newer files stand for it).
+    void Write(std::vector<FileWrite> files);
     void Write(std::string path, std::string bytes, Done done);
     // Calls `done` of every write finished since the last call.
     void Poll();
@@ -127,9 +142,8 @@ class FileWriter {
 
   private:
     struct Job {
-        std::string path, bytes;
-        Done done;
-        std::string error;
+        std::vector<FileWrite> files;
+        std::vector<std::string> errors;  // one a file, once written
     };
     void Run();
     bool Busy(const std::string& path) const;  // under mutex_
@@ -139,7 +153,8 @@ class FileWriter {
     std::condition_variable wake_, finished_;
     std::deque<Job> queue_;
     std::deque<Job> results_;
-    std::string writing_;  // the path of the write in flight
+    std::vector<std::vector<FileWrite>> dropped_;  // replaced before they began
+    std::vector<std::string> writing_;             // the paths of the write in flight
     bool inFlight_ = false;
     bool stop_ = false;
     std::thread thread_;
@@ -158,6 +173,8 @@ class Files {
 
     // Replaces `path` with `bytes` whole; `done` hears the outcome ("" or what failed).
     static void Write(std::string path, std::string bytes, FileWriter::Done done);
+    // Replaces each file whole, in order, as one write (see above).
+    static void Write(std::vector<FileWrite> files);
     // Hands finished writes their outcome; a frame calls it.
     static void Poll();
     // Waits for every write (of `path` alone when given) and hands out the outcomes: before
@@ -173,6 +190,10 @@ class Files {
     static LockStatus LockFolder(const std::string& folder, const std::string& lockName,
                                  std::string& error);
     static void RemoveTemporaries(const std::string& path);
+
+    // How many writes, moves and removals were done through the front so far (a write counted
+    // once it is done): what keeps a copy of the files elsewhere looks again only when it moved.
+    static uint64_t Changes();
 };
 
 // Installs a fresh NullFilesBackend while it lives (tests).

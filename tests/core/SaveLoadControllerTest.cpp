@@ -7,17 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/GameDataSerializer.h"
+#include "core/GameExtras.h"
 #include "core/SaveLoadController.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -501,6 +504,89 @@ TEST(SaveLoadControllerTest, ASaveThatFailsAtAnyStepLogsOnceAndKeepsThePreviousS
         auto loaded = SaveLoadController::LoadData();
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->money, 1234);
+    }
+}
+
+// Files in memory written on the writer thread, which waits at each write until the test opens
+// the gate; one path can be made to fail.
+class GatedMemoryFiles : public NullFilesBackend {
+  public:
+    bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        opened_.wait(lock, [&] { return open_; });
+        if (path == failing_) {
+            error = "cannot write " + path + ": No space left on device";
+            return false;
+        }
+        return NullFilesBackend::WriteAtomic(path, bytes, error);
+    }
+    bool ThreadSafeWrites() const override { return true; }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    void FailWritesOf(std::string path) { failing_ = std::move(path); }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::string failing_;
+};
+
+TEST(SaveLoadControllerTest, OnTheWriterThreadASaveWritesTheRecordAndExtrasAsTheyWereWhenSaved) {
+    auto files = std::make_shared<GatedMemoryFiles>();
+    auto previous = Files::SetBackend(files);
+    Files::SetWriterThread(true);
+    ASSERT_TRUE(Files::WriterThread());
+    GameData d = MakeSaveRecord("rich");
+    GameExtras extras;
+    extras.streak = 3;
+    extras.KeepCropBonus(1, {2, 3}, 1.5f);
+    const std::string record = GameDataSerializer::Serialize(d);
+    const std::string kept = extras.Serialize();
+    SaveLoadController::Save(d, extras);
+    // The game plays on before the writer has begun.
+    d.money += 1000;
+    d.MapCells->Clear();
+    d.ItemObjects->Clear();
+    extras.streak = 4;
+    extras.cropBonuses.clear();
+    files->Open();
+    SaveLoadController::FinishSaving();
+    EXPECT_EQ(files->files().at(SaveLoadController::SavePath()), record);
+    EXPECT_EQ(files->files().at(SaveLoadController::ExtrasPath()), kept);
+    Files::SetWriterThread(false);
+    Files::SetBackend(previous);
+}
+
+TEST(SaveLoadControllerTest, TheExtrasAreNotWrittenWhenTheirRecordWasNot) {
+    for (bool thread : {false, true}) {
+        SCOPED_TRACE(thread ? "on the writer thread" : "in the frame");
+        auto files = std::make_shared<GatedMemoryFiles>();
+        auto previous = Files::SetBackend(files);
+        files->Open();
+        Files::SetWriterThread(thread);
+        GameExtras extras;
+        extras.streak = 1;
+        SaveLoadController::Save(GameData(), extras);
+        SaveLoadController::FinishSaving();
+        const std::string before = files->files().at(SaveLoadController::ExtrasPath());
+        files->FailWritesOf(SaveLoadController::SavePath());
+        extras.streak = 2;
+        ScopedLogCapture log;
+        SaveLoadController::Save(GameData(), extras);
+        SaveLoadController::FinishSaving();
+        EXPECT_EQ(files->files().at(SaveLoadController::ExtrasPath()), before);
+        EXPECT_TRUE(log.Contains(LogLevel::Exception, "Cannot save the game: cannot write " +
+                                                          SaveLoadController::SavePath() +
+                                                          ": No space left on device"));
+        EXPECT_TRUE(log.Contains(LogLevel::Exception,
+                                 "Cannot save the game's extras: not written, as " +
+                                     SaveLoadController::SavePath() + " was not written"));
+        Files::SetWriterThread(false);
+        Files::SetBackend(previous);
     }
 }
 

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the save file reader. Whatever the bytes, the reader must return a
 // record or an error without a crash, a leak or undefined behaviour; and every record it returns
 // must save as a file that loads (whatever the budget of the smaller file) to the same record,
-// which saves as the very same bytes.
+// which saves as the very same bytes; and a save taken of it in a frame (SaveSnapshot) writes
+// those bytes too, whatever the record shares.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "core/GameDataSerializer.h"
+#include "core/SaveSnapshot.h"
 #include "platform/log.h"
 
 // What a load repairs (a cell of an unknown state) is logged; the fuzzer has no use for it.
@@ -40,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (gf::GameDataSerializer::Serialize(*again) != saved) {
         std::fprintf(stderr, "a record changes on its way through a save and a load\n");
+        std::abort();
+    }
+    if (gf::SaveSnapshot::Take(*loaded, nullptr)->RecordBytes() != saved) {
+        std::fprintf(stderr, "a save taken in a frame writes other bytes than the record\n");
         std::abort();
     }
     return 0;

@@ -105,17 +105,32 @@ async function openGame(device = PHONE, {
         return persist();
       };
     }
-    // Whether the page is inside one of its animation frames (the game's frames run in them).
+    // Whether the page is inside one of its animation frames (the game's frames run in them),
+    // and how many it has run; whether it is inside an idle callback.
     window.__inFrame = false;
+    window.__frames = 0;
     const requestFrame = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => requestFrame((time) => {
       window.__inFrame = true;
+      ++window.__frames;
       try {
         callback(time);
       } finally {
         window.__inFrame = false;
       }
     });
+    window.__inIdle = false;
+    if (window.requestIdleCallback) {
+      const requestIdle = window.requestIdleCallback.bind(window);
+      window.requestIdleCallback = (callback, options) => requestIdle((deadline) => {
+        window.__inIdle = true;
+        try {
+          callback(deadline);
+        } finally {
+          window.__inIdle = false;
+        }
+      }, options);
+    }
     if (navigator.vibrate) {
       navigator.vibrate = (pattern) => {
         window.__vibrations.push(pattern);
@@ -905,18 +920,26 @@ describe('one tab at a time', () => {
 });
 
 describe('a tab killed while it plays', () => {
-  test('a harvest a few seconds before the tab is killed is kept; storage is written after frames, never in one', async () => {
+  test('a harvest a few seconds before the tab is killed is kept; storage is written when the page is idle, never in a frame', async () => {
     const game = await openGame();
     try {
-      // Every write-back of the save folder, and whether it began inside one of the page's frames.
+      // Every write-back of the save folder, whether it began inside one of the page's frames or
+      // in an idle callback; and the frames in which the game looked at the save folder's files.
       await game.page.evaluate(() => {
         window.__writeBacks = [];
         const syncfs = FS.syncfs;
         FS.syncfs = function (populate, ...rest) {
-          if (!populate) window.__writeBacks.push(window.__inFrame);
+          if (!populate) window.__writeBacks.push({ inFrame: window.__inFrame, inIdle: window.__inIdle });
           return syncfs.call(this, populate, ...rest);
         };
+        window.__framesLooking = new Set();
+        const lstat = FS.lstat;
+        FS.lstat = function (path, ...rest) {
+          if (window.__inFrame && String(path).startsWith('/persistent')) window.__framesLooking.add(window.__frames);
+          return lstat.call(this, path, ...rest);
+        };
       });
+      const framesBefore = await game.page.evaluate(() => window.__frames);
       // Two Patties (6 s to cook) three seconds apart: the first is harvested, the second stays.
       const [first, second] = await freeRow(game);
       await touchStroke(game, [await catalogueEntry(game, 'Patty')]);
@@ -939,6 +962,8 @@ describe('a tab killed while it plays', () => {
 
       await new Promise((resolve) => setTimeout(resolve, 5000));
       const writeBacks = await game.page.evaluate(() => window.__writeBacks);
+      const [framesRun, framesLooking] = await game.page.evaluate(
+        (before) => [window.__frames - before, window.__framesLooking.size], framesBefore);
       const cdp = await game.context.newCDPSession(game.page);
       cdp.send('Page.crash').catch(() => {});  // a crashed page answers nothing
       await game.page.waitForEvent('crash', { timeout: 10000 }).catch(() => {});
@@ -949,15 +974,48 @@ describe('a tab killed while it plays', () => {
       assert.deepEqual(cropsOf(after), cropsOf(harvested));
       assert.equal(after.money, harvested.money);
       assert.ok(writeBacks.length > 0, 'the game was written to storage while it played');
-      assert.deepEqual(writeBacks.filter((inFrame) => inFrame), [], 'write-backs begun inside a frame');
+      assert.deepEqual(writeBacks.filter((w) => w.inFrame), [], 'write-backs begun inside a frame');
+      assert.deepEqual(writeBacks.filter((w) => !w.inIdle), [], 'write-backs begun outside an idle callback');
+      // Only a frame that saved looks at the folder: a handful in all these seconds of play.
+      assert.ok(framesRun > 100, `${framesRun} frames`);
+      assert.ok(framesLooking <= writeBacks.length + 5,
+                `${framesLooking} of ${framesRun} frames looked at the save folder for ${writeBacks.length} write-backs`);
     } finally {
       await game.context.close();
     }
   });
 });
 
+// The files of a farm backup (src/app/FarmBackup.h): name -> bytes.
+function backupFiles(bytes) {
+  const first = Buffer.from('GRILLFIELD FARM BACKUP 1\n');
+  assert.ok(bytes.subarray(0, first.length).equals(first), 'a backup begins with its own line');
+  const files = {};
+  for (let at = first.length; at < bytes.length;) {
+    const end = bytes.indexOf(0x0a, at);
+    const [name, size] = bytes.subarray(at, end).toString().split(' ');
+    files[name] = bytes.subarray(end + 1, end + 1 + Number(size));
+    at = end + 1 + Number(size) + 1;
+  }
+  return files;
+}
+
+function backupOf(files) {
+  const parts = [Buffer.from('GRILLFIELD FARM BACKUP 1\n')];
+  for (const [name, bytes] of Object.entries(files))
+    parts.push(Buffer.from(`${name} ${bytes.length}\n`), Buffer.from(bytes), Buffer.from('\n'));
+  return Buffer.concat(parts);
+}
+
+const SAVE = 'Quendale.tarvo';
+const EXTRAS = 'Grillfield.extras.json';
+const storedFile = (game, name) => game.page.evaluate((path) => {
+  const file = FS.analyzePath(path);
+  return file.exists ? Array.from(FS.readFile(path)) : null;
+}, `/persistent/${name}`).then((bytes) => bytes && Buffer.from(bytes));
+
 describe('a farm moved between browsers', () => {
-  test('"back up" downloads the save, "restore" checks a file and plays it, the old farm kept aside', async () => {
+  test('"back up" downloads the save and its extras, "restore" checks a file and plays it, the old farm kept aside', async () => {
     const from = await openGame();
     const to = await openGame();
     try {
@@ -972,9 +1030,14 @@ describe('a farm moved between browsers', () => {
       await from.page.tap('#farm-button');
       const [download] = await Promise.all([from.page.waitForEvent('download'),
                                             from.page.tap('#farm-backup')]);
-      assert.match(download.suggestedFilename(), /^grillfield-farm-\d{4}-\d\d-\d\d\.tarvo$/);
+      assert.match(download.suggestedFilename(), /^grillfield-farm-\d{4}-\d\d-\d\d\.grillfield$/);
       const backup = readFileSync(await download.path());
-      assert.ok(backup.length > 100, `a backup of ${backup.length} bytes`);
+      // The farm's two files, as the game last saved them.
+      const files = backupFiles(backup);
+      assert.deepEqual(Object.keys(files), [SAVE, EXTRAS]);
+      assert.ok(files[SAVE].equals(await storedFile(from, SAVE)), 'the save in the backup');
+      assert.ok(files[EXTRAS].equals(await storedFile(from, EXTRAS)), 'the extras in the backup');
+      assert.ok(JSON.parse(files[EXTRAS]).lastSaveWallClock > 0);
 
       const restore = async (file) => {
         await to.page.tap('#farm-button');
@@ -982,24 +1045,49 @@ describe('a farm moved between browsers', () => {
                                              to.page.tap('#farm-restore')]);
         await chooser.setFiles(file);
       };
+      const restoreAndStart = (name, buffer) => load(to, () => Promise.all([
+        to.page.waitForEvent('framenavigated'),
+        restore({ name, mimeType: 'application/octet-stream', buffer })]));
+      const storedExtras = async () => {
+        const bytes = await storedFile(to, EXTRAS);
+        return bytes && JSON.parse(bytes);
+      };
+
       // Not a farm: refused with the reason, and the farm here plays on as it was.
       const own = await plantRow(to, 1);
-      await restore({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('\xff\xd8\xff not a farm') });
-      await to.page.locator('#farm-message').filter({ hasText: 'not a farm' }).waitFor({ timeout: 10000 });
-      await frames(to, 5);
-      assert.deepEqual(cropsOf(await state(to)), cropsOf(own));
-      await to.page.tap('#farm-close');
+      for (const buffer of [Buffer.from('\xff\xd8\xff not a farm'), backup.subarray(0, backup.length - 9)]) {
+        await restore({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer });
+        await to.page.locator('#farm-message').filter({ hasText: 'not a farm' }).waitFor({ timeout: 10000 });
+        await frames(to, 5);
+        assert.deepEqual(cropsOf(await state(to)), cropsOf(own));
+        await to.page.tap('#farm-close');
+      }
 
-      // The page starts again on the restored farm.
-      await load(to, () => Promise.all([
-        to.page.waitForEvent('framenavigated'),
-        restore({ name: 'farm.tarvo', mimeType: 'application/octet-stream', buffer: backup })]));
+      // The page starts again on the restored farm and its extras; the farm before is kept
+      // aside with its own extras.
+      const franchised = { ...JSON.parse(files[EXTRAS]), franchiseLevel: 2, franchiseBonus: 1.5 };
+      await restoreAndStart('farm.grillfield', backupOf({ [SAVE]: files[SAVE], [EXTRAS]: JSON.stringify(franchised) }));
       assert.deepEqual(cropsOf(await state(to)), cropsOf(planted));
-      const kept = await to.page.evaluate(() => FS.readdir('/persistent'));
-      assert.ok(kept.includes('Quendale.tarvo.kept-1'), `the farm before: ${kept.join(' ')}`);
+      let kept = await to.page.evaluate(() => FS.readdir('/persistent'));
+      assert.ok(kept.includes(`${SAVE}.kept-1`) && kept.includes(`${EXTRAS}.kept-1`), `the farm before: ${kept.join(' ')}`);
+      assert.equal((await storedExtras()).franchiseLevel, 2);
       // And it is this browser's farm now.
       await load(to, () => to.page.reload());
       assert.deepEqual(cropsOf(await state(to)), cropsOf(planted));
+      assert.equal((await storedExtras()).franchiseLevel, 2);
+
+      // Extras the game cannot read are left out, never the farm; a save alone (a backup from
+      // before the extras went with it) is a farm without extras.
+      for (const [what, buffer] of [
+        ['unreadable extras', backupOf({ [SAVE]: files[SAVE], [EXTRAS]: '{"franchiseLevel": "two"' })],
+        ['a save alone', files[SAVE]]]) {
+        await restoreAndStart('farm.grillfield', buffer);
+        assert.deepEqual(cropsOf(await state(to)), cropsOf(planted), what);
+        const extras = await storedExtras();
+        assert.ok(extras === null || extras.franchiseLevel === 0, `${what}: ${JSON.stringify(extras)}`);
+      }
+      kept = await to.page.evaluate(() => FS.readdir('/persistent'));
+      assert.ok(kept.includes(`${SAVE}.kept-3`), `the farms before: ${kept.join(' ')}`);
     } finally {
       await from.context.close();
       await to.context.close();

@@ -3,8 +3,11 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/files.h"
 
 namespace gf {
 
@@ -23,10 +26,15 @@ std::string PersistentFolder::Snapshot() const {
 }
 
 void PersistentFolder::MarkStored() {
+    changesSeen_ = Files::Changes();
     stored_ = Snapshot();
 }
 
 bool PersistentFolder::WriteThroughIfChanged() {
+    // Looking at the folder costs a walk of it; a frame that changed no file skips it.
+    const uint64_t changes = Files::Changes();
+    if (changes == changesSeen_) return false;
+    changesSeen_ = changes;
     std::string now = Snapshot();
     if (now == stored_) return false;
     stored_ = std::move(now);
@@ -35,6 +43,7 @@ bool PersistentFolder::WriteThroughIfChanged() {
 }
 
 void PersistentFolder::WriteThroughBeforeLeaving() {
+    changesSeen_ = Files::Changes();
     stored_ = Snapshot();
     EM_ASM({
         Module['grillfieldJournal']();

@@ -4,8 +4,9 @@
 // Files written there live in memory until the page writes the folder through to the browser's
 // storage, so after every moment at which the game may have saved, WriteThroughIfChanged()
 // compares the folder with what was last written and asks for a write-back when anything
-// differs; the page runs it in a task of its own after the frame, so the frame never waits on
-// the browser's storage. A save replaces its file by renaming a fresh one over it, so the file's
+// differs (it looks only when the files kind did something since it last looked); the page runs
+// the write-back when the browser is idle after the frame, so the frame never waits on the
+// browser's storage. A save replaces its file by renaming a fresh one over it, so the file's
 // inode tells a new save from the old one even when the size and the time match.
 //
 // A write-back needs the page to live on for a while. When the page may be about to go (hidden,
@@ -13,6 +14,7 @@
 // page puts that copy back at the next start if the write-back never finished.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace gf {
@@ -35,6 +37,7 @@ class PersistentFolder {
 
     std::string path_;
     std::string stored_;
+    uint64_t changesSeen_ = 0;
 };
 
 }  // namespace gf

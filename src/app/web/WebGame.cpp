@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "app/FarmBackup.h"
 #include "app/FarmRestore.h"
 #include "app/IdlePace.h"
 #include "app/web/WebGraphics.h"
@@ -186,17 +188,26 @@ void WebGame::Stop() {
 
 std::string WebGame::Restore(const std::string& bytes, std::string& kept) {
     if (quit_) return "the game has stopped";
-    std::string error = FarmRestore::Check(bytes);
+    FarmBackup farm;
+    std::string note;
+    std::string error = FarmRestore::Check(bytes, farm, note);
     if (!error.empty()) return error;
     Quit();
-    if (!FarmRestore::Replace(SaveLoadController::SavePath(), bytes, kept, error)) {
+    if (!FarmRestore::Replace(SaveLoadController::SavePath(), SaveLoadController::ExtrasPath(),
+                              farm, kept, error)) {
         Log::Error("The farm could not be restored: " + error);
         return error;
     }
+    if (!note.empty()) Log::Error("The farm is restored without its extras: " + note);
     Log::Info("A farm was restored from a backup" +
               (kept.empty() ? std::string() : "; the one before it is kept as " + kept));
     saves_.WriteThroughBeforeLeaving();
     return {};
+}
+
+std::string WebGame::Backup() {
+    std::optional<FarmBackup> farm = FarmBackup::OfDataFolder();
+    return farm ? farm->Bytes() : std::string();
 }
 
 std::string WebGame::TopRowEnd() {

@@ -47,10 +47,13 @@ class WebGame : private FrameHooks {
     void Stop();
     bool quit() const { return quit_; }
 
-    // Makes `bytes` (a backup the player picked) the farm, when they load as a save: the farm
-    // played until now is saved, kept aside (its name in `kept`) and the game stops, so the page
-    // can start again on the restored one. Otherwise the game plays on; returns what is wrong.
+    // Makes `bytes` (a backup the player picked, FarmBackup) the farm, when its save loads: the
+    // farm played until now is saved, kept aside with its extras (the save's name in `kept`) and
+    // the game stops, so the page can start again on the restored one. Otherwise the game plays
+    // on; returns what is wrong.
     std::string Restore(const std::string& bytes, std::string& kept);
+    // The farm as a backup file (FarmBackup): its save and extras; empty before the first save.
+    std::string Backup();
 
     // Where the page may put a button of its own: the box of the top row's last button (the
     // upgrades), in CSS pixels from the canvas's top-left, as JSON {left, top, right, bottom};

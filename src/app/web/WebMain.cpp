@@ -4,8 +4,8 @@
 // main() builds the game and hands the frame to the browser's animation loop. The page calls
 // back into the game through the exported grillfield_* functions: the visibility change is
 // the application's pause and resume, leaving the page is its quit, another tab taking the
-// game over is a stop without a save, a backup the player picks is a restore, and the test
-// hook reads the game's state.
+// game over is a stop without a save, the farm's backup is made and a backup the player picks
+// is a restore, and the test hook reads the game's state.
 #include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/web/WebGame.h"
-#include "core/SaveLoadController.h"
 #include "platform/backend/posix/PosixFiles.h"
 #include "platform/files.h"
 #include "platform/haptics.h"
@@ -86,10 +85,13 @@ EMSCRIPTEN_KEEPALIVE const char* grillfield_top_row_end() {
     return box.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* grillfield_save_path() {
-    static std::string path;
-    path = gf::SaveLoadController::SavePath();
-    return path.c_str();
+// The farm as a backup file, kept until the next call: its bytes at the address returned and
+// their number in `size`, 0 before the first save.
+EMSCRIPTEN_KEEPALIVE const char* grillfield_backup(int* size) {
+    static std::string backup;
+    backup = g_game ? g_game->Backup() : std::string();
+    *size = static_cast<int>(backup.size());
+    return backup.data();
 }
 
 }  // extern "C"

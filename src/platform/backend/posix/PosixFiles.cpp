@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +281,17 @@ void PosixFilesBackend::RemoveTemporaries(const std::string& path) {
             std::filesystem::remove(it->path(), removed);
         }
     }
+}
+
+void PosixFilesBackend::OnWriterThread() {
+#if defined(__linux__)
+    // Linux gives each thread a nice value of its own: ten below the game's. Not the idle class:
+    // a machine kept busy by other programs would then hold a save back for as long as they run.
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) setpriority(PRIO_PROCESS, thread, std::min(own + 10, 19));
+#endif
 }
 
 }  // namespace gf

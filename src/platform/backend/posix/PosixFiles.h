@@ -25,6 +25,9 @@ class PosixFilesBackend : public FilesBackend {
                           std::string& error) override;
     void RemoveTemporaries(const std::string& path) override;
     bool ThreadSafeWrites() const override { return true; }
+    // The writer runs at a lower priority: where it shares a processor with the frame, the frame
+    // goes first.
+    void OnWriterThread() override;
 };
 
 }  // namespace gf
