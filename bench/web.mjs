@@ -253,8 +253,14 @@ function countGl() {
   // (target, data, usage[, offset, length]) or (target, size, usage): a size alone sends nothing.
   wrap('bufferData', (a) => { counts.bytes += a.length > 4 && a[4] ? a[4] * (a[1].BYTES_PER_ELEMENT || 1) : size(a[1]); });
   wrap('bufferSubData', (a) => { counts.bytes += a.length > 4 && a[4] ? a[4] * (a[2].BYTES_PER_ELEMENT || 1) : size(a[2]); });
-  wrap('texSubImage2D', (a) => { counts.bytes += size(a[a.length - 1]) || size(a[a.length - 2]); });
-  wrap('texImage2D', (a) => { counts.bytes += size(a[a.length - 1]) || size(a[a.length - 2]); });
+  // A texture's rectangle: its texels times their size (the data passed is the whole heap).
+  const channels = { [WebGL2RenderingContext.RED]: 1, [WebGL2RenderingContext.RG]: 2,
+                     [WebGL2RenderingContext.RGB]: 3, [WebGL2RenderingContext.RGBA]: 4 };
+  const sizes = { [WebGL2RenderingContext.FLOAT]: 4, [WebGL2RenderingContext.HALF_FLOAT]: 2 };
+  const rectangle = (width, height, format, type, data) =>
+    (data ? width * height * (channels[format] || 4) * (sizes[type] || 1) : 0);
+  wrap('texSubImage2D', (a) => { if (a.length >= 9) counts.bytes += rectangle(a[4], a[5], a[6], a[7], a[8]); });
+  wrap('texImage2D', (a) => { if (a.length >= 9) counts.bytes += rectangle(a[3], a[4], a[6], a[7], a[8]); });
 }
 
 // A hand over the canvas: the pointer moves over its top-left corner, no button held, ten

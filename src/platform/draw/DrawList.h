@@ -110,7 +110,10 @@ struct DrawList {
     // Whether there is a camera to see the world through; without one only the UI is drawn.
     bool world = false;
     Matrix4 viewProjection;
-    Vector3 light;  // towards the light, normalised
+    Vector3 light;  // towards the key light, normalised
+    // The light's colours and the glow's reach (LightRig, from the looks).
+    Color keyLight = LightRig{}.key, skyLight = LightRig{}.sky, glowLight = LightRig{}.glow;
+    float glowReach = LightRig{}.glowReach;
 
     // In drawing order (see the top of this file).
     std::vector<MeshDraw> meshes;
