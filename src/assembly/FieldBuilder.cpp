@@ -107,13 +107,6 @@ namespace {
 // the main camera's lens frames the new field.
 void FrameViews(const GameScene& game, const GridContent& grid) {
     const FieldFraming frame = FrameField(grid);
-    if (FieldLens* lens = game.lens.get()) {
-        Vector3 min, max;
-        FieldBox(grid, min, max);
-        lens->map = game.map;
-        lens->cellSize = grid.cellSize;
-        lens->SetField(min, max, frame.overview, frame.overviewAngles);
-    }
     if (GameObject* view = game.fieldView.get()) {
         view->transform().SetPosition(frame.overview);
         view->transform().SetEulerAngles(frame.overviewAngles);
@@ -121,6 +114,14 @@ void FrameViews(const GameScene& game, const GridContent& grid) {
     if (GameObject* view = game.closeView.get()) {
         view->transform().SetPosition(frame.close);
         view->transform().SetEulerAngles(frame.closeAngles);
+    }
+    // Last: the lens may tilt the overview to the screen's shape.
+    if (FieldLens* lens = game.lens.get()) {
+        Vector3 min, max;
+        FieldBox(grid, min, max);
+        lens->map = game.map;
+        lens->cellSize = grid.cellSize;
+        lens->SetField(min, max, frame.overview, frame.overviewAngles);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "crops/MoneyParticleController.h"
 #include "feedback/RefusalFeedback.h"
 #include "flow/DailyOrders.h"
+#include "flow/Franchise.h"
 #include "flow/Onboarding.h"
 #include "flow/Star.h"
 #include "flow/StarController.h"
@@ -290,6 +291,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
                                                 {0, 0});
         mark.AddComponent<Image>()->color = kCream;
     });
+    std::vector<Ref<Upgrade<float>>> rows;
     for (std::size_t i = 0; i < content.upgrades.size(); ++i) {
         const UpgradeContent& u = content.upgrades[i];
         GameObject* row = MakeRect(
@@ -301,6 +303,7 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
         if (u.type == CookingSpeedUpgrade::kTypeName && !HasExampleRow(content))
             upgrade->formerName = ExampleUpgrade::kTypeName;
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
+        rows.emplace_back(upgrade);
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
@@ -331,6 +334,18 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
                                 RectLayout::At({0, 1}, {270, 44}, {0, -32}), "", 17, kGold);
         effect->alignment = TextAlign::Left;
         ui->SetEffectText(effect);
+    }
+    // A new franchise waits for nothing left to buy: every row at its last tier.
+    if (Franchise* franchise = game.franchise.get()) {
+        franchise->everyTierOwned = [rows] {
+            for (const Ref<Upgrade<float>>& row : rows)
+                if (row && row->CurrentTierIndex() < row->MaxTierIndex()) return false;
+            return true;
+        };
+        Ref<Franchise> offer = franchise;
+        upgrades->OnUpgrade.AddListener(upgrades->life(), [offer] {
+            if (offer) offer->onChanged.Invoke();
+        });
     }
 }
 
@@ -641,6 +656,9 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     ui->tutorials.push_back({TutorialType::Swirl, &swirl->gameObject()});
     Text* tap = MakeText("TapToPlay", hud->transform(), RectLayout::Fill(), "Tap to start grilling",
                          34, kGold);
+    // Outlined like the farm's banner: it reads over the yard's props as over the lawn.
+    tap->outline = Color{0.16f, 0.09f, 0.05f, 0.95f};
+    swirl->outline = Color{0.16f, 0.09f, 0.05f, 0.8f};
     Orient(tap->gameObject(), RectLayout::At({0.5f, 1}, {500, 50}, {0, -kTopBar - 4}),
            RectLayout::At({0.5f, 1}, {440, 40}, {0, -14}), 34, 30);
     ui->tapToPlay = &tap->gameObject();

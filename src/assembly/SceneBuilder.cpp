@@ -115,6 +115,9 @@ void FrameTheField(const GameContent& content, GameScene& game) {
     lens->smallestCellPixels = settings.Float("smallestCellPixels");
     lens->largestExtraZoom = settings.Float("largestExtraZoom");
     lens->wheelStep = settings.Float("wheelStep");
+    lens->flattestPitch = settings.Float("flattestPitch");
+    lens->yardMargin = settings.Float("yardMargin");
+    lens->view = game.fieldView;
 }
 
 void BuildEffects(GameObject& controllers) {

@@ -161,8 +161,15 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
           {80 * scale, 1, 80 * scale});
 
     // Each prop has its place round the grill: the table and the barrel behind it, the fence
-    // further back, the firewood at its right, the grass all round.
+    // further back, the firewood at its left (a turned phone shows it there, the catalogue
+    // standing at the right), the grass all round. A farm bigger than the first
+    // opens close on its first plots, at the front left, with a strip of yard before the grill:
+    // there its props stand in front, life-size beside the plots in play, so the place is in the
+    // picture from the start.
     const float hx = max.x, hz = max.z;
+    const bool big = scale > 1;
+    const bool wide = static_cast<float>(grid.columns) > kFirstFarmCells;
+    const float near = min.z, left = min.x;
     for (const std::string& name : s.props) {
         const SettingProp* prop = FindSettingProp(name);
         if (!prop) continue;  // the reader lets only the table's names through
@@ -171,15 +178,30 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
             paints.push_back(MakeMaterial(std::string(prop->name), Paint(s, paint)));
         Vector3 place{0, ground, 0};
         float yaw = 0;
+        float size = scale;
         if (name == "table") place = {-hx * 0.5f, ground, hz + 2.3f * scale};
         if (name == "barrel") place = {hx * 0.65f, ground, hz + 1.9f * scale};
         if (name == "fence") place = {0, ground, hz + 4.0f * scale};
         if (name == "logs") {
-            place = {hx + 1.2f * scale, ground, -hz * 0.1f};
+            place = {-hx - 1.2f * scale, ground, -hz * 0.1f};
             yaw = 90;
         }
+        if (big && name != "tufts") {
+            // The table and the fence before the grill, the barrel and the firewood at its
+            // sides by the first rows, where a screen wider than the field shows its yard. A
+            // field no wider than the first farm's is seen whole across a phone, with no yard
+            // before it: its table stands at the side too, by the barrel.
+            size = 1.2f;
+            if (name == "table")
+                place = wide ? Vector3{left + 2.2f, ground, near - 0.9f}
+                             : Vector3{left - 1.0f, ground, near + 3.4f};
+            if (name == "table" && !wide) yaw = 90;
+            if (name == "fence") place = {0, ground, near - 3.4f};
+            if (name == "barrel") place = {left - 0.6f, ground, near + 1.5f};
+            if (name == "logs") place = {hx + 0.7f, ground, near + 1.5f};
+        }
         Piece(std::string("Prop ") + prop->name, at, prop->mesh, std::move(paints), place,
-              {scale, scale, scale}, yaw);
+              {size, size, size}, yaw);
     }
 
     if (GameObject* main = game.mainCamera.get())

@@ -45,6 +45,10 @@ inline constexpr SettingRule kSettingRules[] = {
     {"FieldLens", "smallestCellPixels", SettingKind::Float, 48, 0, 1000},
     {"FieldLens", "largestExtraZoom", SettingKind::Float, 2.5, 1, 10},
     {"FieldLens", "wheelStep", SettingKind::Float, 1.1, 1, 4},
+    // Degrees over the horizon: a screen wider than the field tilts the view down to this.
+    {"FieldLens", "flattestPitch", SettingKind::Float, 42, 0, 90},
+    // World units: a big farm's default view shows this much of its yard past the grill's edge.
+    {"FieldLens", "yardMargin", SettingKind::Float, 3, 0, 20},
     {"MapCell", "unlockedColor", SettingKind::Colour, 0, 0, 0, Color{0.2f, 0.2f, 0.22f, 1}},
     {"MapCell", "lockedColor", SettingKind::Colour, 0, 0, 0, Color{0.55f, 0.55f, 0.5f, 1}},
     {"MapCell", "errorAnimationDuration", SettingKind::Float, 0.5, 0, kLongestSetting},

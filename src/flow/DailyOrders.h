@@ -25,7 +25,7 @@ class DailyOrders : public Component {
     static constexpr const char* kTypeName = "DailyOrders";
 
     static constexpr int kLongestStreak = 7;
-    static constexpr float kStreakStep = 0.1f;    // each day in a row adds a tenth
+    static constexpr float kStreakStep = 0.05f;   // each day in a row adds a twentieth
     static constexpr double kRewardMinutes = 15;  // the reward, in minutes of income
     static constexpr double kEarnMinutes = 5;     // the earn order, in minutes of income
     static constexpr double kHarvestMinutes = 6;  // the harvest order, in minutes of play
@@ -55,7 +55,7 @@ class DailyOrders : public Component {
 
     const std::vector<DailyOrder>& Orders() const;
     int Streak() const;
-    // The reward factor of a streak: 1 on the first day, up to 1.6 after a week.
+    // The reward factor of a streak: 1 on the first day, up to 1.3 after a week.
     static float StreakFactor(int streak);
     // The day's orders for a player with `money` on a farm with `openCells` cells to grill on,
     // sized by the best cut the money buys (the cheapest when it buys none); `day` picks the

@@ -37,7 +37,8 @@ void Franchise::OnLevelLoaded() {
 
 bool Franchise::Available() const {
     const Farm* farm = _farm.get();
-    return farm && farm->endless && farm->IsBoughtUp() && _gameController;
+    return farm && farm->endless && farm->IsBoughtUp() && _gameController &&
+           (!everyTierOwned || everyTierOwned());
 }
 
 double Franchise::BonusFor(double lifetimeEarnings, double lastBonus) {

@@ -1,9 +1,12 @@
-// Franchise: the endless farm bought up, the player may open a new franchise: the game starts
+// Franchise: the endless farm bought up and every upgrade's last tier owned (nothing left to
+// buy), the player may open a new franchise: the game starts
 // over at the first farm with money and plots afresh, the upgrades kept, and a bonus on every
 // harvest from then on that grows with the money ever harvested, so each loop runs faster than
 // the one before. The level counter runs on (the level list starts over past its end), and the
 // franchise's level, bonus and lifetime earnings live in the game's extras.
 #pragma once
+
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/event.h"
@@ -23,13 +26,16 @@ class Franchise : public Component {
     static constexpr double kEarningsScale = 2'000'000;
 
     Ref<LevelController> _levelController;
+    // Authored: whether every upgrade's last tier is owned; none set, the upgrades are no
+    // condition. Whoever sets it raises onChanged when a tier is bought.
+    std::function<bool()> everyTierOwned;
 
     // Raised when a new franchise can be opened, and when one was.
     Event onChanged;
 
     void Start() override;
 
-    // The endless farm is bought up: a new franchise may be opened.
+    // The endless farm is bought up and every tier owned: a new franchise may be opened.
     bool Available() const;
     // The bonus multiplier a franchise opened now would give, and the one that holds now.
     double NextBonus() const;

@@ -6,7 +6,6 @@
 #include "core/PriceText.h"
 #include "core/WallClock.h"
 #include "flow/DailyOrders.h"
-#include "hud/GrowthLabel.h"
 #include "hud/TimedHint.h"
 
 namespace gf {
@@ -46,14 +45,12 @@ void DailyOrdersPanel::OnDestroy() {
 }
 
 void DailyOrdersPanel::Open() {
-    if (!open_) GrowthLabel::Cover(true);
     open_ = true;
     if (card) card->SetActive(true);
     Redraw();
 }
 
 void DailyOrdersPanel::Close() {
-    if (open_) GrowthLabel::Cover(false);
     open_ = false;
     if (card) card->SetActive(false);
 }
@@ -109,10 +106,12 @@ std::string DailyOrdersPanel::NextOrdersText(double seconds) {
 std::string DailyOrdersPanel::StreakLine(int streak) {
     const int days = std::max(1, streak);
     if (days == 1) return "Come back tomorrow for bigger rewards";
-    // Always a "." in the factor, whatever the locale.
-    const long tenths = std::lround(static_cast<double>(DailyOrders::StreakFactor(days)) * 10);
-    return "Day " + std::to_string(days) + " in a row: rewards x" + std::to_string(tenths / 10) +
-           "." + std::to_string(tenths % 10);
+    // Always a "." in the factor, whatever the locale, and no trailing zero: x1.05, x1.1.
+    const long hundredths = std::lround(static_cast<double>(DailyOrders::StreakFactor(days)) * 100);
+    std::string cents = std::to_string(100 + hundredths % 100).substr(1);
+    if (cents.back() == '0') cents.pop_back();
+    return "Day " + std::to_string(days) + " in a row: rewards x" +
+           std::to_string(hundredths / 100) + "." + cents;
 }
 
 }  // namespace gf

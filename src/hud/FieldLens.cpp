@@ -33,11 +33,11 @@ bool ScreenBox(const Camera& camera, Vector3 min, Vector3 max, Vector2& lo, Vect
     return inFront;
 }
 
-// Where a window of `half` either side of `want` lies inside [lo, hi]; the middle when it is
-// wider than that.
-float Within(float want, float half, float lo, float hi) {
+// Where a window of `half` either side of `want` lies inside [lo, hi], or at most `margin`
+// past either end; the middle when [lo, hi] is no wider than the window.
+float Within(float want, float half, float lo, float hi, float margin) {
     if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;
-    return std::clamp(want, lo + half, hi - half);
+    return std::clamp(want, lo + half - margin, hi - half + margin);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void FieldLens::PanBy(Vector2 screenPixels) {
     panning_ = false;
 }
 
-bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
+bool FieldLens::PlayedArea(Vector3& min, Vector3& max, bool withOffer) const {
     const Map* field = map.get();
     if (!field) return false;
     min = {1e30f, 0, 1e30f};
@@ -99,7 +99,8 @@ bool FieldLens::PlayedArea(Vector3& min, Vector3& max) const {
     for (const Ref<MapCellGroup>& group : field->_cellGroups) {
         const MapCellGroup* plot = group.get();
         if (!plot) continue;
-        const bool onOffer = plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf();
+        const bool onOffer =
+            withOffer && plot->_unlockButton && plot->_unlockButton->gameObject().activeSelf();
         for (const Ref<MapCell>& cell : plot->Cells())
             if (cell && (onOffer || cell->CellType() != CellType::Locked)) take(*cell);
     }
@@ -119,6 +120,60 @@ bool FieldLens::OfferCentre(Vector3& centre) const {
     return false;
 }
 
+void FieldLens::PoseAt(float pitch, Vector3& position, Vector3& angles) const {
+    position = viewPosition;
+    angles = viewAngles;
+    const Vector3 authored = Quaternion::Euler(viewAngles) * Vector3{0, 0, 1};
+    if (pitch == viewAngles.x || authored.y > -1e-3f) return;
+    // The point on the grates' plane the overview looks at stays where it is, as far away.
+    const float reach = viewPosition.y / -authored.y;
+    const Vector3 aim = viewPosition + authored * reach;
+    angles.x = pitch;
+    position = aim - (Quaternion::Euler(angles) * Vector3{0, 0, 1}) * reach;
+}
+
+FieldLens::Look FieldLens::LookFrom(Camera& camera, float pitch) const {
+    Vector3 position, angles;
+    PoseAt(pitch, position, angles);
+    camera.transform().SetPosition(position);
+    camera.transform().SetEulerAngles(angles);
+    Look look;
+    look.inFront = ScreenBox(camera, boundsMin, boundsMax, look.boxMin, look.boxMax);
+    // The far row's cell is the smallest the view shows.
+    const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
+    const Vector3 a = camera.WorldToScreenPoint(far);
+    const Vector3 b = camera.WorldToScreenPoint(far + Vector3{cellSize, 0, 0});
+    const Vector3 c = camera.WorldToScreenPoint(far + Vector3{0, 0, cellSize});
+    look.cell = std::min(std::fabs(b.x - a.x), std::fabs(c.y - a.y)) * Screen::pixelsPerUnit();
+    return look;
+}
+
+float FieldLens::ChoosePitch(Camera& camera, Vector2 frameSize) const {
+    const float authored = viewAngles.x;
+    if (!(flattestPitch > 0) || flattestPitch >= authored) return authored;
+    auto width = [](const Look& l) { return std::max(1.0f, l.boxMax.x - l.boxMin.x); };
+    auto height = [](const Look& l) { return std::max(1.0f, l.boxMax.y - l.boxMin.y); };
+    auto fit = [&](const Look& l) {
+        return std::min(frameSize.x / width(l), frameSize.y / height(l));
+    };
+    const float frameShape = frameSize.x / std::max(1.0f, frameSize.y);
+    const Look first = LookFrom(camera, authored);
+    // A field that fills nine tenths of the frame's width already keeps the overview.
+    if (!first.inFront || width(first) / height(first) >= frameShape * 0.9f) return authored;
+    // The tilt never leaves a cell smaller than a finger, nor smaller than the overview showed
+    // it when that was already less (a field shown closer than whole).
+    const float leastCell =
+        smallestCellPixels > 0 ? std::min(smallestCellPixels, first.cell * fit(first)) : 0.0f;
+    float best = authored;
+    for (float pitch = authored - 1; pitch >= flattestPitch - 1e-3f; pitch -= 1) {
+        const Look look = LookFrom(camera, pitch);
+        if (!look.inFront || look.cell * fit(look) < leastCell) break;
+        best = pitch;
+        if (width(look) / height(look) >= frameShape) break;  // the shapes meet
+    }
+    return best;
+}
+
 void FieldLens::Frame() {
     auto* camera = GetComponent<Camera>();
     if (!camera || !frame) return;
@@ -133,13 +188,20 @@ void FieldLens::Frame() {
     Transform& pose = camera->transform();
     const Vector3 position = pose.localPosition();
     const Quaternion rotation = pose.localRotation();
-    pose.SetPosition(viewPosition);
-    pose.SetEulerAngles(viewAngles);
-    Vector2 bMin, bMax, pMin, pMax;
-    bool inFront = ScreenBox(*camera, boundsMin, boundsMax, bMin, bMax);
+    pitch_ = ChoosePitch(*camera, fMax - fMin);
+    Vector3 overview, overviewAngles;
+    PoseAt(pitch_, overview, overviewAngles);
+    const Look seen = LookFrom(*camera, pitch_);
+    const Vector2 bMin = seen.boxMin, bMax = seen.boxMax;
+    const bool inFront = seen.inFront;
+    const float cellOnScreen = seen.cell;
+    Vector2 pMin, pMax;
     Vector3 playedMin, playedMax;
-    const bool played =
-        PlayedArea(playedMin, playedMax) && ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    const bool played = PlayedArea(playedMin, playedMax, true) &&
+                        ScreenBox(*camera, playedMin, playedMax, pMin, pMax);
+    Vector2 oMin, oMax;
+    const bool open = PlayedArea(playedMin, playedMax, false) &&
+                      ScreenBox(*camera, playedMin, playedMax, oMin, oMax);
     Vector3 offerWorld;
     Vector2 offer{};
     const bool hasOffer = OfferCentre(offerWorld);
@@ -147,15 +209,19 @@ void FieldLens::Frame() {
         const Vector3 s = camera->WorldToScreenPoint(offerWorld);
         offer = {s.x, s.y};
     }
-    // The far row's cell is the smallest the view shows.
-    const Vector3 far{(boundsMin.x + boundsMax.x) * 0.5f, 0, boundsMax.z - cellSize};
-    const Vector3 a = camera->WorldToScreenPoint(far);
-    const Vector3 b = camera->WorldToScreenPoint(far + Vector3{cellSize, 0, 0});
-    const Vector3 c = camera->WorldToScreenPoint(far + Vector3{0, 0, cellSize});
-    const float cellOnScreen =
-        std::min(std::fabs(b.x - a.x), std::fabs(c.y - a.y)) * Screen::pixelsPerUnit();
     pose.SetLocalPosition(position);
     pose.SetLocalRotation(rotation);
+    // The overview's camera goes to the chosen pitch; the main camera with it while it rests
+    // on that view, so the picture is framed in this very frame.
+    if (GameObject* v = view.get()) {
+        Transform& at = v->transform();
+        if ((pose.position() - at.position()).Length() < 1e-3f) {
+            pose.SetPosition(overview);
+            pose.SetEulerAngles(overviewAngles);
+        }
+        at.SetPosition(overview);
+        at.SetEulerAngles(overviewAngles);
+    }
     if (!inFront) return;  // the field is not in front of the overview: no framing
 
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -169,10 +235,30 @@ void FieldLens::Frame() {
     if (played) want = {(pMin.x + pMax.x) * 0.5f, (pMin.y + pMax.y) * 0.5f};
     want = want + pan_;
     const Vector2 half{(fMax.x - fMin.x) * 0.5f / zoom, (fMax.y - fMin.y) * 0.5f / zoom};
-    Vector2 look{Within(want.x, half.x, bMin.x, bMax.x), Within(want.y, half.y, bMin.y, bMax.y)};
+    // A field shown closer than whole may show a strip of its yard past its edge, so the place
+    // around the plots in play is in the picture; the strip is as wide on the screen as
+    // `yardMargin` of the field is.
+    const float perWorld = std::min((bMax.x - bMin.x) / std::max(1e-3f, boundsMax.x - boundsMin.x),
+                                    (bMax.y - bMin.y) / std::max(1e-3f, boundsMax.z - boundsMin.z));
+    // A field that shows whole across a turned screen keeps its edges: the first farm's rows
+    // reach the top bar there, with no strip of yard under them.
+    const bool wider = bMax.x - bMin.x > 2 * half.x, deeper = bMax.y - bMin.y > 2 * half.y;
+    const bool portrait = fMax.y - fMin.y > fMax.x - fMin.x;
+    const float margin = (wider && deeper) || (deeper && portrait) ? yardMargin * perWorld : 0.0f;
+    Vector2 look{Within(want.x, half.x, bMin.x, bMax.x, margin),
+                 Within(want.y, half.y, bMin.y, bMax.y, margin)};
+    const bool defaultView = extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0;
+    // When the plots in play are more than the frame shows, the open ones come first: the
+    // default view keeps them whole rather than cut at both sides.
+    if (open && defaultView) {
+        if (oMax.x - oMin.x <= 2 * half.x)
+            look.x = std::clamp(look.x, oMax.x - half.x, oMin.x + half.x);
+        if (oMax.y - oMin.y <= 2 * half.y)
+            look.y = std::clamp(look.y, oMax.y - half.y, oMin.y + half.y);
+    }
     // In the default view the tag on offer stays where it can be tapped, even when the plots in
     // play are more than the frame shows; a player's own pinch and pan are left to the player.
-    if (hasOffer && extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0) {
+    if (hasOffer && defaultView) {
         Vector2 tMin = fMin, tMax = fMax;
         if (tagFrame) tagFrame->GetWorldRect(tMin, tMax);
         const Vector2 mid{(fMin.x + fMax.x) * 0.5f, (fMin.y + fMax.y) * 0.5f};

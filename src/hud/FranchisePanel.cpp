@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "flow/Franchise.h"
-#include "hud/GrowthLabel.h"
 
 namespace gf {
 
@@ -24,14 +23,12 @@ void FranchisePanel::OnDestroy() {
 }
 
 void FranchisePanel::Open() {
-    if (!open_) GrowthLabel::Cover(true);
     open_ = true;
     Redraw();
     if (card) card->SetActive(true);
 }
 
 void FranchisePanel::Close() {
-    if (open_) GrowthLabel::Cover(false);
     open_ = false;
     if (card) card->SetActive(false);
 }

@@ -11,21 +11,6 @@
 
 namespace gf {
 
-namespace {
-int& Covers() {
-    static int covers = 0;
-    return covers;
-}
-}  // namespace
-
-void GrowthLabel::Cover(bool covered) {
-    Covers() = std::max(0, Covers() + (covered ? 1 : -1));
-}
-
-bool GrowthLabel::Covered() {
-    return Covers() > 0;
-}
-
 long long GrowthLabel::WholeSecondsLeft(float seconds) {
     return std::max(1LL, static_cast<long long>(std::ceil(seconds - 1e-4f)));
 }
@@ -38,7 +23,7 @@ void GrowthLabel::LateUpdate() {
     ItemObject* c = crop.get();
     Text* text = label.get();
     if (!text) return;
-    if (!c || c->Status() == ItemStatus::AlreadyHarvested || Covered()) {
+    if (!c || c->Status() == ItemStatus::AlreadyHarvested) {
         text->text.clear();
         shownSeconds_ = -1;
         return;

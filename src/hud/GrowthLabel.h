@@ -32,11 +32,6 @@ class GrowthLabel : public Component {
     // neighbours do not run into each other at the harvest.
     float largestEarningSize = 40;
 
-    // While a card covers the screen the labels stand down: they hang in the world and are drawn
-    // over the whole screen, cards included. Each Cover(true) wants its Cover(false).
-    static void Cover(bool covered);
-    static bool Covered();
-
     void LateUpdate() override;
     // The time text, rounded up so 0.2 s left still reads 1s.
     static std::string TimeLeftText(float seconds);

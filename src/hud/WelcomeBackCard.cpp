@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/GameController.h"
-#include "hud/GrowthLabel.h"
 
 namespace gf {
 
@@ -27,7 +26,6 @@ void WelcomeBackCard::Close() {
 }
 
 void WelcomeBackCard::Show(bool show) {
-    if (show != showing_) GrowthLabel::Cover(show);
     showing_ = show;
     if (card) card->SetActive(show);
 }

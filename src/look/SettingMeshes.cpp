@@ -133,15 +133,17 @@ MeshData Fence() {
 }
 
 // Grass tufts and a few flowers scattered round the grill: a 30-cell square with the middle
-// left bare, where the first farm's grill stands.
+// left bare, where the first farm's grill stands, thicker in the strip just round it, which a
+// turned phone shows at the grill's sides.
 MeshData Tufts() {
     MeshBuilder b("Tufts", 2);
     constexpr int kGrass = 0, kFlowers = 1;
     Scatter r(5);
     int placed = 0;
-    while (placed < 160) {
-        float x = r.Between(-15, 15), z = r.Between(-15, 15);
-        if (std::fabs(x) < 4.2f && std::fabs(z) < 4.2f) continue;
+    while (placed < 220) {
+        const float reach = placed < 60 ? 9.0f : 15.0f;
+        float x = r.Between(-reach, reach), z = r.Between(-reach, reach);
+        if (std::fabs(x) < 4.4f && std::fabs(z) < 4.4f) continue;
         ++placed;
         for (int blade = 0; blade < 4; ++blade) {
             float a = r.Between(0, 2 * kPi), lean = r.Between(0.05f, 0.2f);

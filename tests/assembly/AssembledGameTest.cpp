@@ -28,8 +28,11 @@
 #include "grid/Map.h"
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
+#include "hud/DailyOrdersPanel.h"
+#include "hud/FranchisePanel.h"
 #include "hud/GrowthLabel.h"
 #include "hud/SlowCutHint.h"
+#include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -73,6 +76,13 @@ class AssembledGameTest : public ::testing::Test {
     }
 
     GameData& Record() { return *GameController::Instance()->GetGameData(); }
+
+    // The canvas a widget is drawn on: its own or its nearest ancestor's.
+    static const Canvas* CanvasOf(const GameObject* widget) {
+        for (const Transform* t = widget ? &widget->transform() : nullptr; t; t = t->parent())
+            if (const auto* canvas = t->gameObject().GetComponent<Canvas>()) return canvas;
+        return nullptr;
+    }
 
     static constexpr float kFrame = 1.0f / 60.0f;
     TempDataFolder data_;
@@ -581,12 +591,12 @@ class AssembledUpgradeTest : public AssembledGameTest,
 
 TEST_P(AssembledUpgradeTest, TheTopTierRipensOrPaysAsItSays) {
     // The shipped patty cooks 6 s and earns $9; a full plot pays x1.5 at tier 0. At the top
-    // tiers: cooking x1.389 (4.32 s), sauce x1.545 ($14 before the bonus, $21 with it), bonus
-    // x1.922 ($18).
+    // tiers: cooking x1.725 (3.48 s), sauce x1.973 ($18 before the bonus, $27 with it), bonus
+    // x2.262 ($21).
     const Harvest want0{6, 14};
-    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {4.32f, 14}},
-                                                {"EarningsUpgrade", {6, 21}},
-                                                {"FullPlotBonusUpgrade", {6, 18}}};
+    const std::map<std::string, Harvest> top = {{"CookingSpeedUpgrade", {3.48f, 14}},
+                                                {"EarningsUpgrade", {6, 27}},
+                                                {"FullPlotBonusUpgrade", {6, 21}}};
     const Harvest wantTop = top.at(GetParam());
 
     const Harvest at0 = PlantAndHarvest();
@@ -992,7 +1002,12 @@ TEST_F(AssembledGameTest, AfterTimeAwayACardSaysWhatCookedUntilItIsClosed) {
     EXPECT_EQ(card->cookedText->text, "3 Patty ready");
     auto labels = scene_->FindObjectsOfType<GrowthLabel>();
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->label->text, "");
+    // The labels keep reading; the card is drawn over them.
+    Play("wait 0.1\n");
+    EXPECT_TRUE(card->Showing());
+    EXPECT_EQ(labels[0]->label->text, "READY");
+    ASSERT_NE(CanvasOf(card->card.get()), nullptr);
+    EXPECT_TRUE(CanvasOf(card->card.get())->DrawnOverWorldLabels());
 
     Play("tap-ui CloseWelcomeBack\nwait 0.1\n");
     EXPECT_FALSE(card->Showing());
@@ -1023,7 +1038,40 @@ TEST_F(AssembledGameTest, NoCardWithoutTimeAway) {
     auto* card = scene_->FindObjectOfType<WelcomeBackCard>();
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->Showing());
-    EXPECT_FALSE(GrowthLabel::Covered());
+}
+
+// The labels over the crops are drawn between the canvases: every panel of the screen lies on one
+// drawn over them, so it hides the labels under it; only the price tags, which ride on the field,
+// lie under the labels.
+TEST_F(AssembledGameTest, EveryScreenPanelIsDrawnOverTheLabelsOfTheField) {
+    auto* orders = scene_->FindObjectOfType<DailyOrdersPanel>();
+    auto* franchise = scene_->FindObjectOfType<FranchisePanel>();
+    auto* tip = scene_->FindObjectOfType<SlowCutHint>();
+    auto* welcome = scene_->FindObjectOfType<WelcomeBackCard>();
+    ASSERT_TRUE(orders && franchise && tip && welcome);
+    std::vector<std::pair<std::string, const GameObject*>> panels = {
+        {"welcome-back card", welcome->card.get()},
+        {"orders card", orders->card.get()},
+        {"orders button", orders->button.get()},
+        {"franchise card", franchise->card.get()},
+        {"franchise button", franchise->button.get()},
+        {"slow-cut tip", tip->banner.get()},
+        {"upgrade menu", scene_->Find("UpgradeMenu")},
+        {"win screen", game_->finishTime ? &game_->finishTime->gameObject() : nullptr},
+        {"catalogue", scene_->Find("Catalogue")},
+    };
+    for (TimedHint* hint : scene_->FindObjectsOfType<TimedHint>())
+        panels.push_back({"banner " + hint->gameObject().name, &hint->gameObject()});
+    for (const auto& [name, panel] : panels) {
+        ASSERT_NE(panel, nullptr) << name;
+        const Canvas* canvas = CanvasOf(panel);
+        ASSERT_NE(canvas, nullptr) << name;
+        EXPECT_TRUE(canvas->DrawnOverWorldLabels()) << name;
+    }
+    const GameObject* tags = scene_->Find("PlotTags");
+    ASSERT_NE(tags, nullptr);
+    ASSERT_NE(CanvasOf(tags), nullptr);
+    EXPECT_FALSE(CanvasOf(tags)->DrawnOverWorldLabels());
 }
 
 TEST(WelcomeBackCardTest, SaysHowLongAndWhatIsReadyFirst) {

@@ -1,9 +1,11 @@
-// The franchise played through the real binary: the endless farm bought up, the offer opened
-// and taken, the game back at the first farm with a new record's money and a bonus on every
-// harvest that the next runs keep.
+// The franchise played through the real binary: the endless farm and every tier bought, the
+// offer opened and taken, the game back at the first farm with a new record's money and a bonus
+// on every harvest that the next runs keep.
 #include <gtest/gtest.h>
 
+#include "content/ContentReader.h"
 #include "support/GameFolder.h"
+#include "upgrades/UpgradeEffects.h"
 
 namespace {
 
@@ -24,27 +26,51 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     RunResult r = game.Play("tap-ui FranchiseButton\n", {"--dev", "add-money"});
     EXPECT_EQ(r.exitCode, 2) << "an offer before the endless farm is bought up";
 
-    // Every plot of the endless farm, each once its tag is on offer.
+    // Every plot of the endless farm, each once its tag is on offer: while a tier is left to
+    // buy there is still no offer.
     std::string buys;
     for (int plot = 1; plot < 12; ++plot) buys += "buy-plot\nwait 1.5\n";
-    r = game.Play(buys +
-                      "tap-ui FranchiseButton\nwait 0.5\ntap-ui OpenFranchise\nwait 2\n"
-                      "select Patty\ndrag-cells 0,0\nwait 6.5\npress-cell 0,0\nwait 2.5\nquit\n",
-                  {"--dev", "add-money"});
+    r = game.Play(buys + "quit\n", {"--dev", "add-money"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = game.Play("tap-ui FranchiseButton\n");
+    EXPECT_EQ(r.exitCode, 2) << "an offer with tiers left to buy";
+
+    // Every tier but Secret Sauce's last: buying that one brings the offer.
+    const gf::GameContent content =
+        gf::ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    record = game.Save();
+    for (const gf::UpgradeContent& u : content.upgrades)
+        record["UpgradeData"][u.type] =
+            static_cast<int>(u.tiers.size()) - (u.type == "EarningsUpgrade" ? 2 : 1);
+    ASSERT_TRUE(game.WriteSave(record));
+    r = game.Play("tap-ui FranchiseButton\n");
+    EXPECT_EQ(r.exitCode, 2) << "an offer with Secret Sauce's last tier to buy";
+    r = game.Play(
+        "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\n"
+        "tap-ui CloseUpgrades\nwait 1\n"
+        "tap-ui FranchiseButton\nwait 0.5\ntap-ui OpenFranchise\nwait 2\n"
+        "select Patty\ndrag-cells 0,0\nwait 6.5\npress-cell 0,0\nwait 2.5\nquit\n",
+        {"--dev", "add-money"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json save = game.Save();
     EXPECT_EQ(save["level"], 0) << "past the endless farm the list starts over";
-    // A new record's 15, a Patty at 5 that pays ceil(9 x 1.5).
-    EXPECT_EQ(save["money"], 15 - 5 + 14);
+    // A new record's 15, a Patty at 5 that pays its 9 times Secret Sauce's last tier (the
+    // upgrades are kept) and the new 1.5, rounded up.
+    const gf::UpgradeContent* sauce = nullptr;
+    for (const gf::UpgradeContent& u : content.upgrades)
+        if (u.type == "EarningsUpgrade") sauce = &u;
+    ASSERT_NE(sauce, nullptr);
+    const int patty = gf::UpgradeEffects::EarningAt(9, sauce->tiers.back().value * 1.5f);
+    EXPECT_EQ(save["money"], 15 - 5 + patty);
     json extras = game.Extras();
     EXPECT_EQ(extras["franchiseLevel"], 1);
     EXPECT_DOUBLE_EQ(extras["franchiseBonus"].get<double>(), 1.5);
-    EXPECT_DOUBLE_EQ(extras["lifetimeEarnings"].get<double>(), 6000000 + 14);
+    EXPECT_DOUBLE_EQ(extras["lifetimeEarnings"].get<double>(), 6000000 + patty);
 
     // The next run keeps the bonus, on the first farm (the plot on offer is Backyard's).
     r = game.Play("select Patty\ndrag-cells 0,1\nwait 6.5\npress-cell 0,1\nwait 2.5\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(game.Save()["money"], 24 - 5 + 14);
+    EXPECT_EQ(game.Save()["money"], 15 - 5 + patty - 5 + patty);
 }
 
 }  // namespace

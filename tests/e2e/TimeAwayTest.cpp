@@ -20,7 +20,7 @@ json CropAt(const json& save, int row, int column) {
     return nullptr;
 }
 
-// Brisket, Backyard's slow cut: 300 to plant, 20 minutes on the grill, 2,100 a harvest.
+// Brisket, Backyard's slow cut: 100 to plant, 20 minutes on the grill, 700 a harvest.
 RunResult PlantBrisket(GameFolder& game) {
     return game.Play("select Brisket\npress-cell 0,0\nwait 2\nquit\n",
                      {"--now", kMorning, "--dev", "add-money"});
@@ -32,7 +32,7 @@ TEST(TimeAwayTest, ASlowCutPlantedBeforeLeavingIsRipeEightHoursLater) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json save = game.Save();
     const int planted = save["money"];
-    EXPECT_EQ(planted, 15 + 10000000 - 300);
+    EXPECT_EQ(planted, 15 + 10000000 - 100);
     json crop = CropAt(save, 0, 0);
     ASSERT_FALSE(crop.is_null()) << save["ItemObjects"];
     EXPECT_EQ(crop["ItemType"], "Brisket");
@@ -48,7 +48,7 @@ TEST(TimeAwayTest, ASlowCutPlantedBeforeLeavingIsRipeEightHoursLater) {
                   {"--now", "2027-01-02T16:00:05Z"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     save = game.Save();
-    EXPECT_EQ(save["money"], planted + 2100);
+    EXPECT_EQ(save["money"], planted + 700);
     EXPECT_TRUE(CropAt(save, 0, 0).is_null()) << save["ItemObjects"];
 }
 
@@ -88,7 +88,7 @@ TEST(TimeAwayTest, WithoutItsExtrasFileTheFarmPlaysOnWithoutTheTimeAway) {
     RunResult r = game.Play("wait 1\nquit\n", {"--now", "2027-01-02T16:00:00Z"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json save = game.Save();
-    EXPECT_EQ(save["money"], 15 + 10000000 - 300);
+    EXPECT_EQ(save["money"], 15 + 10000000 - 100);
     EXPECT_NEAR(CropAt(save, 0, 0)["TimeElapsed"].get<double>() - before, 1, 0.2);
     EXPECT_TRUE(std::filesystem::exists(game.folder().File("Grillfield.extras.json.unreadable-1")));
     // The run wrote fresh extras at its save points.

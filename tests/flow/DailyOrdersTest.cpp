@@ -34,9 +34,9 @@ TEST(DailyOrdersTest, OrdersAreSizedByTheBestCutTheMoneyBuys) {
         {"stick day 2", 9, 100, 2, 1, "Stick", 25, 2000, 6100},
         // Twice the field, twice the income; the harvest stays sized for one plot.
         {"two plots", 18, 100, 2, 1, "Stick", 25, 4100, 12000},
-        // A week in a row: 1.6 times the reward.
-        {"a week", 9, 100, 2, 7, "Stick", 25, 2000, 9700},
-        {"past a week", 9, 100, 2, 30, "Stick", 25, 2000, 9700},
+        // A week in a row: 1.3 times the reward.
+        {"a week", 9, 100, 2, 7, "Stick", 25, 2000, 7900},
+        {"past a week", 9, 100, 2, 30, "Stick", 25, 2000, 7900},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,8 +65,9 @@ TEST(DailyOrdersTest, TheLinesSayWhatToDoAndWhen) {
     EXPECT_EQ(DailyOrdersPanel::NextOrdersText(59), "New orders in 1 min");
     EXPECT_EQ(DailyOrdersPanel::NextOrdersText(5 * 3600 + 12 * 60), "New orders in 5 h 12 min");
     EXPECT_EQ(DailyOrdersPanel::StreakLine(1), "Come back tomorrow for bigger rewards");
-    EXPECT_EQ(DailyOrdersPanel::StreakLine(3), "Day 3 in a row: rewards x1.2");
-    EXPECT_EQ(DailyOrdersPanel::StreakLine(7), "Day 7 in a row: rewards x1.6");
+    EXPECT_EQ(DailyOrdersPanel::StreakLine(2), "Day 2 in a row: rewards x1.05");
+    EXPECT_EQ(DailyOrdersPanel::StreakLine(3), "Day 3 in a row: rewards x1.1");
+    EXPECT_EQ(DailyOrdersPanel::StreakLine(7), "Day 7 in a row: rewards x1.3");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assembly/SceneBuilder.h"
 #include "content/ContentReader.h"
@@ -127,10 +130,12 @@ TEST_F(FieldLensTest, TheWheelZoomsTheRightButtonPansAndTheViewStopsAtTheEdge) {
     Input::FeedMouseUp(1, {-1500, 500});
     Step(1);
     const Vector2 farRight = ScreenOf(Coord(0, 11));
+    const float cell = farRight.x - ScreenOf(Coord(0, 10)).x;
     Vector2 lo, hi;
     game_->fieldFrame->GetWorldRect(lo, hi);
+    // The field's right edge, and past it the strip of yard, end at the frame's edge.
     EXPECT_LT(farRight.x, hi.x);
-    EXPECT_GT(farRight.x, hi.x - 60);
+    EXPECT_NEAR(farRight.x + cell * (0.5f + lens_->yardMargin), hi.x, cell * 0.5f);
     // Dragged back the other way at once: the view did not wind up past the edge.
     Input::FeedMouseDown(1, {100, 500});
     Step(1);
@@ -167,6 +172,100 @@ TEST_F(FieldLensTest, EveryTagOnOfferStaysWhereItCanBeTappedOnATurnedScreen) {
         Step(3);
     }
     EXPECT_EQ(offered, 11);
+}
+
+// A farm at a screen size, as it opens.
+class FramedFarmTest : public ::testing::Test {
+  protected:
+    void Open(const std::string& farm, int width, int height) {
+        game_.reset();
+        scene_ = std::make_unique<Scene>();
+        Screen::SetSize(width, height);
+        content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+        content_.levelOrder = {farm};
+        game_ = SceneBuilder::Load(*scene_, content_);
+        for (int i = 0; i < 40; ++i) scene_->Step(1.0f / 60.0f);
+        ASSERT_NE(game_->lens.get(), nullptr);
+    }
+    // Where a world point lands on the screen, and whether that is inside the field's frame.
+    bool InFrame(Vector3 world) const {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(world);
+        Vector2 lo, hi;
+        game_->fieldFrame->GetWorldRect(lo, hi);
+        return p.z > 0 && p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y;
+    }
+
+    TempDataFolder data_;
+    ScopedNullAudio audio_;
+    GameContent content_;
+    std::unique_ptr<Scene> scene_;
+    std::shared_ptr<GameScene> game_;
+};
+
+// A frame wider than the field seen from above tilts the view towards the horizon until the
+// field fills it, and the main camera and the overview's virtual camera go there together; a
+// phone's tall frame keeps the authored overview.
+TEST_F(FramedFarmTest, AWideFrameTiltsTheOverviewUntilTheFieldFillsIt) {
+    struct Case {
+        int width, height;
+        bool tilted;
+    };
+    for (const Case c : {Case{390, 844, false}, Case{768, 1024, true}}) {
+        Open("Backyard", c.width, c.height);
+        FieldLens& lens = *game_->lens;
+        const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+        if (c.tilted) {
+            EXPECT_LT(lens.Pitch(), lens.viewAngles.x - 5) << at << " at " << lens.Pitch();
+            EXPECT_GE(lens.Pitch(), lens.flattestPitch) << at;
+        } else {
+            EXPECT_EQ(lens.Pitch(), lens.viewAngles.x) << at;
+        }
+        const Transform& view = game_->fieldView->transform();
+        const Transform& camera = game_->mainCamera->transform();
+        EXPECT_NEAR(view.eulerAngles().x, lens.Pitch(), 0.01f) << at;
+        EXPECT_NEAR((camera.position() - view.position()).Length(), 0, 1e-3f) << at;
+        // Still looking at the field's middle, from as far as the authored overview.
+        const Vector3 middle = Camera::main()->WorldToScreenPoint({0, 0, 0});
+        Vector2 lo, hi;
+        game_->fieldFrame->GetWorldRect(lo, hi);
+        EXPECT_NEAR(middle.x, (lo.x + hi.x) * 0.5f, 2) << at;
+        EXPECT_NEAR((view.position()).Length(), lens.viewPosition.Length(), 1e-2f) << at;
+        // The near and far corners of the grates lie inside the frame: the field shows whole.
+        for (Vector3 corner : {lens.boundsMin, Vector3{lens.boundsMax.x, 0, lens.boundsMax.z}})
+            EXPECT_TRUE(InFrame(corner)) << at;
+    }
+}
+
+// A big farm opens close on its first plots with a strip of its yard before the grill or at its
+// sides, where its props stand: the place is in the picture from the start.
+TEST_F(FramedFarmTest, ABigFarmShowsItsPropsByThePlotsInPlay) {
+    struct Case {
+        const char* farm;
+        int width, height;
+    };
+    // The deep Smokehouse is seen whole across a phone, edge to edge: its yard shows from the
+    // wider screens on.
+    const Case cases[] = {{"Ranch", 390, 844},        {"Ranch", 540, 960},
+                          {"Grill Heaven", 390, 844}, {"Grill Heaven", 540, 960},
+                          {"Smokehouse", 540, 960},   {"Smokehouse", 768, 1024}};
+    for (const Case& c : cases) {
+        Open(c.farm, c.width, c.height);
+        const std::string at =
+            std::string(c.farm) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        // The top of a prop (a table's plates, a barrel's lid, the firewood) is what shows.
+        std::vector<std::string> seen;
+        for (const char* name : {"Prop table", "Prop barrel", "Prop logs", "Prop fence"}) {
+            const GameObject* prop = scene_->Find(name);
+            if (!prop) continue;
+            const Transform& t = prop->transform();
+            if (InFrame(t.position() + Vector3{0, t.lossyScale().y * 0.8f, 0}))
+                seen.push_back(name);
+        }
+        EXPECT_FALSE(seen.empty()) << at << " shows no prop";
+        // and the open plot's near rows are in sight with it.
+        EXPECT_TRUE(InFrame(game_->map->GetMapCellAtCoord(Coord(0, 1))->transform().position()))
+            << at;
+    }
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ class Player {
     // paid on quitting, and every growing crop cooks on for the time away, up to the cap.
     void PlayAway() {
         double closedAt = -1;  // wall-clock seconds
-        for (int day = 0; day < options_.days && result_.lastPlotSeconds < 0; ++day)
+        for (int day = 0; day < options_.days && result_.franchiseSeconds < 0; ++day)
             for (double hour : options_.sessionHours) {
                 const double openAt = day * 86400.0 + hour * 3600;
                 if (closedAt >= 0) {
@@ -196,14 +196,20 @@ class Player {
                 CreditAll();
                 Buy();
                 if (moveOnFrame_ >= 0) AdvanceTo(moveOnFrame_);
-                session.slowPlanted = PlantSlow();
+                // Until the next session (the first of the next day after the last).
+                const std::size_t next =
+                    static_cast<std::size_t>(session_ + 1) % options_.sessionHours.size();
+                const double nextOpen =
+                    (day + (next == 0 ? 1 : 0)) * 86400.0 + options_.sessionHours[next] * 3600;
+                session.slowPlanted = PlantSlow(std::min(
+                    nextOpen - (openAt + options_.sessionSeconds), options_.awayCapSeconds));
                 Plant();
                 CreditAll();
                 session.bought = bought_ - boughtBefore;
                 result_.sessions.push_back(session);
                 closedAt = openAt + options_.sessionSeconds;
                 ++session_;
-                if (result_.lastPlotSeconds >= 0) break;
+                if (result_.franchiseSeconds >= 0) break;
             }
     }
 
@@ -484,21 +490,21 @@ class Player {
                 moveOnFrame_ = frame_ + kTapFrames + Frames(options_.fadeSeconds);
                 frame_ = saved;
             }
-        } else if (result_.lastPlotSeconds < 0) {
-            result_.lastPlotSeconds = Now();
-            result_.lastPlotSession = session_;
-            Note(MilestoneKind::FarmFinished, level.levelName + " bought up: a new franchise");
+        } else {
+            Note(MilestoneKind::FarmFinished, level.levelName + " bought up");
         }
         CheckGameDone();
     }
 
-    // Nothing left to buy: the last farm bought up and every tier owned.
+    // Nothing left to buy: the last farm bought up and every tier owned, when a new franchise
+    // is on offer.
     void CheckGameDone() {
         if (!LastFarm() || !AllPlotsBought() || result_.gameDoneSeconds >= 0) return;
         for (std::size_t i = 0; i < content_.upgrades.size(); ++i)
             if (TierPrice(static_cast<int>(i)) >= 0) return;
-        result_.gameDoneSeconds = Now();
-        Note(MilestoneKind::GameDone, "everything bought");
+        result_.gameDoneSeconds = result_.franchiseSeconds = Now();
+        result_.franchiseSession = session_;
+        Note(MilestoneKind::GameDone, "everything bought: a new franchise");
     }
 
     // --- planting --------------------------------------------------------------------------------
@@ -626,9 +632,11 @@ class Player {
     }
 
     // The farm's slow cut on every free cell it fits and the money buys; how many went on.
-    int PlantSlow() {
+    // Only a cut that is ripe by the time the player is back (`awaySeconds` from now): one that
+    // is not would hold its cells through the next session.
+    int PlantSlow(double awaySeconds) {
         const CropContent* slow = Farm().slow;
-        if (!slow || moveOnFrame_ >= 0) return 0;
+        if (!slow || moveOnFrame_ >= 0 || GrowingSeconds(*slow) > awaySeconds) return 0;
         int planted = 0;
         const GridContent& grid = Grid();
         for (std::size_t p = 0; p < grid.plots.size(); ++p)
@@ -698,9 +706,9 @@ class Player {
     std::string selected_;
     long long frame_ = 0;
     long long moveOnFrame_ = -1;  // the win screen is up: the next farm comes then
+    // The away player's leaving minute: no short cuts go on from then.
     long long noPlantingFrom_ = -1;
-    long long lastPlotFrame_ = -1;  // the last plot bought; the next one's tag comes later  // the
-                                    // away player's leaving minute: no short cuts go on
+    long long lastPlotFrame_ = -1;  // the last plot bought; the next one's tag comes later
     int plan_ = -3;                 // payback-first's target; -3: to be worked out again
     int bought_ = 0;
     int session_ = 0;
@@ -744,7 +752,7 @@ int StarsFor(const LevelContent& level, double seconds) {
 Summary Summarize(const Result& result, const GameContent& content, const Options& options) {
     Summary s;
     const double end =
-        result.lastPlotSeconds >= 0 ? result.lastPlotSeconds : Seconds(result.frames);
+        result.franchiseSeconds >= 0 ? result.franchiseSeconds : Seconds(result.frames);
     double last = 0;
     const int perDay = std::max<int>(1, static_cast<int>(options.sessionHours.size()));
     for (const Milestone& m : result.milestones) {
@@ -790,9 +798,12 @@ Summary Summarize(const Result& result, const GameContent& content, const Option
         for (const LevelContent& level : content.levels)
             if (level.levelName == farm.name) s.stars.push_back(StarsFor(level, played));
     }
-    if (result.lastPlotSeconds >= 0) {
-        s.lastPlotHours = result.lastPlotSeconds / 3600;
-        s.lastPlotDay = result.lastPlotSession / perDay + 1;
+    const std::size_t farms = FarmsInOrder(content).size();
+    if (farms > 0 && s.stars.size() >= farms - 1 && !s.stars.empty())
+        s.fewestStars = *std::min_element(s.stars.begin(), s.stars.end());
+    if (result.franchiseSeconds >= 0) {
+        s.franchiseHours = result.franchiseSeconds / 3600;
+        s.franchiseDay = result.franchiseSession / perDay + 1;
     }
     if (result.gameDoneSeconds >= 0) s.gameDoneHours = result.gameDoneSeconds / 3600;
     for (const Session& session : result.sessions) {
@@ -803,6 +814,58 @@ Summary Summarize(const Result& result, const GameContent& content, const Option
     if (!result.sessions.empty() && result.sessions.front().ripeAtStart == 0)
         --s.sessionsWithNothingRipe;
     return s;
+}
+
+const std::vector<Target>& Targets() {
+    using S = Strategy;
+    const std::vector<S> active = {S::PlotsFirst, S::UpgradesFirst, S::PaybackFirst};
+    static const std::vector<Target> targets = {
+        {"first reward (seconds)", active, 0, 15,
+         [](const Summary& s) { return s.firstRewardSeconds; }},
+        {"first plot (minutes)", active, 1, 3, [](const Summary& s) { return s.firstPlotMinutes; }},
+        {"first farm (minutes)", active, 12, 30,
+         [](const Summary& s) { return s.firstFarmMinutes; }},
+        {"first plot after a win (minutes)", active, 0, 5,
+         [](const Summary& s) { return s.slowestFirstPlotAfterWinMinutes; }},
+        {"longest wait for something new (min)", active, 0, 5,
+         [](const Summary& s) { return s.longestWaitMinutes; }},
+        {"first new franchise (hours)", active, 3, 6,
+         [](const Summary& s) { return s.franchiseHours; }},
+        // The game wants the field grown first: three stars on every farm for the player who
+        // buys plots first or what pays back soonest, fewer somewhere for one who buys every
+        // upgrade first or leaves the field standing between looks.
+        {"stars on every farm",
+         {S::PlotsFirst, S::PaybackFirst},
+         3,
+         3,
+         [](const Summary& s) { return static_cast<double>(s.fewestStars); }},
+        {"fewest stars on a farm",
+         {S::UpgradesFirst, S::Looker},
+         1,
+         2,
+         [](const Summary& s) { return static_cast<double>(s.fewestStars); }},
+        {"away: first farm (day)",
+         {S::Away},
+         1,
+         1,
+         [](const Summary& s) { return static_cast<double>(s.firstFarmDay); }},
+        {"away: first new franchise (day)",
+         {S::Away},
+         14,
+         28,
+         [](const Summary& s) { return static_cast<double>(s.franchiseDay); }},
+        {"away: sessions with nothing ripe",
+         {S::Away},
+         0,
+         0,
+         [](const Summary& s) { return static_cast<double>(s.sessionsWithNothingRipe); }},
+        {"away: sessions with nothing bought",
+         {S::Away},
+         0,
+         0,
+         [](const Summary& s) { return static_cast<double>(s.sessionsWithNothingBought); }},
+    };
+    return targets;
 }
 
 double ProfitRate(const CropContent& crop, bool fullPlot, const GameContent& content) {

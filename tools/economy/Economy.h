@@ -12,7 +12,8 @@
 // finds every growing crop further along by the time away (at most `awayCapSeconds`). From the
 // second farm on the day's orders come as the game makes them (DailyOrders) and pay the moment
 // one is done. Each farm's slow cut is kept for time away: only the away player plants it,
-// before leaving, and the looker where its look is longer than a short cut's cooking.
+// before leaving and only where it is ripe by the next session, and the looker where its look
+// is longer than a short cut's cooking. A new franchise comes once nothing is left to buy.
 #pragma once
 
 #include <cstdint>
@@ -100,9 +101,9 @@ struct Result {
     std::vector<Session> sessions;  // the away player's
     std::vector<Farm> farms;        // in the order played
     double gameDoneSeconds = -1;    // every plot and tier bought; -1: never
-    // The endless farm's last plot bought, when a new franchise is on offer; -1: never.
-    double lastPlotSeconds = -1;
-    int lastPlotSession = -1;
+    // A new franchise on offer: the endless farm bought up and every tier owned; -1: never.
+    double franchiseSeconds = -1;
+    int franchiseSession = -1;
     long long frames = 0;  // played, to the end of the last action
     int money = 0;         // at the end, with every harvest paid
     // How often each kind was the player's first choice for a free cell.
@@ -121,19 +122,31 @@ struct Summary {
     // The longest first plot of a farm after a win, from the farm's start.
     double slowestFirstPlotAfterWinMinutes = -1;
     // The longest wait for something new (a plot, a tier, a cut, a farm, an order) up to the
-    // endless farm's last plot, and the minute it began.
+    // first new franchise, and the minute it began.
     double longestWaitMinutes = 0, longestWaitFrom = 0;
-    double lastPlotHours = -1;  // the endless farm's last plot
+    double franchiseHours = -1;  // the first new franchise on offer
     double gameDoneHours = -1;
     std::vector<std::pair<std::string, double>> farmMinutes;  // each finished farm, its own play
     std::vector<int> stars;                                   // what each of them earned
+    // The fewest stars of a farm, once every farm but the endless one is finished; else -1.
+    int fewestStars = -1;
     // The away player's, by day from 1.
-    int firstFarmDay = -1, lastPlotDay = -1;
+    int firstFarmDay = -1, franchiseDay = -1;
     int sessionsWithNothingRipe = 0, sessionsWithNothingBought = 0;
     int ordersDone = 0;
 };
 
 Summary Summarize(const Result& result, const GameContent& content, const Options& options);
+
+// One figure the game is designed to, for some of the players: it holds within [low, high].
+struct Target {
+    std::string figure;  // "first plot (minutes)"
+    std::vector<Strategy> players;
+    double low = 0, high = 0;
+    double (*value)(const Summary&) = nullptr;
+};
+// Every target of the shipped content, for the simulator's test and its table.
+const std::vector<Target>& Targets();
 
 // The stars a farm gives for a finish after this much of its play.
 int StarsFor(const LevelContent& level, double seconds);

@@ -1,7 +1,8 @@
 // The shipped content, played by the economy tool for each kind of player, holds the curve the
-// game is designed to: a reward within seconds, a first plot within minutes, a first farm of a
-// quarter to half an hour, each later farm's first plot soon after its win, hours of active
-// play to the endless farm's last plot, and no cut that is never worth planting.
+// game is designed to (the targets' table): a reward within seconds, a first plot within
+// minutes, a first farm of a quarter to half an hour, something new every few minutes, hours of
+// active play or weeks of short sessions to a new franchise, stars for growing the field first,
+// and no cut that is never worth planting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,49 +41,73 @@ class EconomyTest : public ::testing::Test {
     static inline std::map<Strategy, Summary>* summaries_ = new std::map<Strategy, Summary>();
 };
 
-TEST_F(EconomyTest, EveryActivePlayerMeetsTheFirstMinutes) {
-    for (Strategy s : kActive) {
-        SCOPED_TRACE(StrategyName(s));
-        const Summary& r = summaries_->at(s);
-        EXPECT_GE(r.firstRewardSeconds, 0);
-        EXPECT_LE(r.firstRewardSeconds, 15);
-        EXPECT_GE(r.firstPlotMinutes, 1);
-        EXPECT_LE(r.firstPlotMinutes, 3);
-        EXPECT_GE(r.firstFarmMinutes, 12);
-        EXPECT_LE(r.firstFarmMinutes, 30);
+// Every target, for every player it is held to: the table grillfield-economy prints.
+TEST_F(EconomyTest, EveryPlayerMeetsEveryTargetOfTheirs) {
+    for (const Target& target : Targets()) {
+        ASSERT_FALSE(target.players.empty()) << target.figure;
+        for (Strategy s : target.players) {
+            SCOPED_TRACE(target.figure + " for " + StrategyName(s));
+            const double value = target.value(summaries_->at(s));
+            EXPECT_GE(value, target.low);
+            EXPECT_LE(value, target.high);
+        }
     }
 }
 
-TEST_F(EconomyTest, EveryFarmAfterAWinSellsItsFirstPlotWithinFiveMinutes) {
-    for (Strategy s : kActive) {
-        const Summary& r = summaries_->at(s);
-        EXPECT_GE(r.slowestFirstPlotAfterWinMinutes, 0) << StrategyName(s);
-        EXPECT_LE(r.slowestFirstPlotAfterWinMinutes, 5) << StrategyName(s);
-    }
-}
-
-TEST_F(EconomyTest, TheEndlessFarmsLastPlotTakesThreeToSixHoursOfActivePlay) {
-    for (Strategy s : kActive) {
-        const Summary& r = summaries_->at(s);
-        EXPECT_GE(r.lastPlotHours, 3) << StrategyName(s);
-        EXPECT_LE(r.lastPlotHours, 6) << StrategyName(s);
-    }
-}
-
-// Three five-minute sessions a day: the first farm on the first day, and something ripe
-// every time the game opens.
-// It leaves the farm's slow cut cooking and does the day's orders.
-TEST_F(EconomyTest, TheAwayPlayerFinishesAFarmOnTheFirstDayAndAlwaysFindsSomethingRipe) {
-    const Summary& r = summaries_->at(Strategy::Away);
-    EXPECT_EQ(r.firstFarmDay, 1);
-    EXPECT_EQ(r.sessionsWithNothingRipe, 0);
-    EXPECT_GT(r.ordersDone, 0);
-    EXPECT_EQ(r.sessionsWithNothingBought, 0);
-    EXPECT_GT(r.lastPlotDay, 0) << "the away player reaches a new franchise";
+// The away player leaves the farm's slow cut cooking and does the day's orders.
+TEST_F(EconomyTest, TheAwayPlayerLeavesSlowCutsCookingAndDoesTheOrders) {
+    EXPECT_GT(summaries_->at(Strategy::Away).ordersDone, 0);
     int slow = 0;
     for (const Session& session : results_->at(Strategy::Away).sessions)
         slow += session.slowPlanted;
     EXPECT_GT(slow, 0);
+}
+
+// A slow cut that would still be cooking when the player is back would hold its cells through
+// the next session: six-hour cuts never go on in the morning, five hours before the next
+// session, but in the afternoon (seven hours) or at night (eight hours counted).
+TEST_F(EconomyTest, TheAwayPlayerLeavesASlowCutOnlyWhereItIsRipeByTheNextSession) {
+    GameContent content = *content_;
+    for (CropContent& crop : content.crops)
+        if (crop.slow) crop.growingTime = 6 * 3600;
+    Options options;
+    options.strategy = Strategy::Away;
+    options.days = 4;
+    const Result r = Simulate(content, options);
+    ASSERT_GE(r.sessions.size(), 9u);
+    int later = 0;
+    for (std::size_t i = 0; i < r.sessions.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        if (i % 3 == 0)
+            EXPECT_EQ(r.sessions[i].slowPlanted, 0);
+        else
+            later += r.sessions[i].slowPlanted;
+    }
+    EXPECT_GT(later, 0);
+}
+
+// A new franchise waits for nothing left to buy: the endless farm bought up and every tier.
+TEST_F(EconomyTest, ANewFranchiseComesOnceEveryPlotAndTierIsBought) {
+    for (Strategy s : kActive) {
+        SCOPED_TRACE(StrategyName(s));
+        const Result& r = results_->at(s);
+        ASSERT_GE(r.franchiseSeconds, 0);
+        EXPECT_EQ(r.franchiseSeconds, r.gameDoneSeconds);
+        double endlessBoughtUp = -1;
+        int tiers = 0;
+        for (const Milestone& m : r.milestones) {
+            if (m.kind == MilestoneKind::FarmFinished &&
+                m.what.find("bought up") != std::string::npos)
+                endlessBoughtUp = m.seconds;
+            tiers += m.kind == MilestoneKind::Upgrade && m.seconds <= r.franchiseSeconds;
+        }
+        ASSERT_GE(endlessBoughtUp, 0);
+        EXPECT_LE(endlessBoughtUp, r.franchiseSeconds);
+        int all = 0;
+        for (const UpgradeContent& u : content_->upgrades)
+            all += static_cast<int>(u.tiers.size()) - 1;
+        EXPECT_EQ(tiers, all);
+    }
 }
 
 // Each farm sells one cut for time away: a harvest of it pays far more than one of any short
@@ -111,22 +136,6 @@ TEST_F(EconomyTest, EachFarmsSlowCutPaysMoreAHarvestAndLessASecond) {
         EXPECT_GE(slow[0]->growingTime, 20 * 60);
         EXPECT_LE(slow[0]->growingTime, 8 * 3600);
     }
-}
-
-// The stars reward keeping the grill going, whichever way the money goes: every active
-// player earns three on every farm, rushing plots or buying upgrades, while a player who
-// leaves the field standing between looks earns fewer.
-TEST_F(EconomyTest, TheStarsRewardEveryActivePathAndNotAnIdleField) {
-    const std::size_t farms = content_->levelOrder.size() - 1;
-    for (Strategy s : kActive) {
-        const Summary& r = summaries_->at(s);
-        ASSERT_EQ(r.stars.size(), farms) << StrategyName(s);
-        for (std::size_t f = 0; f < farms; ++f)
-            EXPECT_EQ(r.stars[f], 3) << StrategyName(s) << " on " << r.farmMinutes[f].first;
-    }
-    const Summary& idle = summaries_->at(Strategy::Looker);
-    ASSERT_FALSE(idle.stars.empty());
-    EXPECT_LT(idle.stars.front(), 3);
 }
 
 // Later cuts are larger or longer and pay better per cell and second, with the full-plot

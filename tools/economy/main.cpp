@@ -1,7 +1,10 @@
 // grillfield-economy [CONTENT.json]: plays the content's economy for each kind of player and
 // prints the figures the game is designed to, then what each cut earns.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,17 +29,53 @@ void Row(const char* what, const std::vector<Summary>& all, double Summary::*fie
     std::printf("\n");
 }
 
+// The targets as a Markdown table: each player's figure, marked where it is held to one.
+void TargetTable(const std::vector<Strategy>& strategies, const std::vector<Summary>& all) {
+    std::printf("| figure | target |");
+    for (Strategy s : strategies) std::printf(" %s |", StrategyName(s));
+    std::printf("\n|---|---|");
+    for (std::size_t i = 0; i < strategies.size(); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const Target& t : Targets()) {
+        if (t.low == t.high)
+            std::printf("| %s | %g |", t.figure.c_str(), t.low);
+        else
+            std::printf("| %s | %g–%g |", t.figure.c_str(), t.low, t.high);
+        for (std::size_t i = 0; i < strategies.size(); ++i) {
+            const bool held =
+                std::find(t.players.begin(), t.players.end(), strategies[i]) != t.players.end();
+            const double v = t.value(all[i]);
+            // A figure of the away player's alone means nothing for the others.
+            const bool awayOnly = t.players.size() == 1 && t.players[0] == Strategy::Away;
+            if (!held && awayOnly)
+                std::printf(" |");
+            else if (v < 0)
+                std::printf(" – %s|", held ? "✗ " : "");
+            else
+                std::printf(" %.*f%s |", v == std::floor(v) && v < 100 ? 0 : 1, v,
+                            !held                       ? ""
+                            : v >= t.low && v <= t.high ? " ✓"
+                                                        : " ✗");
+        }
+        std::printf("\n");
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 // With --script STRATEGY MINUTES: that player's play script for its first minutes, for the
 // headless runner (--headless --script FILE), and its money at the end on stderr.
-// With --milestones MINUTES: only the payback-first player's milestones up to that minute, one
-// a line as "SECONDS<tab>WHAT", for scripts that tune prices.
+// With --milestones MINUTES: only one player's milestones up to that minute (payback-first's, or
+// the one --player names), one a line as "SECONDS<tab>WHAT<tab>SESSION" (the away player's
+// session from 0), for scripts that tune prices.
 int main(int argc, char** argv) {
     std::string path = GRILLFIELD_CONTENT_DIR "/game.json";
     double rawMinutes = -1, scriptMinutes = -1;
-    std::string scriptStrategy;
+    std::string scriptStrategy, player = StrategyName(Strategy::PaybackFirst);
     bool orders = true;
+    const Strategy strategies[] = {Strategy::PlotsFirst, Strategy::UpgradesFirst,
+                                   Strategy::PaybackFirst, Strategy::Looker, Strategy::Away};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--milestones" && i + 1 < argc) {
@@ -44,13 +83,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--script" && i + 2 < argc) {
             scriptStrategy = argv[++i];
             scriptMinutes = std::stod(argv[++i]);
+        } else if (arg == "--player" && i + 1 < argc) {
+            player = argv[++i];
         } else if (arg == "--no-orders") {
             orders = false;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(
                 stderr,
-                "usage: grillfield-economy [--milestones MINUTES | --script STRATEGY MINUTES] "
-                "[--no-orders] [CONTENT.json]\n");
+                "usage: grillfield-economy [--milestones MINUTES [--player STRATEGY] | --script "
+                "STRATEGY MINUTES] [--no-orders] [CONTENT.json]\n");
             return 2;
         } else {
             path = arg;
@@ -67,12 +108,12 @@ int main(int argc, char** argv) {
         Options options;
         options.orders = orders;
         options.untilSeconds = rawMinutes * 60;
+        for (Strategy s : strategies)
+            if (player == StrategyName(s)) options.strategy = s;
         for (const Milestone& m : Simulate(content, options).milestones)
-            std::printf("%.2f\t%s\n", m.seconds, m.what.c_str());
+            std::printf("%.2f\t%s\t%d\n", m.seconds, m.what.c_str(), m.session);
         return 0;
     }
-    const Strategy strategies[] = {Strategy::PlotsFirst, Strategy::UpgradesFirst,
-                                   Strategy::PaybackFirst, Strategy::Looker, Strategy::Away};
     if (scriptMinutes >= 0) {
         Options options;
         options.stopActingAt = scriptMinutes * 60;
@@ -100,17 +141,11 @@ int main(int argc, char** argv) {
         results.push_back(Simulate(content, options));
         all.push_back(Summarize(results.back(), content, options));
     }
+    TargetTable({std::begin(strategies), std::end(strategies)}, all);
     std::printf("%-36s", "figure (minutes unless named)");
     for (Strategy s : strategies) std::printf(" %14s", StrategyName(s));
     std::printf("\n");
-    Row("first reward (seconds)", all, &Summary::firstRewardSeconds);
-    Row("first plot", all, &Summary::firstPlotMinutes);
-    Row("first farm", all, &Summary::firstFarmMinutes);
-    Row("slowest first plot after a win", all, &Summary::slowestFirstPlotAfterWinMinutes);
-    Row("longest wait for something new", all, &Summary::longestWaitMinutes);
-    Row("  (from minute)", all, &Summary::longestWaitFrom);
-    Row("endless farm's last plot (hours)", all, &Summary::lastPlotHours);
-    Row("everything bought (hours)", all, &Summary::gameDoneHours);
+    Row("longest wait began (minute)", all, &Summary::longestWaitFrom);
     for (std::size_t f = 0; f + 1 < content.levelOrder.size(); ++f) {
         std::printf("%-36s", (content.levelOrder[f] + " (its minutes, stars)").c_str());
         for (const Summary& s : all) {
@@ -126,10 +161,16 @@ int main(int argc, char** argv) {
     std::printf("\n");
     const Summary& away = all.back();
     std::printf(
-        "away: first farm on day %d, the endless farm's last plot on day %d; of %zu sessions %d "
+        "away: first farm on day %d, the first new franchise on day %d; of %zu sessions %d "
         "found nothing ripe, %d bought nothing\n",
-        away.firstFarmDay, away.lastPlotDay, results.back().sessions.size(),
+        away.firstFarmDay, away.franchiseDay, results.back().sessions.size(),
         away.sessionsWithNothingRipe, away.sessionsWithNothingBought);
+    // Each of the away player's sessions as ripe/bought/slow: what it found ripe, what it
+    // bought, how many slow cuts it left cooking.
+    std::printf("away sessions:");
+    for (const Session& session : results.back().sessions)
+        std::printf(" %d/%d/%d", session.ripeAtStart, session.bought, session.slowPlanted);
+    std::printf("\n");
     std::printf("first choices (payback-first):");
     for (const auto& [name, count] : results[2].firstChoices)
         std::printf(" %s %d", name.c_str(), count);

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""The contact sheet: every named state of the game at one screen size, in one picture.
+"""The contact sheets: every named state of every farm at one screen size, one picture a farm.
 
     tools/gallery/gallery.py BUILD_DIR OUT_DIR [WxH ...]
 
 Plays the headless game (BUILD_DIR/grillfield, BUILD_DIR/tools/grillfield-save/grillfield-save)
-through each state below at each size (390x844 540x960 768x1024 844x390 unless named) and
-writes OUT_DIR/sheet-WxH.png: the states left to right, top to bottom, at half size, in the
-order of STATES. Only the standard library: the game's PNGs are read and the sheet written
-with zlib.
+through each state below on each farm of content/game.json at each size (390x844 540x960
+768x1024 844x390 unless named) and writes OUT_DIR/sheet-WxH-FARM.png: the states left to right,
+top to bottom, at half size, in the order of states(). Only the standard library: the game's PNGs
+are read and the sheets written with zlib.
 """
 import json
 import os
@@ -16,26 +16,56 @@ import subprocess
 import sys
 import tempfile
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 DEV_MONEY = ["--dev", "add-money"]
-# name, script, extra options, farm index (None: a fresh game on the first farm)
-STATES = [
-    ("fresh", "wait 0.5\n", [], None),
-    ("planting", "select Patty\ndrag-cells 0,0 0,2\nwait 0.4\n", [], None),
-    ("cooking", "select Patty\ndrag-cells 0,0 0,2\nwait 3\n", [], None),
-    ("ready", "select Patty\ndrag-cells 0,0 0,2\nwait 7\n", [], None),
-    ("harvest", "select Patty\ndrag-cells 0,0 0,2\nwait 7\npress-cell 0,0\nwait 0.4\n", [], None),
-    ("plot bought", "buy-plot\nwait 0.6\n", DEV_MONEY, None),
-    ("menu", "select Patty\ndrag-cells 0,0 0,1\ntap-ui UpgradesButton\nwait 1\n", [], None),
-    ("bonus", "select Patty\ndrag-cells 0,0 0,2 1,2 1,0 2,0 2,2\nwait 1\n", DEV_MONEY, None),
-    ("win", "buy-plot\nwait 1.5\nbuy-plot\nwait 1.5\nbuy-plot\nwait 3\n", DEV_MONEY * 3, None),
-    ("farm 2", "wait 0.5\n", [], 1),
-    ("farm 3", "wait 0.5\n", [], 2),
-    ("farm 4", "wait 0.5\n", [], 3),
-]
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
+                       "game.json")
 SIZES = ["390x844", "540x960", "768x1024", "844x390"]
 COLUMNS = 6
 GAP = 8
+JOBS = 3
+
+
+def farms():
+    """Each farm in the order it is played: its name, its plots' rects and whether it is endless."""
+    content = json.load(open(CONTENT))
+    levels = {level["levelName"]: level for level in content["levels"]}
+    out = []
+    for name in content["levelOrder"]:
+        level = levels[name]
+        grid = level.get("grid", content["grid"])
+        out.append((name, [plot["rect"] for plot in grid["plots"]], level.get("endless", False)))
+    return out
+
+
+def fill(rect):
+    """A drag over every cell of a plot, row by row there and back."""
+    cells = []
+    for r in range(rect["rows"]):
+        row = [(rect["row"] + r, rect["column"] + c) for c in range(rect["columns"])]
+        cells += row if r % 2 == 0 else row[::-1]
+    return " ".join("%d,%d" % cell for cell in cells)
+
+
+def states(plots, endless):
+    """name, script, extra options: a first session on the farm, its last plot bought at the end
+    (the win screen, or the franchise's offer on the endless farm)."""
+    plant = "select Patty\ndrag-cells 0,0 0,2\n"
+    buy_up = "buy-plot\nwait 1.5\n" * (len(plots) - 1)
+    last = ("franchise", buy_up + "tap-ui FranchiseButton\nwait 1\n", DEV_MONEY) if endless else \
+        ("win", buy_up + "wait 3\n", DEV_MONEY)
+    return [
+        ("fresh", "wait 0.5\n", []),
+        ("planting", plant + "wait 0.4\n", []),
+        ("cooking", plant + "wait 3\n", []),
+        ("ready", plant + "wait 7\n", []),
+        ("harvest", plant + "wait 7\npress-cell 0,0\nwait 0.4\n", []),
+        ("plot bought", "buy-plot\nwait 0.6\n", DEV_MONEY),
+        ("menu", "select Patty\ndrag-cells 0,0 0,1\ntap-ui UpgradesButton\nwait 1\n", []),
+        ("bonus", "select Patty\ndrag-cells " + fill(plots[0]) + "\nwait 1\n", DEV_MONEY),
+        last,
+    ]
 
 
 def read_png(path):
@@ -123,7 +153,7 @@ def play(build, work, name, size, script, options, farm):
     data = os.path.join(work, name.replace(" ", "-") + "-" + size)
     script_file = data + ".txt"
     open(script_file, "w").write(script)
-    if farm is not None:
+    if farm:
         # A record on that farm: play a moment, then move the saved level index.
         open(data + "-quit.txt", "w").write("quit\n")
         subprocess.run([game, "--headless", "--data-dir", data, "--script", data + "-quit.txt"],
@@ -152,23 +182,32 @@ def main():
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         for size in sizes:
-            tiles = []
-            for name, script, options, farm in STATES:
-                w, h, rows = read_png(play(build, work, name, size, script, options, farm))
-                tiles.append(half(w, h, rows))
-            tw, th = tiles[0][0], tiles[0][1]
-            cols = min(COLUMNS, len(tiles))
-            lines = (len(tiles) + cols - 1) // cols
-            width, height = cols * tw + (cols + 1) * GAP, lines * th + (lines + 1) * GAP
-            sheet = [bytearray(b"\x20\x20\x20" * width) for _ in range(height)]
-            for k, (w, h, rows) in enumerate(tiles):
-                x0 = GAP + (k % cols) * (tw + GAP)
-                y0 = GAP + (k // cols) * (th + GAP)
-                for y in range(min(h, th)):
-                    sheet[y0 + y][x0 * 3:(x0 + min(w, tw)) * 3] = rows[y][:min(w, tw) * 3]
-            path = os.path.join(out, "sheet-" + size + ".png")
-            write_png(path, width, height, sheet)
-            print(path + ": " + ", ".join(s[0] for s in STATES))
+            for farm, (farm_name, plots, endless) in enumerate(farms()):
+                wanted = states(plots, endless)
+                names = [name for name, _, _ in wanted]
+                # Each state is a game of its own: a few play at once.
+                with ThreadPoolExecutor(max_workers=JOBS) as pool:
+                    shots = list(pool.map(lambda state: play(
+                        build, work, farm_name + " " + state[0], size, state[1], state[2], farm),
+                        wanted))
+                tiles = []
+                for shot in shots:
+                    tiles.append(half(*read_png(shot)))
+                    os.remove(shot)
+                tw, th = tiles[0][0], tiles[0][1]
+                cols = min(COLUMNS, len(tiles))
+                lines = (len(tiles) + cols - 1) // cols
+                width, height = cols * tw + (cols + 1) * GAP, lines * th + (lines + 1) * GAP
+                sheet = [bytearray(b"\x20\x20\x20" * width) for _ in range(height)]
+                for k, (w, h, rows) in enumerate(tiles):
+                    x0 = GAP + (k % cols) * (tw + GAP)
+                    y0 = GAP + (k // cols) * (th + GAP)
+                    for y in range(min(h, th)):
+                        sheet[y0 + y][x0 * 3:(x0 + min(w, tw)) * 3] = rows[y][:min(w, tw) * 3]
+                slug = farm_name.lower().replace(" ", "-")
+                path = os.path.join(out, "sheet-" + size + "-" + slug + ".png")
+                write_png(path, width, height, sheet)
+                print(path + ": " + ", ".join(names))
 
 
 if __name__ == "__main__":
