@@ -1,6 +1,7 @@
 #include "platform/draw/BakedBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -10,6 +11,23 @@ namespace {
 
 bool Same(const Matrix4& a, const Matrix4& b) {
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+BakedLook LookOf(const MeshInstance& in) {
+    BakedLook look;
+    const float channels[4] = {in.color.r, in.color.g, in.color.b, in.color.a};
+    for (int c = 0; c < 4; ++c)
+        look.color[c] =
+            static_cast<std::uint8_t>(std::lround(std::clamp(channels[c], 0.0f, 1.0f) * 255));
+    look.marks = in.marks;
+    look.inflate = in.inflate;
+    look.unlit = in.unlit;
+    return look;
+}
+
+bool Same(const BakedLook& a, const BakedLook& b) {
+    return std::memcmp(a.color, b.color, sizeof a.color) == 0 && a.marks == b.marks &&
+           a.inflate == b.inflate && a.unlit == b.unlit;
 }
 
 // Whether the placement's 3×3 part flips handedness (a negative scale on one axis).
@@ -29,7 +47,9 @@ void BakedBatch::Prepare(const MeshData& mesh, std::uint32_t submesh) {
     triangles_.clear();
     models_.clear();
     mirrored_.clear();
+    painted_.clear();
     vertices_.clear();
+    looks_.clear();
     indices_.clear();
     if (submesh >= mesh.submeshes.size()) return;
     const Submesh& sub = mesh.submeshes[submesh];
@@ -67,8 +87,13 @@ void BakedBatch::Build(std::size_t instance, const MeshInstance& in) {
                     n[2] * q.x + n[5] * q.y + n[8] * q.z}
                 .Normalized();
         out[i].local = p;
-        out[i].instance = static_cast<float>(instance);
     }
+}
+
+void BakedBatch::Paint(std::size_t instance, const MeshInstance& in) {
+    painted_[instance] = LookOf(in);
+    std::fill_n(looks_.begin() + static_cast<std::ptrdiff_t>(instance * used_.size()), used_.size(),
+                painted_[instance]);
 }
 
 void BakedBatch::BuildIndices() {
@@ -124,6 +149,22 @@ BakedBatch::Changes BakedBatch::Update(const MeshData& mesh, std::uint32_t subme
     if (first < last) {
         changes.firstVertex = first * per;
         changes.vertexCount = (last - first) * per;
+    }
+    // The looks: an instance whose look changed, or that is new, is painted again.
+    const std::size_t painted = painted_.size();
+    painted_.resize(count);
+    looks_.resize(count * per);
+    first = count;
+    last = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < painted && Same(painted_[i], LookOf(instances[i]))) continue;
+        Paint(i, instances[i]);
+        first = std::min(first, i);
+        last = i + 1;
+    }
+    if (first < last) {
+        changes.firstLook = first * per;
+        changes.lookCount = (last - first) * per;
     }
     return changes;
 }

@@ -30,50 +30,62 @@ MeshInstance At(Vector3 place, Vector3 scale = {1, 1, 1}) {
     return in;
 }
 
-TEST(BakedBatchTest, EveryInstanceIsPlacedInTheWorldAndNumbered) {
+TEST(BakedBatchTest, EveryInstanceIsPlacedInTheWorldInItsOwnLook) {
     const MeshData mesh = TwoSubmeshes();
     BakedBatch batch;
-    const std::vector<MeshInstance> instances = {At({10, 0, 0}), At({0, 0, 20}, {2, 1, 2})};
+    std::vector<MeshInstance> instances = {At({10, 0, 0}), At({0, 0, 20}, {2, 1, 2})};
+    instances[1].color = Color{1, 0.5f, 0, 1};
+    instances[1].marks = 0.25f;
     const BakedBatch::Changes changes = batch.Update(mesh, 1, instances);
     EXPECT_TRUE(changes.indices);
     EXPECT_EQ(changes.firstVertex, 0u);
     EXPECT_EQ(changes.vertexCount, 8u) << "four vertices an instance; submesh 0's not among them";
+    EXPECT_EQ(changes.lookCount, 8u);
     ASSERT_EQ(batch.vertices().size(), 8u);
+    ASSERT_EQ(batch.looks().size(), 8u);
     ASSERT_EQ(batch.indices().size(), 12u);
     // The second instance's third vertex: (1, 0, 1) scaled by 2 and moved 20 along z.
-    const BakedVertex& v = batch.vertices()[batch.indices()[6 + 2]];
+    const std::uint32_t at = batch.indices()[6 + 2];
+    const BakedVertex& v = batch.vertices()[at];
     EXPECT_EQ(v.position, (Vector3{2, 0, 22}));
     EXPECT_EQ(v.local, (Vector3{1, 0, 1}));
-    EXPECT_FLOAT_EQ(v.instance, 1);
     EXPECT_NEAR(v.normal.y, 1, 1e-6f);
-    for (std::uint32_t k = 0; k < 6; ++k) EXPECT_LT(batch.indices()[k], 4u) << "instance 0";
+    const BakedLook& look = batch.looks()[at];
+    EXPECT_EQ(look.color[0], 255);
+    EXPECT_EQ(look.color[1], 128);
+    EXPECT_EQ(look.color[2], 0);
+    EXPECT_FLOAT_EQ(look.marks, 0.25f);
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        EXPECT_LT(batch.indices()[k], 4u) << "instance 0";
+        EXPECT_EQ(batch.looks()[batch.indices()[k]].color[1], 255) << "instance 0 is white";
+    }
 }
 
 // What each frame brings: nothing to build again when nothing moved, one instance's vertices
-// when it alone moved, the rest of the batch from the first that differs when the count does.
-TEST(BakedBatchTest, OnlyWhatMovedIsBuiltAgain) {
+// when it alone moved, the rest of the batch from the first that differs when the count does;
+// a look changed alone is painted again without its vertices.
+TEST(BakedBatchTest, OnlyWhatMovedIsBuiltAgainAndOnlyWhatChangedIsPainted) {
     const MeshData mesh = TwoSubmeshes();
     struct Case {
         const char* what;
         std::vector<MeshInstance> next;
         bool indices;
-        std::size_t firstVertex, vertexCount;
+        std::size_t firstVertex, vertexCount, firstLook, lookCount;
     };
     const std::vector<MeshInstance> three = {At({0, 0, 0}), At({1, 0, 0}), At({2, 0, 0})};
+    std::vector<MeshInstance> browned = three;
+    browned[1].color = Color{0.5f, 0.3f, 0.2f, 1};
+    const std::vector<MeshInstance> four = {At({0, 0, 0}), At({1, 0, 0}), At({2, 0, 0}),
+                                            At({3, 0, 0})};
+    const std::vector<MeshInstance> mirrored = {At({0, 0, 0}), At({1, 0, 0}, {-1, 1, 1}),
+                                                At({2, 0, 0})};
     const Case cases[] = {
-        {"the same", three, false, 0, 0},
-        {"the middle one moved", {At({0, 0, 0}), At({1, 0, 5}), At({2, 0, 0})}, false, 4, 4},
-        {"one more at the end",
-         {At({0, 0, 0}), At({1, 0, 0}), At({2, 0, 0}), At({3, 0, 0})},
-         true,
-         12,
-         4},
-        {"the first gone", {At({1, 0, 0}), At({2, 0, 0})}, true, 0, 8},
-        {"turned inside out",
-         {At({0, 0, 0}), At({1, 0, 0}, {-1, 1, 1}), At({2, 0, 0})},
-         true,
-         4,
-         4},
+        {"the same", three, false, 0, 0, 0, 0},
+        {"the middle one moved", {At({0, 0, 0}), At({1, 0, 5}), At({2, 0, 0})}, false, 4, 4, 0, 0},
+        {"the middle one browned", browned, false, 0, 0, 4, 4},
+        {"one more at the end", four, true, 12, 4, 12, 4},
+        {"the first gone", {At({1, 0, 0}), At({2, 0, 0})}, true, 0, 8, 0, 0},
+        {"turned inside out", mirrored, true, 4, 4, 0, 0},
     };
     for (const Case& c : cases) {
         BakedBatch batch;
@@ -82,14 +94,16 @@ TEST(BakedBatchTest, OnlyWhatMovedIsBuiltAgain) {
         EXPECT_EQ(changes.indices, c.indices) << c.what;
         EXPECT_EQ(changes.firstVertex, c.firstVertex) << c.what;
         EXPECT_EQ(changes.vertexCount, c.vertexCount) << c.what;
-        EXPECT_EQ(changes.any(), c.indices || c.vertexCount > 0) << c.what;
+        EXPECT_EQ(changes.firstLook, c.firstLook) << c.what;
+        EXPECT_EQ(changes.lookCount, c.lookCount) << c.what;
+        EXPECT_EQ(changes.any(), c.indices || c.vertexCount > 0 || c.lookCount > 0) << c.what;
         // Whatever was kept or built, the batch is the one a fresh batch builds.
         BakedBatch fresh;
         fresh.Update(mesh, 1, c.next);
         ASSERT_EQ(batch.vertices().size(), fresh.vertices().size()) << c.what;
         for (std::size_t i = 0; i < fresh.vertices().size(); ++i) {
             EXPECT_EQ(batch.vertices()[i].position, fresh.vertices()[i].position) << c.what;
-            EXPECT_EQ(batch.vertices()[i].instance, fresh.vertices()[i].instance) << c.what;
+            EXPECT_EQ(batch.looks()[i].color[0], fresh.looks()[i].color[0]) << c.what;
         }
         EXPECT_EQ(batch.indices(), fresh.indices()) << c.what;
     }

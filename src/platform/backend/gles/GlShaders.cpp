@@ -8,21 +8,14 @@ namespace gf::gl {
 
 namespace {
 
-// Built twice. Baked batches (BakedBatch: world-space vertices, a batch's instances told apart
-// by aInstance) read what each instance looks like from the looks table, two texels an
-// instance from uFirst on (MeshPass lays it out); bent meshes carry it in their vertices.
-const char* kMeshVertex = R"(
+// Baked batches (BakedBatch: world-space vertices, their looks beside them) and bent meshes
+// alike: everything comes in per vertex.
+const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;  // world space
 layout(location = 1) in vec3 aNormal;    // world space
 layout(location = 2) in vec3 aLocal;     // where the surface patterns are laid
-#ifdef BENT
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aShade;  // hatching, inflate, unlit
-#else
-layout(location = 3) in float aInstance;
-uniform highp sampler2D uLooks;
-uniform int uFirst;
-#endif
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uKeyLight, uSkyLight, uGlowLight;
@@ -32,15 +25,8 @@ out vec3 vLocal;
 flat out vec4 vColor;
 flat out float vMarks;
 void main() {
-#ifdef BENT
     vec4 color = aColor;
     vec3 shade = aShade;
-#else
-    int at = 2 * (uFirst + int(aInstance));
-    ivec2 texel = ivec2(at % LOOKS_WIDTH, at / LOOKS_WIDTH);
-    vec4 color = texelFetch(uLooks, texel, 0);
-    vec3 shade = texelFetch(uLooks, texel + ivec2(1, 0), 0).xyz;
-#endif
     vec3 n = normalize(aNormal);
     vec3 world = aPosition + n * shade.y;
     // Lit per vertex: the meshes are small and flat-sided, and a software rasteriser pays
@@ -212,24 +198,15 @@ bool GlShaders::Compile() {
     for (int pattern = 0; pattern < kSurfaces; ++pattern) {
         const std::string fragment =
             "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + kMeshFragment;
-        for (bool bentKind : {false, true}) {
-            const std::string vertex =
-                std::string("#version 300 es\n") +
-                (bentKind ? "#define BENT\n"
-                          : "#define LOOKS_WIDTH " + std::to_string(kLooksWidth) + "\n") +
-                kMeshVertex;
-            MeshProgram& m = bentKind ? bent[pattern] : mesh[pattern];
-            m.program = Link(vertex.c_str(), fragment.c_str());
-            if (!m.program) return false;
-            m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
-            m.uLight = glGetUniformLocation(m.program, "uLightDirection");
-            m.uKeyLight = glGetUniformLocation(m.program, "uKeyLight");
-            m.uSkyLight = glGetUniformLocation(m.program, "uSkyLight");
-            m.uGlowLight = glGetUniformLocation(m.program, "uGlowLight");
-            m.uGlowReach = glGetUniformLocation(m.program, "uGlowReach");
-            m.uLooks = glGetUniformLocation(m.program, "uLooks");
-            m.uFirst = glGetUniformLocation(m.program, "uFirst");
-        }
+        MeshProgram& m = mesh[pattern];
+        m.program = Link(kMeshVertex, fragment.c_str());
+        if (!m.program) return false;
+        m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
+        m.uLight = glGetUniformLocation(m.program, "uLightDirection");
+        m.uKeyLight = glGetUniformLocation(m.program, "uKeyLight");
+        m.uSkyLight = glGetUniformLocation(m.program, "uSkyLight");
+        m.uGlowLight = glGetUniformLocation(m.program, "uGlowLight");
+        m.uGlowReach = glGetUniformLocation(m.program, "uGlowReach");
     }
     particle.program = Link(kParticleVertex, kParticleFragment);
     if (!particle.program) return false;

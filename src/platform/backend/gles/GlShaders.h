@@ -1,7 +1,6 @@
 // The renderer's shader programs and where their uniforms are, compiled once: the lit mesh
-// shader, built once per surface pattern (0 plain, 1 stripes, 2 hatching) for baked batches and
-// again for bent meshes, the particle shader, and the UI's three (the flat insides of shapes,
-// their soft edges, text).
+// shader, built once per surface pattern (0 plain, 1 stripes, 2 hatching), the particle shader,
+// and the UI's three (the flat insides of shapes, their soft edges, text).
 //
 // Only GLSL ES 3.00 as WebGL 2 takes it: the web build compiles these same sources.
 #pragma once
@@ -14,13 +13,10 @@ namespace gf::gl {
 
 class GlShaders {
   public:
-    // The looks table's width in texels (two an instance): MeshPass lays it out so.
-    static constexpr int kLooksWidth = 256;
-
-    // By Surface; what differs between the instances of a batch comes from the looks table.
+    // By Surface; what differs between objects comes in their vertices.
     struct MeshProgram {
         GLuint program = 0;
-        GLint uViewProjection = -1, uLight = -1, uLooks = -1, uFirst = -1;
+        GLint uViewProjection = -1, uLight = -1;
         GLint uKeyLight = -1, uSkyLight = -1, uGlowLight = -1, uGlowReach = -1;
     };
     struct ParticleProgram {
@@ -36,8 +32,7 @@ class GlShaders {
     // Needs a current context; false (with an error line) when a program does not build.
     bool Compile();
 
-    MeshProgram mesh[kSurfaces];  // baked batches
-    MeshProgram bent[kSurfaces];  // bent meshes, their looks in their vertices
+    MeshProgram mesh[kSurfaces];
     ParticleProgram particle;
     UiProgram ui[kUiKinds];
 };

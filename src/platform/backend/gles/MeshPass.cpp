@@ -11,19 +11,14 @@ namespace gf::gl {
 
 namespace {
 
-// Attribute locations, as the mesh programs declare them.
+// Attribute locations, as the mesh program declares them.
 enum : GLuint {
     kPosition = 0,
     kNormal = 1,
     kLocal = 2,
-    kInstance = 3,  // baked batches
-    kColor = 3,     // bent meshes
-    kShade = 4,     // bent meshes: marks, inflate, unlit
+    kColor = 3,
+    kShade = 4,  // marks, inflate, unlit
 };
-
-// The looks table's texture unit: the UI's font keeps unit 0.
-constexpr GLint kLooksUnit = 1;
-constexpr int kTexelsPerInstance = 2;
 
 void* At(std::size_t offset) {
     return reinterpret_cast<void*>(offset);
@@ -67,16 +62,6 @@ std::size_t MeshPass::KeyHash::operator()(const Key& k) const {
 }
 
 void MeshPass::Init() {
-    glGenTextures(1, &looks_);
-    glActiveTexture(GL_TEXTURE0 + kLooksUnit);
-    glBindTexture(GL_TEXTURE_2D, looks_);
-    // Read texel by texel: no filtering, and float textures have none anyway.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
-
     glGenVertexArrays(1, &bentVao_);
     glGenBuffers(1, &bentVbo_);
     glGenBuffers(1, &bentIbo_);
@@ -119,43 +104,6 @@ void MeshPass::Cull(Facing facing) {
     culling_ = facing;
 }
 
-void MeshPass::SendLooks(const DrawList& list) {
-    // Two texels an instance: its colour, then hatching, inflate and unlit.
-    looksNow_.resize(list.instances.size() * kTexelsPerInstance * 4);
-    float* out = looksNow_.data();
-    for (const MeshInstance& in : list.instances) {
-        *out++ = in.color.r;
-        *out++ = in.color.g;
-        *out++ = in.color.b;
-        *out++ = in.color.a;
-        *out++ = in.marks;
-        *out++ = in.inflate;
-        *out++ = in.unlit;
-        *out++ = 0;
-    }
-    const int width = GlShaders::kLooksWidth;
-    const std::size_t texels = list.instances.size() * kTexelsPerInstance;
-    const int rows = std::max(1, static_cast<int>((texels + width - 1) / width));
-    glActiveTexture(GL_TEXTURE0 + kLooksUnit);
-    glBindTexture(GL_TEXTURE_2D, looks_);
-    if (rows > looksRows_) {
-        int grown = std::max(4, looksRows_);
-        while (grown < rows) grown *= 2;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, grown, 0, GL_RGBA, GL_FLOAT, nullptr);
-        looksRows_ = grown;
-        looksShown_.clear();
-    }
-    if (looksNow_ != looksShown_ && texels > 0) {
-        // Whole rows; the last one padded out.
-        looksNow_.resize(static_cast<std::size_t>(rows) * width * 4, 0.0f);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, looksNow_.data());
-        sent_ += looksNow_.size() * sizeof(float);
-        looksNow_.resize(texels * 4);
-        looksShown_ = looksNow_;
-    }
-    glActiveTexture(GL_TEXTURE0);
-}
-
 MeshPass::Baked& MeshPass::Bake(const MeshDraw& d, int repeat, const DrawList& list) {
     const Key key{d.mesh, d.submesh, d.surface, d.blend, d.depthWrite, repeat};
     std::unique_ptr<Baked>& slot = baked_[key];
@@ -164,6 +112,7 @@ MeshPass::Baked& MeshPass::Bake(const MeshDraw& d, int repeat, const DrawList& l
         Baked& b = *slot;
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.lookVbo);
         glGenBuffers(1, &b.ibo);
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -178,9 +127,14 @@ MeshPass::Baked& MeshPass::Bake(const MeshDraw& d, int repeat, const DrawList& l
         glEnableVertexAttribArray(kLocal);
         glVertexAttribPointer(kLocal, 3, GL_FLOAT, GL_FALSE, stride,
                               At(offsetof(BakedVertex, local)));
-        glEnableVertexAttribArray(kInstance);
-        glVertexAttribPointer(kInstance, 1, GL_FLOAT, GL_FALSE, stride,
-                              At(offsetof(BakedVertex, instance)));
+        glBindBuffer(GL_ARRAY_BUFFER, b.lookVbo);
+        const GLsizei lookStride = sizeof(BakedLook);
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, lookStride,
+                              At(offsetof(BakedLook, color)));
+        glEnableVertexAttribArray(kShade);
+        glVertexAttribPointer(kShade, 3, GL_FLOAT, GL_FALSE, lookStride,
+                              At(offsetof(BakedLook, marks)));
     }
     Baked& b = *slot;
     b.used = true;
@@ -189,23 +143,30 @@ MeshPass::Baked& MeshPass::Bake(const MeshDraw& d, int repeat, const DrawList& l
                        std::span<const MeshInstance>(list.instances.data() + d.first, d.count));
     glBindVertexArray(b.vao);  // and with it the batch's triangles
     if (!changes.any()) return b;
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     const std::vector<BakedVertex>& vertices = b.batch.vertices();
-    if (vertices.size() > b.vertexRoom) {
-        b.vertexRoom = Room(vertices.size());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertexRoom * sizeof(BakedVertex)),
-                     nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)),
-                        vertices.data());
-        sent_ += vertices.size() * sizeof(BakedVertex);
-    } else if (changes.vertexCount > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER,
-                        static_cast<GLintptr>(changes.firstVertex * sizeof(BakedVertex)),
-                        static_cast<GLsizeiptr>(changes.vertexCount * sizeof(BakedVertex)),
-                        vertices.data() + changes.firstVertex);
-        sent_ += changes.vertexCount * sizeof(BakedVertex);
-    }
+    const std::vector<BakedLook>& looks = b.batch.looks();
+    // Sends [first, first + count) of `data` into `buffer`, all of it into new room when the
+    // buffer has too little.
+    auto send = [&](GLuint buffer, const void* data, std::size_t size, std::size_t first,
+                    std::size_t count, bool grown) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        if (grown) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertexRoom * size), nullptr,
+                         GL_DYNAMIC_DRAW);
+            first = 0;
+            count = vertices.size();
+        }
+        if (count == 0) return;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * size),
+                        static_cast<GLsizeiptr>(count * size),
+                        static_cast<const char*>(data) + first * size);
+        sent_ += count * size;
+    };
+    const bool grown = vertices.size() > b.vertexRoom;
+    if (grown) b.vertexRoom = Room(vertices.size());
+    send(b.vbo, vertices.data(), sizeof(BakedVertex), changes.firstVertex, changes.vertexCount,
+         grown);
+    send(b.lookVbo, looks.data(), sizeof(BakedLook), changes.firstLook, changes.lookCount, grown);
     if (changes.indices) {
         const std::vector<std::uint32_t>& indices = b.batch.indices();
         if (indices.size() > b.indexRoom) {
@@ -233,11 +194,8 @@ int MeshPass::Draw(const DrawList& list) {
         glUniform3f(program.uSkyLight, list.skyLight.r, list.skyLight.g, list.skyLight.b);
         glUniform3f(program.uGlowLight, list.glowLight.r, list.glowLight.g, list.glowLight.b);
         glUniform1f(program.uGlowReach, std::max(list.glowReach, 1e-3f));
-        if (program.uLooks >= 0) glUniform1i(program.uLooks, kLooksUnit);
     };
     for (const GlShaders::MeshProgram& program : shaders_.mesh) setUp(program);
-    for (const GlShaders::MeshProgram& program : shaders_.bent) setUp(program);
-    SendLooks(list);
     mirroring_ = MirroringView(list.viewProjection);
     if (!list.bentIndices.empty()) {
         glBindVertexArray(bentVao_);
@@ -258,8 +216,7 @@ int MeshPass::Draw(const DrawList& list) {
     bool depthWrite = true;
     for (const MeshDraw& d : list.meshes) {
         const int surface = static_cast<int>(d.surface);
-        const GlShaders::MeshProgram& program =
-            d.mesh ? shaders_.mesh[surface] : shaders_.bent[surface];
+        const GlShaders::MeshProgram& program = shaders_.mesh[surface];
         if (program.program != current) {
             glUseProgram(program.program);
             current = program.program;
@@ -277,7 +234,6 @@ int MeshPass::Draw(const DrawList& list) {
             // An outline's hull keeps both sides: the inside of its far side is what rings
             // the mesh along its lower edge.
             Cull(d.depthWrite ? FacingOf(*d.mesh, d.submesh) : Facing::Open);
-            glUniform1i(program.uFirst, static_cast<GLint>(d.first));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.batch.indices().size()),
                            GL_UNSIGNED_INT, nullptr);
         } else {
@@ -297,6 +253,7 @@ int MeshPass::Draw(const DrawList& list) {
         }
         Baked& b = *it->second;
         glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.lookVbo);
         glDeleteBuffers(1, &b.ibo);
         glDeleteVertexArrays(1, &b.vao);
         it = baked_.erase(it);

@@ -29,18 +29,18 @@ class MeshPass {
   public:
     MeshPass(const GlShaders& shaders, BlendSwitch& blend) : shaders_(shaders), blend_(blend) {}
 
-    // Needs a current context: makes the looks table and the bent meshes' buffers.
+    // Needs a current context: makes the bent meshes' buffers.
     void Init();
     // Draws with the depth test on, into the bound framebuffer; the calls it made.
     int Draw(const DrawList& list);
-    // The bytes the last Draw sent to the GPU (vertices, triangles, looks).
+    // The bytes the last Draw sent to the GPU (vertices, their looks, triangles).
     std::size_t bytesSent() const { return sent_; }
 
   private:
     // A batch's geometry on the GPU, found again next frame by its mesh, submesh and kind.
     struct Baked {
         BakedBatch batch;
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vao = 0, vbo = 0, lookVbo = 0, ibo = 0;
         std::size_t vertexRoom = 0, indexRoom = 0;  // what the buffers hold, in elements
         bool used = false;
     };
@@ -57,7 +57,6 @@ class MeshPass {
     };
 
     Baked& Bake(const MeshDraw& draw, int repeat, const DrawList& list);
-    void SendLooks(const DrawList& list);
     Facing FacingOf(const MeshData& mesh, std::uint32_t submesh);
     void Cull(Facing facing);
 
@@ -65,9 +64,6 @@ class MeshPass {
     BlendSwitch& blend_;
     std::unordered_map<Key, std::unique_ptr<Baked>, KeyHash> baked_;
     std::unordered_map<const MeshData*, std::vector<Facing>> facings_;  // by submesh
-    GLuint looks_ = 0;
-    int looksRows_ = 0;
-    std::vector<float> looksShown_, looksNow_;
     GLuint bentVao_ = 0, bentVbo_ = 0, bentIbo_ = 0;
     Facing culling_ = Facing::Open;
     bool mirroring_ = false;  // this frame's view turns the world inside out
