@@ -24,6 +24,13 @@ void* At(std::size_t offset) {
     return reinterpret_cast<void*>(offset);
 }
 
+// Attribute `at` read from the bound array buffer: `size` values of `type` at `offset`.
+void Attribute(GLuint at, GLint size, GLenum type, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(at, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
+                          At(offset));
+}
+
 // Enough room for `needed`, with some over so that a field filling up does not reallocate
 // every frame.
 std::size_t Room(std::size_t needed) {
@@ -69,19 +76,12 @@ void MeshPass::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, bentVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bentIbo_);
     const GLsizei stride = sizeof(BentVertex);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          At(offsetof(BentVertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, normal)));
+    Attribute(kPosition, 3, GL_FLOAT, stride, offsetof(BentVertex, position));
+    Attribute(kNormal, 3, GL_FLOAT, stride, offsetof(BentVertex, normal));
     // A bent mesh's patterns are laid in world space.
-    glEnableVertexAttribArray(kLocal);
-    glVertexAttribPointer(kLocal, 3, GL_FLOAT, GL_FALSE, stride,
-                          At(offsetof(BentVertex, position)));
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, color)));
-    glEnableVertexAttribArray(kShade);
-    glVertexAttribPointer(kShade, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(BentVertex, marks)));
+    Attribute(kLocal, 3, GL_FLOAT, stride, offsetof(BentVertex, position));
+    Attribute(kColor, 4, GL_FLOAT, stride, offsetof(BentVertex, color));
+    Attribute(kShade, 3, GL_FLOAT, stride, offsetof(BentVertex, marks));
     glBindVertexArray(0);
 }
 
@@ -118,23 +118,13 @@ MeshPass::Baked& MeshPass::Bake(const MeshDraw& d, int repeat, const DrawList& l
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
         const GLsizei stride = sizeof(BakedVertex);
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                              At(offsetof(BakedVertex, position)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                              At(offsetof(BakedVertex, normal)));
-        glEnableVertexAttribArray(kLocal);
-        glVertexAttribPointer(kLocal, 3, GL_FLOAT, GL_FALSE, stride,
-                              At(offsetof(BakedVertex, local)));
+        Attribute(kPosition, 3, GL_FLOAT, stride, offsetof(BakedVertex, position));
+        Attribute(kNormal, 3, GL_FLOAT, stride, offsetof(BakedVertex, normal));
+        Attribute(kLocal, 3, GL_FLOAT, stride, offsetof(BakedVertex, local));
         glBindBuffer(GL_ARRAY_BUFFER, b.lookVbo);
         const GLsizei lookStride = sizeof(BakedLook);
-        glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, lookStride,
-                              At(offsetof(BakedLook, color)));
-        glEnableVertexAttribArray(kShade);
-        glVertexAttribPointer(kShade, 3, GL_FLOAT, GL_FALSE, lookStride,
-                              At(offsetof(BakedLook, marks)));
+        Attribute(kColor, 4, GL_UNSIGNED_BYTE, lookStride, offsetof(BakedLook, color));
+        Attribute(kShade, 3, GL_FLOAT, lookStride, offsetof(BakedLook, marks));
     }
     Baked& b = *slot;
     b.used = true;
