@@ -3,7 +3,8 @@
 // new player sees it and with every plot bought and planted, a 12×12 field and a 64×64 one full
 // of 1×1 cuts, and the biggest shipped farm full. The figures that matter are frames per second
 // and the GL draw calls a frame makes ("draws"), which DrawCalls counts at the GL entry points
-// themselves, whatever the renderer thinks it does.
+// themselves, whatever the renderer thinks it does. BM_DrawListBuild times the platform's step
+// alone (the scene turned into a draw list, no GL), with and without the game's frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -196,6 +197,34 @@ void BM_Frame(benchmark::State& state) {
         static_cast<double>(DrawCalls::Count()) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
+// The draw list of a frame, made as the renderer makes it before any GL call.
+void BM_DrawListBuild(benchmark::State& state) {
+    QuietLog quiet;
+    Farm farm(static_cast<Field>(state.range(0)));
+    if (!farm.stopped().empty()) {
+        state.SkipWithError(("the farm could not be played: " + farm.stopped()).c_str());
+        return;
+    }
+    const bool step = state.range(1) != 0;
+    DrawListBuilder builder(GameLooks::Instance());
+    builder.LoadFont(GRILLFIELD_CONTENT_DIR "/fonts/DejaVuSans-Bold.ttf");
+    DrawList list;
+    builder.Build(farm.scene(), list);
+    for (auto _ : state) {
+        if (step) farm.scene().Step(kFrame);
+        builder.Build(farm.scene(), list);
+        benchmark::DoNotOptimize(list.uiVertices.data());
+    }
+    state.counters["ui_vertices"] = static_cast<double>(list.uiVertices.size());
+}
+BENCHMARK(BM_DrawListBuild)
+    ->ArgNames({"field", "step"})
+    ->Args({int(Field::FirstFarm), 0})
+    ->Args({int(Field::FirstFarmFull), 0})
+    ->Args({int(Field::FirstFarmFull), 1})
+    ->Args({int(Field::BiggestFull), 0})
+    ->Unit(benchmark::kMicrosecond);
+
 // Iterations fixed, so each farm is built once (the 64×64 one takes thousands of frames).
 BENCHMARK(BM_Frame)
     ->ArgNames({"field", "step"})

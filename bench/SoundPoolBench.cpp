@@ -6,6 +6,7 @@
 
 #include "feedback/SoundController.h"
 #include "platform/audio.h"
+#include "platform/platform.h"
 
 namespace gf {
 namespace {
@@ -14,8 +15,10 @@ namespace {
 // walks the whole list and the choice is the first source (the worst order for "last idle").
 void BM_PickAndPlayFromPool(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    ScopedNullAudio audio;
-    Scene scene;
+    Platform platform;
+    auto audio = std::make_shared<NullAudioBackend>(NullAudioBackend::kRecorded);
+    platform.audio = audio;
+    Scene scene(platform);
     auto tmpl = MakeTemplate("Sound", [size](GameObject& root) {
         root.AddComponent<SoundController>();
         for (int i = 0; i < size; ++i)

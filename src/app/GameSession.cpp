@@ -11,8 +11,8 @@
 
 namespace gf {
 
-GameSession::GameSession(GameContent content, Plan plan)
-    : content_(std::move(content)), plan_(std::move(plan)) {}
+GameSession::GameSession(GameContent content, Plan plan, Platform platform)
+    : content_(std::move(content)), plan_(std::move(plan)), scene_(std::move(platform)) {}
 
 GameSession::~GameSession() = default;
 

@@ -25,6 +25,7 @@
 #include "assembly/GameScene.h"
 #include "content/GameContent.h"
 #include "platform/engine.h"
+#include "platform/platform.h"
 #include "script/PlayScript.h"
 
 namespace gf {
@@ -49,7 +50,8 @@ class GameSession {
         Failed,      // the script could not go on; error() says why
     };
 
-    GameSession(GameContent content, Plan plan);
+    // The scene runs on `platform`, the host's backends (null where the host has none).
+    GameSession(GameContent content, Plan plan, Platform platform = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

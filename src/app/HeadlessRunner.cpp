@@ -6,6 +6,8 @@
 
 #include "app/HeadlessScreenshot.h"
 #include "app/UiDump.h"
+#include "platform/analytics.h"
+#include "platform/platform.h"
 #include "platform/ui.h"
 #include "script/StateHash.h"
 
@@ -22,7 +24,9 @@ int HeadlessRunner::Run(GameContent content, const CommandLine& options, GameSes
         plan.frameLimit = 600;
     }
     if (options.width > 0) Screen::SetPixelSize(options.width, options.height);
-    GameSession session(std::move(content), std::move(plan));
+    Platform platform;
+    platform.analytics = std::make_shared<FileAnalyticsBackend>();
+    GameSession session(std::move(content), std::move(plan), std::move(platform));
     if (auto refused = session.Claim()) return Refuse(*refused);
     session.Start();
     FrameHooks noHost;

@@ -15,12 +15,14 @@
 #include "app/FrameHooks.h"
 #include "app/IdlePace.h"
 #include "look/GameLooks.h"
+#include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend/gles/GlRenderer.h"
 #include "platform/backend/glfw/GameWindow.h"
 #include "platform/backend/openal/OpenAlAudio.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -130,7 +132,10 @@ class WindowHooks : public FrameHooks {
 
 int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::string& contentDir) {
     // The data folder is claimed before anything opens: a second game never shows a window.
-    auto session = std::make_unique<GameSession>(std::move(content), std::move(plan));
+    Platform platform;
+    platform.analytics = std::make_shared<FileAnalyticsBackend>();
+    auto session =
+        std::make_unique<GameSession>(std::move(content), std::move(plan), std::move(platform));
     if (auto refused = session->Claim()) return Refuse(*refused);
 
     gl::GameWindow window;
@@ -144,7 +149,7 @@ int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::st
 
     std::shared_ptr<gl::OpenAlAudio> sound = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
     if (sound) {
-        Audio::SetBackend(sound);
+        session->scene().platform().audio = sound;
     } else {
         Log::Info("Sound is off: " + error + "; the game plays silently");
     }
@@ -160,7 +165,6 @@ int WindowRunner::Run(GameContent content, GameSession::Plan plan, const std::st
     }
     // The scene goes with the session, before the sound device closes.
     session.reset();
-    Audio::SetBackend(nullptr);
     return code;
 }
 

@@ -2,7 +2,8 @@
 // upgrade's next tier) says whether a tap would be taken now, and tells when one was refused.
 // The rule is the thing's own, in its subsystem; the widgets that show it (the dimmed look, the
 // buy button's looks, the shake and "no" of a refusal) only ask and listen, and never read a
-// sprite or a colour back to find out.
+// sprite or a colour back to find out. They ask once as they start and again on
+// onUsableChanged, never each frame: a thing whose answer can change raises it.
 #pragma once
 
 #include "platform/engine.h"
@@ -17,6 +18,8 @@ class Usable : public Component {
 
     // A tap on it that was not taken (too dear, not yet bought, nothing left to buy).
     Event onRefused;
+    // IsUsable() may answer otherwise now (raised at least whenever it does).
+    Event onUsableChanged;
 };
 
 }  // namespace gf

@@ -54,14 +54,14 @@ void GrillSounds::Update() {
     touched_ = touched_ || Input::touchCount() > 0 || Input::GetMouseButton(0);
     const SoundController* sound = SoundController::Instance();
     const bool on = touched_ && sound && !sound->mute;
-    sinceLook_ += Time::unscaledDeltaTime();
+    sinceLook_ += scene().unscaledDeltaTime();
     if (!looked_ || sinceLook_ >= lookEvery) {
         const Map* field = map.get();
         target_ = SizzleFor(field ? CookingCells(*field) : 0, fullSizzleCells, sizzleVolume);
         sinceLook_ = 0;
         looked_ = true;
     }
-    const float step = kEase * sizzleVolume * Time::unscaledDeltaTime();
+    const float step = kEase * sizzleVolume * scene().unscaledDeltaTime();
     level_ = level_ < target_ ? std::min(target_, level_ + step) : std::max(target_, level_ - step);
     if (!on) level_ = 0;  // back on, it swells again from silence
     Keep(sizzle.get(), on && level_ > 0.001f, level_);

@@ -68,7 +68,7 @@ GameObject* Item::InstantiateItemObject(Coord startCell) {
 }
 
 void Item::Deselect() {
-    _isSelected = false;
+    SetSelected(false);
     Animate();
 }
 
@@ -107,11 +107,17 @@ void Item::OnMoneyChanged() {
 
 void Item::Select() {
     if (AlternativeEconomy() && !IsItemUnlocked()) return;
-    _isSelected = true;
+    SetSelected(true);
     Animate();
     if (_itemController) _itemController->SelectItem(this);
     if (auto* haptics = HapticFeedbackController::Instance()) haptics->VibrateSelection();
     if (auto* sound = SoundController::Instance()) sound->PlayAudio(sound->select, 0, 1);
+}
+
+void Item::SetSelected(bool selected) {
+    if (selected == _isSelected) return;
+    _isSelected = selected;
+    onSelectedChanged.Invoke();
 }
 
 void Item::Animate() {
@@ -122,7 +128,11 @@ void Item::Animate() {
 }
 
 void Item::SetBackground() {
-    _usable = AlternativeEconomy() ? IsItemUnlocked() : Money() >= _price;
+    const bool usable = AlternativeEconomy() ? IsItemUnlocked() : Money() >= _price;
+    if (usable != _usable) {
+        _usable = usable;
+        onUsableChanged.Invoke();
+    }
     if (!_image) return;
     _image->sprite = _usable ? _unlockedBackground : _lockedBackground;
 }
@@ -139,7 +149,7 @@ void Item::RefuseIfOutOfReach() {
 
 void Item::CheckForDeselection() {
     if (AlternativeEconomy() || Money() >= _price) return;
-    _isSelected = false;
+    SetSelected(false);
     Animate();
 }
 

@@ -49,6 +49,8 @@ class Item : public Usable {
     int Price() const { return _price; }
     int Earning() const { return _earning; }
     bool IsSelected() const { return _isSelected; }
+    // Raised whenever IsSelected() flips: chosen, put down, or dropped for want of money.
+    Event onSelectedChanged;
     // Whether the entry shows its kind as one to be had: bought (the alternative economy) or
     // within the money (the normal one), as of the last money change it heard.
     bool IsUsable() const override { return _usable; }
@@ -72,6 +74,7 @@ class Item : public Usable {
     void RefuseIfOutOfReach();
     void OnMoneyChanged();
     void Select();
+    void SetSelected(bool selected);
     void Animate();
     void SetBackground();
     void CheckForDeselection();

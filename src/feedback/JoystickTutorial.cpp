@@ -14,7 +14,7 @@ void JoystickTutorial::Start() {
 }
 
 void JoystickTutorial::Update() {
-    const float t = Time::timeSinceLevelLoad();
+    const float t = static_cast<float>(scene().timeSinceLevelLoad());
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     // Half the frequency sideways traces the eight; the minus sends the first swing downwards.

@@ -7,6 +7,7 @@
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 
 namespace gf {
 namespace {
@@ -25,9 +26,10 @@ NetList<int32_t>& EventList(std::shared_ptr<NetList<int32_t>>& list) {
 }  // namespace
 
 void ProgressionAnalytics::Start() {
-    Analytics::Initialize();
-    Analytics::SetBuildVersion(Application::Version());
-    Analytics::StartSession();
+    AnalyticsBackend& analytics = *scene().platform().analytics;
+    analytics.Initialize();
+    analytics.SetBuildVersion(Application::Version());
+    analytics.StartSession();
 
     gameController = GameController::Request();
     if (!gameController) return;
@@ -42,7 +44,7 @@ void ProgressionAnalytics::Start() {
 }
 
 void ProgressionAnalytics::OnApplicationQuit() {
-    Analytics::EndSession();
+    scene().platform().analytics->EndSession();
 }
 
 int ProgressionAnalytics::RecordLevel() const {
@@ -64,7 +66,7 @@ void ProgressionAnalytics::LevelStart(int levelIndex) {
     const int n = levelIndex + 1;
     auto& reported = EventList(gameController->GetGameData()->levelStartEventLevels);
     if (reported.Contains(n) || Muted()) return;
-    Analytics::NewProgressionEvent(ProgressionStatus::Start, ProgressionName(n));
+    scene().platform().analytics->NewProgressionEvent(ProgressionStatus::Start, ProgressionName(n));
     gameController->GetGameData()->AddLevelEvent(n, GameData::EventType::Start);
 }
 
@@ -73,7 +75,8 @@ void ProgressionAnalytics::LevelComplete(int levelIndex) {
     const int n = levelIndex + 1;
     auto& reported = EventList(gameController->GetGameData()->levelEndEventLevels);
     if (reported.Contains(n) || Muted()) return;
-    Analytics::NewProgressionEvent(ProgressionStatus::Complete, ProgressionName(n));
+    scene().platform().analytics->NewProgressionEvent(ProgressionStatus::Complete,
+                                                      ProgressionName(n));
     gameController->GetGameData()->AddLevelEvent(n, GameData::EventType::End);
 }
 
@@ -81,7 +84,7 @@ void ProgressionAnalytics::LevelFail(int levelIndex) {
     if (!HasGameController() || Muted()) return;
     const int n = levelIndex + 1;
     EventList(gameController->GetGameData()->levelFailEventLevels);
-    Analytics::NewProgressionEvent(ProgressionStatus::Fail, ProgressionName(n));
+    scene().platform().analytics->NewProgressionEvent(ProgressionStatus::Fail, ProgressionName(n));
     gameController->GetGameData()->AddLevelEvent(n, GameData::EventType::Fail);
 }
 

@@ -31,8 +31,8 @@ void CoalGlow::Start() {
 }
 
 void CoalGlow::Update() {
-    const float t = Time::time();
-    const float step = catchTime > 0 ? Time::deltaTime() / catchTime : 1.0f;
+    const float t = static_cast<float>(scene().time());
+    const float step = catchTime > 0 ? scene().deltaTime() / catchTime : 1.0f;
     warmth_ = Lit() ? std::min(1.0f, warmth_ + step) : 0.0f;
     auto paint = [&](const MaterialRef& m, float phase, float shade) {
         if (!m) return;

@@ -18,6 +18,11 @@ void MapCellGroup::Awake() {
 
 void MapCellGroup::Start() {
     _gameController = GameController::Request();
+    // The price is fixed, so the answer moves only with the money (and with the controller
+    // found now).
+    if (GameController* gc = _gameController.get())
+        gc->onMoneyChanged.AddListener(life(), [this] { onUsableChanged.Invoke(); });
+    onUsableChanged.Invoke();
     if (Button* button = _unlockButton.get()) {
         button->onClick.AddListener(life(), [this] { CheckAndUnlockCells(); });
         button->onRefused.AddListener(life(), [this] { onRefused.Invoke(); });

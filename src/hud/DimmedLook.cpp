@@ -15,7 +15,13 @@ Color DimmedLook::Dim(Color c) {
     return {mix(c.r), mix(c.g), mix(c.b), c.a};
 }
 
-void DimmedLook::LateUpdate() {
+void DimmedLook::Start() {
+    if (Usable* source = usable.get())
+        source->onUsableChanged.AddListener(life(), [this] { Show(); });
+    Show();
+}
+
+void DimmedLook::Show() {
     const int now = usable && !usable->IsUsable() ? 1 : 0;
     if (now == shown_) return;
     shown_ = now;
@@ -23,7 +29,13 @@ void DimmedLook::LateUpdate() {
         if (Graphic* g = part.graphic.get()) g->color = now ? Dim(part.normal) : part.normal;
 }
 
-void UnlockWhenAffordable::LateUpdate() {
+void UnlockWhenAffordable::Start() {
+    if (Usable* source = usable.get())
+        source->onUsableChanged.AddListener(life(), [this] { Show(); });
+    Show();
+}
+
+void UnlockWhenAffordable::Show() {
     const int now = usable && usable->IsUsable() ? 1 : 0;
     if (now == shown_) return;
     shown_ = now;

@@ -1,6 +1,7 @@
 // Draws a widget dimmed while it cannot be used (an upgrade the money does not reach, a cut
-// too dear to plant), so a player reads it at a glance. Each frame it asks the thing it shows
-// whether it is usable and gives the graphics their own colours or a darker, greyer version.
+// too dear to plant), so a player reads it at a glance. It asks the thing it shows whether it
+// is usable as it starts and again on the thing's onUsableChanged, and gives the graphics their
+// own colours or a darker, greyer version.
 #pragma once
 
 #include <vector>
@@ -19,11 +20,13 @@ class DimmedLook : public Component {
     // Adds a graphic, whose colour now is the one it shows when not dimmed.
     void Add(Graphic* graphic);
 
-    void LateUpdate() override;
+    void Start() override;
     // The colour a dimmed graphic of colour `c` shows.
     static Color Dim(Color c);
 
   private:
+    void Show();
+
     struct Part {
         Ref<Graphic> graphic;
         Color normal;
@@ -33,16 +36,19 @@ class DimmedLook : public Component {
 };
 
 // Keeps a plot's buy button pressable exactly while the plot is usable (the money covers its
-// price), through the button's own enabled and disabled looks.
+// price), through the button's own enabled and disabled looks; like DimmedLook it follows the
+// plot's onUsableChanged.
 class UnlockWhenAffordable : public Component {
   public:
     static constexpr const char* kTypeName = "UnlockWhenAffordable";
 
     Ref<Usable> usable;                   // the plot the button sells
     Color enabledColor = Color::White();  // the button's colour while it can be pressed
-    void LateUpdate() override;
+    void Start() override;
 
   private:
+    void Show();
+
     int shown_ = -1;
 };
 

@@ -5,10 +5,15 @@
 
 namespace gf {
 
-void SelectedCard::LateUpdate() {
+void SelectedCard::Start() {
+    rect_ = GetComponent<RectTransform>();
+    if (Item* card = item.get()) card->onSelectedChanged.AddListener(life(), [this] { Show(); });
+    Show();
+}
+
+void SelectedCard::Show() {
     const int now = item && item->IsSelected() ? 1 : 0;
     if (now == shown_) return;
-    if (!rect_) rect_ = GetComponent<RectTransform>();
     if (!rect_) return;
     // The row owns the card's x (it lays the shown cards out); the lift is only ever y.
     const Vector2 at = rect_->anchoredPosition();

@@ -1,6 +1,6 @@
 // Marks the catalogue card in hand: an outline round it and a small lift out of the row, so a
-// player sees at a glance which cut a drag plants. It asks its card each frame whether it is
-// the one chosen (the card's own scale tween runs beside it) and changes only when that flips.
+// player sees at a glance which cut a drag plants. It looks at its card as it starts and then
+// only when the card says its choice flipped (the card's own scale tween runs beside it).
 #pragma once
 
 #include "platform/engine.h"
@@ -18,9 +18,11 @@ class SelectedCard : public Component {
     Ref<GameObject> marker;  // the outline, shown while the card is chosen
     float lift = 8;          // pixels the chosen card stands above the row
 
-    void LateUpdate() override;
+    void Start() override;
 
   private:
+    void Show();
+
     Ref<RectTransform> rect_;
     int shown_ = -1;  // 0 resting, 1 lifted
 };

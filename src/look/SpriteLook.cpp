@@ -39,32 +39,21 @@ class Sketch {
         Box(x0, y0, x1, y1, c, 0.5f * std::min(w, h), ring);
     }
 
-    // A filled polygon, points in the unit square: cut into one box per covered run of each
-    // row, rows a few pixels tall, so slants and points (a star, a slash) come out as fine steps.
+    // A filled polygon, points in the unit square, every point seen from their mean (a star, a
+    // slash, a triangle): one shape that the renderer smooths along its own edges.
     void Polygon(std::initializer_list<Vector2> points, Color c) {
-        const std::vector<Vector2> p(points);
-        if (p.size() < 3) return;
-        float lo = 1, hi = 0;
-        for (Vector2 q : p) {
-            lo = std::min(lo, q.y);
-            hi = std::max(hi, q.y);
+        if (points.size() < 3 || points.size() > SpriteShape::kMostCorners) return;
+        SpriteShape shape;
+        shape.color = c;
+        shape.min = {1e30f, 1e30f};
+        shape.max = {-1e30f, -1e30f};
+        for (Vector2 q : points) {
+            const Vector2 at{min_.x + q.x * size_.x, min_.y + q.y * size_.y};
+            shape.corner[shape.corners++] = at;
+            shape.min = {std::min(shape.min.x, at.x), std::min(shape.min.y, at.y)};
+            shape.max = {std::max(shape.max.x, at.x), std::max(shape.max.y, at.y)};
         }
-        const int rows = std::clamp(static_cast<int>(side() * (hi - lo) / 2.5f), 8, 64);
-        const float dy = (hi - lo) / static_cast<float>(rows);
-        std::vector<float> xs;
-        for (int r = 0; r < rows; ++r) {
-            const float y = lo + (static_cast<float>(r) + 0.5f) * dy;
-            xs.clear();
-            for (std::size_t i = 0; i < p.size(); ++i) {
-                Vector2 a = p[i], b = p[(i + 1) % p.size()];
-                if ((a.y <= y) == (b.y <= y)) continue;
-                xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
-            }
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                Box(xs[i], lo + static_cast<float>(r) * dy, xs[i + 1],
-                    lo + static_cast<float>(r + 1) * dy, c);
-        }
+        out_.push_back(shape);
     }
     // A five-pointed star round x, y: outer radius r, inner radius r × 0.42.
     void Star(float x, float y, float r, Color c) {

@@ -126,45 +126,4 @@ void FileAnalyticsBackend::NewProgressionEvent(ProgressionStatus status,
                 {{"status", ProgressionStatusName(status)}, {"progression", progression}}));
 }
 
-// ---------------------------------------------------------------------------------------------
-namespace {
-std::shared_ptr<AnalyticsBackend>& CurrentBackend() {
-    static std::shared_ptr<AnalyticsBackend> backend = std::make_shared<FileAnalyticsBackend>();
-    return backend;
-}
-}  // namespace
-
-void Analytics::Initialize() {
-    Backend().Initialize();
-}
-void Analytics::SetBuildVersion(std::string_view version) {
-    Backend().SetBuildVersion(version);
-}
-void Analytics::StartSession() {
-    Backend().StartSession();
-}
-void Analytics::EndSession() {
-    Backend().EndSession();
-}
-void Analytics::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
-    Backend().NewProgressionEvent(status, progression);
-}
-
-std::shared_ptr<AnalyticsBackend> Analytics::SetBackend(std::shared_ptr<AnalyticsBackend> backend) {
-    if (!backend) backend = std::make_shared<FileAnalyticsBackend>();
-    return std::exchange(CurrentBackend(), std::move(backend));
-}
-
-AnalyticsBackend& Analytics::Backend() {
-    return *CurrentBackend();
-}
-
-ScopedNullAnalytics::ScopedNullAnalytics()
-    : backend_(std::make_shared<NullAnalyticsBackend>()),
-      previous_(Analytics::SetBackend(backend_)) {}
-
-ScopedNullAnalytics::~ScopedNullAnalytics() {
-    Analytics::SetBackend(std::move(previous_));
-}
-
 }  // namespace gf

@@ -1,13 +1,14 @@
 // Analytics: the few operations the game reports through, and the backends behind them.
 //
-// The game talks to the static Analytics front only; which service receives the calls is the
-// backend's business, so a studio can put its own SDK behind AnalyticsBackend without touching
-// game code. Two backends come with the engine:
-// - FileAnalyticsBackend (the default): appends one JSON object per call, one line each, to
+// The game talks to its scene's backend (`scene().platform().analytics`); which service receives
+// the calls is the backend's business, so a studio can put its own SDK behind AnalyticsBackend
+// without touching game code. Two backends come with the engine:
+// - FileAnalyticsBackend (what the game's hosts hand their scene): appends one JSON object per
+// call, one line each, to
 //   "analytics.jsonl" in the persistent data folder. The file is opened and closed per call
 //   (reports are rare), so a crash never loses more than the call it interrupted.
-// - NullAnalyticsBackend: sends nothing and records every call, for tests
-//   (ScopedNullAnalytics installs one for a scope).
+// - NullAnalyticsBackend (a platform's default): sends nothing and records every call, which
+//   tests read.
 #pragma once
 
 #include <cstdint>
@@ -82,36 +83,6 @@ class FileAnalyticsBackend : public AnalyticsBackend {
   private:
     void Append(const std::string& jsonLine);
     bool reportedFailure_ = false;
-};
-
-// The front the game calls. Every call goes to the current backend.
-class Analytics {
-  public:
-    static void Initialize();
-    static void SetBuildVersion(std::string_view version);
-    static void StartSession();
-    static void EndSession();
-    static void NewProgressionEvent(ProgressionStatus status, std::string_view progression);
-
-    // Installs a backend and returns the previous one; nullptr restores the default file backend.
-    static std::shared_ptr<AnalyticsBackend> SetBackend(std::shared_ptr<AnalyticsBackend> backend);
-    static AnalyticsBackend& Backend();
-};
-
-// Routes analytics into a fresh null backend while it lives, then puts the previous one back.
-class ScopedNullAnalytics {
-  public:
-    ScopedNullAnalytics();
-    ~ScopedNullAnalytics();
-    ScopedNullAnalytics(const ScopedNullAnalytics&) = delete;
-    ScopedNullAnalytics& operator=(const ScopedNullAnalytics&) = delete;
-
-    NullAnalyticsBackend& backend() { return *backend_; }
-    NullAnalyticsBackend* operator->() { return backend_.get(); }
-
-  private:
-    std::shared_ptr<NullAnalyticsBackend> backend_;
-    std::shared_ptr<AnalyticsBackend> previous_;
 };
 
 }  // namespace gf

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/platform.h"
+
 namespace gf {
 
 namespace {
-std::shared_ptr<AudioBackend>& BackendSlot() {
-    static std::shared_ptr<AudioBackend> slot = std::make_shared<NullAudioBackend>();
-    return slot;
-}
-
-double Now() {
-    Scene* s = Scene::Current();
-    return s ? s->unscaledTime() : 0.0;
+double Now(const AudioSource& source) {
+    return source.scene().unscaledTime();
 }
 }  // namespace
 
@@ -22,8 +18,8 @@ void AudioSource::Play() {
         return;
     }
     playing_ = true;
-    startedAt_ = Now();
-    Audio::Backend().Play(*this);
+    startedAt_ = Now(*this);
+    scene().platform().audio->Play(*this);
 }
 
 void AudioSource::Stop() {
@@ -32,18 +28,18 @@ void AudioSource::Stop() {
         return;
     }
     playing_ = false;
-    Audio::Backend().Stop(*this);
+    scene().platform().audio->Stop(*this);
 }
 
 void AudioSource::SetVolume(float value) {
     volume = value;
-    if (isPlaying()) Audio::Backend().Volume(*this);
+    if (isPlaying()) scene().platform().audio->Volume(*this);
 }
 
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
     if (loop) return true;
-    return Now() - startedAt_ < static_cast<double>(clip.length);
+    return Now(*this) - startedAt_ < static_cast<double>(clip.length);
 }
 
 void AudioSource::OnDestroy() {
@@ -57,17 +53,17 @@ std::vector<AudioSource*> CollectAudioSources(const GameObject& root) {
 
 void NullAudioBackend::Play(const AudioSource& source) {
     record_.Add({AudioCallKind::Play, source.gameObject().name, source.clip.name, source.loop,
-                 source.volume, Now()});
+                 source.volume, Now(source)});
 }
 
 void NullAudioBackend::Stop(const AudioSource& source) {
     record_.Add({AudioCallKind::Stop, source.gameObject().name, source.clip.name, source.loop,
-                 source.volume, Now()});
+                 source.volume, Now(source)});
 }
 
 void NullAudioBackend::Volume(const AudioSource& source) {
     record_.Add({AudioCallKind::Volume, source.gameObject().name, source.clip.name, source.loop,
-                 source.volume, Now()});
+                 source.volume, Now(source)});
 }
 
 std::vector<std::string> NullAudioBackend::PlayedClips() const {
@@ -80,24 +76,6 @@ std::vector<std::string> NullAudioBackend::PlayedClips() const {
 int NullAudioBackend::Count(AudioCallKind kind) const {
     return static_cast<int>(std::count_if(calls().begin(), calls().end(),
                                           [kind](const AudioCall& c) { return c.kind == kind; }));
-}
-
-std::shared_ptr<AudioBackend> Audio::SetBackend(std::shared_ptr<AudioBackend> backend) {
-    auto previous = BackendSlot();
-    BackendSlot() = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
-    return previous;
-}
-
-AudioBackend& Audio::Backend() {
-    return *BackendSlot();
-}
-
-ScopedNullAudio::ScopedNullAudio()
-    : backend_(std::make_shared<NullAudioBackend>(NullAudioBackend::kRecorded)),
-      previous_(Audio::SetBackend(backend_)) {}
-
-ScopedNullAudio::~ScopedNullAudio() {
-    Audio::SetBackend(previous_);
 }
 
 }  // namespace gf

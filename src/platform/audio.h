@@ -5,9 +5,10 @@
 // time has passed since Play (or until Stop); a looping source plays until Stop. Deciding
 // that here rather than in the backend keeps every run, headless or not, the same.
 //
-// Backends: NullAudioBackend (the default) plays nothing and keeps nothing; a test that reads
-// what would have been heard installs a recording one (ScopedNullAudio), which keeps the most
-// recent plays and stops. The window and web builds install their own with Audio::SetBackend.
+// A source plays through its scene's platform (platform.h). NullAudioBackend (the default)
+// plays nothing and keeps nothing; a test that reads what would have been heard hands its scene
+// a recording one, which keeps the most recent plays and stops. The window and web builds hand
+// theirs the OpenAL backend.
 #pragma once
 
 #include <cstdint>
@@ -104,30 +105,6 @@ class NullAudioBackend : public AudioBackend {
 
   private:
     CallRecord<AudioCall> record_;
-};
-
-class Audio {
-  public:
-    // Installs a backend and returns the previous one; nullptr puts a fresh null backend back.
-    static std::shared_ptr<AudioBackend> SetBackend(std::shared_ptr<AudioBackend> backend);
-    static AudioBackend& Backend();
-};
-
-// Routes audio into a fresh recording null backend while it lives, then puts the previous one
-// back.
-class ScopedNullAudio {
-  public:
-    ScopedNullAudio();
-    ~ScopedNullAudio();
-    ScopedNullAudio(const ScopedNullAudio&) = delete;
-    ScopedNullAudio& operator=(const ScopedNullAudio&) = delete;
-
-    NullAudioBackend& backend() const { return *backend_; }
-    NullAudioBackend* operator->() const { return backend_.get(); }
-
-  private:
-    std::shared_ptr<NullAudioBackend> backend_;
-    std::shared_ptr<AudioBackend> previous_;
 };
 
 }  // namespace gf

@@ -5,6 +5,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/platform.h"
+
 namespace gf {
 
 namespace {
@@ -141,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Moved();
     owner_->ForgetActiveState();
     ++owner_->scene_->activityGeneration_;
+    ++owner_->scene_->hierarchyGeneration_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -194,6 +197,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++scene_->hierarchyGeneration_;
     scene_->RegisterComponent(raw);
     return raw;
 }
@@ -231,7 +235,10 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> buil
 
 // --- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() {
+Scene::Scene() : Scene(Platform{}) {}
+
+Scene::Scene(Platform platform) : platform_(std::make_unique<Platform>(std::move(platform))) {
+    platform_->FillEmptySlots();
     g_live.push_back(this);
     g_current = this;
     MakePlatformSystems(*this);
@@ -504,6 +511,7 @@ void Scene::DestroyMarked() {
                            delayedDestroys_.end());
     if (toDestroy_.empty() && !componentsDirty_) return;
     ++activityGeneration_;
+    ++hierarchyGeneration_;
 
     for (std::size_t i = 0; i < componentsToDestroy_.size(); ++i) {
         Component* c = componentsToDestroy_[i];

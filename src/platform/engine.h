@@ -53,6 +53,7 @@ namespace gf {
 class Component;
 class GameObject;
 class Scene;
+struct Platform;
 
 // ---------------------------------------------------------------------------------------------
 class Transform : public Object {
@@ -308,10 +309,16 @@ class Scene {
     // The most game time one frame hands the fixed steps (a third of a second: 16 or 17 steps).
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
+    // A scene on null backends (tests, tools).
     Scene();
+    // A scene on the platform its host hands it (platform.h).
+    explicit Scene(Platform platform);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The backends the scene's components reach (sound, haptics, analytics).
+    Platform& platform() { return *platform_; }
 
     // The scene the game code's free functions act on: the most recently made one still alive.
     static Scene* Current();
@@ -370,6 +377,10 @@ class Scene {
     // a component wakes or something is destroyed: what is shown, laid out or started can only
     // change with it.
     std::uint64_t activityGeneration() const { return activityGeneration_; }
+    // Bumped whenever a parent changes, a component is added or something is destroyed: what
+    // lies in a tree and what it carries can only change with it (an active or enabled flag
+    // does not move it). Lists kept of a tree's contents rebuild when it moved.
+    std::uint64_t hierarchyGeneration() const { return hierarchyGeneration_; }
 
   private:
     friend class GameObject;
@@ -383,6 +394,9 @@ class Scene {
     }
     static std::size_t NewSystemSlot();
     SceneSystem& AddSystem(std::size_t slot, std::unique_ptr<SceneSystem> system);
+
+    // First, so it outlives everything the scene owns (a sound stops as the scene unloads).
+    std::unique_ptr<Platform> platform_;
 
     struct RoutineEntry {
         Routine::Handle handle;
@@ -439,6 +453,7 @@ class Scene {
     std::vector<Component*> dormantStart_;
     std::uint64_t dormantGeneration_ = 0;
     std::uint64_t activityGeneration_ = 1;
+    std::uint64_t hierarchyGeneration_ = 1;
     std::vector<std::vector<Component*>*> instantiating_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayedCalls_;

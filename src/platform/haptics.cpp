@@ -8,11 +8,6 @@
 namespace gf {
 
 namespace {
-std::shared_ptr<HapticsBackend>& BackendSlot() {
-    static std::shared_ptr<HapticsBackend> slot = std::make_shared<NullHapticsBackend>();
-    return slot;
-}
-
 double Now() {
     Scene* s = Scene::Current();
     return s ? s->time() : 0.0;
@@ -73,35 +68,18 @@ std::vector<HapticPreset> NullHapticsBackend::Presets() const {
     return out;
 }
 
-void Haptics::PlayPreset(HapticPreset preset) {
-    Backend().PlayPreset(preset);
+void Haptics::PlayPreset(HapticsBackend& backend, HapticPreset preset) {
+    backend.PlayPreset(preset);
 }
 
-void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
+void Haptics::PlayConstant(HapticsBackend& backend, float amplitude, float frequency,
+                           float duration) {
     if (!(duration > 0)) return;  // nothing to feel; also keeps NaN away from the device
-    Backend().PlayConstant(Unit(amplitude), Unit(frequency), duration);
+    backend.PlayConstant(Unit(amplitude), Unit(frequency), duration);
 }
 
-void Haptics::Stop() {
-    Backend().Stop();
-}
-
-std::shared_ptr<HapticsBackend> Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
-    auto previous = BackendSlot();
-    BackendSlot() = backend ? std::move(backend) : std::make_shared<NullHapticsBackend>();
-    return previous;
-}
-
-HapticsBackend& Haptics::Backend() {
-    return *BackendSlot();
-}
-
-ScopedNullHaptics::ScopedNullHaptics()
-    : backend_(std::make_shared<NullHapticsBackend>(NullHapticsBackend::kRecorded)),
-      previous_(Haptics::SetBackend(backend_)) {}
-
-ScopedNullHaptics::~ScopedNullHaptics() {
-    Haptics::SetBackend(previous_);
+void Haptics::Stop(HapticsBackend& backend) {
+    backend.Stop();
 }
 
 }  // namespace gf

@@ -1,9 +1,10 @@
 // Haptics: the device's vibration as a few preset patterns, a constant vibration, and a stop.
 //
-// Game code calls the static Haptics front. NullHapticsBackend (the default) vibrates nothing
-// and keeps nothing; a test that checks the spacing of what would have been felt installs a
-// recording one (ScopedNullHaptics), which keeps the most recent calls with the scene's game
-// time. Phone builds install a backend for the device with Haptics::SetBackend.
+// Game code calls the Haptics front with its scene's backend (`scene().platform().haptics`).
+// NullHapticsBackend (the default) vibrates nothing and keeps nothing; a test that checks the
+// spacing of what would have been felt hands its scene a recording one, which keeps the most
+// recent calls with the time of the scene made last. The web build hands its scene the
+// browser's vibration.
 #pragma once
 
 #include <cstdint>
@@ -69,32 +70,13 @@ class NullHapticsBackend : public HapticsBackend {
     CallRecord<HapticCall> record_;
 };
 
+// What every backend is handed goes through here: values a device would refuse never reach it.
 class Haptics {
   public:
-    static void PlayPreset(HapticPreset preset);
-    static void PlayConstant(float amplitude, float frequency, float duration);
-    static void Stop();
-
-    // Installs a backend and returns the previous one; nullptr puts a fresh null backend back.
-    static std::shared_ptr<HapticsBackend> SetBackend(std::shared_ptr<HapticsBackend> backend);
-    static HapticsBackend& Backend();
-};
-
-// Routes haptics into a fresh recording null backend while it lives, then puts the previous one
-// back.
-class ScopedNullHaptics {
-  public:
-    ScopedNullHaptics();
-    ~ScopedNullHaptics();
-    ScopedNullHaptics(const ScopedNullHaptics&) = delete;
-    ScopedNullHaptics& operator=(const ScopedNullHaptics&) = delete;
-
-    NullHapticsBackend& backend() const { return *backend_; }
-    NullHapticsBackend* operator->() const { return backend_.get(); }
-
-  private:
-    std::shared_ptr<NullHapticsBackend> backend_;
-    std::shared_ptr<HapticsBackend> previous_;
+    static void PlayPreset(HapticsBackend& backend, HapticPreset preset);
+    static void PlayConstant(HapticsBackend& backend, float amplitude, float frequency,
+                             float duration);
+    static void Stop(HapticsBackend& backend);
 };
 
 }  // namespace gf

@@ -37,13 +37,20 @@ struct MeshData {
 };
 
 // ---------------------------------------------------------------------------------------------
-// One piece of a UI sprite: a rounded rectangle, a circle or a ring in screen pixels. A sprite
-// is a few of these, drawn in order.
+// One piece of a UI sprite: a rounded rectangle, a circle or a ring in screen pixels, or a
+// filled polygon (a star, a slash, an arrow's head). A sprite is a few of these, drawn in order.
 struct SpriteShape {
-    Vector2 min, max;  // screen pixels
+    static constexpr int kMostCorners = 10;
+
+    Vector2 min, max;  // screen pixels; a polygon's bounds
     Color color;
     float radius = 0;  // corner radius; half the smaller side makes a circle or a pill
     float ring = 0;    // > 0: only an outline this many pixels thick
+    // A polygon when 3 or more: its corners in screen pixels, in order round its edge, every
+    // one of them seen from their mean (a star, any convex shape). Its edges are smoothed by
+    // their own coverage, like the rectangles'.
+    int corners = 0;
+    Vector2 corner[kMostCorners] = {};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // The platform's systems, made with every scene in this order, which is the order their hooks
 // run in within each step of the frame: input is read before anything looks at it, the pointer
 // is dispatched from it, the canvases follow the screen, and the cameras, the bodies, the
-// tweens and the render registry come after, and the sources of wakes last. Keep a new system's
-// place here, not at its first use.
+// tweens, the render registry and the UI's drawables come after, and the sources of wakes last.
+// Keep a new system's place here, not at its first use.
 #include "platform/camera.h"
+#include "platform/draw/UiDrawables.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -28,6 +29,7 @@ void MakePlatformSystems(Scene& scene) {
     scene.System<SoftbodySystem>();
     scene.System<TweenSystem>();
     scene.System<RenderRegistry>();
+    scene.System<UiDrawables>();
     scene.System<WakeSources>();
 }
 

@@ -129,7 +129,7 @@ ScriptPlayer::Outcome ScriptPlayer::Play(const PlayScript& script, long long fra
                 double elapsed = 0;
                 while (ok && elapsed + 1e-6 < command.seconds) {
                     ok = Step();
-                    elapsed += Time::deltaTime();
+                    elapsed += scene_.deltaTime();
                 }
                 break;
             }

@@ -187,7 +187,11 @@ class Upgrade : public Usable {
     }
 
     void SetBuyButton() {
-        _usable = !IsMaxTierIndex() && IsUpgradeAvailable();
+        const bool usable = !IsMaxTierIndex() && IsUpgradeAvailable();
+        if (usable != _usable) {
+            _usable = usable;
+            onUsableChanged.Invoke();
+        }
         Button* button = _upgradeUI ? _upgradeUI->BuyButton() : nullptr;
         if (!button) return;
         button->interactable = _usable;

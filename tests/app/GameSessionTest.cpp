@@ -8,7 +8,6 @@
 #include "content/ContentReader.h"
 #include "core/GameController.h"
 #include "core/SaveLoadController.h"
-#include "platform/audio.h"
 #include "platform/ui.h"
 #include "support/FileBytes.h"
 #include "support/TempDataFolder.h"
@@ -72,7 +71,6 @@ class GameSessionTest : public ::testing::TestWithParam<SessionCase> {
     }
 
     TempDataFolder data_;
-    ScopedNullAudio audio_;
 };
 
 const std::string kSettle = "BEBEBE";
@@ -126,7 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameSessionRunTest, AFailedRunSaysWhereAndStopsTheGameSaving) {
     TempDataFolder data;
-    ScopedNullAudio audio;
     Screen::SetSize(540, 960);
     GameSession::Plan plan;
     std::string error;
@@ -146,7 +143,6 @@ TEST(GameSessionRunTest, AFailedRunSaysWhereAndStopsTheGameSaving) {
 // writes what it held back as soon as it ends.
 TEST(GameSessionRunTest, AScriptWritesNothingUntilItHasPlayedThrough) {
     TempDataFolder data;
-    ScopedNullAudio audio;
     Screen::SetSize(540, 960);
     const GameContent content = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
     GameData rich;
@@ -188,7 +184,6 @@ TEST(GameSessionRunTest, AScriptWritesNothingUntilItHasPlayedThrough) {
 
 TEST(GameSessionRunTest, DeveloperCommandsActOnTheSettledGame) {
     TempDataFolder data;
-    ScopedNullAudio audio;
     Screen::SetSize(540, 960);
     GameSession::Plan plan;
     plan.devCommands = {"add-money"};

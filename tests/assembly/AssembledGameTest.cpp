@@ -34,7 +34,6 @@
 #include "hud/SlowCutHint.h"
 #include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
-#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/haptics.h"
 #include "platform/softbody.h"
@@ -42,6 +41,7 @@
 #include "script/SceneTargets.h"
 #include "script/ScriptPlayer.h"
 #include "support/FileBytes.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeEffects.h"
@@ -60,7 +60,7 @@ class AssembledGameTest : public ::testing::Test {
 
     void Boot() {
         scene_.reset();
-        scene_ = std::make_unique<Scene>();
+        scene_ = std::make_unique<Scene>(recording_.platform());
         game_ = SceneBuilder::Load(*scene_, content_);
         for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
     }
@@ -86,7 +86,7 @@ class AssembledGameTest : public ::testing::Test {
 
     static constexpr float kFrame = 1.0f / 60.0f;
     TempDataFolder data_;
-    ScopedNullAudio audio_;
+    RecordingPlatform recording_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<GameScene> game_;
@@ -275,7 +275,6 @@ TEST_F(AssembledGameTest, TheNextPlotIsBoughtThroughItsPriceTag) {
 // shakes and comes back to rest, the "no" sound plays and a light haptic goes off, and
 // nothing is bought or picked.
 TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
-    ScopedNullHaptics haptics;
     struct Case {
         const char* script;
         const char* widget;
@@ -303,8 +302,8 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
 
         const int money = Record().money;
         const float rest = target->transform().localPosition().x;
-        audio_.backend().Clear();
-        haptics.backend().Clear();
+        recording_.audio->Clear();
+        recording_.haptics->Clear();
         Play(script);
         float furthest = 0;
         for (int frame = 0; frame < 8; ++frame) {
@@ -314,9 +313,9 @@ TEST_F(AssembledGameTest, ATapTheMoneyDoesNotReachShakesSaysNoAndBuzzes) {
         EXPECT_GT(furthest, 2) << widget << " shakes";
         for (int frame = 0; frame < 30; ++frame) scene_->Step(kFrame);
         EXPECT_FLOAT_EQ(target->transform().localPosition().x, rest) << widget << " comes back";
-        auto played = audio_.backend().PlayedClips();
+        auto played = recording_.audio->PlayedClips();
         EXPECT_EQ(std::count(played.begin(), played.end(), "no"), 1) << widget;
-        auto presets = haptics.backend().Presets();
+        auto presets = recording_.haptics->Presets();
         EXPECT_EQ(std::count(presets.begin(), presets.end(), HapticPreset::LightImpact), 1)
             << widget;
         EXPECT_EQ(Record().money, money) << widget;
@@ -417,9 +416,11 @@ TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
         {"tap-ui UpgradesButton\nwait 1\ntap-ui Buy" + upgrade + "\ntap-ui CloseUpgrades\nwait 1\n",
          row->GetComponent<Upgrade<float>>()}};
     int refused[3] = {0, 0, 0};
+    int changed[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(cases[i].usable, nullptr) << cases[i].script;
         cases[i].usable->onRefused.AddListener([&refused, i] { ++refused[i]; });
+        cases[i].usable->onUsableChanged.AddListener([&changed, i] { ++changed[i]; });
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(cases[i].usable->IsUsable()) << cases[i].script;
@@ -427,7 +428,14 @@ TEST_F(AssembledGameTest, TheCardTheTagAndTheRowAnswerOneUsableContract) {
         EXPECT_EQ(refused[0] + refused[1] + refused[2], i + 1) << cases[i].script;
         EXPECT_EQ(refused[i], 1) << cases[i].script;
     }
+    const int changedBefore[3] = {changed[0], changed[1], changed[2]};
+    // The widgets follow the answer only through the event, so the money that flips it raises
+    // it on each of the three.
     GameController::Instance()->AddMoney(10000000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(changed[i], changedBefore[i]) << cases[i].script;
+        EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
+    }
     scene_->Step(kFrame);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(cases[i].usable->IsUsable()) << cases[i].script;
@@ -489,7 +497,8 @@ namespace {
 TEST_F(AssembledGameTest, ACropsBodySitsOverTheMiddleOfItsFootprint) {
     content_.levels[0].crops.clear();  // the first farm sells every kind here
     Boot();
-    Record().money = content_.grid.prices[1] + 1000;
+    // Through the game, so the price tag hears of it.
+    GameController::Instance()->AddMoney(content_.grid.prices[1] + 1000 - Record().money);
     Play("wait 0.3\nbuy-plot\nwait 0.3\n");
     // Ribs run down two rows, a skewer along three columns.
     Play("select Ribs\npress-cell 0,0\nselect Stick\npress-cell 0,1\nwait 4\n");

@@ -22,7 +22,6 @@
 #include "look/CutMeshes.h"
 #include "look/MeshLibrary.h"
 #include "look/SpriteNames.h"
-#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -73,7 +72,6 @@ class AssembledTablesTest : public ::testing::Test {
   protected:
     void SetUp() override { Screen::SetSize(540, 960); }
     TempDataFolder data_;
-    ScopedNullAudio audio_;
     Scene scene_;
 };
 

@@ -6,6 +6,7 @@
 #include "feedback/HapticFeedbackController.h"
 #include "feedback/SoundController.h"
 #include "platform/haptics.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -25,8 +26,9 @@ class HapticFeedbackControllerTest : public ::testing::Test {
     }
 
     TempDataFolder data;
-    ScopedNullHaptics haptics;
-    Scene scene;
+    RecordingPlatform recording;
+    std::shared_ptr<NullHapticsBackend> haptics = recording.haptics;
+    Scene scene{recording.platform()};
     GameController* gc = nullptr;
     HapticFeedbackController* haptic = nullptr;
 };
@@ -168,9 +170,9 @@ namespace {
 // Both switches live in the saved record, so they survive a restart of the application.
 TEST(FeedbackSwitchesAcrossRestart, HapticsAndSoundStayOffAfterTheRecordWasSaved) {
     TempDataFolder data;
-    ScopedNullHaptics haptics;
+    RecordingPlatform recording;
     {
-        Scene first;
+        Scene first(recording.platform());
         first.CreateGameObject("GameController")->AddComponent<GameController>();
         auto* haptic = first.CreateGameObject("Haptics")->AddComponent<HapticFeedbackController>();
         auto* sound = first.CreateGameObject("Sound")->AddComponent<SoundController>();
@@ -178,7 +180,7 @@ TEST(FeedbackSwitchesAcrossRestart, HapticsAndSoundStayOffAfterTheRecordWasSaved
         haptic->MuteHaptic();
         sound->MuteAudio();
     }  // unloading the scene is a save point
-    Scene second;
+    Scene second(recording.platform());
     second.CreateGameObject("GameController")->AddComponent<GameController>();
     auto* haptic = second.CreateGameObject("Haptics")->AddComponent<HapticFeedbackController>();
     auto* sound = second.CreateGameObject("Sound")->AddComponent<SoundController>();
@@ -188,7 +190,7 @@ TEST(FeedbackSwitchesAcrossRestart, HapticsAndSoundStayOffAfterTheRecordWasSaved
     EXPECT_TRUE(sound->mute);
     for (int i = 0; i < 60; ++i) second.Step(0.02f);
     haptic->VibrateSuccess();
-    EXPECT_EQ(haptics->Count(HapticCallKind::Preset), 0);
+    EXPECT_EQ(recording.haptics->Count(HapticCallKind::Preset), 0);
 }
 
 }  // namespace

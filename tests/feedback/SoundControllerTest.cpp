@@ -8,6 +8,7 @@
 #include "flow/LevelController.h"
 #include "flow/LevelObject.h"
 #include "platform/audio.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -51,8 +52,9 @@ class SoundControllerTest : public ::testing::Test {
     }
 
     TempDataFolder data;
-    ScopedNullAudio audio;
-    Scene scene;
+    RecordingPlatform recording;
+    std::shared_ptr<NullAudioBackend> audio = recording.audio;
+    Scene scene{recording.platform()};
     GameController* gc = nullptr;
     GameObject* root = nullptr;
     SoundController* sound = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -32,7 +33,7 @@ class ProgressionAnalyticsTest : public ::testing::Test {
     // level start.
     void Open(bool muteInDebug = false, std::function<void(GameData&)> beforeStart = {}) {
         scene.reset();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<Scene>(OnRecorder());
         auto tmpl = MakeTemplate("Game", [muteInDebug](GameObject& root) {
             root.AddComponent<ProgressionAnalytics>()->muteInDebug = muteInDebug;
             root.AddComponent<GameController>();
@@ -51,7 +52,12 @@ class ProgressionAnalyticsTest : public ::testing::Test {
     GameData& record() { return *game->GetGameData(); }
 
     TempDataFolder dataFolder;
-    ScopedNullAnalytics analytics;
+    std::shared_ptr<NullAnalyticsBackend> analytics = std::make_shared<NullAnalyticsBackend>();
+    Platform OnRecorder() const {
+        Platform platform;
+        platform.analytics = analytics;
+        return platform;
+    }
     std::unique_ptr<Scene> scene;
     std::shared_ptr<GameData> kept;
     GameController* game = nullptr;
@@ -106,7 +112,7 @@ TEST_F(ProgressionAnalyticsTest, StartsAndCompletionsAreReportedOncePerLevelAcro
 
 // Made after the game controller, the reporter sets up after the first level has started.
 TEST_F(ProgressionAnalyticsTest, AStartThatBeganBeforeTheReporterSetUpIsStillReportedOnce) {
-    scene = std::make_unique<Scene>();
+    scene = std::make_unique<Scene>(OnRecorder());
     auto tmpl = MakeTemplate("Game", [](GameObject& root) {
         root.AddComponent<GameController>();
         root.AddComponent<ProgressionAnalytics>()->muteInDebug = false;

@@ -56,7 +56,7 @@ TEST(CoalGlowTest, OnlyTheOpenPlotsCoalsGlowAndABoughtPlotCatches) {
             EXPECT_LT(glow->embersA->color().g, 0.25f) << "cold coals are grey, not orange";
         }
 
-    GameController::Instance()->GetGameData()->money = 1000000;
+    GameController::Instance()->AddMoney(1000000);
     game.Play("buy-plot\nwait 1.5\n");
     int lit = 0;
     for (bool g : glowing()) lit += g;

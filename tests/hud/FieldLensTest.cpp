@@ -16,7 +16,6 @@
 #include "grid/MapCell.h"
 #include "grid/MapCellGroup.h"
 #include "hud/FieldLens.h"
-#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -62,7 +61,6 @@ class FieldLensTest : public ::testing::Test {
     }
 
     TempDataFolder data_;
-    ScopedNullAudio audio_;
     GameContent content_;
     Scene scene_;
     std::shared_ptr<GameScene> game_;
@@ -196,7 +194,6 @@ class FramedFarmTest : public ::testing::Test {
     }
 
     TempDataFolder data_;
-    ScopedNullAudio audio_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<GameScene> game_;

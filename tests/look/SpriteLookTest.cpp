@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "look/GameLooks.h"
 #include "look/SpriteLook.h"
 #include "look/SpriteNames.h"
+#include "platform/draw/DrawListBuilder.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "support/UiRaster.h"
 
 namespace gf::gl {
 namespace {
@@ -44,13 +50,27 @@ TEST(SpriteLookTest, EverySpriteStaysInsideItsImage) {
     }
 }
 
+// Whether the point q lies inside the polygon (even-odd).
+bool InPolygon(const Vector2* corner, int n, Vector2 q) {
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2 a = corner[i], b = corner[j];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
+            inside = !inside;
+    }
+    return inside;
+}
+
 // Whether a point of the unit square of a 100-pixel image is drawn in `c` by some shape (a
 // rounded shape counts by its box; the test points keep clear of corners).
 bool Covered(const std::vector<SpriteShape>& shapes, Vector2 p, Color c) {
-    for (const SpriteShape& s : shapes)
-        if (s.ring == 0 && s.color == c && p.x * 100 >= s.min.x && p.x * 100 <= s.max.x &&
-            p.y * 100 >= s.min.y && p.y * 100 <= s.max.y)
+    const Vector2 q{p.x * 100, p.y * 100};
+    for (const SpriteShape& s : shapes) {
+        if (s.ring != 0 || s.color != c) continue;
+        if (s.corners >= 3 ? InPolygon(s.corner, s.corners, q)
+                           : q.x >= s.min.x && q.x <= s.max.x && q.y >= s.min.y && q.y <= s.max.y)
             return true;
+    }
     return false;
 }
 
@@ -117,6 +137,70 @@ TEST(SpriteLookTest, AnIconsSymbolTakesTheImagesColourOnAFixedBackground) {
         EXPECT_EQ(lit[i].color, on);
         EXPECT_EQ(dimmed[i].color, off);
     }
+}
+
+// A five-pointed star round `centre`: points `r` out, the notches between them 0.42 r.
+std::vector<Vector2> Star(Vector2 centre, float r) {
+    std::vector<Vector2> corners;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = 3.14159265f * (0.5f + 0.2f * static_cast<float>(i));
+        const float at = i % 2 ? 0.42f * r : r;
+        corners.push_back({centre.x + at * std::cos(angle), centre.y + at * std::sin(angle)});
+    }
+    return corners;
+}
+
+// How much of the device pixel (x, y) the polygon covers, from 8×8 samples.
+float TrueCoverage(const std::vector<Vector2>& polygon, int x, int y, float perUnit) {
+    int in = 0;
+    for (int sy = 0; sy < 8; ++sy)
+        for (int sx = 0; sx < 8; ++sx) {
+            const Vector2 q{
+                (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 8) / perUnit,
+                (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 8) / perUnit};
+            in += InPolygon(polygon.data(), static_cast<int>(polygon.size()), q);
+        }
+    return static_cast<float>(in) / 64;
+}
+
+// A star is drawn as much as it covers each pixel, at one device pixel to the unit and at
+// three: no steps down its slanted edges, the rim one device pixel soft.
+TEST(SpriteLookTest, AStarCoversEachPixelAsMuchAsItLiesOverIt) {
+    for (const auto& [pixelWidth, pixelHeight] : {std::pair{540, 960}, std::pair{1620, 2880}}) {
+        Screen::SetPixelSize(pixelWidth, pixelHeight);
+        const float perUnit = Screen::pixelsPerUnit();
+        Scene scene;
+        GameObject* canvas = scene.CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+        GameObject* star = scene.CreateGameObject("Star", &canvas->transform());
+        const Vector2 at{100.3f, 200.6f};
+        const float side = 60;
+        star->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {side, side}, at);
+        star->AddComponent<Image>()->sprite = "StarFill";
+        DrawListBuilder builder(GameLooks::Instance());
+        DrawList list;
+        builder.Build(scene, list);
+
+        const std::vector<Vector2> truth =
+            Star({at.x + 0.5f * side, at.y + 0.52f * side}, 0.38f * side);
+        float worst = 0, sum = 0;
+        int edge = 0;
+        for (int y = static_cast<int>(at.y * perUnit); y < (at.y + side) * perUnit; ++y)
+            for (int x = static_cast<int>(at.x * perUnit); x < (at.x + side) * perUnit; ++x) {
+                const float want = TrueCoverage(truth, x, y, perUnit);
+                const float error = std::fabs(test::UiCoverage(list, x, y, perUnit) - want);
+                worst = std::max(worst, error);
+                if (want > 0.02f && want < 0.98f) {
+                    sum += error;
+                    ++edge;
+                }
+            }
+        ASSERT_GT(edge, 0);
+        EXPECT_LT(sum / static_cast<float>(edge), 0.08f) << "at " << perUnit << " pixels a unit";
+        EXPECT_LT(worst, 0.5f) << "at " << perUnit << " pixels a unit";
+    }
+    Screen::SetSize(540, 960);
 }
 
 }  // namespace

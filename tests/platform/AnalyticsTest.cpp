@@ -21,32 +21,22 @@ std::vector<nlohmann::json> ReadLines(const std::string& file) {
     return lines;
 }
 
-// Installs a backend for one test (nullptr: the file backend) and puts the old one back.
-class BackendSwap {
-  public:
-    explicit BackendSwap(std::shared_ptr<AnalyticsBackend> backend)
-        : previous_(Analytics::SetBackend(std::move(backend))) {}
-    ~BackendSwap() { Analytics::SetBackend(std::move(previous_)); }
-
-  private:
-    std::shared_ptr<AnalyticsBackend> previous_;
-};
-
-void ReportOneOfEach() {
-    Analytics::Initialize();
-    Analytics::SetBuildVersion("1.2.3");
-    Analytics::StartSession();
-    Analytics::NewProgressionEvent(ProgressionStatus::Start, "Level 1");
-    Analytics::NewProgressionEvent(ProgressionStatus::Complete, "Level 1");
-    Analytics::NewProgressionEvent(ProgressionStatus::Fail, "Level 2");
-    Analytics::EndSession();
+void ReportOneOfEach(AnalyticsBackend& analytics) {
+    analytics.Initialize();
+    analytics.SetBuildVersion("1.2.3");
+    analytics.StartSession();
+    analytics.NewProgressionEvent(ProgressionStatus::Start, "Level 1");
+    analytics.NewProgressionEvent(ProgressionStatus::Complete, "Level 1");
+    analytics.NewProgressionEvent(ProgressionStatus::Fail, "Level 2");
+    analytics.EndSession();
 }
 
-TEST(AnalyticsTest, TheDefaultBackendAppendsOneJsonLinePerCallToTheDataFolder) {
+TEST(AnalyticsTest, TheFileBackendAppendsOneJsonLinePerCallToTheDataFolder) {
     TempDataFolder folder;
-    BackendSwap fileBackend(nullptr);  // the default
-    ReportOneOfEach();
-    ReportOneOfEach();  // a second run appends, it does not overwrite
+    FileAnalyticsBackend file;
+    ReportOneOfEach(file);
+    FileAnalyticsBackend again;
+    ReportOneOfEach(again);  // a second run appends, it does not overwrite
 
     auto lines = ReadLines(folder.File("analytics.jsonl"));
     ASSERT_EQ(lines.size(), 14u);
@@ -79,37 +69,30 @@ TEST(AnalyticsTest, TheDefaultBackendAppendsOneJsonLinePerCallToTheDataFolder) {
 
 TEST(AnalyticsTest, AFolderThatCannotBeWrittenLogsOneErrorAndDoesNotThrow) {
     TempDataFolder folder;
-    BackendSwap fileBackend(nullptr);
+    FileAnalyticsBackend file;
     // A directory where the file should be makes every append fail.
     std::filesystem::create_directories(folder.File("analytics.jsonl"));
     ScopedLogCapture log;
-    Analytics::StartSession();
-    Analytics::NewProgressionEvent(ProgressionStatus::Start, "Level 1");
+    file.StartSession();
+    file.NewProgressionEvent(ProgressionStatus::Start, "Level 1");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
-TEST(AnalyticsTest, TheNullBackendRecordsInsteadOfWritingAndTheScopeRestoresTheOldBackend) {
+TEST(AnalyticsTest, TheNullBackendRecordsInsteadOfWriting) {
     TempDataFolder folder;
-    auto previous = std::make_shared<NullAnalyticsBackend>();
-    BackendSwap outer(previous);
-    {
-        ScopedNullAnalytics analytics;
-        ReportOneOfEach();
-        const std::vector<AnalyticsCall> expected = {
-            {AnalyticsCallKind::Initialize},
-            {AnalyticsCallKind::SetBuildVersion, {}, "1.2.3"},
-            {AnalyticsCallKind::StartSession},
-            {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Start, "Level 1"},
-            {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Complete, "Level 1"},
-            {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Fail, "Level 2"},
-            {AnalyticsCallKind::EndSession},
-        };
-        EXPECT_EQ(analytics->calls(), expected);
-        EXPECT_EQ(analytics->Progressions(ProgressionStatus::Fail),
-                  std::vector<std::string>{"Level 2"});
-    }
-    Analytics::StartSession();
-    EXPECT_EQ(previous->Count(AnalyticsCallKind::StartSession), 1);
+    NullAnalyticsBackend analytics;
+    ReportOneOfEach(analytics);
+    const std::vector<AnalyticsCall> expected = {
+        {AnalyticsCallKind::Initialize},
+        {AnalyticsCallKind::SetBuildVersion, {}, "1.2.3"},
+        {AnalyticsCallKind::StartSession},
+        {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Start, "Level 1"},
+        {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Complete, "Level 1"},
+        {AnalyticsCallKind::ProgressionEvent, ProgressionStatus::Fail, "Level 2"},
+        {AnalyticsCallKind::EndSession},
+    };
+    EXPECT_EQ(analytics.calls(), expected);
+    EXPECT_EQ(analytics.Progressions(ProgressionStatus::Fail), std::vector<std::string>{"Level 2"});
     EXPECT_FALSE(std::filesystem::exists(folder.File("analytics.jsonl")));
 }
 

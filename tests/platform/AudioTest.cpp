@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/platform.h"
+#include "support/RecordingPlatform.h"
 
 namespace gf {
 namespace {
@@ -13,8 +15,9 @@ class AudioTest : public ::testing::Test {
     AudioSource* MakeSource(const char* name) {
         return scene.CreateGameObject(name)->AddComponent<AudioSource>();
     }
-    ScopedNullAudio audio;
-    Scene scene;
+    RecordingPlatform recording;
+    std::shared_ptr<NullAudioBackend> audio = recording.audio;
+    Scene scene{recording.platform()};
 };
 
 TEST_F(AudioTest, OneShotPlaysForItsClipsLengthOfRealTime) {
@@ -58,17 +61,20 @@ TEST_F(AudioTest, LoopPlaysUntilStoppedAndPlayRestarts) {
 // A long run plays thousands of sounds: the default backend keeps none of them, and a test's
 // recording keeps only the latest, so neither grows with play.
 TEST_F(AudioTest, NullBackendsKeepNothingByDefaultAndOnlyTheLatestWhenRecording) {
-    AudioSource* s = MakeSource("S");
     const std::size_t plays = NullAudioBackend::kRecorded + 50;
-    auto previous = Audio::SetBackend(nullptr);
-    auto* fallback = dynamic_cast<NullAudioBackend*>(&Audio::Backend());
-    ASSERT_NE(fallback, nullptr);
-    for (std::size_t i = 0; i < plays; ++i) {
-        s->clip = AudioClip("pop" + std::to_string(i), 0.1f);
-        s->Play();
+    {
+        Scene quiet;  // on the platform's own null backends
+        auto* fallback = dynamic_cast<NullAudioBackend*>(quiet.platform().audio.get());
+        ASSERT_NE(fallback, nullptr);
+        AudioSource* q = quiet.CreateGameObject("Q")->AddComponent<AudioSource>();
+        for (std::size_t i = 0; i < plays; ++i) {
+            q->clip = AudioClip("pop" + std::to_string(i), 0.1f);
+            q->Play();
+        }
+        EXPECT_TRUE(fallback->calls().empty());
     }
-    EXPECT_TRUE(fallback->calls().empty());
-    Audio::SetBackend(previous);
+
+    AudioSource* s = MakeSource("S");
 
     for (std::size_t i = 0; i < plays; ++i) {
         s->clip = AudioClip("pop" + std::to_string(i), 0.1f);

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/haptics.h"
+#include "platform/platform.h"
 
 namespace gf {
 namespace {
@@ -9,21 +10,20 @@ namespace {
 // Every planting and harvest vibrates: the default backend keeps none of it, and a test's
 // recording keeps only the latest calls, so neither grows with play.
 TEST(HapticsTest, NullBackendsKeepNothingByDefaultAndOnlyTheLatestWhenRecording) {
-    Scene scene;
+    Scene scene;  // on the platform's own null backends
     const std::size_t calls = NullHapticsBackend::kRecorded + 50;
-    auto previous = Haptics::SetBackend(nullptr);
-    auto* fallback = dynamic_cast<NullHapticsBackend*>(&Haptics::Backend());
+    auto* fallback = dynamic_cast<NullHapticsBackend*>(scene.platform().haptics.get());
     ASSERT_NE(fallback, nullptr);
-    for (std::size_t i = 0; i < calls; ++i) Haptics::PlayPreset(HapticPreset::LightImpact);
+    for (std::size_t i = 0; i < calls; ++i)
+        Haptics::PlayPreset(*fallback, HapticPreset::LightImpact);
     EXPECT_TRUE(fallback->calls().empty());
-    Haptics::SetBackend(previous);
 
-    ScopedNullHaptics haptics;
+    auto haptics = std::make_shared<NullHapticsBackend>(NullHapticsBackend::kRecorded);
     for (std::size_t i = 0; i < calls; ++i) {
-        Haptics::PlayConstant(0.5f, 0.5f, static_cast<float>(i));
-        if (i + 1 < calls) Haptics::PlayPreset(HapticPreset::Selection);
+        Haptics::PlayConstant(*haptics, 0.5f, 0.5f, static_cast<float>(i));
+        if (i + 1 < calls) Haptics::PlayPreset(*haptics, HapticPreset::Selection);
     }
-    Haptics::Stop();
+    Haptics::Stop(*haptics);
     ASSERT_EQ(haptics->calls().size(), NullHapticsBackend::kRecorded);
     EXPECT_EQ(haptics->calls().back().kind, HapticCallKind::Stop);
     const HapticCall& lastConstant = haptics->calls()[haptics->calls().size() - 2];

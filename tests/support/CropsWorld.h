@@ -12,11 +12,10 @@
 #include "crops/ItemObject.h"
 #include "crops/MoneyParticleController.h"
 #include "crops/ObjectStorage.h"
-#include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -55,9 +54,10 @@ class CropsWorld {
     MaterialRef OutlineMaterial(ItemObject& crop);
 
     TempDataFolder folder;
-    ScopedNullAudio audio;
-    ScopedNullHaptics haptics;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    RecordingPlatform recording;
+    std::shared_ptr<NullAudioBackend> audio = recording.audio;
+    std::shared_ptr<NullHapticsBackend> haptics = recording.haptics;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(recording.platform());
     GameController* game = nullptr;
     MoneyParticleController* burst = nullptr;
     ObjectStorage* storage = nullptr;

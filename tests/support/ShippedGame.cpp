@@ -13,7 +13,7 @@ namespace gf {
 ShippedGame::ShippedGame() {
     Screen::SetSize(540, 960);
     content_ = ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
-    scene_ = std::make_unique<Scene>();
+    scene_ = std::make_unique<Scene>(recording_.platform());
     game_ = SceneBuilder::Load(*scene_, content_);
     for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
 }

@@ -8,8 +8,8 @@
 
 #include "assembly/GameScene.h"
 #include "content/GameContent.h"
-#include "platform/audio.h"
 #include "platform/engine.h"
+#include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
 
 namespace gf {
@@ -25,11 +25,11 @@ class ShippedGame {
 
     Scene& scene() { return *scene_; }
     const GameContent& content() const { return content_; }
-    NullAudioBackend& audio() { return audio_.backend(); }
+    NullAudioBackend& audio() { return *recording_.audio; }
 
   private:
     TempDataFolder data_;
-    ScopedNullAudio audio_;
+    RecordingPlatform recording_;
     GameContent content_;
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<GameScene> game_;

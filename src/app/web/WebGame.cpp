@@ -17,11 +17,14 @@
 #include "crops/ItemObject.h"
 #include "grid/Map.h"
 #include "grid/MapCell.h"
+#include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend/openal/OpenAlAudio.h"
+#include "platform/backend/web/WebHaptics.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 #include "platform/ui.h"
 
 namespace gf {
@@ -56,9 +59,7 @@ const char* CellTypeName(CellType type) {
 }  // namespace
 
 WebGame::WebGame() : saves_(Application::PersistentDataPath()) {}
-WebGame::~WebGame() {
-    if (sound_) Audio::SetBackend(nullptr);
-}
+WebGame::~WebGame() = default;
 
 bool WebGame::Start(const std::string& contentFile, const std::string& canvasSelector) {
     canvas_ = canvasSelector;
@@ -76,17 +77,21 @@ bool WebGame::Start(const std::string& contentFile, const std::string& canvasSel
     // out); until then what plays is silent, and the game is the same.
     std::string error;
     sound_ = gl::OpenAlAudio::Open(contentDir + "/sounds", error);
+    Platform platform;
     if (sound_) {
-        Audio::SetBackend(sound_);
+        platform.audio = sound_;
     } else {
         Log::Error("Playing without sound: " + error);
     }
+    platform.haptics = std::make_shared<WebHaptics>();
+    platform.analytics = std::make_shared<FileAnalyticsBackend>();
 
     saves_.MarkStored();
     FitCanvas();
     input_.Install(canvas_.c_str());
     // The page plays on until the player leaves it.
-    session_ = std::make_unique<GameSession>(std::move(content), GameSession::Plan{});
+    session_ =
+        std::make_unique<GameSession>(std::move(content), GameSession::Plan{}, std::move(platform));
     session_->Start();
     saves_.WriteThroughIfChanged();
     return true;

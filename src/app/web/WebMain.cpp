@@ -16,7 +16,6 @@
 #include "app/web/WebGame.h"
 #include "core/SaveLoadController.h"
 #include "platform/backend/posix/PosixFiles.h"
-#include "platform/backend/web/WebHaptics.h"
 #include "platform/files.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
@@ -107,7 +106,6 @@ int main() {
         else
             emscripten_console_error(line.c_str());
     });
-    gf::Haptics::SetBackend(std::make_shared<gf::WebHaptics>());
     // The page's folder is in memory (the page keeps it in the browser's storage): writes are
     // done where they are asked for, the build having no threads.
     gf::Files::SetBackend(std::make_shared<gf::PosixFilesBackend>());

@@ -84,23 +84,24 @@ struct ParticleVertex {
 
 // The UI's programs, by the kind of piece they draw. Three, not one: a software rasteriser runs
 // both sides of a branch, and one program for edges and glyphs together cost more pixels' work
-// than the calls it saved (a run is one call; the UI is a few dozen).
+// than the calls it saved. Runs of different kinds interleave only where their pieces overlap
+// (DrawListBuilder.h), so the UI is a few calls a frame all the same.
 enum class UiKind : std::uint8_t {
-    Flat,   // the inside of a shape: one colour
+    Flat,   // one colour, or a colour that varies across the piece (a polygon's soft rim)
     Shape,  // a rounded rectangle's or ring's soft edge
     Text,   // glyphs from the font atlas
 };
 inline constexpr int kUiKinds = 3;
 
+// x, y: screen pixels, already clipped to the piece's mask. u, v: from the shape's centre
+// (Shape) or into the font atlas (Text). hw, hh, radius, ring: the shape (Shape).
 struct UiVertex {
     float x, y, u, v, r, g, b, a, hw, hh, radius, text, ring;
 };
 
-// One call: `count` vertices from `first`, one kind, clipped to min..max when masked.
+// One call: `count` vertices (triangles) from `first`, drawn with `kind`'s program.
 struct UiRun {
     UiKind kind = UiKind::Flat;
-    bool masked = false;
-    Vector2 min{}, max{};
     std::uint32_t first = 0, count = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/camera.h"
 #include "platform/draw/SoftMesh.h"
+#include "platform/draw/UiDrawables.h"
 #include "platform/engine.h"
 #include "platform/softbody.h"
 
@@ -45,6 +46,7 @@ void NormalMatrix(const Matrix4& model, float (&out)[9]) {
 void DrawListBuilder::Build(Scene& scene, DrawList& out) {
     out.Clear();
     RenderRegistry& registry = RenderRegistry::Of(scene);
+    UiDrawables& drawables = scene.System<UiDrawables>();
     Camera* camera = Camera::main();
     out.clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     if (camera) {
@@ -58,9 +60,9 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
         out.glowLight = rig.glow;
         out.glowReach = rig.glowReach;
         Meshes(registry, camera->transform().position(), out);
-        Particles(registry, view, out);
+        Particles(drawables.WorldEffects(registry), view, out);
     }
-    Ui(scene, registry, camera, out);
+    Ui(scene, drawables, registry, camera, out);
 }
 
 // --- meshes ----------------------------------------------------------------------------------
@@ -271,12 +273,13 @@ void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& ou
 
 // --- particles in the world ------------------------------------------------------------------
 
-void DrawListBuilder::Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out) {
+void DrawListBuilder::Particles(const std::vector<ParticleSystem*>& effects, const Matrix4& view,
+                                DrawList& out) {
     const Vector3 facingRight{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
     const Vector3 facingUp{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
-    for (ParticleSystem* ps : registry.particleSystems()) {
+    // Effects on a canvas are drawn with the UI.
+    for (ParticleSystem* ps : effects) {
         if (!ps->IsPlaying() || !Visible(*ps)) continue;
-        if (ps->GetComponentInParent<Canvas>()) continue;  // UI effects are drawn with the UI
         live_.clear();
         const ParticlePreset& preset = looks_.Particles(ps->effect);
         const Vector3 right = preset.onGround ? Vector3{1, 0, 0} : facingRight;
@@ -299,28 +302,61 @@ void DrawListBuilder::Particles(RenderRegistry& registry, const Matrix4& view, D
 
 // --- the UI ----------------------------------------------------------------------------------
 
-void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out) {
+void DrawListBuilder::Ui(Scene& scene, UiDrawables& drawables, RenderRegistry& registry,
+                         Camera* camera, DrawList& out) {
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     uiUsed_ = 0;
+    gridColumns_ =
+        std::max(1, (out.screenWidth + static_cast<int>(kCell) - 1) / static_cast<int>(kCell));
+    gridRows_ =
+        std::max(1, (out.screenHeight + static_cast<int>(kCell) - 1) / static_cast<int>(kCell));
+    grid_.resize(static_cast<std::size_t>(gridColumns_ * gridRows_));
+    for (auto& cell : grid_) cell.clear();
     ClipUi(false, {}, {});
     std::vector<Canvas*> canvases;
     if (auto* system = scene.FindSystem<CanvasSystem>()) canvases = system->CanvasesInDrawOrder();
+    constexpr float kEverywhere = 1e30f;
+    auto clipTo = [](Clip& clip, const RectTransform& rect) {
+        Vector2 a, b;
+        rect.GetWorldRect(a, b);
+        clip.min = {std::max(clip.min.x, std::min(a.x, b.x)),
+                    std::max(clip.min.y, std::min(a.y, b.y))};
+        clip.max = {std::min(clip.max.x, std::max(a.x, b.x)),
+                    std::min(clip.max.y, std::max(a.y, b.y))};
+    };
     auto drawCanvas = [&](Canvas* canvas) {
         if (!Visible(*canvas)) return;
-        VisitInDrawOrder(canvas->transform(), [&](const Transform& node) {
-            const GameObject& go = node.gameObject();
-            auto* rect = go.GetComponent<RectTransform>();
-            Vector2 min{}, max{};
-            if (rect) rect->GetWorldRect(min, max);
-            Vector2 clipMin{}, clipMax{};
+        const UiTree& tree = drawables.Of(*canvas);
+        Clip outer{0, {-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere}};
+        for (const auto& [mask, rect] : tree.outerMasks)
+            if (mask->enabled()) clipTo(outer, *rect);
+        clips_.clear();
+        const auto count = static_cast<std::uint32_t>(tree.nodes.size());
+        for (std::uint32_t i = 0; i < count;) {
+            const UiNode& node = tree.nodes[i];
+            while (!clips_.empty() && clips_.back().end <= i) clips_.pop_back();
+            const GameObject& go = node.transform->gameObject();
+            if (!go.activeSelf() || go.IsMarkedForDestruction()) {
+                i = node.end;
+                continue;
+            }
             // A mask that leaves nothing hides the object and everything below it.
-            if (!VisibleArea(go, clipMin, clipMax)) return false;
+            const Clip& clip = clips_.empty() ? outer : clips_.back();
+            if (!(clip.min.x < clip.max.x && clip.min.y < clip.max.y)) {
+                i = node.end;
+                continue;
+            }
+            const Vector2 clipMin = clip.min, clipMax = clip.max;
+            Vector2 min{}, max{};
+            if (node.rect) node.rect->GetWorldRect(min, max);
             const bool masked = clipMin.x > -1e29f || clipMax.x < 1e29f;
             ClipUi(masked, clipMin, clipMax);
-            for (const auto& comp : go.components()) {
-                if (!comp->enabled()) continue;
-                if (auto* image = dynamic_cast<Image*>(comp.get()); image && rect) {
+            const UiPiece* piece = tree.pieces.data() + node.firstPiece;
+            for (const UiPiece* last = piece + node.pieceCount; piece != last; ++piece) {
+                if (piece->kind == UiPieceKind::Image) {
+                    const Image* image = piece->image;
+                    if (!image->enabled()) continue;
                     Vector2 hi = max;
                     if (image->type == ImageType::Filled) {
                         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -328,20 +364,27 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
                     }
                     shapes_.clear();
                     looks_.Sprite(image->sprite, min, hi, image->color, shapes_);
-                    for (const SpriteShape& shape : shapes_)
-                        Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
-                } else if (auto* text = dynamic_cast<Text*>(comp.get()); text && rect) {
+                    for (const SpriteShape& shape : shapes_) {
+                        if (shape.corners >= 3)
+                            Polygon(shape);
+                        else
+                            Rect(shape.min, shape.max, shape.color, shape.radius, shape.ring);
+                    }
+                } else if (piece->kind == UiPieceKind::Text) {
+                    const Text* text = piece->text;
+                    if (!text->enabled()) continue;
                     if (masked && LabelCutByMask(min, max, clipMin, clipMax)) continue;
-                    float size = text->fontSize * std::fabs(node.lossyScale().y);
+                    float size = text->fontSize * std::fabs(node.transform->lossyScale().y);
                     Label(text->text, size, min, max, text->alignment, text->color, text->outline);
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get());
-                           ps && ps->IsPlaying()) {
+                } else {
+                    ParticleSystem* ps = piece->effect;
+                    if (!ps->enabled() || !ps->IsPlaying()) continue;
                     live_.clear();
                     ParticleLook::Evaluate(looks_.Particles(ps->effect), *ps,
                                            static_cast<std::uint32_t>(ps->creationIndex()), live_);
-                    Vector3 at = node.position();
+                    Vector3 at = node.transform->position();
                     // On a canvas a unit is a pixel; effects are authored in metres.
-                    const float pixels = 90.0f * std::fabs(node.lossyScale().x);
+                    const float pixels = 90.0f * std::fabs(node.transform->lossyScale().x);
                     for (const Particle& p : live_) {
                         Vector2 centre{at.x + p.offset.x * pixels, at.y + p.offset.y * pixels};
                         float h = p.size * pixels * 0.5f;
@@ -349,8 +392,13 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
                     }
                 }
             }
-            return true;
-        });
+            if (node.mask && node.rect && node.mask->enabled()) {
+                Clip inner{node.end, clipMin, clipMax};
+                clipTo(inner, *node.rect);
+                clips_.push_back(inner);
+            }
+            ++i;
+        }
     };
     std::size_t next = 0;
     for (; next < canvases.size() && !canvases[next]->DrawnOverWorldLabels(); ++next)
@@ -359,8 +407,8 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     // screen's own panels, which hide them.
     ClipUi(false, {}, {});
     if (camera) {
-        for (Text* text : registry.texts()) {
-            if (!Visible(*text) || text->GetComponent<RectTransform>()) continue;
+        for (Text* text : drawables.WorldLabels(registry)) {
+            if (!Visible(*text)) continue;
             Vector3 p = camera->WorldToScreenPoint(text->transform().position());
             if (p.z <= 0) continue;
             float size = text->fontSize * std::fabs(text->transform().lossyScale().y);
@@ -372,17 +420,22 @@ void DrawListBuilder::Ui(Scene& scene, RenderRegistry& registry, Camera* camera,
     for (std::size_t i = 0; i < uiUsed_; ++i) {
         const UiPending& run = uiRuns_[i];
         if (run.vertices.empty()) continue;
-        out.uiRuns.push_back({run.kind, run.masked, run.min, run.max,
-                              static_cast<std::uint32_t>(out.uiVertices.size()),
+        out.uiRuns.push_back({run.kind, static_cast<std::uint32_t>(out.uiVertices.size()),
                               static_cast<std::uint32_t>(run.vertices.size())});
         out.uiVertices.insert(out.uiVertices.end(), run.vertices.begin(), run.vertices.end());
     }
 }
 
 void DrawListBuilder::ClipUi(bool masked, Vector2 min, Vector2 max) {
-    masked_ = masked;
-    maskMin_ = masked ? min : Vector2{};
-    maskMax_ = masked ? max : Vector2{};
+    // The screen, and the mask rounded out to whole device pixels as a scissor would take it.
+    const float perUnit = std::max(1e-3f, Screen::pixelsPerUnit());
+    clipMin_ = {0, 0};
+    clipMax_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (!masked) return;
+    clipMin_.x = std::max(clipMin_.x, std::floor(min.x * perUnit) / perUnit);
+    clipMin_.y = std::max(clipMin_.y, std::floor(min.y * perUnit) / perUnit);
+    clipMax_.x = std::min(clipMax_.x, std::ceil(max.x * perUnit) / perUnit);
+    clipMax_.y = std::min(clipMax_.y, std::ceil(max.y * perUnit) / perUnit);
 }
 
 void DrawListBuilder::Rect(Vector2 min, Vector2 max, Color c, float radius, float ring) {
@@ -399,48 +452,216 @@ void DrawListBuilder::Rect(Vector2 min, Vector2 max, Color c, float radius, floa
                c, hw, hh, radius, ring);
 }
 
+DrawListBuilder::UiPending* DrawListBuilder::Place(UiKind kind, Vector2 min, Vector2 max) {
+    // The grid's cells that min..max touches (pieces are clipped to the screen).
+    const int x0 = std::clamp(static_cast<int>(min.x / kCell), 0, gridColumns_ - 1);
+    const int x1 = std::clamp(static_cast<int>(max.x / kCell), 0, gridColumns_ - 1);
+    const int y0 = std::clamp(static_cast<int>(min.y / kCell), 0, gridRows_ - 1);
+    const int y1 = std::clamp(static_cast<int>(max.y / kCell), 0, gridRows_ - 1);
+    // The latest run holding something the piece overlaps: it must go in that run or a later.
+    std::size_t after = 0;
+    bool overlaps = false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (const PlacedBox& box : grid_[static_cast<std::size_t>(y * gridColumns_ + x)])
+                if (min.x < box.max.x && box.min.x < max.x && min.y < box.max.y &&
+                    box.min.y < max.y && (!overlaps || box.run > after)) {
+                    after = box.run;
+                    overlaps = true;
+                }
+    // The earliest run of its kind it can join: the earlier it goes, the more of what comes
+    // later can join the runs before it.
+    std::size_t target = uiUsed_;
+    if (batch_)
+        for (std::size_t i = after; i < uiUsed_; ++i)
+            if (uiRuns_[i].kind == kind) {
+                target = i;
+                break;
+            }
+    if (target == uiUsed_) {
+        if (uiUsed_ == uiRuns_.size()) uiRuns_.emplace_back();
+        ++uiUsed_;
+        uiRuns_[target].kind = kind;
+        uiRuns_[target].vertices.clear();
+    }
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            // Each cell keeps the part of the box that lies in it.
+            const Vector2 cellMin{static_cast<float>(x) * kCell, static_cast<float>(y) * kCell};
+            const Vector2 cellMax = cellMin + Vector2{kCell, kCell};
+            std::vector<PlacedBox>& cell = grid_[static_cast<std::size_t>(y * gridColumns_ + x)];
+            cell.push_back({{std::max(min.x, cellMin.x), std::max(min.y, cellMin.y)},
+                            {std::min(max.x, cellMax.x), std::min(max.y, cellMax.y)},
+                            target});
+            if (cell.size() > kCellBoxes) Compact(cell);
+        }
+    return &uiRuns_[target];
+}
+
+void DrawListBuilder::Compact(std::vector<PlacedBox>& cell) {
+    // A crowded cell (a field of labels) keeps one box a run around that run's boxes: later
+    // pieces may then wait for a run they do not quite touch, never the other way round.
+    std::sort(cell.begin(), cell.end(),
+              [](const PlacedBox& a, const PlacedBox& b) { return a.run < b.run; });
+    std::size_t kept = 0;
+    for (const PlacedBox& box : cell) {
+        if (kept > 0 && cell[kept - 1].run == box.run) {
+            PlacedBox& around = cell[kept - 1];
+            around.min = {std::min(around.min.x, box.min.x), std::min(around.min.y, box.min.y)};
+            around.max = {std::max(around.max.x, box.max.x), std::max(around.max.y, box.max.y)};
+        } else {
+            cell[kept++] = box;
+        }
+    }
+    cell.resize(kept);
+}
+
 void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                              Color c, float hw, float hh, float radius, float ring) {
-    auto Overlaps = [&](const UiPending& run) {
-        for (std::size_t i = 0; i + 1 < run.boxes.size(); i += 2)
-            if (min.x < run.boxes[i + 1].x && run.boxes[i].x < max.x &&
-                min.y < run.boxes[i + 1].y && run.boxes[i].y < max.y)
-                return true;
-        return false;
+    // Clipped to the mask and the screen here rather than by a scissor, so masks cost no calls.
+    const Vector2 lo{std::max(min.x, clipMin_.x), std::max(min.y, clipMin_.y)};
+    const Vector2 hi{std::min(max.x, clipMax_.x), std::min(max.y, clipMax_.y)};
+    if (!(lo.x < hi.x && lo.y < hi.y)) return;
+    auto Uv = [&](Vector2 p) {
+        return Vector2{
+            p.x == min.x   ? uvMin.x
+            : p.x == max.x ? uvMax.x
+                           : uvMin.x + (p.x - min.x) / (max.x - min.x) * (uvMax.x - uvMin.x),
+            p.y == min.y   ? uvMin.y
+            : p.y == max.y ? uvMax.y
+                           : uvMin.y + (p.y - min.y) / (max.y - min.y) * (uvMax.y - uvMin.y)};
     };
-    // Looking back this far gathers nearly every piece that can join a run (a run is one call).
-    constexpr std::size_t kLookBack = 64;
-    UiPending* target = nullptr;
-    for (std::size_t back = 0; back < std::min(kLookBack, uiUsed_); ++back) {
-        UiPending& run = uiRuns_[uiUsed_ - 1 - back];
-        if (run.kind == kind && run.masked == masked_ &&
-            (!masked_ || (run.min == maskMin_ && run.max == maskMax_))) {
-            target = &run;
-            break;
-        }
-        if (Overlaps(run)) break;
-    }
-    if (!target) {
-        if (uiUsed_ == uiRuns_.size()) uiRuns_.emplace_back();
-        target = &uiRuns_[uiUsed_++];
-        target->kind = kind;
-        target->masked = masked_;
-        target->min = maskMin_;
-        target->max = maskMax_;
-        target->vertices.clear();
-        target->boxes.clear();
-    }
+    const Vector2 a = Uv(lo), b = Uv(hi);
+    UiPending& run = *Place(kind, lo, hi);
     auto V = [&](float x, float y, float u, float v) {
-        target->vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
+        run.vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
     };
-    V(min.x, min.y, uvMin.x, uvMin.y);
-    V(max.x, min.y, uvMax.x, uvMin.y);
-    V(max.x, max.y, uvMax.x, uvMax.y);
-    V(min.x, min.y, uvMin.x, uvMin.y);
-    V(max.x, max.y, uvMax.x, uvMax.y);
-    V(min.x, max.y, uvMin.x, uvMax.y);
-    target->boxes.push_back(min);
-    target->boxes.push_back(max);
+    V(lo.x, lo.y, a.x, a.y);
+    V(hi.x, lo.y, b.x, a.y);
+    V(hi.x, hi.y, b.x, b.y);
+    V(lo.x, lo.y, a.x, a.y);
+    V(hi.x, hi.y, b.x, b.y);
+    V(lo.x, hi.y, a.x, b.y);
+}
+
+namespace {
+
+UiVertex Between(const UiVertex& p, const UiVertex& q, float t) {
+    auto L = [t](float a, float b) { return a + (b - a) * t; };
+    UiVertex v = p;
+    v.x = L(p.x, q.x);
+    v.y = L(p.y, q.y);
+    v.a = L(p.a, q.a);
+    return v;
+}
+
+// Appends triangle t cut to lo..hi, as a fan.
+void ClipTriangle(const UiVertex (&t)[3], Vector2 lo, Vector2 hi, std::vector<UiVertex>& out) {
+    std::vector<UiVertex> poly(t, t + 3), next;
+    // Each side of the rectangle in turn: what lies past it goes.
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        auto Inside = [&](const UiVertex& v) {
+            switch (side) {
+                case 0:
+                    return v.x - lo.x;
+                case 1:
+                    return hi.x - v.x;
+                case 2:
+                    return v.y - lo.y;
+                default:
+                    return hi.y - v.y;
+            }
+        };
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const UiVertex& p = poly[i];
+            const UiVertex& q = poly[(i + 1) % poly.size()];
+            const float dp = Inside(p), dq = Inside(q);
+            if (dp >= 0) next.push_back(p);
+            if ((dp >= 0) != (dq >= 0)) {
+                UiVertex cut = Between(p, q, dp / (dp - dq));
+                // On the side itself, whatever the rounding.
+                if (side < 2)
+                    cut.x = side == 0 ? lo.x : hi.x;
+                else
+                    cut.y = side == 2 ? lo.y : hi.y;
+                next.push_back(cut);
+            }
+        }
+        poly.swap(next);
+    }
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        out.push_back(poly[0]);
+        out.push_back(poly[i]);
+        out.push_back(poly[i + 1]);
+    }
+}
+
+}  // namespace
+
+void DrawListBuilder::Polygon(const SpriteShape& shape) {
+    const int n = std::min(shape.corners, SpriteShape::kMostCorners);
+    const Color c = shape.color;
+    if (n < 3 || c.a <= 0) return;
+    const Vector2* p = shape.corner;
+    float twiceArea = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % n];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(twiceArea) < 1e-6f) return;
+    const float turn = twiceArea > 0 ? 1.0f : -1.0f;  // which side of each edge is outside
+    // The edge is smoothed over one device pixel: the colour fades from whole half a pixel
+    // inside the true edge to nothing half a pixel outside, so each pixel is covered by as
+    // much of the shape as lies over it.
+    const float half = 0.5f / std::max(1e-3f, Screen::pixelsPerUnit());
+    Vector2 inner[SpriteShape::kMostCorners], outer[SpriteShape::kMostCorners];
+    auto Normal = [&](Vector2 a, Vector2 b) {
+        Vector2 d = b - a;
+        const float length = std::max(1e-6f, std::sqrt(d.x * d.x + d.y * d.y));
+        return Vector2{d.y / length * turn, -d.x / length * turn};
+    };
+    Vector2 lo = p[0], hi = p[0];
+    for (int i = 0; i < n; ++i) {
+        const Vector2 n0 = Normal(p[(i + n - 1) % n], p[i]), n1 = Normal(p[i], p[(i + 1) % n]);
+        // The corner's offset that keeps both edges `half` away: (n0 + n1) / (1 + n0·n1),
+        // held to a few widths at the sharpest points.
+        const float dot = n0.x * n1.x + n0.y * n1.y;
+        Vector2 m = (n0 + n1) * (1.0f / std::max(0.125f, 1.0f + dot));
+        const float length = std::sqrt(m.x * m.x + m.y * m.y);
+        if (length > 4.0f) m = m * (4.0f / length);
+        inner[i] = p[i] - m * half;
+        outer[i] = p[i] + m * half;
+        lo = {std::min(lo.x, outer[i].x), std::min(lo.y, outer[i].y)};
+        hi = {std::max(hi.x, outer[i].x), std::max(hi.y, outer[i].y)};
+    }
+    const Vector2 clo{std::max(lo.x, clipMin_.x), std::max(lo.y, clipMin_.y)};
+    const Vector2 chi{std::min(hi.x, clipMax_.x), std::min(hi.y, clipMax_.y)};
+    if (!(clo.x < chi.x && clo.y < chi.y)) return;
+    const bool whole = clo.x == lo.x && clo.y == lo.y && chi.x == hi.x && chi.y == hi.y;
+    UiPending& run = *Place(UiKind::Flat, clo, chi);
+    Vector2 centre{};
+    for (int i = 0; i < n; ++i) centre = centre + inner[i];
+    centre = centre * (1.0f / static_cast<float>(n));
+    auto V = [&](Vector2 at, float alpha) {
+        return UiVertex{at.x, at.y, 0, 0, c.r, c.g, c.b, c.a * alpha, 0, 0, 0, 0, 0};
+    };
+    auto Triangle = [&](const UiVertex& a, const UiVertex& b, const UiVertex& d) {
+        if (whole) {
+            run.vertices.push_back(a);
+            run.vertices.push_back(b);
+            run.vertices.push_back(d);
+        } else {
+            const UiVertex t[3] = {a, b, d};
+            ClipTriangle(t, clo, chi, run.vertices);
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        Triangle(V(centre, 1), V(inner[i], 1), V(inner[j], 1));
+        Triangle(V(inner[i], 1), V(outer[i], 0), V(outer[j], 0));
+        Triangle(V(inner[i], 1), V(outer[j], 0), V(inner[j], 1));
+    }
 }
 
 void DrawListBuilder::Label(const std::string& text, float size, Vector2 min, Vector2 max,

@@ -8,9 +8,11 @@
 // turns away what lies under the nearer objects before it is shaded (software rasterisers pay
 // for every covered pixel). A body bent by its soft body is written out in world space.
 //
-// UI: pieces are gathered into runs of one kind under one mask rectangle. A piece joins an
-// earlier run of its kind when nothing added after that run overlaps it, so the picture is the
-// same with far fewer calls.
+// UI: each canvas is walked through its UiDrawables tree, which names every object's rectangle,
+// mask and pieces, so the walk itself looks no component up. Pieces are clipped to their masks
+// here and gathered into runs, one program each. A piece joins the earliest run of its kind that
+// has nothing after it that the piece overlaps, so the picture is the same as drawing piece by
+// piece, with a few calls a frame.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ namespace gf {
 
 class Camera;
 class Scene;
+class UiDrawables;
 
 class DrawListBuilder {
   public:
@@ -38,6 +41,10 @@ class DrawListBuilder {
     // The font labels are set in; without it the game still draws, labels are not.
     bool LoadFont(const std::string& ttfPath) { return font_.Load(ttfPath); }
     const FontAtlas& font() const { return font_; }
+
+    // Off, every UI piece is a call of its own in the order drawn: the picture the batched
+    // runs must match, for tests to compare with.
+    void BatchUi(bool on) { batch_ = on; }
 
     // The frame of `scene` as its main camera and its canvases show it, the canvases laid out
     // on the Screen's size.
@@ -66,11 +73,17 @@ class DrawListBuilder {
     };
     struct UiPending {
         UiKind kind = UiKind::Flat;
-        bool masked = false;
-        Vector2 min{}, max{};
         std::vector<UiVertex> vertices;
-        std::vector<Vector2> boxes;  // each piece's corners, min then max
     };
+    // A piece's rectangle (the part of it in one cell of the grid) and the run it went in.
+    struct PlacedBox {
+        Vector2 min, max;
+        std::size_t run;
+    };
+    // The side of the grid's cells that finds what a new piece overlaps, in screen pixels.
+    static constexpr float kCell = 32.0f;
+    // Past this many boxes a cell keeps one box a run around them.
+    static constexpr std::size_t kCellBoxes = 48;
 
     void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
     // Adds submesh `sub` of `mesh`, coloured as `look`, to the batch of its kind in `phase`.
@@ -79,12 +92,17 @@ class DrawListBuilder {
                       const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
     void AddBent(int phase, const MeshData& mesh, const std::vector<MeshVertex>& bent,
                  const std::vector<MaterialRef>& materials, float inflate, const Color* flat);
-    void Particles(RenderRegistry& registry, const Matrix4& view, DrawList& out);
-    void Ui(Scene& scene, RenderRegistry& registry, Camera* camera, DrawList& out);
+    void Particles(const std::vector<ParticleSystem*>& effects, const Matrix4& view, DrawList& out);
+    void Ui(Scene& scene, UiDrawables& drawables, RenderRegistry& registry, Camera* camera,
+            DrawList& out);
     void ClipUi(bool masked, Vector2 min, Vector2 max);
+    // The run a piece covering min..max (already clipped) is drawn in, its box recorded.
+    UiPending* Place(UiKind kind, Vector2 min, Vector2 max);
+    static void Compact(std::vector<PlacedBox>& cell);
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
+    void Polygon(const SpriteShape& shape);
     void Label(const std::string& text, float size, Vector2 min, Vector2 max, TextAlign align,
                Color c, Color outline = {0, 0, 0, 0});
 
@@ -104,10 +122,19 @@ class DrawListBuilder {
     std::vector<Particle> live_;
     std::vector<UiPending> uiRuns_;
     std::size_t uiUsed_ = 0;
+    bool batch_ = true;
+    // Per cell of the screen, row by row, what the pieces placed this frame cover of it.
+    std::vector<std::vector<PlacedBox>> grid_;
+    int gridColumns_ = 1, gridRows_ = 1;
     std::vector<ShapePiece> pieces_;
     std::vector<SpriteShape> shapes_;
-    bool masked_ = false;
-    Vector2 maskMin_{}, maskMax_{};
+    Vector2 clipMin_{}, clipMax_{};  // the mask in force and the screen
+    // The masks in force during a canvas walk: each clips up to the node index it ends at.
+    struct Clip {
+        std::uint32_t end;
+        Vector2 min, max;
+    };
+    std::vector<Clip> clips_;
 };
 
 }  // namespace gf

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/softbody.h"
 #include "platform/ui.h"
+#include "support/TestCanvas.h"
 
 namespace gf {
 namespace {
@@ -32,9 +35,19 @@ class TestLooks final : public Looks {
     const MeshData& Mesh(const std::string& name) const override {
         return name == "slab" ? slab_ : tile_;
     }
-    void Sprite(const std::string&, Vector2 min, Vector2 max, Color tint,
+    // "star": a polygon (a diamond) over the image; any other: a rounded rectangle.
+    void Sprite(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
                 std::vector<SpriteShape>& out) const override {
-        out.push_back({min, max, tint, 8, 0});
+        SpriteShape shape{min, max, tint, 8, 0};
+        if (sprite == "star") {
+            const Vector2 c = (min + max) * 0.5f;
+            shape.corners = 4;
+            shape.corner[0] = {c.x, min.y};
+            shape.corner[1] = {max.x, c.y};
+            shape.corner[2] = {c.x, max.y};
+            shape.corner[3] = {min.x, c.y};
+        }
+        out.push_back(shape);
     }
     const ParticlePreset& Particles(const std::string&) const override { return preset_; }
 
@@ -232,30 +245,151 @@ TEST_F(DrawListBuilderTest, WorldEffectsAreParticlesAndCanvasEffectsAreUi) {
     EXPECT_FALSE(ui.uiVertices.empty());
 }
 
-// Images of one kind are one run however many there are; a masked one is a run of its own,
-// clipped to the mask.
-TEST_F(DrawListBuilderTest, UiImagesGatherIntoRunsByKindAndMask) {
-    GameObject* canvas = scene.CreateGameObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
-    auto Icon = [&](Transform* parent, Vector2 at) {
-        GameObject* go = scene.CreateGameObject("Icon", parent);
-        go->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {10, 10}, at);
-        go->AddComponent<Image>();
-        return go;
-    };
-    for (int i = 0; i < 20; ++i) Icon(&canvas->transform(), {i * 20.0f, 10});
-    GameObject* list = scene.CreateGameObject("List", &canvas->transform());
-    list->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 500});
+class DrawListBuilderUiTest : public DrawListBuilderTest {
+  protected:
+    void SetUp() override {
+        DrawListBuilderTest::SetUp();
+        ASSERT_TRUE(builder.LoadFont(GRILLFIELD_SOURCE_DIR "/content/fonts/DejaVuSans-Bold.ttf"));
+        canvas = ui.root();
+    }
+    GameObject* Box(Transform* parent, Vector2 at, Vector2 size) {
+        return ui.Box(parent, at, size);
+    }
+    Image* Picture(Transform* parent, Vector2 at, Vector2 size, Color c, const char* sprite = "") {
+        return ui.Picture(parent, at, size, c, sprite);
+    }
+    Text* Label(Transform* parent, Vector2 at, Vector2 size, Color c, const char* text) {
+        return ui.Label(parent, at, size, c, text);
+    }
+
+    test::TestCanvas ui{scene};
+    Transform* canvas = nullptr;
+};
+
+// A mask clips what lies under it in the builder, so a masked piece shares the runs of the
+// rest; what the mask or the screen leaves nothing of is not drawn at all.
+TEST_F(DrawListBuilderUiTest, MasksClipPiecesAndCostNoCallOfTheirOwn) {
+    for (int i = 0; i < 20; ++i) Picture(canvas, {i * 20.0f, 10}, {10, 10}, Color::White());
+    GameObject* list = Box(canvas, {0, 500}, {100, 100});
     list->AddComponent<RectMask>();
-    Icon(&list->transform(), {5, 5});
+    Picture(&list->transform(), {95, 45}, {10, 10}, Color::White());   // half out of the mask
+    Picture(&list->transform(), {120, 45}, {10, 10}, Color::White());  // wholly out
+    Picture(canvas, {600, 45}, {10, 10}, Color::White());              // off the screen
     const DrawList out = Build();
-    ASSERT_EQ(out.uiRuns.size(), 2u);
-    EXPECT_FALSE(out.uiRuns[0].masked);
-    EXPECT_EQ(out.uiRuns[0].count, 20u * 6u);
-    EXPECT_TRUE(out.uiRuns[1].masked);
-    EXPECT_EQ(out.uiRuns[1].min, (Vector2{0, 500}));
-    EXPECT_EQ(out.uiRuns[1].max, (Vector2{100, 600}));
+    ASSERT_EQ(out.uiRuns.size(), 1u);
+    ASSERT_EQ(out.uiRuns[0].count, 21u * 6u);
+    float right = 0;
+    for (std::size_t i = 20 * 6; i < out.uiVertices.size(); ++i) {
+        const UiVertex& v = out.uiVertices[i];
+        right = std::max(right, v.x);
+        // The shape's own coordinates are cut with it: at the mask's edge, the picture's centre.
+        if (v.x == 100) {
+            EXPECT_FLOAT_EQ(v.u, 0);
+        } else if (v.x == 95) {
+            EXPECT_FLOAT_EQ(v.u, -5);
+        }
+        EXPECT_GE(v.y, 545);
+        EXPECT_LE(v.y, 555);
+    }
+    EXPECT_EQ(right, 100);
+}
+
+// Cards on a row, each a foot, a face over it, a picture, a star and a label: the stack is
+// as many calls as it is deep, however many cards there are.
+TEST_F(DrawListBuilderUiTest, RunsDoNotGrowWithTheCardsOnARow) {
+    auto Runs = [&](int cards) {
+        for (int i = 0; i < cards; ++i) {
+            const float x = 10 + 110.0f * static_cast<float>(i % 4);
+            const float y = 10 + 200.0f * static_cast<float>(i / 4);
+            Picture(canvas, {x, y}, {100, 40}, Color{0.4f, 0.2f, 0.1f, 1});
+            Picture(canvas, {x, y + 6}, {100, 150}, Color{0.8f, 0.5f, 0.3f, 1});
+            Picture(canvas, {x + 30, y + 80}, {40, 40}, Color{0.9f, 0.2f, 0.2f, 1});
+            Picture(canvas, {x + 10, y + 125}, {24, 24}, Color{1, 0.8f, 0.2f, 1}, "star");
+            Label(canvas, {x, y + 20}, {100, 30}, Color::White(), "$6.2k");
+        }
+        const DrawList out = Build();
+        for (int i = 0; i < cards * 5; ++i) Destroy(&canvas->GetChild(i)->gameObject());
+        scene.Step(0.01f);
+        return out.uiRuns.size();
+    };
+    const std::size_t one = Runs(1);
+    EXPECT_LE(one, 5u);
+    for (int cards : {2, 4, 8}) EXPECT_EQ(Runs(cards), one) << cards << " cards";
+}
+
+// However pieces are gathered, one that overlaps another is drawn after it when it came
+// after it: a scatter of rectangles, polygons and labels, some under a mask, half see-through;
+// and a crowd of small ones, as many as a big field has labels.
+TEST_F(DrawListBuilderUiTest, PiecesThatOverlapAreDrawnInTheOrderTheyCame) {
+    struct Case {
+        unsigned seed;
+        int pieces;
+        float spread, largest;
+    };
+    for (const Case& each : {Case{1, 60, 300, 140}, Case{7, 60, 300, 140}, Case{42, 60, 300, 140},
+                             Case{1234, 60, 300, 140}, Case{5, 400, 60, 16}}) {
+        const unsigned seed = each.seed;
+        unsigned state = seed;
+        auto Next = [&](float lo, float hi) {
+            state = state * 1664525u + 1013904223u;
+            return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+        };
+        for (int i = 0; i < each.pieces; ++i) {
+            Transform* parent = canvas;
+            Vector2 at{Next(-20, each.spread), Next(-20, each.spread)};
+            if (Next(0, 1) < 0.3f) {
+                // Under a mask of its own, so the order drawn is still the order made.
+                GameObject* mask = Box(canvas, {Next(0, 200), Next(0, 200)}, {80, 60});
+                mask->AddComponent<RectMask>();
+                parent = &mask->transform();
+                at = {Next(-40, 60), Next(-40, 40)};
+            }
+            const Vector2 size{Next(4, each.largest), Next(4, each.largest)};
+            // Each piece's colour names it: red is its place in the order.
+            const Color c{static_cast<float>(i + 1) / 256, 0.5f, 0.5f, Next(0.4f, 1)};
+            const float kind = Next(0, 1);
+            if (kind < 0.2f)
+                Label(parent, at, size, c, "Well done!");
+            else
+                Picture(parent, at, size, c, kind < 0.4f ? "star" : "");
+        }
+        const DrawList out = Build();
+        struct Drawn {
+            int piece;
+            Vector2 min, max;
+        };
+        std::vector<Drawn> drawn;  // triangles in drawing order
+        for (const UiRun& run : out.uiRuns)
+            for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3) {
+                Drawn d{static_cast<int>(std::lround(out.uiVertices[i].r * 256)),
+                        {1e9f, 1e9f},
+                        {-1e9f, -1e9f}};
+                for (std::uint32_t k = i; k < i + 3; ++k) {
+                    const UiVertex& v = out.uiVertices[k];
+                    d.min = {std::min(d.min.x, v.x), std::min(d.min.y, v.y)};
+                    d.max = {std::max(d.max.x, v.x), std::max(d.max.y, v.y)};
+                }
+                drawn.push_back(d);
+            }
+        ASSERT_GT(drawn.size(), 100u);
+        EXPECT_LT(out.uiRuns.size(), static_cast<std::size_t>(each.pieces)) << "seed " << seed;
+        int wrong = 0;
+        for (std::size_t a = 0; a < drawn.size(); ++a)
+            for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+                const Drawn &p = drawn[a], &q = drawn[b];
+                const float w = std::min(p.max.x, q.max.x) - std::max(p.min.x, q.min.x);
+                const float h = std::min(p.max.y, q.max.y) - std::max(p.min.y, q.min.y);
+                // Overlapping by more than a sliver, the later-drawn must have come later.
+                if (w > 0.01f && h > 0.01f && q.piece < p.piece) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "seed " << seed;
+        for (const UiVertex& v : out.uiVertices) {
+            EXPECT_GE(v.x, 0);
+            EXPECT_GE(v.y, 0);
+        }
+        for (int i = 0; i < canvas->childCount(); ++i) Destroy(&canvas->GetChild(i)->gameObject());
+        scene.Step(0.01f);
+    }
 }
 
 }  // namespace

@@ -119,18 +119,21 @@ void main() {
 // software rasteriser has a fast path for a shader as plain as the flat one, and runs both
 // sides of any branch. aShape: half width, half height, corner radius; aRing: above 0, only
 // an outline that thick; vUv: from the shape's centre, or into the font atlas for text.
+// uPixels: framebuffer pixels to the canvas unit, so the edge's soft step is one pixel wide
+// on every screen.
 const char* kUiShapeFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
 flat in float vRing;
+uniform float uPixels;
 out vec4 fragColor;
 void main() {
     vec2 d = abs(vUv) - (vShape.xy - vec2(vShape.z));
     float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
     if (vRing > 0.0) dist = abs(dist + 0.5 * vRing) - 0.5 * vRing;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist, 0.0, 1.0));
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - dist * uPixels, 0.0, 1.0));
 }
 )";
 
@@ -222,6 +225,7 @@ bool GlShaders::Compile() {
         if (!u.program) return false;
         u.uScreen = glGetUniformLocation(u.program, "uScreen");
         u.uFont = glGetUniformLocation(u.program, "uFont");
+        u.uPixels = glGetUniformLocation(u.program, "uPixels");
     }
     return true;
 }

@@ -26,7 +26,7 @@ class GlShaders {
     // By UiKind.
     struct UiProgram {
         GLuint program = 0;
-        GLint uScreen = -1, uFont = -1;
+        GLint uScreen = -1, uFont = -1, uPixels = -1;
     };
 
     // Needs a current context; false (with an error line) when a program does not build.

@@ -1,7 +1,6 @@
 #include "platform/backend/gles/UiPass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "platform/backend/gles/BlendSwitch.h"
@@ -46,10 +45,16 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
     const int width = list.screenWidth, height = list.screenHeight;
     glDisable(GL_DEPTH_TEST);
     blend_.Set(true);
+    // Edges are softened over one of the framebuffer's pixels, which a dense screen has
+    // several of to the canvas's unit (and never over less than a unit).
+    const float unitPixels = std::max(
+        1.0f, std::min(static_cast<float>(fbWidth) / static_cast<float>(std::max(1, width)),
+                       static_cast<float>(fbHeight) / static_cast<float>(std::max(1, height))));
     for (const GlShaders::UiProgram& u : shaders_.ui) {
         glUseProgram(u.program);
         glUniform2f(u.uScreen, static_cast<float>(width), static_cast<float>(height));
         if (u.uFont >= 0) glUniform1i(u.uFont, 0);
+        if (u.uPixels >= 0) glUniform1f(u.uPixels, unitPixels);
     }
     int program = kUiKinds - 1;
     glActiveTexture(GL_TEXTURE0);
@@ -59,8 +64,6 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.uiVertices.size() * sizeof(UiVertex)),
                  list.uiVertices.data(), GL_STREAM_DRAW);
-    const float sx = static_cast<float>(fbWidth) / static_cast<float>(std::max(1, width));
-    const float sy = static_cast<float>(fbHeight) / static_cast<float>(std::max(1, height));
     int calls = 0;
     for (const UiRun& run : list.uiRuns) {
         if (run.count == 0) continue;
@@ -69,22 +72,9 @@ int UiPass::Draw(const DrawList& list, int fbWidth, int fbHeight) {
             program = kind;
             glUseProgram(shaders_.ui[program].program);
         }
-        if (run.masked) {
-            glEnable(GL_SCISSOR_TEST);
-            int x0 = static_cast<int>(std::floor(std::max(0.0f, run.min.x) * sx));
-            int y0 = static_cast<int>(std::floor(std::max(0.0f, run.min.y) * sy));
-            int x1 =
-                static_cast<int>(std::ceil(std::min(static_cast<float>(width), run.max.x) * sx));
-            int y1 =
-                static_cast<int>(std::ceil(std::min(static_cast<float>(height), run.max.y) * sy));
-            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++calls;
     }
-    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     return calls;
 }

@@ -1,5 +1,5 @@
 // The renderer's UI pass: the draw list's UI runs over everything, each one call with its
-// kind's program, clipped to its mask by the scissor.
+// kind's program (the builder has already clipped them to their masks).
 #pragma once
 
 #include <GLES3/gl3.h>
