@@ -92,9 +92,8 @@ bool SameUi(const DrawList& a, const DrawList& b) {
     for (std::size_t i = 0; i < a.uiRuns.size(); ++i) {
         const UiRun& x = a.uiRuns[i];
         const UiRun& y = b.uiRuns[i];
-        if (x.kind != y.kind || x.masked != y.masked || !(x.min == y.min) || !(x.max == y.max) ||
-            x.first != y.first || x.count != y.count)
-            return false;
+        // A run has no mask of its own: the builder clips its pieces, so the vertices say it.
+        if (x.kind != y.kind || x.first != y.first || x.count != y.count) return false;
     }
     return std::memcmp(a.uiVertices.data(), b.uiVertices.data(),
                        a.uiVertices.size() * sizeof(UiVertex)) == 0;
