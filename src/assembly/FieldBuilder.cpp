@@ -6,6 +6,7 @@
 
 #include "assembly/SettingBuilder.h"
 #include "assembly/Widgets.h"
+#include "assembly/YardBuilder.h"
 #include "content/ComponentSettings.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
@@ -234,7 +235,8 @@ TemplateRef MakeLevelTemplate(const LevelContent& level, const GameContent& cont
         groundBox->size = {width + 2 * kFieldRim, 0.5f, depth + 2 * kFieldRim};
         ground->transform().SetLocalScale({width + 2 * kFieldRim, 1, depth + 2 * kFieldRim});
         // What is seen of it is the grill: its coals, its rim and the yard round it.
-        BuildSetting(root.transform(), level, *game);
+        const float yardHeight = BuildSetting(root.transform(), level, *game);
+        BuildYardDecorations(root.transform(), level, c, *game, yardHeight);
         AddGrillSounds(root, *map, c);
 
         GameObject* holder = CreateGameObject("ItemHolder", &field->transform());

@@ -27,6 +27,7 @@ class RectTransform;
 class Text;
 class TimedHint;
 class UpgradeController;
+class Yard;
 
 struct GameScene {
     Ref<GameObject> root;
@@ -53,6 +54,7 @@ struct GameScene {
     Ref<FieldLens> lens;                   // the main camera's framing of the field
     Ref<DailyOrders> orders;               // the day's orders
     Ref<Franchise> franchise;              // a new start with a bonus, after the endless farm
+    Ref<Yard> yard;                        // the decorations bought for the yard
 };
 
 }  // namespace gf

@@ -1,5 +1,7 @@
 #include "assembly/HudBuilder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <tuple>
 
@@ -27,6 +29,7 @@
 #include "hud/DailyOrdersPanel.h"
 #include "hud/DimmedLook.h"
 #include "hud/FranchisePanel.h"
+#include "hud/MenuTabs.h"
 #include "hud/MoneyRollUp.h"
 #include "hud/MutedIcon.h"
 #include "hud/SelectedCard.h"
@@ -34,11 +37,13 @@
 #include "hud/TimedHint.h"
 #include "hud/WelcomeBackCard.h"
 #include "upgrades/CookingSpeedUpgrade.h"
+#include "upgrades/DecorationOffer.h"
 #include "upgrades/ExampleUpgrade.h"
 #include "upgrades/UpgradeController.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeKinds.h"
 #include "upgrades/UpgradeUI.h"
+#include "upgrades/Yard.h"
 
 namespace gf {
 
@@ -255,13 +260,58 @@ Upgrade<float>* AddUpgrade(GameObject& row, const std::string& type) {
 
 // Builds the menu, with the backdrop that dims the screen while it is open; `buys` gets the
 // rows' buy buttons (pressable while their next tier can be bought).
+// The yard's page of the upgrade menu: a card a decoration, two a row, each with its buy button.
+void BuildYardPage(Transform& page, GameScene& game, std::vector<Ref<DecorationOffer>>& offers) {
+    const Yard* yard = game.yard.get();
+    if (!yard) return;
+    for (std::size_t i = 0; i < yard->decorations.size(); ++i) {
+        const Yard::Decoration& d = yard->decorations[i];
+        const float column = static_cast<float>(i % 2), line = static_cast<float>(i / 2);
+        Image* card = MakeImage(
+            "Decoration " + d.name, page,
+            RectLayout::At({0, 1}, {228, 104}, {16 + 240 * column, -76.0f - 110.0f * line}),
+            "Panel", Color{0.27f, 0.19f, 0.15f, 1});
+        card->raycastTarget = false;
+        MakeText("Name", card->transform(), RectLayout::At({0, 1}, {212, 32}, {10, -4}), d.title,
+                 22, kCream)
+            ->alignment = TextAlign::Left;
+        auto* offer = card->gameObject().AddComponent<DecorationOffer>();
+        offer->yard = game.yard;
+        offer->index = i;
+        offer->ownedText = MakeText("Owned", card->transform(),
+                                    RectLayout::At({0, 0}, {112, 52}, {10, 8}), "", 16, kGold);
+        offer->ownedText->alignment = TextAlign::Left;
+        std::string name = d.name;
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(name[0]));
+        Button* buy =
+            MakeButton("Buy" + name, card->transform(), RectLayout::At({1, 0}, {100, 62}, {-6, 6}),
+                       "ButtonGreen", Color{0.3f, 0.75f, 0.3f, 1});
+        offer->buyButton = buy;
+        offer->buyText = MakeText("BuyText", buy->transform(),
+                                  RectLayout::At({0.5f, 0.7f}, {92, 26}), "BUY", 20);
+        offer->priceText = MakeText("Price", buy->transform(),
+                                    RectLayout::At({0.5f, 0.26f}, {92, 22}), "", 17, kGold);
+        // Out of reach or owned, the button is drawn out of use, and a tap on it is answered.
+        auto* look = buy->gameObject().AddComponent<DimmedLook>();
+        look->Add(buy->GetComponent<Image>());
+        look->Add(offer->buyText.get());
+        look->Add(offer->priceText.get());
+        look->usable = offer;
+        buy->gameObject().AddComponent<RefusalFeedback>()->usable = offer;
+        offers.emplace_back(offer);
+    }
+}
+
 void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& game,
-                      std::vector<Ref<Button>>& buys) {
+                      std::vector<Ref<Button>>& buys, std::vector<Ref<Upgrade<float>>>& rows,
+                      std::vector<Ref<DecorationOffer>>& offers, Ref<MenuTabs>& tabsOut) {
     ComponentSettings settings(content, "UpgradeController");
     auto* upgrades = game.controllers->AddComponent<UpgradeController>();
     game.upgrades = upgrades;
     game.controllers->AddComponent<UpgradeEffects>();
-    float height = 90.0f + 110.0f * static_cast<float>(content.upgrades.size());
+    const std::size_t lines =
+        std::max(content.upgrades.size(), (content.decorations.size() + 1) / 2);
+    float height = 90.0f + 110.0f * static_cast<float>(lines);
     // While the menu is open the rest of the screen is dimmed, and a tap on it closes the menu.
     Image* backdrop =
         MakeImage("UpgradeBackdrop", canvas, RectLayout::Fill(), "", Color{0, 0, 0, 0.45f});
@@ -277,8 +327,22 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
     upgrades->_openPosition = -(height + kTopBar + 4);
     upgrades->_animationSpeed = settings.Float("animationSpeed");
     menu->SetAnchoredPosition({0, upgrades->_closePosition});
-    MakeText("Title", panel->transform(), RectLayout::At({0.5f, 1}, {300, 50}, {0, -14}),
-             "UPGRADES", 34, kGold);
+    // Two pages under two tabs: the upgrades, and the yard's decorations.
+    GameObject* upgradePage = MakeRect("UpgradePage", panel->transform(), RectLayout::Fill());
+    GameObject* yardPage = MakeRect("YardPage", panel->transform(), RectLayout::Fill());
+    auto* tabs = panel->gameObject().AddComponent<MenuTabs>();
+    tabs->chosenColor = Color{0.86f, 0.62f, 0.16f, 1};
+    tabs->otherColor = Color{0.34f, 0.25f, 0.2f, 1};
+    const std::tuple<const char*, const char*, float, float, GameObject*> tabRows[] = {
+        {"UpgradesTab", "UPGRADES", 16, 190, upgradePage}, {"YardTab", "YARD", 216, 130, yardPage}};
+    for (const auto& [name, label, x, width, page] : tabRows) {
+        Button* tab =
+            MakeButton(name, panel->transform(), RectLayout::At({0, 1}, {width, 64}, {x, -6}),
+                       "Panel", tabs->otherColor, label, 28);
+        tabs->tabs.push_back({tab, page});
+    }
+    tabsOut = tabs;
+    BuildYardPage(yardPage->transform(), game, offers);
     Button* close =
         MakeButton("CloseUpgrades", panel->transform(), RectLayout::At({1, 1}, {64, 64}, {-8, -8}),
                    "ButtonRed", Color{0.85f, 0.3f, 0.25f, 1}, "X", 30);
@@ -291,19 +355,18 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
                                                 {0, 0});
         mark.AddComponent<Image>()->color = kCream;
     });
-    std::vector<Ref<Upgrade<float>>> rows;
     for (std::size_t i = 0; i < content.upgrades.size(); ++i) {
         const UpgradeContent& u = content.upgrades[i];
         GameObject* row = MakeRect(
-            u.type, panel->transform(),
+            u.type, upgradePage->transform(),
             RectLayout::At({0.5f, 1}, {440, 96}, {0, -70.0f - 110.0f * static_cast<float>(i)}));
         Upgrade<float>* upgrade = AddUpgrade(*row, u.type);
+        rows.emplace_back(upgrade);
         // The cooking-speed row was once the one example row ("Hotter Grill" too); a save from
         // then keeps its tiers there, unless this content has an example row of its own.
         if (u.type == CookingSpeedUpgrade::kTypeName && !HasExampleRow(content))
             upgrade->formerName = ExampleUpgrade::kTypeName;
         for (const auto& tier : u.tiers) upgrade->Tiers.push_back({tier.price, tier.value});
-        rows.emplace_back(upgrade);
         auto* ui = row->AddComponent<UpgradeUI>();
         MakeText("Name", row->transform(), RectLayout::At({0, 1}, {260, 36}, {0, 0}), u.title, 26,
                  kCream)
@@ -683,7 +746,10 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
         MakeButton("UpgradesButton", hud->transform(), RectLayout::At({1, 1}, {72, 72}, {-16, -16}),
                    "IconUpgrade", Color::White());
     std::vector<Ref<Button>> buys;
-    BuildUpgradeMenu(hud->transform(), content, game, buys);
+    std::vector<Ref<Upgrade<float>>> rows;
+    std::vector<Ref<DecorationOffer>> offers;
+    Ref<MenuTabs> tabs;
+    BuildUpgradeMenu(hud->transform(), content, game, buys, rows, offers, tabs);
     // A dot on the button while a tier can be bought.
     Image* dot =
         MakeImage("UpgradesBadge", openUpgrades->transform(),
@@ -692,13 +758,20 @@ GameObject* BuildHud(Transform& parent, const GameContent& content,
     dot->gameObject().SetActive(false);
     auto* badge = openUpgrades->gameObject().AddComponent<AffordableBadge>();
     badge->badge = &dot->gameObject();
-    badge->affordable = [buys] {
+    // Once every tier is bought, the dot points to the yard.
+    badge->affordable = [buys, rows, offers] {
         for (const Ref<Button>& buy : buys)
             if (buy && buy->interactable) return true;
+        for (const Ref<Upgrade<float>>& row : rows)
+            if (row && row->CurrentTierIndex() < row->MaxTierIndex()) return false;
+        for (const Ref<DecorationOffer>& offer : offers)
+            if (offer && offer->IsUsable()) return true;
         return false;
     };
     Ref<Onboarding> hints = onboarding;
-    openUpgrades->onClick.AddListener([upgrades = game.upgrades, hints] {
+    // The menu opens on the upgrades; the yard is a tab away.
+    openUpgrades->onClick.AddListener([upgrades = game.upgrades, hints, tabs] {
+        if (tabs) tabs->Show(0);
         if (hints) hints->UpgradesOpened();
         if (upgrades) upgrades->OpenUpgradeMenu();
     });

@@ -32,6 +32,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vcam.h"
+#include "upgrades/Yard.h"
 
 namespace gf {
 
@@ -178,6 +179,11 @@ TemplateRef SceneBuilder::MakeSceneTemplate(const GameContent& content,
         auto* orders = controllers->AddComponent<DailyOrders>();
         orders->farms = OrderFarms(c);
         game->orders = orders;
+
+        auto* yard = controllers->AddComponent<Yard>();
+        for (const DecorationContent& d : c.decorations)
+            yard->decorations.push_back({d.name, d.title, d.price, d.priceGrowth});
+        game->yard = yard;
 
         auto* levels = controllers->AddComponent<LevelController>();
         auto all = BuildLevels(c, crops, game);

@@ -144,7 +144,7 @@ float SettingScale(const GridContent& grid) {
                               (kFirstFarmCells * grid.cellSize));
 }
 
-void BuildSetting(Transform& parent, const LevelContent& level, const GameScene& game) {
+float BuildSetting(Transform& parent, const LevelContent& level, const GameScene& game) {
     const SettingContent& s = level.setting;
     const GridContent& grid = level.grid;
     const float scale = SettingScale(grid);
@@ -206,6 +206,7 @@ void BuildSetting(Transform& parent, const LevelContent& level, const GameScene&
 
     if (GameObject* main = game.mainCamera.get())
         if (auto* camera = main->GetComponent<Camera>()) camera->backgroundColor = s.sky;
+    return ground;
 }
 
 }  // namespace gf

@@ -12,8 +12,8 @@ namespace gf {
 class MapCell;
 
 // Builds the setting of `level` under `parent`, sized to the level's field, and gives the main
-// camera the setting's sky.
-void BuildSetting(Transform& parent, const LevelContent& level, const GameScene& game);
+// camera the setting's sky. Returns the height of the yard's ground.
+float BuildSetting(Transform& parent, const LevelContent& level, const GameScene& game);
 
 // The coals under one plot's grates, lit while `cell` (one of the plot's) is open.
 void AddPlotCoals(Transform& plot, const GridContent& grid, const PlotContent& content,

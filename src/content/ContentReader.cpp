@@ -17,6 +17,7 @@
 #include "core/CropKinds.h"
 #include "look/CutMeshes.h"
 #include "look/SettingProps.h"
+#include "look/YardDecorationLooks.h"
 #include "upgrades/UpgradeKinds.h"
 
 namespace gf {
@@ -384,6 +385,22 @@ GameContent ContentReader::ReadText(const std::string& text, const std::string& 
             if (u.tiers.size() < 2)
                 tiers.Fail("needs at least two tiers, got " + std::to_string(u.tiers.size()));
             content.upgrades.push_back(std::move(u));
+        }
+    }
+
+    if (auto decorations = root.Optional("decorations")) {
+        for (const auto& entry : decorations->Items()) {
+            DecorationContent d;
+            JsonField name = entry["name"];
+            d.name = name.String();
+            if (!FindYardDecorationLook(d.name)) name.Fail(NotOneOf(kYardDecorationLooks, d.name));
+            for (const DecorationContent& before : content.decorations)
+                if (before.name == d.name) name.Fail("\"" + d.name + "\" is listed twice");
+            d.title = entry.StringOr("title", d.name);
+            d.price = entry["price"].Int(1, kMostMoney);
+            if (auto growth = entry.Optional("priceGrowth"))
+                d.priceGrowth = growth->Float(1.01, 10);
+            content.decorations.push_back(std::move(d));
         }
     }
 

@@ -91,6 +91,17 @@ struct UpgradeContent {
     std::vector<UpgradeTierContent> tiers;
 };
 
+// Something for the yard, bought with money once the farm has nothing else to sell, or before:
+// it stands round the grill on every farm from then on. With a price growth it can be bought
+// again and again, each time dearer by that factor (up to the dearest price a content holds),
+// and one more of it shows each time, up to what its look can stand.
+struct DecorationContent {
+    std::string name;  // which decoration (look/YardDecorationLooks.h)
+    std::string title;
+    std::int32_t price = 0;
+    float priceGrowth = 0;  // 0: bought once
+};
+
 struct GameContent {
     std::string file;  // where it was read from, for messages
     GridContent grid;
@@ -101,6 +112,7 @@ struct GameContent {
     LoadType loadingType = LoadType::StartOver;
     std::vector<std::int32_t> moneyPerLevel;
     std::vector<UpgradeContent> upgrades;
+    std::vector<DecorationContent> decorations;  // in the yard's order
     // The components' other settings by component name ("GameController", "Map", ...):
     // the scene builder applies each, with the component's own defaults where a key is absent.
     std::map<std::string, nlohmann::json> settings;

@@ -161,6 +161,9 @@ nlohmann::ordered_json GameExtras::ToJson() const {
     j["franchiseLevel"] = franchiseLevel;
     j["franchiseBonus"] = franchiseBonus;
     j["lifetimeEarnings"] = lifetimeEarnings;
+    nlohmann::ordered_json bought = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : decorations) bought[name] = count;
+    j["decorations"] = std::move(bought);
     nlohmann::ordered_json bonuses = nlohmann::ordered_json::array();
     for (const auto& [key, multiplier] : cropBonuses) {
         nlohmann::ordered_json bonus;
@@ -206,6 +209,23 @@ std::shared_ptr<GameExtras> GameExtras::FromJson(const nlohmann::json& j, std::s
             if (!ReadOrder((*list)[i], "orders[" + std::to_string(i) + "]", order, error))
                 return nullptr;
             extras->orders.push_back(std::move(order));
+        }
+    }
+    if (const nlohmann::json* bought = r.Find("decorations")) {
+        if (!bought->is_object() || bought->size() > kMostDecorations) {
+            error = "decorations: must be an object of at most " +
+                    std::to_string(kMostDecorations) + " names";
+            return nullptr;
+        }
+        Reader counts{*bought, "decorations.", error};
+        for (const auto& [name, count] : bought->items()) {
+            if (name.empty() || name.size() > kLongestName) {
+                error = "decorations: a name must be a short text";
+                return nullptr;
+            }
+            int32_t n = 0;
+            if (!counts.Whole(name.c_str(), n, 0, kMostOfADecoration)) return nullptr;
+            if (n > 0) extras->decorations[name] = n;
         }
     }
     if (const nlohmann::json* list = r.Find("cropBonuses")) {

@@ -53,6 +53,12 @@ class GameExtras {
     double franchiseBonus = 1;
     double lifetimeEarnings = 0;
 
+    // The yard's decorations the player bought, by name: how many of each (1 for one bought
+    // once). They stand on every farm and stay through a new franchise.
+    static constexpr size_t kMostDecorations = 32;
+    static constexpr int32_t kMostOfADecoration = 1'000'000;
+    std::map<std::string, int32_t> decorations;
+
     // The first session's parting tip (plant a slow cut before leaving) was given.
     bool slowCutSuggested = false;
 

@@ -9,6 +9,8 @@
 #include "look/CutMeshes.h"
 #include "look/MeshBuilder.h"
 #include "look/SettingMeshes.h"
+#include "look/YardDecorationLooks.h"
+#include "look/YardMeshes.h"
 
 namespace gf {
 
@@ -267,6 +269,11 @@ const std::map<std::string, MeshData>& Library() {
               Brisket(), Ham(), Roast(), Hog(), Cell(), Ground(), PlainBox("Cube")})
             m.emplace(d.name, std::move(d));
         for (MeshData d : SettingMeshes()) m.emplace(d.name, std::move(d));
+        for (MeshData d : YardMeshes()) m.emplace(d.name, std::move(d));
+        for (const YardDecorationLook& look : kYardDecorationLooks)
+            if (!m.count(look.mesh))
+                throw std::logic_error(std::string("no mesh is built for the decoration ") +
+                                       look.name);
         for (const CutMesh& cut : kCutMeshes)
             if (!m.count(cut.name))
                 throw std::logic_error(std::string("no mesh is built for the cut ") + cut.name);

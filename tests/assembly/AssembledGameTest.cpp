@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,8 @@
 #include "support/FileBytes.h"
 #include "support/RecordingPlatform.h"
 #include "support/TempDataFolder.h"
+#include "upgrades/DecorationOffer.h"
+#include "upgrades/DecorationShown.h"
 #include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
@@ -1096,6 +1099,98 @@ TEST(WelcomeBackCardTest, SaysHowLongAndWhatIsReadyFirst) {
     report.ready = {};
     EXPECT_EQ(WelcomeBackCard::CookedLines(report),
               "1 A still cooking\n1 B still cooking\n1 C still cooking\nand more on the grill");
+}
+
+// The yard's decorations, bought from the upgrade menu's yard tab: each stands round the grill
+// from its purchase, a one-off one cannot be bought twice, the trophy can, dearer each time,
+// and a tap the money does not reach changes nothing and is answered.
+class AssembledYardTest : public AssembledGameTest {
+  protected:
+    static constexpr const char* kOpen = "tap-ui UpgradesButton\nwait 1\ntap-ui YardTab\n";
+    static constexpr const char* kClose = "tap-ui CloseUpgrades\nwait 1\n";
+
+    // Whether the n-th piece of a decoration stands in the yard.
+    bool Shown(const std::string& name, int n = 1) {
+        GameObject* holder = scene_->Find("Decoration " + name + " " + std::to_string(n));
+        EXPECT_NE(holder, nullptr) << name << " " << n << " has no place in the yard";
+        auto* shown = holder ? holder->GetComponent<DecorationShown>() : nullptr;
+        return shown && shown->Shown();
+    }
+    int Count(const std::string& name) {
+        const auto& bought = GameController::Instance()->Extras().decorations;
+        auto it = bought.find(name);
+        return it == bought.end() ? 0 : it->second;
+    }
+    DecorationOffer* Offer(const std::string& name) {
+        for (DecorationOffer* offer : scene_->FindObjectsOfType<DecorationOffer>())
+            if (offer->gameObject().name == "Decoration " + name) return offer;
+        ADD_FAILURE() << "no offer of " << name;
+        return nullptr;
+    }
+};
+
+TEST_F(AssembledYardTest, ADecorationIsBoughtOnceAndTheTrophyAgainEachTimeDearer) {
+    ASSERT_GE(content_.decorations.size(), 2u);
+    Play(kOpen);
+    DecorationOffer* lights = Offer("lights");
+    ASSERT_NE(lights, nullptr);
+    int refused = 0;
+    lights->onRefused.AddListener([&refused] { ++refused; });
+
+    // Too dear: nothing bought, nothing shown, and the tap is answered.
+    const int before = Record().money;
+    Play(std::string("tap-ui BuyLights\n") + kClose);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(Record().money, before);
+    EXPECT_EQ(Count("lights"), 0);
+    EXPECT_FALSE(Shown("lights"));
+
+    GameController::Instance()->AddMoney(50'000'000);
+    scene_->Step(kFrame);
+    const int rich = Record().money;
+    const int lightsPrice = content_.decorations[0].price;
+    Play(std::string(kOpen) + "tap-ui BuyLights\ntap-ui BuyLights\ntap-ui BuyTrophy\n" +
+         "tap-ui BuyTrophy\n" + kClose);
+    EXPECT_EQ(Count("lights"), 1) << "a one-off decoration is bought once";
+    EXPECT_EQ(refused, 2) << "the second tap on it is answered";
+    EXPECT_TRUE(Shown("lights"));
+    EXPECT_EQ(Count("trophy"), 2);
+    EXPECT_TRUE(Shown("trophy", 1));
+    EXPECT_TRUE(Shown("trophy", 2));
+    EXPECT_FALSE(Shown("trophy", 3));
+    // 10M, then half as much again.
+    EXPECT_EQ(Record().money, rich - lightsPrice - 10'000'000 - 15'000'000);
+    EXPECT_FALSE(lights->IsUsable());
+    EXPECT_EQ(lights->buyText->text, "OWNED");
+    EXPECT_EQ(Offer("trophy")->priceText->text, "$22.5M");
+}
+
+TEST_F(AssembledYardTest, WhatWasBoughtStandsAgainAfterARestartAndABadFileLosesOnlyIt) {
+    GameController::Instance()->AddMoney(50'000'000);
+    scene_->Step(kFrame);
+    Play(std::string(kOpen) + "tap-ui BuyParasol\ntap-ui BuyTrophy\n" + kClose + "quit\n");
+    const int money = Record().money;
+    scene_->Quit();
+    Boot();
+    EXPECT_TRUE(Shown("parasol"));
+    EXPECT_TRUE(Shown("trophy", 1));
+    EXPECT_FALSE(Shown("trophy", 2));
+    EXPECT_FALSE(Shown("lights"));
+    EXPECT_EQ(Record().money, money);
+
+    // A count of the wrong kind: the extras are refused, the farm is kept.
+    Play("quit\n");
+    scene_->Quit();
+    scene_.reset();  // its last save, as the game goes
+    SaveLoadController::FinishSaving();
+    {
+        std::ofstream bad(data_.File("Grillfield.extras.json"), std::ios::trunc);
+        bad << R"({"decorations": {"parasol": "one"}})";
+    }
+    Boot();
+    EXPECT_FALSE(Shown("parasol"));
+    EXPECT_EQ(Count("parasol"), 0);
+    EXPECT_EQ(Record().money, money);
 }
 
 }  // namespace

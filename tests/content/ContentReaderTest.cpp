@@ -13,6 +13,7 @@
 #include "flow/LoadTypes.h"
 #include "look/CutMeshes.h"
 #include "look/SettingProps.h"
+#include "look/YardDecorationLooks.h"
 #include "support/TempDataFolder.h"
 #include "upgrades/UpgradeKinds.h"
 
@@ -223,6 +224,20 @@ TEST(ContentReaderTest, RefusesEachFaultWithItsPath) {
          R"([{"type": "ExampleUpgrade", "tiers": [{"price": 0, "value": 1},
                                                    {"price": 5, "value": 1e39}]}])",
          "content/game.json: upgrades[0].tiers[1].value: must be a finite number, got 1e+39"},
+        {"free decoration", "/decorations", R"([{"name": "lights", "price": 0}])",
+         "content/game.json: decorations[0].price: must be at least 1, got 0"},
+        {"decoration dearer than money goes", "/decorations",
+         R"([{"name": "lights", "price": 200000000}])",
+         "content/game.json: decorations[0].price: must be at most 100000000, got 200000000"},
+        {"price that never grows", "/decorations",
+         R"([{"name": "trophy", "price": 5, "priceGrowth": 1}])",
+         "content/game.json: decorations[0].priceGrowth: must be at least 1.01, got 1"},
+        {"decoration twice", "/decorations",
+         R"([{"name": "lights", "price": 5}, {"name": "lights", "price": 9}])",
+         "content/game.json: decorations[1].name: \"lights\" is listed twice"},
+        {"decoration with a stray key", "/decorations",
+         R"([{"name": "lights", "price": 5, "colour": "red"}])",
+         "content/game.json: decorations[0].colour: is not a field the game reads (misspelt?)"},
         {"a farm's field with a hole", "/levels/0/grid",
          R"({"plots": [{"cells": [[0, 0], [1, 1]]}], "prices": [0]})",
          "content/game.json: levels[0].grid.plots: the cells must fill the rectangle from (0, 0) "
@@ -295,6 +310,7 @@ nlohmann::json OneUpgradeContent() {
     nlohmann::json doc = MinimalContent();
     doc["upgrades"] = nlohmann::json::parse(R"([{"type": "CookingSpeedUpgrade",
         "tiers": [{"price": 0, "value": 1}, {"price": 10, "value": 1.5}]}])");
+    doc["decorations"] = nlohmann::json::parse(R"([{"name": "lights", "price": 100}])");
     return doc;
 }
 
@@ -335,6 +351,8 @@ TEST(ContentReaderTest, EveryNameOfATableIsTakenAndAnyOtherRefusedWithTheWholeTa
          all(kGrillStyles)},
         {"/levels/0/setting/props/0", "levels[0].setting.props[0]", Listed(kSettingProps),
          all(kSettingProps)},
+        {"/decorations/0/name", "decorations[0].name", Listed(kYardDecorationLooks),
+         all(kYardDecorationLooks)},
     };
     for (const TableCase& c : cases) {
         const nlohmann::json::json_pointer at(c.pointer);

@@ -25,12 +25,14 @@ TEST(GameExtrasTest, SavedExtrasLoadBackBesideTheRecord) {
     farm.money = 1234;
     GameExtras extras;
     extras.lastSaveWallClock = 1798848000.5;
+    extras.decorations = {{"lights", 1}, {"trophy", 4}};
     SaveLoadController::SaveData(farm);
     SaveLoadController::SaveExtras(extras);
 
     auto back = SaveLoadController::LoadExtras();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->lastSaveWallClock, 1798848000.5);
+    EXPECT_EQ(back->decorations, extras.decorations);
     EXPECT_EQ(SaveLoadController::LoadData()->money, 1234);
     EXPECT_EQ(fs::path(SaveLoadController::ExtrasPath()).parent_path(),
               fs::path(SaveLoadController::SavePath()).parent_path());
@@ -53,6 +55,11 @@ TEST(GameExtrasTest, AnUnreadableExtrasFileIsKeptAsideAndTheFarmStillLoads) {
         {"half a crop", "{\"orders\": [{\"target\": 2.5}]}"},
         {"streak of words", "{\"streak\": \"long\"}"},
         {"bonuses not a list", "{\"cropBonuses\": {}}"},
+        {"decorations as a list", "{\"decorations\": [\"lights\"]}"},
+        {"a decoration counted in words", "{\"decorations\": {\"lights\": \"one\"}}"},
+        {"half a trophy", "{\"decorations\": {\"trophy\": 1.5}}"},
+        {"fewer than none", "{\"decorations\": {\"trophy\": -1}}"},
+        {"more trophies than a yard holds", "{\"decorations\": {\"trophy\": 1e9}}"},
         {"bonus without its cell", "{\"cropBonuses\": [{\"level\": 0, \"multiplier\": 1.5}]}"},
         {"bonus below none",
          "{\"cropBonuses\": [{\"level\": 0, \"row\": 1, "

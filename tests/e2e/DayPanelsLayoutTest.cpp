@@ -13,9 +13,9 @@ namespace {
 using namespace e2e;
 
 // The panels of a player's day keep the same rules: the welcome-back card after time away, the
-// parting tip of the first session, the orders (their button and card, from the second farm on)
-// and the franchise's offer (its button and card, once nothing is left to buy). Each
-// step plays on in the data folder its set-up left.
+// parting tip of the first session, the orders (their button and card, from the second farm on),
+// the yard's page of the upgrade menu and the franchise's offer (its button and card, once
+// nothing is left to buy). Each step plays on in the data folder its set-up left.
 TEST_P(LayoutAtSize, ThePanelsOfAPlayersDayKeepTheRules) {
     const Size size = GetParam();
     TempFolder folder;
@@ -45,6 +45,12 @@ TEST_P(LayoutAtSize, ThePanelsOfAPlayersDayKeepTheRules) {
          "tap-ui OrdersButton\nwait 1\n",
          {},
          "CloseOrders"},
+        {"yard",
+         "",
+         {},
+         "tap-ui UpgradesButton\nwait 1\ntap-ui YardTab\nwait 0.5\n",
+         money,
+         "BuyTrophy"},
     };
     for (const Step& step : steps) {
         if (*step.setUp) {

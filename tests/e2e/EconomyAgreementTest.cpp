@@ -54,4 +54,48 @@ TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneyAfterAStretchOfEachPl
     }
 }
 
+// Past everything bought, the money goes on the yard: on a farm made small and cheap enough to
+// be bought up in minutes, the tool's player buys every upgrade, then decoration after
+// decoration from the upgrade menu's yard tab, and the real binary ends with the same money and
+// the same decorations in its extras.
+TEST(EconomyAgreementTest, TheToolAndTheGameAgreeOnTheMoneySpentOnTheYard) {
+    const auto edit = [](nlohmann::json& content) {
+        content["levelOrder"] = nlohmann::json::array({"Backyard"});
+        nlohmann::json& backyard = content["levels"][0];
+        backyard["endless"] = true;
+        backyard.erase("starSeconds");
+        content["grid"]["prices"] = {0, 40, 60, 90};
+        content["moneyPerLevel"] = {0};
+        for (auto& upgrade : content["upgrades"]) {
+            const auto first = upgrade["tiers"][0], last = upgrade["tiers"].back();
+            upgrade["tiers"] = {first, last};
+            upgrade["tiers"][1]["price"] = 120;
+        }
+        content["decorations"] = nlohmann::json::parse(
+            R"([{"name": "lights", "price": 200},
+                {"name": "trophy", "price": 150, "priceGrowth": 1.5}])");
+    };
+    nlohmann::json doc = GameFolder::ShippedContent();
+    edit(doc);
+    const gf::GameContent content = gf::ContentReader::ReadText(doc.dump(), "small.json");
+    gf::economy::Options options;
+    options.strategy = Strategy::PlotsFirst;
+    options.keepPlaying = true;
+    options.stopActingAt = 8 * 60;
+    const gf::economy::Result planned = gf::economy::Simulate(content, options);
+    ASSERT_GT(planned.gameDoneSeconds, 0) << "everything bought on the way";
+    ASSERT_GE(planned.decorationsBought, 3) << "the lights and the trophy twice at least";
+    int trophies = 0;
+    for (const auto& m : planned.milestones)
+        trophies += m.kind == MilestoneKind::Decoration && m.what.rfind("trophy", 0) == 0;
+
+    GameFolder game(edit);
+    RunResult r = game.Play(gf::economy::PlayScriptFor(planned, options));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(game.Save()["money"], planned.money);
+    const nlohmann::json extras = game.Extras();
+    EXPECT_EQ(extras["decorations"]["lights"], 1);
+    EXPECT_EQ(extras["decorations"]["trophy"], trophies);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The franchise played through the real binary: the endless farm and every tier bought, the
-// offer opened and taken, the game back at the first farm with a new record's money and a bonus
-// on every harvest that the next runs keep.
+// offer opened and taken, the game back at the first farm with a new record's money, the yard's
+// decorations and a bonus on every harvest that the next runs keep.
 #include <gtest/gtest.h>
 
 #include "content/ContentReader.h"
@@ -19,8 +19,9 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     json record = game.Save();
     record["level"] = 3;  // Grill Heaven, the endless farm
     ASSERT_TRUE(game.WriteSave(record));
-    // Six million harvested so far: two doublings over the scale, +50%.
-    game.folder().Write("Grillfield.extras.json", R"({"lifetimeEarnings": 6000000})");
+    // Six million harvested so far: two doublings over the scale, +50%. A parasol in the yard.
+    game.folder().Write("Grillfield.extras.json",
+                        R"({"lifetimeEarnings": 6000000, "decorations": {"parasol": 1}})");
 
     // Not before the last plot: no offer on the screen.
     RunResult r = game.Play("tap-ui FranchiseButton\n", {"--dev", "add-money"});
@@ -66,6 +67,7 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     EXPECT_EQ(extras["franchiseLevel"], 1);
     EXPECT_DOUBLE_EQ(extras["franchiseBonus"].get<double>(), 1.5);
     EXPECT_DOUBLE_EQ(extras["lifetimeEarnings"].get<double>(), 6000000 + patty);
+    EXPECT_EQ(extras["decorations"], json({{"parasol", 1}})) << "the yard goes along";
 
     // The next run keeps the bonus, on the first farm (the plot on offer is Backyard's).
     r = game.Play("select Patty\ndrag-cells 0,1\nwait 6.5\npress-cell 0,1\nwait 2.5\nquit\n");

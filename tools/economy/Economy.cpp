@@ -1,6 +1,7 @@
 #include "Economy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "crops/ItemObject.h"
 #include "flow/DailyOrders.h"
 #include "upgrades/UpgradeEffects.h"
+#include "upgrades/Yard.h"
 
 namespace gf::economy {
 
@@ -105,6 +107,7 @@ class Player {
         } else {
             PlayOpen(Frames(options_.untilSeconds),
                      options_.stopActingAt < 0 ? -1 : Frames(options_.stopActingAt));
+            SampleMoney();  // and at the end
         }
         CreditAll();
         result_.money = static_cast<int>(money_);
@@ -153,7 +156,7 @@ class Player {
         const long long every = Frames(
             options_.strategy == Strategy::Looker ? options_.lookerSeconds : options_.lookSeconds);
         long long nextLook = std::max(frame_, Frames(0.5));  // the field is on screen
-        while (frame_ < until && result_.gameDoneSeconds < 0) {
+        while (frame_ < until && (result_.gameDoneSeconds < 0 || options_.keepPlaying)) {
             AdvanceTo(std::min(nextLook, until));
             if (frame_ >= until) break;
             if (stopActing >= 0 && frame_ >= stopActing) {
@@ -161,6 +164,7 @@ class Player {
                 break;
             }
             if (moveOnFrame_ < 0) Look();
+            SampleMoney();
             result_.frames = frame_;
             nextLook = std::max(frame_, nextLook + every);
         }
@@ -229,6 +233,7 @@ class Player {
                 cell.open = !grid.plots[p].initiallyLocked;
             }
         crops_.clear();
+        firstLive_ = 0;
         nextPlot_ = 0;
         SkipOpenPlots();
         plan_ = -3;
@@ -298,7 +303,15 @@ class Player {
     // --- money ---------------------------------------------------------------------------------
     void Credit(std::int64_t amount) {
         money_ = std::min<std::int64_t>(money_ + amount, std::numeric_limits<std::int32_t>::max());
+        result_.mostMoney = std::max(result_.mostMoney, money_);
         TopUp();
+    }
+    void SampleMoney() {
+        if (options_.curveSeconds <= 0) return;
+        while (Now() >= nextSample_) {
+            result_.moneyCurve.push_back({nextSample_, money_});
+            nextSample_ += options_.curveSeconds;
+        }
     }
     void Spend(int amount) {
         money_ -= amount;
@@ -354,7 +367,7 @@ class Player {
     }
 
     void Harvest() {
-        for (std::size_t i = 0; i < crops_.size(); ++i) {
+        for (std::size_t i = firstLive_; i < crops_.size(); ++i) {
             Crop& crop = crops_[i];
             if (crop.gone || crop.ripeFrame > frame_) continue;
             selected_.clear();  // a press on a ripe crop takes up the tongs
@@ -365,6 +378,9 @@ class Player {
             CountOrders(DailyOrder::Kind::Earn, crop.kind->name, HarvestAmount(crop));
             Do(Action::Type::PressCell, kTapFrames, {}, crop.row, crop.column);
         }
+        // Hours of play plant thousands of crops: the harvested ones before the first still
+        // on the field are never looked at again.
+        while (firstLive_ < crops_.size() && crops_[firstLive_].gone) ++firstLive_;
     }
 
     // --- buying --------------------------------------------------------------------------------
@@ -434,7 +450,10 @@ class Player {
     void Buy() {
         for (;;) {
             const int target = Target();
-            if (target == -2) return;
+            if (target == -2) {
+                if (result_.gameDoneSeconds >= 0) BuyDecorations();
+                return;
+            }
             if (target == -1) {
                 const int price = PlotPrice();
                 if (money_ < price) return;
@@ -475,6 +494,38 @@ class Player {
     void Bought() {
         ++bought_;
         plan_ = -3;
+    }
+
+    // With nothing else left to buy, the money goes on the yard: the cheapest decoration the
+    // money reaches, again and again (the one-off ones first, as they are cheaper).
+    void BuyDecorations() {
+        if (!options_.decorations) return;
+        decorations_.resize(content_.decorations.size(), 0);
+        for (;;) {
+            int cheapest = -1;
+            std::int32_t cheapestPrice = 0;
+            for (std::size_t i = 0; i < content_.decorations.size(); ++i) {
+                const DecorationContent& d = content_.decorations[i];
+                const bool again = d.priceGrowth > 1;
+                if (!again && decorations_[i] > 0) continue;
+                const std::int32_t price =
+                    Yard::PriceAfter(d.price, again ? d.priceGrowth : 0, decorations_[i]);
+                if (cheapest < 0 || price < cheapestPrice)
+                    cheapest = static_cast<int>(i), cheapestPrice = price;
+            }
+            if (cheapest < 0 || money_ < cheapestPrice) return;
+            const DecorationContent& d = content_.decorations[static_cast<std::size_t>(cheapest)];
+            // The panel slides in, its yard tab, the decoration, the panel slides out.
+            const long long slide = Frames(options_.panelSlideSeconds);
+            Do(Action::Type::BuyDecoration, 2 * kTapFrames + slide + kTapFrames, d.name);
+            Spend(cheapestPrice);
+            ++decorations_[static_cast<std::size_t>(cheapest)];
+            ++result_.decorationsBought;
+            result_.spentOnDecorations += cheapestPrice;
+            Note(MilestoneKind::Decoration,
+                 d.name + " " + std::to_string(decorations_[static_cast<std::size_t>(cheapest)]));
+            AdvanceTo(frame_ + kTapFrames + slide);
+        }
     }
 
     void FarmBoughtUp() {
@@ -696,9 +747,12 @@ class Player {
     int level_ = 0;
     std::vector<Cell> cells_;
     std::vector<Crop> crops_;
+    std::size_t firstLive_ = 0;
     int nextPlot_ = 0;
     std::int64_t money_ = 0;
     std::vector<int> tiers_;
+    std::vector<int> decorations_;  // how many of each the yard holds
+    double nextSample_ = 0;
     std::deque<std::pair<long long, int>> pending_;  // coins in flight: frame, amount
     std::set<std::string> announced_;
     std::map<std::string, int> firstChoices_;
@@ -910,6 +964,16 @@ std::string PlayScriptFor(const Result& result, const Options& options) {
                 wait(slide);
                 clock += 3 * kTapFrames + 2 * slide;
                 break;
+            case Action::Type::BuyDecoration: {
+                std::string name = a.name;
+                if (!name.empty()) name[0] = static_cast<char>(std::toupper(name[0]));
+                script += "tap-ui UpgradesButton\n";
+                wait(slide);
+                script += "tap-ui YardTab\ntap-ui Buy" + name + "\ntap-ui CloseUpgrades\n";
+                wait(slide);
+                clock += 4 * kTapFrames + 2 * slide;
+                break;
+            }
             case Action::Type::Continue:
                 script += "tap-ui ContinueButton\n";
                 clock += kTapFrames;

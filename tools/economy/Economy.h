@@ -63,9 +63,15 @@ struct Options {
     // 1970), renewed on each new day of the away player's.
     bool orders = true;
     std::int64_t day = 20820;  // 2027-01-02, the end-to-end tests' day
+    // Plays on once everything is bought, harvesting and planting until `untilSeconds`, and
+    // (with `decorations`) spends on the yard's decorations then.
+    bool keepPlaying = false;
+    bool decorations = true;
+    // When above 0, the money held is noted this often (seconds of play) in Result::moneyCurve.
+    double curveSeconds = 0;
 };
 
-enum class MilestoneKind { Reward, Cut, Plot, Upgrade, FarmFinished, GameDone, Order };
+enum class MilestoneKind { Reward, Cut, Plot, Upgrade, FarmFinished, GameDone, Order, Decoration };
 
 struct Milestone {
     double seconds = 0;  // of play, the game open
@@ -76,10 +82,10 @@ struct Milestone {
 
 // One thing the player did, in the order the headless script commands take it.
 struct Action {
-    enum class Type { Select, PressCell, BuyPlot, BuyUpgrade, Continue };
+    enum class Type { Select, PressCell, BuyPlot, BuyUpgrade, BuyDecoration, Continue };
     long long frame = 0;  // the frame it starts
     Type type = Type::Select;
-    std::string name;  // the kind selected, the upgrade bought
+    std::string name;  // the kind selected, the upgrade or the decoration bought
     int row = 0, column = 0;
 };
 
@@ -104,8 +110,13 @@ struct Result {
     // A new franchise on offer: the endless farm bought up and every tier owned; -1: never.
     double franchiseSeconds = -1;
     int franchiseSession = -1;
-    long long frames = 0;  // played, to the end of the last action
-    int money = 0;         // at the end, with every harvest paid
+    long long frames = 0;        // played, to the end of the last action
+    int money = 0;               // at the end, with every harvest paid
+    std::int64_t mostMoney = 0;  // the most ever held
+    // The money held at every `curveSeconds` of play, from 0.
+    std::vector<std::pair<double, std::int64_t>> moneyCurve;
+    int decorationsBought = 0;
+    std::int64_t spentOnDecorations = 0;
     // How often each kind was the player's first choice for a free cell.
     std::vector<std::pair<std::string, int>> firstChoices;
     // How often each kind was the main cut of an empty plot: the one the plot is planted around.

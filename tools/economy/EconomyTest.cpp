@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "Economy.h"
 #include "content/ContentReader.h"
+#include "upgrades/Yard.h"
 
 namespace gf::economy {
 namespace {
@@ -197,6 +199,42 @@ TEST_F(EconomyTest, CropsCookWhileTheGameIsClosedForAtMostEightHours) {
     // Ten-hour crops planted at 8:00: not ripe at 13:00 (5 h), ripe at 20:00 (12 h) and
     // replanted; not ripe the next 8:00 (11 h 55 min away, 8 h 5 min counted), ripe at 13:00.
     EXPECT_EQ(std::vector<int>(ripe.begin(), ripe.begin() + 5), (std::vector<int>{0, 0, 1, 0, 1}));
+}
+
+// Once everything is bought, money has a use: a player who stays on for a ten-hour session
+// buys every decoration of the yard and goes on buying the trophy, dearer each time, so the
+// money held stays under the dearest price and far from what a 32-bit amount holds, where
+// without the yard it piles up every hour.
+TEST_F(EconomyTest, AfterEverythingIsBoughtTheYardKeepsTheMoneyFarFromTheCap) {
+    Result runs[2];
+    for (bool sink : {false, true}) {
+        Options options;
+        options.untilSeconds = 10 * 3600;
+        options.keepPlaying = true;
+        options.decorations = sink;
+        options.curveSeconds = 3600;
+        runs[sink] = Simulate(*content_, options);
+    }
+    const Result& without = runs[0];
+    const Result& with = runs[1];
+    ASSERT_GT(with.gameDoneSeconds, 0);
+    ASSERT_LT(with.gameDoneSeconds, 7 * 3600) << "hours left to spend on the yard";
+    int oneOffs = 0;
+    for (const DecorationContent& d : content_->decorations) oneOffs += d.priceGrowth <= 1;
+    ASSERT_GT(oneOffs, 0);
+    EXPECT_GE(with.decorationsBought, oneOffs + 2) << "every one-off and the trophy again";
+    EXPECT_EQ(without.decorationsBought, 0);
+
+    // Without the yard, every hour after the last tier adds to the pile.
+    ASSERT_EQ(without.moneyCurve.size(), 11u) << "from the start to the tenth hour";
+    const std::size_t done = static_cast<std::size_t>(with.gameDoneSeconds / 3600) + 1;
+    for (std::size_t h = done + 1; h < without.moneyCurve.size(); ++h)
+        EXPECT_GT(without.moneyCurve[h].second, without.moneyCurve[h - 1].second) << h << " h";
+    EXPECT_GT(without.money, with.money + with.spentOnDecorations / 2);
+    // With it, what is held stays under the dearest decoration and far from the cap.
+    EXPECT_LE(with.mostMoney, without.mostMoney);
+    EXPECT_LT(with.mostMoney, Yard::kDearest);
+    EXPECT_LT(with.mostMoney, std::numeric_limits<std::int32_t>::max() / 16);
 }
 
 }  // namespace

@@ -66,12 +66,14 @@ void TargetTable(const std::vector<Strategy>& strategies, const std::vector<Summ
 
 // With --script STRATEGY MINUTES: that player's play script for its first minutes, for the
 // headless runner (--headless --script FILE), and its money at the end on stderr.
+// With --money-curve HOURS: the payback-first player kept at the open game that long, the
+// money it holds every half hour with the yard's decorations to spend on and without.
 // With --milestones MINUTES: only one player's milestones up to that minute (payback-first's, or
 // the one --player names), one a line as "SECONDS<tab>WHAT<tab>SESSION" (the away player's
 // session from 0), for scripts that tune prices.
 int main(int argc, char** argv) {
     std::string path = GRILLFIELD_CONTENT_DIR "/game.json";
-    double rawMinutes = -1, scriptMinutes = -1;
+    double rawMinutes = -1, scriptMinutes = -1, curveHours = -1;
     std::string scriptStrategy, player = StrategyName(Strategy::PaybackFirst);
     bool orders = true;
     const Strategy strategies[] = {Strategy::PlotsFirst, Strategy::UpgradesFirst,
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--script" && i + 2 < argc) {
             scriptStrategy = argv[++i];
             scriptMinutes = std::stod(argv[++i]);
+        } else if (arg == "--money-curve" && i + 1 < argc) {
+            curveHours = std::stod(argv[++i]);
         } else if (arg == "--player" && i + 1 < argc) {
             player = argv[++i];
         } else if (arg == "--no-orders") {
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: grillfield-economy [--milestones MINUTES [--player STRATEGY] | --script "
-                "STRATEGY MINUTES] [--no-orders] [CONTENT.json]\n");
+                "STRATEGY MINUTES | --money-curve HOURS] [--no-orders] [CONTENT.json]\n");
             return 2;
         } else {
             path = arg;
@@ -112,6 +116,29 @@ int main(int argc, char** argv) {
             if (player == StrategyName(s)) options.strategy = s;
         for (const Milestone& m : Simulate(content, options).milestones)
             std::printf("%.2f\t%s\t%d\n", m.seconds, m.what.c_str(), m.session);
+        return 0;
+    }
+    if (curveHours > 0) {
+        Result runs[2];
+        for (int sink = 0; sink < 2; ++sink) {
+            Options options;
+            options.orders = orders;
+            options.untilSeconds = curveHours * 3600;
+            options.keepPlaying = true;
+            options.decorations = sink == 1;
+            options.curveSeconds = 1800;
+            runs[sink] = Simulate(content, options);
+        }
+        std::printf("%6s %16s %16s\n", "hours", "no decorations", "decorations");
+        for (std::size_t i = 0; i < runs[0].moneyCurve.size() && i < runs[1].moneyCurve.size(); ++i)
+            std::printf("%6.1f %16lld %16lld\n", runs[0].moneyCurve[i].first / 3600,
+                        static_cast<long long>(runs[0].moneyCurve[i].second),
+                        static_cast<long long>(runs[1].moneyCurve[i].second));
+        std::printf(
+            "most held: %lld without, %lld with (%d decorations bought for %lld); "
+            "the cap is 2147483647\n",
+            static_cast<long long>(runs[0].mostMoney), static_cast<long long>(runs[1].mostMoney),
+            runs[1].decorationsBought, static_cast<long long>(runs[1].spentOnDecorations));
         return 0;
     }
     if (scriptMinutes >= 0) {

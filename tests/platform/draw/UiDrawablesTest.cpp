@@ -92,7 +92,7 @@ bool SameUi(const DrawList& a, const DrawList& b) {
     for (std::size_t i = 0; i < a.uiRuns.size(); ++i) {
         const UiRun& x = a.uiRuns[i];
         const UiRun& y = b.uiRuns[i];
-        // A run has no mask of its own: the builder clips its pieces, so the vertices say it.
+        // Masks clip the pieces themselves, so the vertices below carry them.
         if (x.kind != y.kind || x.first != y.first || x.count != y.count) return false;
     }
     return std::memcmp(a.uiVertices.data(), b.uiVertices.data(),
