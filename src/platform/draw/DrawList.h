@@ -4,7 +4,8 @@
 // one the builder made to see what a scene asks for.
 //
 // The one thing to know before changing it: a draw is one GL call, so everything that can share
-// a call shares one. Meshes are grouped by (mesh, submesh, surface) into instanced batches; what
+// a call shares one. Meshes are grouped by (mesh, submesh, surface) into batches (the GL pass
+// bakes each into one piece of world-space geometry it keeps between frames); what
 // a batch's instances differ in (placement, colour, the hatching's strength) is per-instance
 // data, and a new mesh or material kind is a new value of the key, never a new draw per object.
 // Order matters only between phases: the opaque meshes, then the outline hulls (which do not
