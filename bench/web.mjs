@@ -24,7 +24,9 @@
 //       or of the GL (maxSamples=1: no multisampled target of its own), to see what each costs.
 //       The player's hand stays over the canvas (a pointer moving over its corner, no button,
 //       ten times a second), so the page draws at the full rate as while someone plays; --idle
-//       leaves the page alone, and a settled field then draws only as often as it changes.
+//       leaves the page alone, and a settled field then draws only as often as it changes (the
+//       game's work a frame then counts the animation frames it lets go by, at next to nothing,
+//       so its mean is no frame's cost).
 //       Beside the figures, what reached WebGL a frame: draw calls, the objects those draw
 //       (a call's instances), the triangles asked for and the bytes sent to buffers and
 //       textures.
