@@ -10,7 +10,7 @@
 //       included, the service worker's own requests too) until the network has been quiet for
 //       a second after that frame.
 //   node bench/web.mjs frames [--dir build/web] [--save FILE] [--seconds 8] [--cpu N]
-//                             [--buffers default,2,3] [--context NAME=VALUE,...]
+//                             [--buffers default,2,3] [--context NAME=VALUE,...] [--idle]
 //       Frames per second of the full farm on a 390x844 phone screen of 3 device pixels to the
 //       CSS pixel, once per drawing buffer in --buffers: the game's own choice ("default") or
 //       N device pixels to the CSS pixel at most (the page's ?pixels=N). The farm is the save
@@ -22,6 +22,14 @@
 //       page's processor N times (DevTools' throttling), as a phone's is. --context overrides
 //       what the game asks of its WebGL context (antialias=false, preserveDrawingBuffer=false)
 //       or of the GL (maxSamples=1: no multisampled target of its own), to see what each costs.
+//       The player's hand stays over the canvas (a pointer moving over its corner, no button,
+//       ten times a second), so the page draws at the full rate as while someone plays; --idle
+//       leaves the page alone, and a settled field then draws only as often as it changes (the
+//       game's work a frame then counts the animation frames it lets go by, at next to nothing,
+//       so its mean is no frame's cost).
+//       Beside the figures, what reached WebGL a frame: draw calls, the objects those draw
+//       (a call's instances), the triangles asked for and the bytes sent to buffers and
+//       textures.
 //
 // The figures are this machine's; compare builds on one machine, one after the other.
 import { execFileSync } from 'node:child_process';
@@ -49,8 +57,13 @@ const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile:
 function parseArguments(argv) {
   const options = { mode: argv[0], dir: path.join(here, '../build/web'), runs: 3, seconds: 8, cpu: 1,
                     buffers: ['default', '2', '3'], save: null, context: {},
-                    profiles: ['lab', 'localhost'] };
+                    profiles: ['lab', 'localhost'], idle: false };
   for (let i = 1; i < argv.length; i += 2) {
+    if (argv[i] === '--idle') {
+      options.idle = true;
+      --i;
+      continue;
+    }
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
     if (name === '--dir') options.dir = value;
@@ -215,7 +228,53 @@ function timeFrames() {
   });
 }
 
-async function framesPerSecond(browser, origin, save, buffer, seconds, overrides, cpu) {
+// Counts, while window.__timing is set, what the page hands WebGL: draw calls, the objects
+// they draw (an instanced call's instances), the triangles and the bytes sent to buffers and
+// textures.
+function countGl() {
+  const counts = { calls: 0, objects: 0, triangles: 0, bytes: 0 };
+  window.__glCounts = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  const wrap = (name, count) => {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      if (window.__timing) count(args);
+      return original.apply(this, args);
+    };
+  };
+  const draw = (vertices, instances) => {
+    counts.calls += 1;
+    counts.objects += instances;
+    counts.triangles += Math.floor(vertices / 3) * instances;
+  };
+  const size = (data) => (data && data.byteLength !== undefined ? data.byteLength : 0);
+  wrap('drawArrays', (a) => draw(a[2], 1));
+  wrap('drawElements', (a) => draw(a[1], 1));
+  wrap('drawArraysInstanced', (a) => draw(a[2], a[3]));
+  wrap('drawElementsInstanced', (a) => draw(a[1], a[4]));
+  // (target, data, usage[, offset, length]) or (target, size, usage): a size alone sends nothing.
+  wrap('bufferData', (a) => { counts.bytes += a.length > 4 && a[4] ? a[4] * (a[1].BYTES_PER_ELEMENT || 1) : size(a[1]); });
+  wrap('bufferSubData', (a) => { counts.bytes += a.length > 4 && a[4] ? a[4] * (a[2].BYTES_PER_ELEMENT || 1) : size(a[2]); });
+  // A texture's rectangle: its texels times their size (the data passed is the whole heap).
+  const channels = { [WebGL2RenderingContext.RED]: 1, [WebGL2RenderingContext.RG]: 2,
+                     [WebGL2RenderingContext.RGB]: 3, [WebGL2RenderingContext.RGBA]: 4 };
+  const sizes = { [WebGL2RenderingContext.FLOAT]: 4, [WebGL2RenderingContext.HALF_FLOAT]: 2 };
+  const rectangle = (width, height, format, type, data) =>
+    (data ? width * height * (channels[format] || 4) * (sizes[type] || 1) : 0);
+  wrap('texSubImage2D', (a) => { if (a.length >= 9) counts.bytes += rectangle(a[4], a[5], a[6], a[7], a[8]); });
+  wrap('texImage2D', (a) => { if (a.length >= 9) counts.bytes += rectangle(a[3], a[4], a[6], a[7], a[8]); });
+}
+
+// A hand over the canvas: the pointer moves over its top-left corner, no button held, ten
+// times a second. Every event keeps the page at the full frame rate for a while.
+function keepPlayerHere() {
+  setInterval(() => {
+    const canvas = document.getElementById('canvas');
+    if (canvas) canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: 2, clientY: 2, bubbles: true }));
+  }, 100);
+}
+
+async function framesPerSecond(browser, origin, save, buffer, seconds, overrides, cpu, idle) {
   const browserPid = process.pid;  // this script, its server and the browser it started
   const context = await browser.newContext(PHONE);
   try {
@@ -228,6 +287,8 @@ async function framesPerSecond(browser, origin, save, buffer, seconds, overrides
     }, journal);
     await context.addInitScript(overrideContext, overrides);
     await context.addInitScript(timeFrames);
+    await context.addInitScript(countGl);
+    if (!idle) await context.addInitScript(keepPlayerHere);
     const page = await context.newPage();
     if (cpu > 1) {
       const cdp = await context.newCDPSession(page);
@@ -247,9 +308,9 @@ async function framesPerSecond(browser, origin, save, buffer, seconds, overrides
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const [frame1, time1] = await sample();
     const cpu1 = treeCpuMs(browserPid);
-    const work = await page.evaluate(() => {
+    const [work, gl] = await page.evaluate(() => {
       window.__timing = false;
-      return window.__frameWork;
+      return [window.__frameWork, window.__glCounts];
     });
     const sorted = [...work].sort((a, b) => a - b);
     const size = await page.evaluate(() => {
@@ -259,7 +320,8 @@ async function framesPerSecond(browser, origin, save, buffer, seconds, overrides
     return { fps: ((frame1 - frame0) * 1000) / (time1 - time0), crops, size,
              cpuPerFrame: (cpu1 - cpu0) / (frame1 - frame0),
              workMean: work.reduce((a, b) => a + b, 0) / Math.max(1, work.length),
-             work90: sorted[Math.floor(sorted.length * 0.9)] ?? 0 };
+             work90: sorted[Math.floor(sorted.length * 0.9)] ?? 0,
+             perFrame: Object.fromEntries(Object.entries(gl).map(([k, v]) => [k, v / Math.max(1, frame1 - frame0)])) };
   } finally {
     await context.close();
   }
@@ -271,7 +333,7 @@ const options = (() => {
   } catch (error) {
     console.error(`bench/web.mjs: ${error.message}`);
     console.error('usage: node bench/web.mjs load|frames [--dir DIR] [--runs N] [--profiles lab,localhost] [--save FILE] '
-                  + '[--seconds S] [--cpu N] [--buffers default,2,3] [--context NAME=VALUE,...]');
+                  + '[--seconds S] [--cpu N] [--buffers default,2,3] [--context NAME=VALUE,...] [--idle]');
     process.exit(2);
   }
 })();
@@ -300,12 +362,16 @@ try {
     const asked = Object.keys(options.context).length ? ` ${JSON.stringify(options.context)}` : '';
     for (const buffer of options.buffers) {
       const r = await framesPerSecond(browser, origin, save, buffer, options.seconds, options.context,
-                                      options.cpu);
+                                      options.cpu, options.idle);
+      const f = r.perFrame;
       console.log(`full farm (${r.crops} crops), 390x844 at 3 device pixels, buffer ${buffer}`
                   + ` (${r.size})${asked}${options.cpu > 1 ? `, CPU ${options.cpu}x slower` : ''}:`
                   + ` ${r.fps.toFixed(1)} fps (${(1000 / r.fps).toFixed(1)} ms a frame,`
                   + ` ${r.cpuPerFrame.toFixed(1)} ms of processor time a frame; the game's work on the page`
-                  + ` thread ${r.workMean.toFixed(1)} ms a frame, 90% under ${r.work90.toFixed(1)} ms)`);
+                  + ` thread ${r.workMean.toFixed(1)} ms a frame, 90% under ${r.work90.toFixed(1)} ms)`
+                  + `${options.idle ? ', left alone' : ''}; a frame: ${f.calls.toFixed(0)} draw calls of`
+                  + ` ${f.objects.toFixed(0)} objects, ${f.triangles.toFixed(0)} triangles,`
+                  + ` ${(f.bytes / 1024).toFixed(0)} KiB sent`);
     }
   }
 } finally {

@@ -18,6 +18,7 @@ class GameLooks final : public Looks {
     void Sprite(const std::string& sprite, Vector2 min, Vector2 max, Color tint,
                 std::vector<SpriteShape>& out) const override;
     const ParticlePreset& Particles(const std::string& effect) const override;
+    LightRig Light() const override;
 
   private:
     // An effect's preset is found by the words in its name, once per name: a field has many

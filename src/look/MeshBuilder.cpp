@@ -43,6 +43,19 @@ void MeshBuilder::Extrude(const std::vector<Vector2>& profile, float y0, float y
                           int top, const std::function<int(std::size_t)>& sideOf,
                           bool smoothSides) {
     std::size_t n = profile.size();
+    // Every triangle faces out of the slab whichever way the profile goes round (a mesh wound
+    // one way throughout can be drawn without its far faces).
+    float area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 a = profile[i], b = profile[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    auto face = [&](int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        if (area > 0)
+            Triangle(sub, a, c, b);
+        else
+            Triangle(sub, a, b, c);
+    };
     Vector2 centre{};
     for (auto p : profile) centre = centre + p;
     centre = centre / static_cast<float>(n);
@@ -61,7 +74,7 @@ void MeshBuilder::Extrude(const std::vector<Vector2>& profile, float y0, float y
         Vector3 out = (edgeNormal(i) + edgeNormal((i + n - 1) % n)).Normalized();
         ring.push_back(Vertex({profile[i].x, y1, profile[i].y}, Vector3{0, 1, 0} + out * 0.35f));
     }
-    for (std::size_t i = 0; i < n; ++i) Triangle(top, c, ring[i], ring[(i + 1) % n]);
+    for (std::size_t i = 0; i < n; ++i) face(top, c, ring[i], ring[(i + 1) % n]);
     // The walls.
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = (i + 1) % n;
@@ -74,9 +87,16 @@ void MeshBuilder::Extrude(const std::vector<Vector2>& profile, float y0, float y
         auto a0 = Vertex({a.x, y0, a.y}, ni), a1 = Vertex({a.x, y1, a.y}, ni);
         auto b0 = Vertex({b.x, y0, b.y}, nj), b1 = Vertex({b.x, y1, b.y}, nj);
         int sub = sideOf(i);
-        Triangle(sub, a0, b0, b1);
-        Triangle(sub, a0, b1, a1);
+        face(sub, a0, b0, b1);
+        face(sub, a0, b1, a1);
     }
+    // The underside: a flat fan, wound against the walls' lower edges. It is never seen from
+    // above, and with it the slab is closed, so its hidden faces cost nothing to draw.
+    auto under = Vertex({centre.x, y0, centre.y}, {0, -1, 0});
+    std::vector<std::uint32_t> base;
+    for (std::size_t i = 0; i < n; ++i)
+        base.push_back(Vertex({profile[i].x, y0, profile[i].y}, {0, -1, 0}));
+    for (std::size_t i = 0; i < n; ++i) face(sideOf(i), under, base[(i + 1) % n], base[i]);
 }
 
 void MeshBuilder::Cylinder(int sub, float x, float z, float radius, float y0, float y1,

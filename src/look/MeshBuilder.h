@@ -26,10 +26,11 @@ class MeshBuilder {
         Box(top, side, centre, size, side);
     }
     // A slab whose outline is `profile` (x, z, going round once), from y0 to y1, its top
-    // domed by `dome` at the centre. sideOf(i) picks the submesh of edge i (fat rims).
+    // domed by `dome` at the centre. sideOf(i) picks the submesh of edge i (fat rims). It is
+    // closed underneath too, flat: a closed mesh is drawn without its far faces.
     void Extrude(const std::vector<Vector2>& profile, float y0, float y1, float dome, int top,
                  const std::function<int(std::size_t)>& sideOf, bool smoothSides = true);
-    // A round post along y from y0 to y1 at (x, z), `segments` sides, capped at the top.
+    // A round post along y from y0 to y1 at (x, z), `segments` sides, capped at both ends.
     void Cylinder(int sub, float x, float z, float radius, float y0, float y1, int segments);
 
     MeshData Finish();

@@ -4,7 +4,7 @@
 // is built from these, and anything that makes meshes or shapes builds anywhere.
 //
 // Sections: MeshData (a mesh as drawn), SpriteShape (a piece of a UI sprite), ParticlePreset
-// (what an effect's particles do), Looks (the interface that names them).
+// (what an effect's particles do), LightRig (the light), Looks (the interface that names them).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,19 @@ struct ParticlePreset {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The light a scene is lit by: a key light from `towards`, a fill from the sky above (all that
+// the sides turned from the key get), and a glow from below the ground plane y = 0 that lights
+// what stands up to `glowReach` over it, sides more than tops, and nothing under it. The
+// defaults are a plain white light from high up and no glow.
+struct LightRig {
+    Vector3 towards{0.35f, 1.0f, -0.45f};  // normalised by whoever uses it
+    Color key{0.54f, 0.54f, 0.54f, 1};
+    Color sky{1.2f, 1.2f, 1.2f, 1};
+    Color glow{0, 0, 0, 1};
+    float glowReach = 0.35f;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The names' answers. It must outlive whatever draws with it.
 class Looks {
   public:
@@ -88,6 +101,8 @@ class Looks {
                         std::vector<SpriteShape>& out) const = 0;
     // The preset an effect of that name plays.
     virtual const ParticlePreset& Particles(const std::string& effect) const = 0;
+    // The light the world is drawn in.
+    virtual LightRig Light() const { return {}; }
 };
 
 }  // namespace gf

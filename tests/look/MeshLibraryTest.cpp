@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "look/CutMeshes.h"
 #include "look/MeshLibrary.h"
@@ -21,12 +22,16 @@ std::vector<std::string> ShippedCropMeshes() {
 
 // Every cut a crop may name has a shape of its own, and the shipped crops name only those.
 TEST(MeshLibraryTest, EveryCutOfTheTableHasAMeshOfItsOwn) {
-    std::set<std::size_t> vertexCounts;
+    // Two shapes are one when their vertices lie in the same places.
+    std::set<std::vector<float>> shapes;
     for (const auto& cut : kCutMeshes) {
         ASSERT_TRUE(MeshLibrary::Has(cut.name)) << cut.name;
-        vertexCounts.insert(MeshLibrary::Get(cut.name).vertices.size());
+        std::vector<float> places;
+        for (const MeshVertex& v : MeshLibrary::Get(cut.name).vertices)
+            places.insert(places.end(), {v.position.x, v.position.y, v.position.z});
+        shapes.insert(places);
     }
-    EXPECT_EQ(vertexCounts.size(), kCutMeshes.size()) << "two cuts share a shape";
+    EXPECT_EQ(shapes.size(), kCutMeshes.size()) << "two cuts share a shape";
     for (const auto& name : ShippedCropMeshes()) EXPECT_NE(FindCutMesh(name), nullptr) << name;
 }
 

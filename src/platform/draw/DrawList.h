@@ -4,7 +4,8 @@
 // one the builder made to see what a scene asks for.
 //
 // The one thing to know before changing it: a draw is one GL call, so everything that can share
-// a call shares one. Meshes are grouped by (mesh, submesh, surface) into instanced batches; what
+// a call shares one. Meshes are grouped by (mesh, submesh, surface) into batches (the GL pass
+// bakes each into one piece of world-space geometry it keeps between frames); what
 // a batch's instances differ in (placement, colour, the hatching's strength) is per-instance
 // data, and a new mesh or material kind is a new value of the key, never a new draw per object.
 // Order matters only between phases: the opaque meshes, then the outline hulls (which do not
@@ -133,7 +134,10 @@ struct DrawList {
     // Whether there is a camera to see the world through; without one only the UI is drawn.
     bool world = false;
     Matrix4 viewProjection;
-    Vector3 light;  // towards the light, normalised
+    Vector3 light;  // towards the key light, normalised
+    // The light's colours and the glow's reach (LightRig, from the looks).
+    Color keyLight = LightRig{}.key, skyLight = LightRig{}.sky, glowLight = LightRig{}.glow;
+    float glowReach = LightRig{}.glowReach;
 
     // Pictures for the icon atlas, drawn before the frame: only those the atlas does not hold
     // yet, so a list has them once, in the first frame that shows them.

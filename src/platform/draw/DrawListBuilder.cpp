@@ -44,7 +44,12 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
     Camera* camera = Camera::main();
     out.clear = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     // The icons are lit as the world is, camera or none.
-    out.light = Vector3{0.35f, 1.0f, -0.45f}.Normalized();
+    const LightRig rig = looks_.Light();
+    out.light = rig.towards.Normalized();
+    out.keyLight = rig.key;
+    out.skyLight = rig.sky;
+    out.glowLight = rig.glow;
+    out.glowReach = rig.glowReach;
     if (camera) {
         out.world = true;
         const Matrix4 view = camera->worldToCameraMatrix();
@@ -196,9 +201,15 @@ void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& ou
         queue_.push_back({&mesh, model, &materials, outlineColor, outlined ? outlineWidth : 0,
                           (at - eye).Length() + reach * 0.7f});
     }
-    std::stable_sort(queue_.begin(), queue_.end(),
-                     [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-    for (const Queued& d : queue_) {
+    // Sorted by reference: a queued draw is a hundred bytes, its key eight.
+    order_.clear();
+    for (std::size_t i = 0; i < queue_.size(); ++i)
+        order_.push_back({queue_[i].depth, static_cast<std::uint32_t>(i)});
+    std::sort(order_.begin(), order_.end(), [](const DepthKey& a, const DepthKey& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.index < b.index);
+    });
+    for (const DepthKey& key : order_) {
+        const Queued& d = queue_[key.index];
         if (d.outlineWidth > 0) {
             AddInstances(kHulls, *d.mesh, d.model, *d.materials, d.outlineWidth * 0.012f,
                          &d.outlineColor);

@@ -121,6 +121,11 @@ class DrawListBuilder {
     FontAtlas font_;
     std::unique_ptr<IconAtlas> icons_;
     std::vector<Queued> queue_;
+    struct DepthKey {
+        float depth;
+        std::uint32_t index;  // into queue_
+    };
+    std::vector<DepthKey> order_;
     std::vector<Pending> pending_;
     std::size_t pendingUsed_ = 0;  // the first pendingUsed_ entries are this frame's
     std::vector<MeshVertex> scratch_;

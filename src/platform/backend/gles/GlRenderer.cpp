@@ -129,6 +129,10 @@ int GlRenderer::drawCalls() const {
     return s_->drawCalls;
 }
 
+std::size_t GlRenderer::meshBytesSent() const {
+    return s_->meshes.bytesSent();
+}
+
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
     State& s = *s_;
     if (!s.ready) return;

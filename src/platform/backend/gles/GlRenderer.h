@@ -11,6 +11,7 @@
 // egl/OffscreenContext for headless screenshots).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ class GlRenderer {
     void Draw(const DrawList& list, int width, int height);
     // The GL draw calls the last frame made.
     int drawCalls() const;
+    // The bytes of mesh data (vertices, triangles, looks) the last frame sent to the GPU.
+    std::size_t meshBytesSent() const;
 
   private:
     struct State;

@@ -8,33 +8,40 @@ namespace gf::gl {
 
 namespace {
 
+// Baked batches (BakedBatch: world-space vertices, their looks beside them) and bent meshes
+// alike: everything comes in per vertex.
 const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-// Per instance (MeshInstance), or constant for bent meshes, which are in world space already.
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec3 aShade;  // hatching, inflate, unlit
+layout(location = 0) in vec3 aPosition;  // world space
+layout(location = 1) in vec3 aNormal;    // world space
+layout(location = 2) in vec3 aLocal;     // where the surface patterns are laid
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aShade;  // hatching, inflate, unlit
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
-out float vLight;
+uniform vec3 uKeyLight, uSkyLight, uGlowLight;
+uniform float uGlowReach;
+out vec3 vLight;
 out vec3 vLocal;
 flat out vec4 vColor;
 flat out float vMarks;
 void main() {
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    world.xyz += n * aShade.y;
+    vec4 color = aColor;
+    vec3 shade = aShade;
+    vec3 n = normalize(aNormal);
+    vec3 world = aPosition + n * shade.y;
     // Lit per vertex: the meshes are small and flat-sided, and a software rasteriser pays
     // for every instruction of the fragment shader.
     float diffuse = max(dot(n, uLightDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vLight = mix(0.38 + 0.22 * sky + 0.62 * diffuse, 1.0, aShade.z);
-    vLocal = aPosition;
-    vColor = aColor;
-    vMarks = aShade.x;
-    gl_Position = uViewProjection * world;
+    // The glow from below lights what stands just over y = 0, its sides more than its top.
+    float glow = step(-0.05, world.y) * clamp(1.0 - world.y / uGlowReach, 0.0, 1.0);
+    vec3 lit = uSkyLight * (0.30 + 0.26 * sky) + uKeyLight * (1.15 * diffuse) +
+               uGlowLight * (glow * (0.55 - 0.45 * n.y));
+    vLight = mix(lit, vec3(1.0), shade.z);
+    vLocal = aLocal;
+    vColor = color;
+    vMarks = shade.x;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -42,7 +49,7 @@ void main() {
 // costs a software rasteriser both sides.
 const char* kMeshFragment = R"(
 precision mediump float;
-in float vLight;
+in vec3 vLight;
 in vec3 vLocal;
 flat in vec4 vColor;
 flat in float vMarks;
@@ -213,6 +220,10 @@ bool GlShaders::Compile() {
         if (!m.program) return false;
         m.uViewProjection = glGetUniformLocation(m.program, "uViewProjection");
         m.uLight = glGetUniformLocation(m.program, "uLightDirection");
+        m.uKeyLight = glGetUniformLocation(m.program, "uKeyLight");
+        m.uSkyLight = glGetUniformLocation(m.program, "uSkyLight");
+        m.uGlowLight = glGetUniformLocation(m.program, "uGlowLight");
+        m.uGlowReach = glGetUniformLocation(m.program, "uGlowReach");
     }
     particle.program = Link(kParticleVertex, kParticleFragment);
     if (!particle.program) return false;

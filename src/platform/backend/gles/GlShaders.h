@@ -13,10 +13,11 @@ namespace gf::gl {
 
 class GlShaders {
   public:
-    // By Surface; what differs between the instances of a batch comes in per instance.
+    // By Surface; what differs between objects comes in their vertices.
     struct MeshProgram {
         GLuint program = 0;
         GLint uViewProjection = -1, uLight = -1;
+        GLint uKeyLight = -1, uSkyLight = -1, uGlowLight = -1, uGlowReach = -1;
     };
     struct ParticleProgram {
         GLuint program = 0;

@@ -174,5 +174,119 @@ TEST_F(GlRendererTest, AnIconIsDrawnIntoTheAtlasOnceAndShownWithClearCornersAndC
     }
 }
 
+// A batch is kept on the GPU from frame to frame: what changed shows, and only what changed is
+// sent (a colour is a few bytes of the looks table, an unchanged frame sends nothing).
+TEST_F(GlRendererTest, AKeptBatchShowsWhatChangedAndSendsOnlyThat) {
+    MeshDraw draw;
+    draw.mesh = &square;
+    draw.count = 2;
+    list.meshes = {draw};
+    list.instances = {Flat({-0.5f, 0, 0}, 0.4f, Color{1, 0, 0, 1}),
+                      Flat({0.5f, 0, 0}, 0.4f, Color{0, 1, 0, 1})};
+    renderer.Draw(list, kSize, kSize);
+    const std::size_t first = renderer.meshBytesSent();
+
+    list.instances[1].color = Color{0, 0, 1, 1};
+    renderer.Draw(list, kSize, kSize);
+    EXPECT_EQ(Pixel(kSize * 3 / 4, kSize / 2), (std::vector<int>{0, 0, 255})) << "new colour";
+    const std::size_t recoloured = renderer.meshBytesSent();
+    EXPECT_GT(recoloured, 0u);
+    EXPECT_LT(recoloured, first) << "the looks, not the vertices";
+
+    renderer.Draw(list, kSize, kSize);
+    EXPECT_EQ(renderer.meshBytesSent(), 0u) << "nothing changed";
+
+    list.instances[0] = Flat({0, 0.5f, 0}, 0.4f, Color{1, 0, 0, 1});
+    renderer.Draw(list, kSize, kSize);
+    EXPECT_EQ(Pixel(kSize / 4, kSize / 2), (std::vector<int>{0, 0, 0})) << "moved away";
+    EXPECT_EQ(Pixel(kSize / 2, kSize * 3 / 4), (std::vector<int>{255, 0, 0})) << "moved here";
+    EXPECT_EQ(Pixel(kSize * 3 / 4, kSize / 2), (std::vector<int>{0, 0, 255})) << "left alone";
+
+    list.instances.pop_back();
+    list.meshes[0].count = 1;
+    renderer.Draw(list, kSize, kSize);
+    EXPECT_EQ(Pixel(kSize * 3 / 4, kSize / 2), (std::vector<int>{0, 0, 0})) << "gone";
+}
+
+// A closed mesh loses only the faces turned away from the eye, however it is wound and placed;
+// an open one is seen from behind as well.
+TEST_F(GlRendererTest, ClosedMeshesShowTheirNearFacesAndOpenOnesBothSides) {
+    // A cube: its face towards the eye (z = -0.5, nearer in depth) is submesh 0, red; the other
+    // five, green. Culling the wrong way round would show the far face's green.
+    MeshData cube;
+    const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::vector<std::uint32_t> near, rest;
+    for (int a = 0; a < 3; ++a)
+        for (float side : {-1.0f, 1.0f}) {
+            const Vector3 n = axes[a] * side;
+            const Vector3 u = axes[(a + 1) % 3] * side, v = axes[(a + 2) % 3];
+            const auto base = static_cast<std::uint32_t>(cube.vertices.size());
+            for (Vector3 corner : {n - u - v, n + u - v, n + u + v, n - u + v})
+                cube.vertices.push_back({corner * 0.5f, n});
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                (a == 2 && side < 0 ? near : rest).push_back(base + k);
+        }
+    cube.indices = near;
+    cube.indices.insert(cube.indices.end(), rest.begin(), rest.end());
+    cube.submeshes = {{0, 6}, {6, static_cast<std::uint32_t>(rest.size())}};
+    MeshData inward = cube;
+    for (std::size_t k = 0; k + 2 < inward.indices.size(); k += 3)
+        std::swap(inward.indices[k + 1], inward.indices[k + 2]);
+    MeshData behind = square;  // the square wound to face away
+    std::swap(behind.indices[1], behind.indices[2]);
+    std::swap(behind.indices[4], behind.indices[5]);
+
+    struct Case {
+        const char* what;
+        const MeshData* mesh;
+        Vector3 scale;
+        std::vector<int> seen;
+    };
+    const Case cases[] = {
+        {"a cube", &cube, {1, 1, 1}, {255, 0, 0}},
+        {"a cube wound inwards", &inward, {1, 1, 1}, {255, 0, 0}},
+        {"a mirrored cube", &cube, {-1, 1, 1}, {255, 0, 0}},
+        {"an open square from behind", &behind, {1, 1, 1}, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MeshInstance red = Flat({0, 0, 0}, 0.5f, Color{1, 0, 0, 1});
+        red.model = Matrix4::TRS({0, 0, 0}, Quaternion{}, c.scale * 0.5f);
+        MeshInstance green = red;
+        green.color = Color{0, 1, 0, 1};
+        list.instances = {red, green};
+        MeshDraw nearFace, others;
+        nearFace.mesh = others.mesh = c.mesh;
+        nearFace.count = others.count = 1;
+        others.submesh = 1;
+        others.first = 1;
+        list.meshes = {nearFace};
+        if (c.mesh->submeshes.size() > 1) list.meshes.push_back(others);
+        renderer.Draw(list, kSize, kSize);
+        EXPECT_EQ(Pixel(kSize / 2, kSize / 2), c.seen) << c.what;
+    }
+}
+
+// The glow from below lights what stands just over y = 0 and nothing under it; the key light
+// and the sky are off here, so the glow is all there is.
+TEST_F(GlRendererTest, TheGlowFromBelowLightsOnlyWhatStandsJustOverTheGround) {
+    list.keyLight = list.skyLight = Color{0, 0, 0, 1};
+    list.glowLight = Color{1, 0, 0, 1};
+    list.glowReach = 0.35f;
+    MeshInstance over = Flat({-0.5f, 0.1f, 0}, 0.05f, Color{1, 1, 1, 1});
+    MeshInstance under = Flat({0.5f, -0.5f, 0}, 0.05f, Color{1, 1, 1, 1});
+    over.unlit = under.unlit = 0;
+    list.instances = {over, under};
+    MeshDraw draw;
+    draw.mesh = &square;
+    draw.count = 2;
+    list.meshes = {draw};
+    renderer.Draw(list, kSize, kSize);
+    // The square faces sideways (its normal along z): 0.55 of the glow, 0.71 of the way in.
+    const std::vector<int> lit = Pixel(kSize / 4, kSize * 11 / 20);
+    EXPECT_NEAR(lit[0], 255 * 0.55 * (1 - 0.1 / 0.35), 12);
+    EXPECT_EQ(lit[1], 0);
+    EXPECT_EQ(Pixel(kSize * 3 / 4, kSize / 4), (std::vector<int>{0, 0, 0})) << "under the ground";
+}
+
 }  // namespace
 }  // namespace gf::gl
