@@ -89,8 +89,8 @@ bool ReadOrder(const nlohmann::json& j, const std::string& prefix, DailyOrder& o
            r.Bool("done", order.done);
 }
 
-bool ReadCropBonus(const nlohmann::json& j, const std::string& prefix,
-                   std::map<GameExtras::CropKey, float>& bonuses, std::string& error) {
+bool ReadCropBonus(const nlohmann::json& j, const std::string& prefix, CropBonuses& bonuses,
+                   std::string& error) {
     if (!j.is_object()) {
         error = prefix + ": must be an object";
         return false;
@@ -103,7 +103,7 @@ bool ReadCropBonus(const nlohmann::json& j, const std::string& prefix,
     if (!r.Whole("level", level, 0, 1e6) || !r.Whole("row", row, 0, 1e6) ||
         !r.Whole("column", column, 0, 1e6) || !r.Number("multiplier", multiplier, 1, kMostBonus))
         return false;
-    bonuses[{level, row, column}] = static_cast<float>(multiplier);
+    bonuses.insert_or_assign({level, row, column}, static_cast<float>(multiplier));
     return true;
 }
 
@@ -114,7 +114,7 @@ void GameExtras::KeepCropBonus(int32_t level, Coord startCell, float multiplier)
     if (!(multiplier >= 1 && multiplier <= kMostBonus)) return;
     const CropKey key{level, startCell.Row, startCell.Column};
     if (cropBonuses.size() >= kMostCropBonuses && !cropBonuses.count(key)) return;
-    cropBonuses[key] = multiplier;
+    cropBonuses.insert_or_assign(key, multiplier);
 }
 
 void GameExtras::ForgetCropBonus(int32_t level, Coord startCell) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Coord.h"
+#include "core/CropBonuses.h"
 
 namespace gf {
 
@@ -66,8 +67,8 @@ class GameExtras {
     // start cell: a crop pays what it got, whatever becomes of its plot or the bonus tiers
     // before its harvest. A field holds at most 64 × 64 cells, so at most that many crops.
     static constexpr size_t kMostCropBonuses = 64 * 64;
-    using CropKey = std::tuple<int32_t, int32_t, int32_t>;  // level, row, column
-    std::map<CropKey, float> cropBonuses;
+    using CropKey = CropBonuses::Key;
+    CropBonuses cropBonuses;
 
     void KeepCropBonus(int32_t level, Coord startCell, float multiplier);
     void ForgetCropBonus(int32_t level, Coord startCell);

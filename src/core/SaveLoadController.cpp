@@ -1,6 +1,8 @@
 #include "core/SaveLoadController.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -84,30 +86,42 @@ void SaveLoadController::Save(const GameData& gameData, GameExtras& extras) {
 }
 
 void SaveLoadController::Save(const GameData& gameData, GameExtras* extras) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto us = [](auto a, auto b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
     std::function<std::string()> record, kept;
+    auto t1 = t0;
     if (Files::WriterThread()) {
         // The frame only copies what the files will hold; the writer makes the bytes.
         std::shared_ptr<const SaveSnapshot> taken = SaveSnapshot::Take(gameData, extras);
         record = [taken] { return taken->RecordBytes(); };
         kept = [taken] { return taken->ExtrasBytes(); };
+        t1 = std::chrono::steady_clock::now();
     } else {
         // Written before Write returns: the bytes are made from the record as it is.
         record = [&gameData] { return GameDataSerializer::Serialize(gameData); };
         kept = [extras] { return extras->Serialize(); };
     }
     std::vector<FileWrite> files;
-    const std::string path = SavePath();
+    // One look at the data folder for both files: finding it (and making it when missing) asks
+    // the file system.
+    const std::string folder = Application::PersistentDataPath();
+    const std::string path = folder + "/" + saveFileName;
     if (!KeptInPlace().count(path))  // said once, when the load failed
         files.push_back({path, std::move(record), [](const std::string& error) {
                              if (!error.empty()) Log::Exception("Cannot save the game: " + error);
                          }});
-    const std::string extrasPath = ExtrasPath();
+    const std::string extrasPath = folder + "/" + extrasFileName;
     if (extras && !KeptInPlace().count(extrasPath))
         files.push_back({extrasPath, std::move(kept), [](const std::string& error) {
                              if (!error.empty())
                                  Log::Exception("Cannot save the game's extras: " + error);
                          }});
+    auto t2 = std::chrono::steady_clock::now();
     if (!files.empty()) Files::Write(std::move(files));
+    auto t3 = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "take %.1f paths %.1f write %.1f\n", us(t0, t1), us(t1, t2), us(t2, t3));
 }
 
 void SaveLoadController::SaveExtras(const GameExtras& extras) {
@@ -165,6 +179,8 @@ std::shared_ptr<GameData> SaveLoadController::LoadData() {
         KeepUnreadable(path, "save file");
         return nullptr;
     }
+    // The farm's saves will be about this size: their buffers are made in the start-up.
+    SaveSnapshot::Prepare(*data);
     return data;
 }
 

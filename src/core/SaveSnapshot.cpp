@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -32,10 +33,57 @@ std::shared_ptr<T> CopyOf(const std::shared_ptr<T>& object, Copies<T>& copies) {
     return copies.Of(object.get(), [&] { return std::make_shared<T>(*object); });
 }
 
+using BonusList = std::vector<std::pair<CropBonuses::Key, float>>;
+
+// The bonuses as a flat list; the last take's list again while their stamp is the same (the
+// takes are on the game's thread).
+std::shared_ptr<const BonusList> BonusesOf(const CropBonuses& bonuses) {
+    thread_local uint64_t lastStamp = 0;  // no bonuses have it
+    thread_local std::shared_ptr<const BonusList> last;
+    if (!last || bonuses.Stamp() != lastStamp) {
+        last = std::make_shared<const BonusList>(bonuses.begin(), bonuses.end());
+        lastStamp = bonuses.Stamp();
+    }
+    return last;
+}
+
 }  // namespace
 
+// The snapshots let go of, for the next takes. Let go of on the writer thread, taken on the game's.
+struct SaveSnapshot::Spares {
+    static constexpr size_t kMost = 2;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<SaveSnapshot>> kept;
+
+    std::unique_ptr<SaveSnapshot> Next() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (kept.empty()) return std::make_unique<SaveSnapshot>();
+        auto s = std::move(kept.back());
+        kept.pop_back();
+        return s;
+    }
+    void Keep(SaveSnapshot* s) {
+        std::unique_ptr<SaveSnapshot> owned(s);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (kept.size() < kMost) kept.push_back(std::move(owned));
+    }
+};
+
+void SaveSnapshot::Clear() {
+    cellShape_ = {};
+    cropShape_ = {};
+    cells_.clear();
+    crops_.clear();
+    usedCells_.clear();
+    wholeLists_.clear();
+    cropBonuses_.reset();
+}
+
 std::shared_ptr<const SaveSnapshot> SaveSnapshot::Take(const GameData& record, GameExtras* extras) {
-    auto s = std::make_shared<SaveSnapshot>();
+    // Shared with every snapshot out, so that one let go of after the last save has a home.
+    static const auto spares = std::make_shared<Spares>();
+    std::unique_ptr<SaveSnapshot> s = spares->Next();
+    s->Clear();
     GameData& plain = s->plain_;
     plain = record;
     plain.MapCells = nullptr;
@@ -95,11 +143,18 @@ std::shared_ptr<const SaveSnapshot> SaveSnapshot::Take(const GameData& record, G
     }
     if (extras) {
         auto bonuses = std::move(extras->cropBonuses);
-        s->extras_ = *extras;
+        s->extras_ = *extras;  // into the kept extras' own buffers when there are some
         extras->cropBonuses = std::move(bonuses);
-        s->cropBonuses_.assign(extras->cropBonuses.begin(), extras->cropBonuses.end());
+        s->cropBonuses_ = BonusesOf(extras->cropBonuses);
+    } else {
+        s->extras_.reset();
     }
-    return s;
+    return std::shared_ptr<const SaveSnapshot>(
+        s.release(), [keeper = spares](SaveSnapshot* done) { keeper->Keep(done); });
+}
+
+void SaveSnapshot::Prepare(const GameData& record) {
+    Take(record, nullptr);  // let go of at once: back with the spares, its buffers kept
 }
 
 std::shared_ptr<GameData> SaveSnapshot::Record() const {
@@ -151,8 +206,8 @@ std::string SaveSnapshot::RecordBytes() const {
 std::string SaveSnapshot::ExtrasBytes() const {
     if (!extras_) return {};
     GameExtras extras = *extras_;
-    for (const auto& bonus : cropBonuses_)
-        extras.cropBonuses.emplace_hint(extras.cropBonuses.end(), bonus);
+    for (const auto& [key, multiplier] : *cropBonuses_)
+        extras.cropBonuses.insert_or_assign(key, multiplier);
     return extras.Serialize();
 }
 

@@ -8,6 +8,10 @@
 // record is built again with the same values, the same bookkeeping in every dictionary and list
 // (versions, sizes, order) and one object wherever the record shared one, and written by the same
 // writer, so the file is the same to the byte.
+//
+// A snapshot let go of keeps its buffers for a later one (two are kept: one being written while
+// the next is taken), so a save writes into memory the last saves already touched rather than
+// into fresh pages and allocations of its own.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +31,13 @@ class SaveSnapshot {
   public:
     // `extras` may be null: a save of the record alone. Their crop bonuses are copied as a flat
     // list (the map is lent out while the rest is copied, and is back before this returns):
-    // copying the map node by node would cost the frame several times as much.
+    // copying the map node by node would cost the frame several times as much. Bonuses with the
+    // stamp of the last take's are not read again: the snapshots share that take's list.
     static std::shared_ptr<const SaveSnapshot> Take(const GameData& record, GameExtras* extras);
+
+    // Makes the buffers a take of `record` fills, and keeps them for the next take: a load does
+    // it, so that the first save of a large farm does not make them in its frame.
+    static void Prepare(const GameData& record);
 
     // The record as it was taken, a graph of its own.
     std::shared_ptr<GameData> Record() const;
@@ -39,6 +48,10 @@ class SaveSnapshot {
     std::string ExtrasBytes() const;
 
   private:
+    struct Spares;
+    // Back to as it is before a first take, its buffers kept.
+    void Clear();
+
     // `object` is the identity of the record's value (null for a null one), so that values the
     // record shared are one object again.
     struct Cell {
@@ -72,7 +85,7 @@ class SaveSnapshot {
     std::vector<Coord> usedCells_;
     std::vector<bool> wholeLists_;
     std::optional<GameExtras> extras_;  // without its crop bonuses
-    std::vector<std::pair<GameExtras::CropKey, float>> cropBonuses_;
+    std::shared_ptr<const std::vector<std::pair<CropBonuses::Key, float>>> cropBonuses_;
 };
 
 }  // namespace gf

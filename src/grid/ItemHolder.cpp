@@ -59,7 +59,7 @@ void ItemHolder::InstantiateItemObjects() {
     // the crops of a full plot the bonus that holds now, which is not always theirs. What no
     // crop comes back to is dropped.
     std::map<GameExtras::CropKey, float> kept;
-    kept.swap(gc->Extras().cropBonuses);
+    gc->Extras().cropBonuses.swap(kept);
     for (const Comeback& c : back) {
         c.crop->InitializeAndStartGrowing(c.saved->GrowingTime, c.saved->Earning, c.startCell,
                                           c.saved->TimeElapsed);

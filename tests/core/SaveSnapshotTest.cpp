@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,70 @@ TEST(SaveSnapshotTest, KeepsTheRecordAsItWasWhileTheGameGoesOnChangingIt) {
     ASSERT_TRUE(taken->HasExtras());
     EXPECT_EQ(taken->ExtrasBytes(), extrasBytes);
     EXPECT_NE(GameDataSerializer::Serialize(d), recordBytes);
+}
+
+// Takes reuse the buffers of the snapshots let go of; each still holds its own save alone,
+// whether the one before it is still being written or not.
+TEST(SaveSnapshotTest, EachTakeHoldsItsOwnSaveAfterTheOnesBefore) {
+    GameData big = SharingRecord();
+    GameExtras extras;
+    extras.streak = 2;
+    extras.KeepCropBonus(0, {1, 1}, 1.5f);
+    extras.KeepCropBonus(0, {4, 4}, 2.0f);
+    struct Step {
+        std::string name;
+        std::function<void()> play;
+        const GameData* record;
+        bool withExtras;
+    };
+    GameData small;
+    small.money = 3;
+    const std::vector<Step> steps = {
+        {"the first", [] {}, &big, true},
+        {"unchanged", [] {}, &big, true},
+        {"a bonus given",
+         [&] {
+             extras.KeepCropBonus(1, {2, 2}, 1.25f);
+         },
+         &big, true},
+        {"a bonus forgotten",
+         [&] {
+             extras.ForgetCropBonus(0, {1, 1});
+         },
+         &big, true},
+        {"a smaller record alone", [] {}, &small, false},
+        {"the bonuses traded",
+         [&] {
+             CropBonuses::Map others{{{0, 9, 9}, 3.0f}};
+             extras.cropBonuses.swap(others);
+         },
+         &small, true},
+        {"the bonuses cleared", [&] { extras.cropBonuses.clear(); }, &big, true},
+        {"extras replaced", [&] { extras = GameExtras(); }, &big, true},
+    };
+    std::shared_ptr<const SaveSnapshot> held;  // the last take, as if still being written
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.play();
+        auto taken = SaveSnapshot::Take(*step.record, step.withExtras ? &extras : nullptr);
+        EXPECT_EQ(taken->RecordBytes(), GameDataSerializer::Serialize(*step.record));
+        ASSERT_EQ(taken->HasExtras(), step.withExtras);
+        if (step.withExtras) {
+            EXPECT_EQ(taken->ExtrasBytes(), extras.Serialize());
+        }
+        // Taking one while the one before is held, then letting the older one go.
+        held = std::move(taken);
+    }
+}
+
+// A load makes the buffers of the saves to come; the next take is as right as any.
+TEST(SaveSnapshotTest, ATakeAfterALoadPreparedItWritesItsOwnRecord) {
+    const GameData record = SharingRecord();
+    SaveSnapshot::Prepare(record);
+    GameData changed = record;
+    changed.money = 5;
+    EXPECT_EQ(SaveSnapshot::Take(changed, nullptr)->RecordBytes(),
+              GameDataSerializer::Serialize(changed));
 }
 
 TEST(SaveSnapshotTest, ARecordTakenAloneHasNoExtras) {

@@ -174,7 +174,7 @@ TEST_F(ItemHolderTest, ACropComesBackWithTheBonusItWasGivenNotTheOneItsPlotGives
     EXPECT_FALSE(field.Cell(0, 1)->_bonusParticleChild->IsPlaying());
     EXPECT_EQ(field.EffectCount("BonusBurst"), 0);
     // What is kept now is exactly the bonuses of the crops on the field.
-    EXPECT_EQ(field.game->Extras().cropBonuses,
+    EXPECT_EQ(field.game->Extras().cropBonuses.Entries(),
               (std::map<GameExtras::CropKey, float>{
                   {{0, 2, 0}, 1.25f}, {{0, 2, 2}, 3.0f}, {{0, 0, 0}, 2.0f}}));
 
