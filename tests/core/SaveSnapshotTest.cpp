@@ -52,6 +52,14 @@ GameData SharingRecord() {
     return d;
 }
 
+GameExtras ExtrasWithBonuses() {
+    GameExtras extras;
+    extras.streak = 4;
+    extras.KeepCropBonus(0, {1, 1}, 1.5f);
+    extras.KeepCropBonus(2, {3, 4}, 2.0f);
+    return extras;
+}
+
 TEST(SaveSnapshotTest, WritesTheSameBytesAsTheRecordItWasTakenFrom) {
     struct Case {
         std::string name;
@@ -80,10 +88,7 @@ TEST(SaveSnapshotTest, WritesTheSameBytesAsTheRecordItWasTakenFrom) {
 
 TEST(SaveSnapshotTest, KeepsTheRecordAsItWasWhileTheGameGoesOnChangingIt) {
     GameData d = SharingRecord();
-    GameExtras extras;
-    extras.streak = 4;
-    extras.KeepCropBonus(0, {1, 1}, 1.5f);
-    extras.KeepCropBonus(2, {3, 4}, 2.0f);
+    GameExtras extras = ExtrasWithBonuses();
     const std::string recordBytes = GameDataSerializer::Serialize(d);
     const std::string extrasBytes = extras.Serialize();
     auto taken = SaveSnapshot::Take(d, &extras);
@@ -112,10 +117,7 @@ TEST(SaveSnapshotTest, KeepsTheRecordAsItWasWhileTheGameGoesOnChangingIt) {
 // whether the one before it is still being written or not.
 TEST(SaveSnapshotTest, EachTakeHoldsItsOwnSaveAfterTheOnesBefore) {
     GameData big = SharingRecord();
-    GameExtras extras;
-    extras.streak = 2;
-    extras.KeepCropBonus(0, {1, 1}, 1.5f);
-    extras.KeepCropBonus(0, {4, 4}, 2.0f);
+    GameExtras extras = ExtrasWithBonuses();
     struct Step {
         std::string name;
         std::function<void()> play;
