@@ -1243,6 +1243,28 @@ TEST_F(AssembledYardTest, ADecorationIsBoughtOnceAndTheTrophyAgainEachTimeDearer
     EXPECT_EQ(Offer("trophy")->priceText->text, "$22.5M");
 }
 
+// The developers' clear-save takes the extras with the file: what the yard held is gone from
+// the farm at once, not only when the farm is next built, and it stays gone after the next save.
+TEST_F(AssembledYardTest, ClearingTheSaveClearsTheYardAtOnce) {
+    GameController::Instance()->AddMoney(50'000'000);
+    scene_->Step(kFrame);
+    Play(std::string(kOpen) + "tap-ui BuyParasol\ntap-ui BuyTrophy\n" + kClose);
+    ASSERT_TRUE(Shown("parasol"));
+    ASSERT_TRUE(Shown("trophy", 1));
+
+    SceneBuilder::RunDevCommand(*game_, "clear-save");
+    scene_->Step(kFrame);
+    EXPECT_FALSE(Shown("parasol"));
+    EXPECT_FALSE(Shown("trophy", 1));
+    EXPECT_EQ(Count("parasol"), 0);
+    EXPECT_TRUE(Offer("parasol") && Offer("parasol")->buyText->text != "OWNED");
+
+    Play("quit\n");
+    scene_->Quit();
+    Boot();
+    EXPECT_FALSE(Shown("parasol")) << "the next save wrote the yard back";
+}
+
 TEST_F(AssembledYardTest, WhatWasBoughtStandsAgainAfterARestartAndABadFileLosesOnlyIt) {
     GameController::Instance()->AddMoney(50'000'000);
     scene_->Step(kFrame);
