@@ -248,8 +248,16 @@ void FieldLens::Frame() {
     Vector2 look{Within(want.x, half.x, bMin.x, bMax.x, margin),
                  Within(want.y, half.y, bMin.y, bMax.y, margin)};
     const bool defaultView = extraZoom_ == 1 && pan_.x == 0 && pan_.y == 0;
-    // In the default view the tag on offer stays where it can be tapped, as far as the open plots
-    // leave it room; a player's own pinch and pan are left to the player.
+    // When the plots in play are more than the frame shows, the open ones come first: the
+    // default view keeps them whole rather than cut at both sides.
+    if (open && defaultView) {
+        if (oMax.x - oMin.x <= 2 * half.x)
+            look.x = std::clamp(look.x, oMax.x - half.x, oMin.x + half.x);
+        if (oMax.y - oMin.y <= 2 * half.y)
+            look.y = std::clamp(look.y, oMax.y - half.y, oMin.y + half.y);
+    }
+    // In the default view the tag on offer stays where it can be tapped, even when the plots in
+    // play are more than the frame shows; a player's own pinch and pan are left to the player.
     if (hasOffer && defaultView) {
         Vector2 tMin = fMin, tMax = fMax;
         if (tagFrame) tagFrame->GetWorldRect(tMin, tMax);
@@ -261,15 +269,6 @@ void FieldLens::Frame() {
         };
         look = {keep(offer.x, look.x, tMin.x + tagHalfSize.x, tMax.x - tagHalfSize.x, mid.x),
                 keep(offer.y, look.y, tMin.y + tagHalfSize.y, tMax.y - tagHalfSize.y, mid.y)};
-    }
-    // When the plots in play are more than the frame shows, the open ones come first, before
-    // the tag on offer too: the default view keeps them whole rather than cut at an edge, so no
-    // cell the player plants on lies under a bar.
-    if (open && defaultView) {
-        if (oMax.x - oMin.x <= 2 * half.x)
-            look.x = std::clamp(look.x, oMax.x - half.x, oMin.x + half.x);
-        if (oMax.y - oMin.y <= 2 * half.y)
-            look.y = std::clamp(look.y, oMax.y - half.y, oMin.y + half.y);
     }
     // What the clamp takes back from a pan is not kept, so a pan against the edge does not
     // wind up; a view framed anew (another screen) keeps the player's pan as it was.

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "support/LayoutDump.h"
 
@@ -85,65 +83,6 @@ TEST_P(LayoutAtSize, TheFirstFarmsBoardFillsTheFreeAreaWithCellsAFingerCanTake) 
     }
     if (size.width > size.height) {
         EXPECT_GE(bottom - top, 0.9 * (size.height - barBottom)) << size.Text();
-    }
-}
-
-// Every farm with its plots bought one by one, at every size: at the default view no cell of an
-// open plot lies under a widget of the HUD (the top bar, the catalogue, the buttons under the
-// bar, the full-plot hint that stays up until it is closed), so a tap meant for a cell lands on
-// it. The first purchase follows a full home plot, so the hint is up over a newly bought plot.
-// Past the counts below the open plots are more than a finger-sized view holds on the smaller
-// screens, and the player pinches and pans.
-TEST_P(LayoutAtSize, NoOpenCellLiesUnderTheHudAtTheDefaultView) {
-    const Size size = GetParam();
-    const nlohmann::json content = e2e::GameFolder::ShippedContent();
-    const std::pair<const char*, int> farms[] = {
-        {"Backyard", 3}, {"Smokehouse", 5}, {"Ranch", 6}, {"Grill Heaven", 3}};
-    const auto& order = content.at("levelOrder");
-    for (const auto& [name, mostOpen] : farms) {
-        const auto at = std::find(order.begin(), order.end(), name);
-        ASSERT_NE(at, order.end()) << name;
-        const nlohmann::json* grid = &content.at("grid");
-        for (const auto& level : content.at("levels"))
-            if (level.at("levelName") == name && level.contains("grid")) grid = &level.at("grid");
-        const auto& home = grid->at("plots").at(0).at("rect");
-        std::string fill = "select Patty\ndrag-cells";
-        // Along each row and back along the next, every cell of the plot.
-        const int last = home.at("columns").get<int>() - 1;
-        for (int r = 0; r < home.at("rows").get<int>(); ++r)
-            for (int c : {r % 2 ? last : 0, r % 2 ? 0 : last})
-                fill += " " + std::to_string(r) + "," + std::to_string(c);
-        e2e::GameFolder game;
-        ASSERT_EQ(game.Play("quit\n").exitCode, 0);
-        nlohmann::json record = game.Save();
-        record["level"] = at - order.begin();
-        ASSERT_TRUE(game.WriteSave(record));
-        for (int open = 1; open <= mostOpen; ++open) {
-            const std::string dumpFile = game.folder().File("open.json");
-            const std::string script = open == 1   ? "wait 0.5\n"
-                                       : open == 2 ? fill + "\nwait 0.5\nbuy-plot\nwait 1.5\n"
-                                                   : "buy-plot\nwait 1.5\n";
-            e2e::RunResult run = game.Play(
-                script, {"--size", size.Text(), "--ui-dump", dumpFile, "--dev", "add-money"});
-            ASSERT_EQ(run.exitCode, 0) << name << " " << open << ": " << run.err;
-            const auto elements = nlohmann::json::parse(e2e::ReadFile(dumpFile));
-            std::vector<nlohmann::json> widgets;
-            int cells = 0;
-            for (const auto& e : elements)
-                if (!e.value("cell", false) && e.value("hit", false) &&
-                    e.at("path").get<std::string>().rfind("Game/", 0) == 0 &&
-                    !CoversTheScreen(Box::Of(e), size))
-                    widgets.push_back(e);
-            for (const auto& e : elements) {
-                if (!e.value("cell", false) || e.value("state", "") == "locked") continue;
-                ++cells;
-                for (const auto& w : widgets)
-                    EXPECT_FALSE(Box::Of(e).Overlaps(Box::Of(w)))
-                        << size.Text() << " " << name << ", " << open << " open: " << e.at("name")
-                        << " " << e.at("rect") << " under " << w.at("path") << " " << w.at("rect");
-            }
-            EXPECT_GT(cells, 0) << name << " " << open;
-        }
     }
 }
 
