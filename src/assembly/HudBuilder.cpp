@@ -406,10 +406,11 @@ void BuildUpgradeMenu(Transform& canvas, const GameContent& content, GameScene& 
     }
     // A new franchise waits for nothing left to buy: every row at its last tier.
     if (Franchise* franchise = game.franchise.get()) {
-        franchise->everyTierOwned = [rows] {
+        franchise->tiersLeft = [rows] {
+            int left = 0;
             for (const Ref<Upgrade<float>>& row : rows)
-                if (row && row->CurrentTierIndex() < row->MaxTierIndex()) return false;
-            return true;
+                if (row) left += std::max(0, row->MaxTierIndex() - row->CurrentTierIndex());
+            return left;
         };
         Ref<Franchise> offer = franchise;
         upgrades->OnUpgrade.AddListener(upgrades->life(), [offer] {
@@ -497,6 +498,14 @@ void BuildFranchise(Transform& hud, Transform& screen, GameScene& game) {
     Orient(open->gameObject(), RectLayout::At({0.5f, 1}, {240, 64}, {40, -98}),
            RectLayout::At({0, 1}, {220, 64}, {16, -176}));
     panel->button = &open->gameObject();
+    // Bought up with tiers left, a note in the button's place says how many.
+    Image* note = MakeImage("FranchiseWait", hud, RectLayout::Fill(), "Panel", kPanelSolid);
+    note->raycastTarget = false;
+    Orient(note->gameObject(), RectLayout::At({0.5f, 1}, {240, 64}, {40, -98}),
+           RectLayout::At({0, 1}, {220, 64}, {16, -176}));
+    panel->waitText = MakeText("Text", note->transform(), RectLayout::Fill(), "", 20, kGold);
+    note->gameObject().SetActive(false);
+    panel->waitNote = &note->gameObject();
 
     const DimmedCard shown = MakeDimmedCard("Franchise", screen, {460, 380}, "NEW FRANCHISE", 34);
     Button* dismiss = shown.dismiss;

@@ -222,6 +222,10 @@ void SceneBuilder::RunDevCommand(const GameScene& game, const std::string& comma
     if (!controller) return;
     if (command == "clear-save") {
         controller->ClearSaveData();
+        // The extras went with the file: the farm plays on without them, and the yard stands
+        // bare at once rather than when the farm is next built.
+        controller->Extras() = GameExtras{};
+        if (Yard* yard = game.yard.get()) yard->onChanged.Invoke();
     } else if (command == "add-money") {
         controller->AddSomeMoney();
     } else if (command == "burst") {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assembly/FieldBuilder.h"
+#include "assembly/OrientedPlace.h"
 #include "assembly/SettingBuilder.h"
 #include "look/YardDecorationLooks.h"
 #include "platform/render.h"
@@ -36,6 +37,27 @@ Place PlaceOf(const std::string& name, int k, float hx, float hz, float ground, 
     return {{x, ground, hz + 1.2f * scale}, uniform};
 }
 
+// Turned, the band behind the grill lies under the top bar and past the screen's top edge, and
+// the catalogue stands at the right: the pieces that stand on the ground come to the grill's
+// left side, the parasol furthest, the smoker nearer and the trophies, two by two, nearest,
+// measured from the near rim (a field shown closer than whole is seen from its near side). The
+// strip beside a big farm's grill is no wider than the first farm's, so they grow no bigger
+// than `kTurnedLargest` there. The strung ones keep their places behind it.
+constexpr float kTurnedLargest = 1.2f;
+
+Place TurnedPlaceOf(const std::string& name, int k, float hx, float hz, float ground, float scale,
+                    const Place& upright) {
+    const float s = std::min(scale, kTurnedLargest);
+    const Vector3 uniform{s, s, s};
+    if (name == "parasol") return {{-hx - 1.3f * s, ground, -hz + 4.0f}, uniform};
+    if (name == "smoker") return {{-hx - 0.9f * s, ground, -hz + 2.6f}, uniform};
+    if (name == "trophy")
+        return {{-hx - (0.5f + static_cast<float>(k % 2) * 0.62f) * s, ground,
+                 -hz + 1.0f + static_cast<float>(k / 2) * 0.5f * s},
+                uniform};
+    return upright;
+}
+
 }  // namespace
 
 void BuildYardDecorations(Transform& parent, const LevelContent& level, const GameContent& content,
@@ -60,13 +82,20 @@ void BuildYardDecorations(Transform& parent, const LevelContent& level, const Ga
             GameObject* holder = CreateGameObject(
                 "Decoration " + d.name + " " + std::to_string(k + 1), &yard->transform());
             const Place at = PlaceOf(d.name, k, hx, hz, ground, scale);
+            const Place turned = TurnedPlaceOf(d.name, k, hx, hz, ground, scale, at);
+            // The holder stands where the piece goes, upright or turned; the piece at its middle.
+            auto* place = holder->AddComponent<OrientedPlace>();
+            place->upright = {at.position, {1, 1, 1}};
+            place->turned = {turned.position,
+                             {turned.scale.x / at.scale.x, turned.scale.y / at.scale.y,
+                              turned.scale.z / at.scale.z}};
+            place->Apply();
             const std::string mesh = look->mesh;
             auto* shownBy = holder->AddComponent<DecorationShown>();
             shownBy->yard = game.yard;
             shownBy->index = i;
             shownBy->atCount = k + 1;
             shownBy->piece = MakeTemplate("Piece", [at, mesh, paints](GameObject& piece) {
-                piece.transform().SetLocalPosition(at.position);
                 piece.transform().SetLocalEulerAngles({0, at.yaw, 0});
                 piece.transform().SetLocalScale(at.scale);
                 auto* renderer = piece.AddComponent<MeshRenderer>();

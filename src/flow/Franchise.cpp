@@ -36,9 +36,16 @@ void Franchise::OnLevelLoaded() {
 }
 
 bool Franchise::Available() const {
+    return EndlessFarmBoughtUp() && (!tiersLeft || tiersLeft() <= 0);
+}
+
+int Franchise::TiersStillToBuy() const {
+    return EndlessFarmBoughtUp() && tiersLeft ? std::max(0, tiersLeft()) : 0;
+}
+
+bool Franchise::EndlessFarmBoughtUp() const {
     const Farm* farm = _farm.get();
-    return farm && farm->endless && farm->IsBoughtUp() && _gameController &&
-           (!everyTierOwned || everyTierOwned());
+    return farm && farm->endless && farm->IsBoughtUp() && _gameController;
 }
 
 double Franchise::BonusFor(double lifetimeEarnings, double lastBonus) {

@@ -26,17 +26,21 @@ class Franchise : public Component {
     static constexpr double kEarningsScale = 2'000'000;
 
     Ref<LevelController> _levelController;
-    // Authored: whether every upgrade's last tier is owned; none set, the upgrades are no
+    // Authored: how many upgrade tiers are left to buy; none set, the upgrades are no
     // condition. Whoever sets it raises onChanged when a tier is bought.
-    std::function<bool()> everyTierOwned;
+    std::function<int()> tiersLeft;
 
-    // Raised when a new franchise can be opened, and when one was.
+    // Raised when a plot of the endless farm or a tier is bought, when a new franchise can be
+    // opened, and when one was.
     Event onChanged;
 
     void Start() override;
 
     // The endless farm is bought up and every tier owned: a new franchise may be opened.
     bool Available() const;
+    // The endless farm is bought up but tiers are left: how many stand before the offer; 0
+    // otherwise (no endless farm, plots left, or nothing left to buy).
+    int TiersStillToBuy() const;
     // The bonus multiplier a franchise opened now would give, and the one that holds now.
     double NextBonus() const;
     double Bonus() const;
@@ -49,6 +53,7 @@ class Franchise : public Component {
 
   private:
     void OnLevelLoaded();
+    bool EndlessFarmBoughtUp() const;
 
     Ref<GameController> _gameController;
     Ref<Farm> _farm;

@@ -42,6 +42,9 @@ void FranchisePanel::Redraw() {
     const Franchise* f = franchise.get();
     const bool available = f && f->Available();
     if (button && button->activeSelf() != available) button->SetActive(available);
+    const int tiersLeft = f ? f->TiersStillToBuy() : 0;
+    if (waitNote && waitNote->activeSelf() != (tiersLeft > 0)) waitNote->SetActive(tiersLeft > 0);
+    if (Text* text = waitText.get(); text && tiersLeft > 0) text->text = WaitLine(tiersLeft);
     if (!available && open_) Close();
     if (Text* text = offerText.get(); text && f)
         text->text = OfferLine(f->NextBonus(), f->Bonus()) +
@@ -50,6 +53,11 @@ void FranchisePanel::Redraw() {
 
 std::string FranchisePanel::OfferLine(double nextBonus, double bonus) {
     return "Every harvest pays " + Percent(nextBonus) + "\nfor good (now " + Percent(bonus) + ").";
+}
+
+std::string FranchisePanel::WaitLine(int tiersLeft) {
+    return "Franchise: " + std::to_string(tiersLeft) + (tiersLeft == 1 ? " tier" : " tiers") +
+           " left";
 }
 
 }  // namespace gf

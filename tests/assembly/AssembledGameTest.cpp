@@ -52,6 +52,7 @@
 #include "upgrades/Upgrade.h"
 #include "upgrades/UpgradeEffects.h"
 #include "upgrades/UpgradeUI.h"
+#include "upgrades/Yard.h"
 
 namespace gf {
 namespace {
@@ -1241,6 +1242,61 @@ TEST_F(AssembledYardTest, ADecorationIsBoughtOnceAndTheTrophyAgainEachTimeDearer
     EXPECT_FALSE(lights->IsUsable());
     EXPECT_EQ(lights->buyText->text, "OWNED");
     EXPECT_EQ(Offer("trophy")->priceText->text, "$22.5M");
+}
+
+// The developers' clear-save takes the extras with the file: what the yard held is gone from
+// the farm at once, not only when the farm is next built, and it stays gone after the next save.
+TEST_F(AssembledYardTest, ClearingTheSaveClearsTheYardAtOnce) {
+    GameController::Instance()->AddMoney(50'000'000);
+    scene_->Step(kFrame);
+    Play(std::string(kOpen) + "tap-ui BuyParasol\ntap-ui BuyTrophy\n" + kClose);
+    ASSERT_TRUE(Shown("parasol"));
+    ASSERT_TRUE(Shown("trophy", 1));
+
+    SceneBuilder::RunDevCommand(*game_, "clear-save");
+    scene_->Step(kFrame);
+    EXPECT_FALSE(Shown("parasol"));
+    EXPECT_FALSE(Shown("trophy", 1));
+    EXPECT_EQ(Count("parasol"), 0);
+    EXPECT_TRUE(Offer("parasol") && Offer("parasol")->buyText->text != "OWNED");
+
+    Play("quit\n");
+    scene_->Quit();
+    Boot();
+    EXPECT_FALSE(Shown("parasol")) << "the next save wrote the yard back";
+}
+
+// Turned, the band behind the grill lies under the top bar and past the top edge: every piece
+// bought stands where that screen shows the yard, clear of the top bar and the catalogue's
+// column, and comes back behind the grill when the phone is held upright again.
+TEST_F(AssembledYardTest, OnATurnedScreenEveryPieceStandsInTheYardItShows) {
+    auto& bought = GameController::Instance()->Extras().decorations;
+    for (const DecorationContent& d : content_.decorations) bought[d.name] = 5;
+    game_->yard->onChanged.Invoke();
+    const auto placed = [this] {
+        std::vector<std::pair<std::string, Vector3>> at;
+        for (DecorationShown* shown : scene_->FindObjectsOfType<DecorationShown>())
+            if (GameObject* piece = shown->Shown())
+                at.push_back({shown->gameObject().name,
+                              Camera::main()->WorldToScreenPoint(piece->transform().position())});
+        return at;
+    };
+    Screen::SetSize(844, 390);
+    for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
+    const auto turned = placed();
+    ASSERT_EQ(turned.size(), 1 + 1 + 1 + 1 + 5u);
+    for (const auto& [name, p] : turned) {
+        if (name.rfind("Decoration lights", 0) == 0 || name.rfind("Decoration bunting", 0) == 0)
+            continue;  // strung behind the grill, across the whole field
+        EXPECT_GT(p.x, 0) << name;
+        EXPECT_LT(p.x, 844 - 316) << name << " under the catalogue";
+        EXPECT_GT(p.y, 0) << name;
+        EXPECT_LT(p.y, 390 - 96) << name << " under the top bar";
+    }
+    Screen::SetSize(540, 960);
+    for (int i = 0; i < 3; ++i) scene_->Step(kFrame);
+    for (const auto& [name, p] : placed())
+        EXPECT_GT(p.y, 960 - 300) << name << " is not behind the grill upright";
 }
 
 TEST_F(AssembledYardTest, WhatWasBoughtStandsAgainAfterARestartAndABadFileLosesOnlyIt) {

@@ -13,6 +13,21 @@ using e2e::GameFolder;
 using e2e::RunResult;
 using nlohmann::json;
 
+// The note in the franchise button's place after a run with `script`, as the dump shows it:
+// its text, or "" when it is not on the screen.
+std::string WaitNote(GameFolder& game, const std::string& script,
+                     std::vector<std::string> options = {}) {
+    const std::string dumpFile = game.folder().File("dump.json");
+    options.insert(options.end(), {"--ui-dump", dumpFile});
+    RunResult r = game.Play(script, options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string note;
+    for (const json& e : json::parse(e2e::ReadFile(dumpFile)))
+        if (e["path"].get<std::string>().find("FranchiseWait/") != std::string::npos)
+            note = e["text"].get<std::string>();
+    return note;
+}
+
 TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     GameFolder game;
     ASSERT_EQ(game.Play("quit\n").exitCode, 0);
@@ -26,6 +41,7 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     // Not before the last plot: no offer on the screen.
     RunResult r = game.Play("tap-ui FranchiseButton\n", {"--dev", "add-money"});
     EXPECT_EQ(r.exitCode, 2) << "an offer before the endless farm is bought up";
+    EXPECT_EQ(WaitNote(game, "wait 0.5\n"), "") << "plots left: no word of tiers yet";
 
     // Every plot of the endless farm, each once its tag is on offer: while a tier is left to
     // buy there is still no offer.
@@ -35,17 +51,29 @@ TEST(FranchiseTest, ANewFranchiseStartsOverWithABonusOnEveryHarvest) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     r = game.Play("tap-ui FranchiseButton\n");
     EXPECT_EQ(r.exitCode, 2) << "an offer with tiers left to buy";
-
-    // Every tier but Secret Sauce's last: buying that one brings the offer.
+    // What stands before it is said where the offer will be: every tier above the first.
     const gf::GameContent content =
         gf::ContentReader::ReadFile(GRILLFIELD_SOURCE_DIR "/content/game.json");
+    int tiers = 0;
+    for (const gf::UpgradeContent& u : content.upgrades)
+        tiers += static_cast<int>(u.tiers.size()) - 1;
+    EXPECT_EQ(WaitNote(game, "wait 0.5\n"), "Franchise: " + std::to_string(tiers) + " tiers left");
+
+    // Every tier but Secret Sauce's last two: the note counts down as they are bought, and
+    // buying the last brings the offer.
     record = game.Save();
     for (const gf::UpgradeContent& u : content.upgrades)
         record["UpgradeData"][u.type] =
-            static_cast<int>(u.tiers.size()) - (u.type == "EarningsUpgrade" ? 2 : 1);
+            static_cast<int>(u.tiers.size()) - (u.type == "EarningsUpgrade" ? 3 : 1);
     ASSERT_TRUE(game.WriteSave(record));
     r = game.Play("tap-ui FranchiseButton\n");
-    EXPECT_EQ(r.exitCode, 2) << "an offer with Secret Sauce's last tier to buy";
+    EXPECT_EQ(r.exitCode, 2) << "an offer with Secret Sauce's last tiers to buy";
+    EXPECT_EQ(WaitNote(game, "wait 0.5\n"), "Franchise: 2 tiers left");
+    EXPECT_EQ(WaitNote(game,
+                       "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\n"
+                       "tap-ui CloseUpgrades\nwait 1\n",
+                       {"--dev", "add-money"}),
+              "Franchise: 1 tier left");
     r = game.Play(
         "tap-ui UpgradesButton\nwait 1\ntap-ui BuyEarningsUpgrade\n"
         "tap-ui CloseUpgrades\nwait 1\n"
