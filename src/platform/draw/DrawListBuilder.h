@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/DrawList.h"
@@ -107,6 +108,14 @@ class DrawListBuilder {
     // The run a piece covering min..max (already clipped) is drawn in, its box recorded.
     UiPending* Place(UiKind kind, Vector2 min, Vector2 max);
     static void Compact(std::vector<PlacedBox>& cell);
+    // A quad cut to the mask and the screen, and the atlas corners of what is left of it.
+    struct CutQuad {
+        Vector2 lo, hi, uvLo, uvHi;
+    };
+    // min..max (with uvMin..uvMax across it) cut to the mask in force; false when nothing is left.
+    bool Cut(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, CutQuad& cut) const;
+    static void Emit(std::vector<UiVertex>& to, const CutQuad& q, Color c, float hw, float hh,
+                     float radius, float ring);
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
@@ -139,6 +148,10 @@ class DrawListBuilder {
     std::vector<std::vector<PlacedBox>> grid_;
     int gridColumns_ = 1, gridRows_ = 1;
     std::vector<ShapePiece> pieces_;
+    // A label's lines, glyphs and cut quads, kept between labels.
+    std::vector<std::string_view> lines_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<CutQuad> cuts_;
     std::vector<SpriteShape> shapes_;
     Vector2 clipMin_{}, clipMax_{};  // the mask in force and the screen
     // The masks in force during a canvas walk: each clips up to the node index it ends at.
