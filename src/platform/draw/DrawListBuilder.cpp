@@ -8,6 +8,7 @@
 
 #include "platform/camera.h"
 #include "platform/draw/MeshShading.h"
+#include "platform/draw/RendererLinks.h"
 #include "platform/draw/SoftMesh.h"
 #include "platform/draw/UiDrawables.h"
 #include "platform/engine.h"
@@ -25,12 +26,9 @@ bool Visible(const Component& c) {
 }
 
 // The lattice a soft body's mesh is fitted to: the skinner's rest vertices, else its actor's.
-const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
-    if (auto* skinner = r.GetComponent<SoftbodySkinner>();
-        skinner && !skinner->restVertices.empty())
-        return &skinner->restVertices;
-    if (auto* actor = r.GetComponent<SoftbodyActor>(); actor && !actor->restPositions.empty())
-        return &actor->restPositions;
+const std::vector<Vector3>* RestLattice(const RendererLink& link) {
+    if (link.skinner && !link.skinner->restVertices.empty()) return &link.skinner->restVertices;
+    if (link.actor && !link.actor->restPositions.empty()) return &link.actor->restPositions;
     return nullptr;
 }
 
@@ -55,7 +53,7 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
         out.world = true;
         const Matrix4 view = camera->worldToCameraMatrix();
         out.viewProjection = camera->projectionMatrix() * view;
-        Meshes(registry, camera->transform().position(), out);
+        Meshes(scene.System<RendererLinks>().Of(registry), camera->transform().position(), out);
         Particles(drawables.WorldEffects(registry), view, out);
     }
     Ui(scene, drawables, registry, camera, out);
@@ -149,11 +147,12 @@ void DrawListBuilder::AddBent(int phase, const MeshData& mesh, const std::vector
     }
 }
 
-void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out) {
+void DrawListBuilder::Meshes(const std::vector<RendererLink>& links, Vector3 eye, DrawList& out) {
     pendingUsed_ = 0;
     queue_.clear();
     bentVertices_.clear();
-    for (Renderer* renderer : registry.renderers()) {
+    for (const RendererLink& link : links) {
+        Renderer* renderer = link.renderer;
         if (!Visible(*renderer)) continue;
         const std::string& meshName = renderer->meshName();
         if (meshName.empty()) continue;
@@ -173,15 +172,14 @@ void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& ou
                                : m->color();
             break;
         }
-        if (auto* o = renderer->gameObject().GetComponentInParent<Outline>();
-            o && o->isActiveAndEnabled()) {
+        if (const Outline* o = link.outline; o && o->isActiveAndEnabled()) {
             outlineWidth = std::max(outlineWidth, o->width);
             outlineColor = o->color;
         }
         const bool outlined = outlineWidth > 0.01f;
 
         if (skinned) {
-            if (const auto* lattice = RestLattice(*skinned)) {
+            if (const auto* lattice = RestLattice(link)) {
                 const Matrix4 local = model;
                 model = model * SoftMesh::Fit(mesh, *lattice);
                 // A wobbling body: its skinner has handed over where the lattice is now.

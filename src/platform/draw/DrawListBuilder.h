@@ -35,6 +35,7 @@ namespace gf {
 
 class Camera;
 class Scene;
+struct RendererLink;
 class UiDrawables;
 
 class DrawListBuilder {
@@ -94,7 +95,7 @@ class DrawListBuilder {
     // Past this many boxes a cell keeps one box a run around them.
     static constexpr std::size_t kCellBoxes = 48;
 
-    void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
+    void Meshes(const std::vector<RendererLink>& links, Vector3 eye, DrawList& out);
     // Adds submesh `sub` of `mesh`, coloured as `look`, to the batch of its kind in `phase`.
     Pending& Batch(int phase, const MeshData* mesh, std::uint32_t sub, Surface surface, bool blend);
     void AddInstances(int phase, const MeshData& mesh, const Matrix4& model,
