@@ -258,10 +258,16 @@ void DrawListBuilder::Particles(const std::vector<ParticleSystem*>& effects, con
             // Falling bits (thrown up from high above the ground) land on the ground.
             at.y = preset.onGround ? origin.y + 0.02f : std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
-            const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-            for (auto& k : corners)
-                out.particles.push_back(
-                    {at + right * (k[0] * h) + up * (k[1] * h), k[0], k[1], p.color});
+            const Vector3 r = right * h, u = up * h;
+            const std::size_t first = out.particles.size();
+            out.particles.resize(first + 6);
+            ParticleVertex* v = out.particles.data() + first;
+            v[0] = {at - r - u, -1, -1, p.color};
+            v[1] = {at + r - u, 1, -1, p.color};
+            v[2] = {at + r + u, 1, 1, p.color};
+            v[3] = v[0];
+            v[4] = v[2];
+            v[5] = {at - r + u, -1, 1, p.color};
         }
     }
 }
