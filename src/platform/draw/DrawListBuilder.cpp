@@ -32,6 +32,13 @@ const std::vector<Vector3>* RestLattice(const RendererLink& link) {
     return nullptr;
 }
 
+// A colour as the screen keeps it, a byte a channel.
+void ColorBytes(Color c, std::uint8_t (&out)[4]) {
+    const float channels[4] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(channels[i], 0.0f, 1.0f) * 255 + 0.5f);
+}
+
 }  // namespace
 
 // --- the frame -------------------------------------------------------------------------------
@@ -260,14 +267,16 @@ void DrawListBuilder::Particles(const std::vector<ParticleSystem*>& effects, con
             float h = p.size * scale * 0.5f;
             const Vector3 r = right * h, u = up * h;
             const std::size_t first = out.particles.size();
-            out.particles.resize(first + 6);
+            out.particles.resize(first + kParticleCorners);
             ParticleVertex* v = out.particles.data() + first;
-            v[0] = {at - r - u, -1, -1, p.color};
-            v[1] = {at + r - u, 1, -1, p.color};
-            v[2] = {at + r + u, 1, 1, p.color};
-            v[3] = v[0];
-            v[4] = v[2];
-            v[5] = {at - r + u, -1, 1, p.color};
+            v[0] = {at - r - u, -1, -1, {}};
+            v[1] = {at + r - u, 1, -1, {}};
+            v[2] = {at + r + u, 1, 1, {}};
+            v[3] = {at - r + u, -1, 1, {}};
+            std::uint8_t color[4];
+            ColorBytes(p.color, color);
+            for (std::size_t k = 0; k < kParticleCorners; ++k)
+                std::copy(color, color + 4, v[k].color);
         }
     }
 }

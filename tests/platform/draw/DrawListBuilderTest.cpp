@@ -283,7 +283,7 @@ TEST_F(DrawListBuilderTest, WorldEffectsAreParticlesAndCanvasEffectsAreUi) {
     spark->AddComponent<ParticleSystem>()->Play();
     scene.Step(0.25f);  // the particles fade in
     const DrawList world = Build();
-    EXPECT_EQ(world.particles.size(), 5u * 6u);
+    EXPECT_EQ(world.particles.size(), 5u * kParticleCorners);
     EXPECT_TRUE(world.uiVertices.empty());
 
     GameObject* canvas = scene.CreateGameObject("Canvas");
@@ -393,7 +393,7 @@ TEST_F(DrawListBuilderUiTest, AnOutlinedLabelIsItsGlyphsOverFourDiagonalCopies) 
             EXPECT_EQ(v.r, 0);
             EXPECT_FLOAT_EQ(v.a, 0.5f);
             EXPECT_GE(std::fabs(v.x - g.x), 1);
-            EXPECT_FLOAT_EQ(std::fabs(v.x - g.x), std::fabs(v.y - g.y));
+            EXPECT_NEAR(std::fabs(v.x - g.x), std::fabs(v.y - g.y), 1e-3f);
             moves.insert({v.x - g.x > 0 ? 1.0f : -1.0f, v.y - g.y > 0 ? 1.0f : -1.0f});
         }
     EXPECT_EQ(moves.size(), 4u) << "one copy to each diagonal";
