@@ -153,7 +153,9 @@ def play(build, work, name, size, script, options, farm):
     data = os.path.join(work, name.replace(" ", "-") + "-" + size)
     script_file = data + ".txt"
     open(script_file, "w").write(script)
-    if farm:
+    # The franchise is offered once nothing is left to buy: every plot and every tier.
+    every_tier = name.endswith(" franchise")
+    if farm or every_tier:
         # A record on that farm: play a moment, then move the saved level index.
         open(data + "-quit.txt", "w").write("quit\n")
         subprocess.run([game, "--headless", "--data-dir", data, "--script", data + "-quit.txt"],
@@ -162,6 +164,11 @@ def play(build, work, name, size, script, options, farm):
         record = json.loads(subprocess.run([tool, "dump", save], check=True,
                                            capture_output=True).stdout)
         record["level"] = farm
+        if every_tier:
+            # An index past a table's end counts as its last tier.
+            for upgrade in record["UpgradeData"]:
+                if isinstance(record["UpgradeData"][upgrade], int):
+                    record["UpgradeData"][upgrade] = 99
         open(data + ".json", "w").write(json.dumps(record))
         subprocess.run([tool, "write", data + ".json", save], check=True, capture_output=True)
     shot = data + ".png"
