@@ -217,6 +217,8 @@ void BM_DrawListBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(list.uiVertices.data());
     }
     state.counters["ui_vertices"] = static_cast<double>(list.uiVertices.size());
+    state.counters["particle_vertices"] = static_cast<double>(list.particles.size());
+    state.counters["bent_vertices"] = static_cast<double>(list.bentVertices.size());
 }
 BENCHMARK(BM_DrawListBuild)
     ->ArgNames({"field", "step"})

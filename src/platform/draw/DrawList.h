@@ -20,6 +20,7 @@
 // it. The builder's tests (tests/platform/draw/) say what goes where.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -73,12 +74,16 @@ struct MeshDraw {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Particles in the world: camera-facing (or ground-lying) quads, six vertices each.
+// Particles in the world: camera-facing (or ground-lying) quads, four corners each, in the
+// order (-1, -1), (1, -1), (1, 1), (-1, 1); the pass draws each quad as two triangles. A corner
+// is small (a particle is thousands a frame, all sent each frame): its colour a byte a channel,
+// as the screen has it.
 struct ParticleVertex {
     Vector3 position;
-    float cornerX, cornerY;  // -1..1 across the quad
-    Color color;
+    std::int8_t cornerX, cornerY;  // -1 or 1 across the quad
+    std::uint8_t color[4];         // not premultiplied, 255 is whole
 };
+inline constexpr std::size_t kParticleCorners = 4;
 
 // ---------------------------------------------------------------------------------------------
 // The UI, in screen pixels with y up.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/camera.h"
 #include "platform/draw/MeshShading.h"
+#include "platform/draw/RendererLinks.h"
 #include "platform/draw/SoftMesh.h"
 #include "platform/draw/UiDrawables.h"
 #include "platform/engine.h"
@@ -24,13 +26,17 @@ bool Visible(const Component& c) {
 }
 
 // The lattice a soft body's mesh is fitted to: the skinner's rest vertices, else its actor's.
-const std::vector<Vector3>* RestLattice(const SkinnedMeshRenderer& r) {
-    if (auto* skinner = r.GetComponent<SoftbodySkinner>();
-        skinner && !skinner->restVertices.empty())
-        return &skinner->restVertices;
-    if (auto* actor = r.GetComponent<SoftbodyActor>(); actor && !actor->restPositions.empty())
-        return &actor->restPositions;
+const std::vector<Vector3>* RestLattice(const RendererLink& link) {
+    if (link.skinner && !link.skinner->restVertices.empty()) return &link.skinner->restVertices;
+    if (link.actor && !link.actor->restPositions.empty()) return &link.actor->restPositions;
     return nullptr;
+}
+
+// A colour as the screen keeps it, a byte a channel.
+void ColorBytes(Color c, std::uint8_t (&out)[4]) {
+    const float channels[4] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(channels[i], 0.0f, 1.0f) * 255 + 0.5f);
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ void DrawListBuilder::Build(Scene& scene, DrawList& out) {
         out.world = true;
         const Matrix4 view = camera->worldToCameraMatrix();
         out.viewProjection = camera->projectionMatrix() * view;
-        Meshes(registry, camera->transform().position(), out);
+        Meshes(scene.System<RendererLinks>().Of(registry), camera->transform().position(), out);
         Particles(drawables.WorldEffects(registry), view, out);
     }
     Ui(scene, drawables, registry, camera, out);
@@ -148,11 +154,12 @@ void DrawListBuilder::AddBent(int phase, const MeshData& mesh, const std::vector
     }
 }
 
-void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out) {
+void DrawListBuilder::Meshes(const std::vector<RendererLink>& links, Vector3 eye, DrawList& out) {
     pendingUsed_ = 0;
     queue_.clear();
     bentVertices_.clear();
-    for (Renderer* renderer : registry.renderers()) {
+    for (const RendererLink& link : links) {
+        Renderer* renderer = link.renderer;
         if (!Visible(*renderer)) continue;
         const std::string& meshName = renderer->meshName();
         if (meshName.empty()) continue;
@@ -172,15 +179,14 @@ void DrawListBuilder::Meshes(RenderRegistry& registry, Vector3 eye, DrawList& ou
                                : m->color();
             break;
         }
-        if (auto* o = renderer->gameObject().GetComponentInParent<Outline>();
-            o && o->isActiveAndEnabled()) {
+        if (const Outline* o = link.outline; o && o->isActiveAndEnabled()) {
             outlineWidth = std::max(outlineWidth, o->width);
             outlineColor = o->color;
         }
         const bool outlined = outlineWidth > 0.01f;
 
         if (skinned) {
-            if (const auto* lattice = RestLattice(*skinned)) {
+            if (const auto* lattice = RestLattice(link)) {
                 const Matrix4 local = model;
                 model = model * SoftMesh::Fit(mesh, *lattice);
                 // A wobbling body: its skinner has handed over where the lattice is now.
@@ -259,10 +265,18 @@ void DrawListBuilder::Particles(const std::vector<ParticleSystem*>& effects, con
             // Falling bits (thrown up from high above the ground) land on the ground.
             at.y = preset.onGround ? origin.y + 0.02f : std::max(at.y, 0.03f);
             float h = p.size * scale * 0.5f;
-            const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-            for (auto& k : corners)
-                out.particles.push_back(
-                    {at + right * (k[0] * h) + up * (k[1] * h), k[0], k[1], p.color});
+            const Vector3 r = right * h, u = up * h;
+            const std::size_t first = out.particles.size();
+            out.particles.resize(first + kParticleCorners);
+            ParticleVertex* v = out.particles.data() + first;
+            v[0] = {at - r - u, -1, -1, {}};
+            v[1] = {at + r - u, 1, -1, {}};
+            v[2] = {at + r + u, 1, 1, {}};
+            v[3] = {at - r + u, -1, 1, {}};
+            std::uint8_t color[4];
+            ColorBytes(p.color, color);
+            for (std::size_t k = 0; k < kParticleCorners; ++k)
+                std::copy(color, color + 4, v[k].color);
         }
     }
 }
@@ -499,12 +513,12 @@ void DrawListBuilder::Compact(std::vector<PlacedBox>& cell) {
     cell.resize(kept);
 }
 
-void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
-                             Color c, float hw, float hh, float radius, float ring) {
+bool DrawListBuilder::Cut(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
+                          CutQuad& cut) const {
     // Clipped to the mask and the screen here rather than by a scissor, so masks cost no calls.
-    const Vector2 lo{std::max(min.x, clipMin_.x), std::max(min.y, clipMin_.y)};
-    const Vector2 hi{std::min(max.x, clipMax_.x), std::min(max.y, clipMax_.y)};
-    if (!(lo.x < hi.x && lo.y < hi.y)) return;
+    cut.lo = {std::max(min.x, clipMin_.x), std::max(min.y, clipMin_.y)};
+    cut.hi = {std::min(max.x, clipMax_.x), std::min(max.y, clipMax_.y)};
+    if (!(cut.lo.x < cut.hi.x && cut.lo.y < cut.hi.y)) return false;
     auto Uv = [&](Vector2 p) {
         return Vector2{
             p.x == min.x   ? uvMin.x
@@ -514,17 +528,30 @@ void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMi
             : p.y == max.y ? uvMax.y
                            : uvMin.y + (p.y - min.y) / (max.y - min.y) * (uvMax.y - uvMin.y)};
     };
-    const Vector2 a = Uv(lo), b = Uv(hi);
-    UiPending& run = *Place(kind, lo, hi);
-    auto V = [&](float x, float y, float u, float v) {
-        run.vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring});
-    };
-    V(lo.x, lo.y, a.x, a.y);
-    V(hi.x, lo.y, b.x, a.y);
-    V(hi.x, hi.y, b.x, b.y);
-    V(lo.x, lo.y, a.x, a.y);
-    V(hi.x, hi.y, b.x, b.y);
-    V(lo.x, hi.y, a.x, b.y);
+    cut.uvLo = Uv(cut.lo);
+    cut.uvHi = Uv(cut.hi);
+    return true;
+}
+
+void DrawListBuilder::Emit(std::vector<UiVertex>& to, const CutQuad& q, Color c, float hw, float hh,
+                           float radius, float ring) {
+    const Vector2 lo = q.lo, hi = q.hi, a = q.uvLo, b = q.uvHi;
+    const std::size_t at = to.size();
+    to.resize(at + 6);
+    UiVertex* v = to.data() + at;
+    v[0] = {lo.x, lo.y, a.x, a.y, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring};
+    v[1] = {hi.x, lo.y, b.x, a.y, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring};
+    v[2] = {hi.x, hi.y, b.x, b.y, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring};
+    v[3] = v[0];
+    v[4] = v[2];
+    v[5] = {lo.x, hi.y, a.x, b.y, c.r, c.g, c.b, c.a, hw, hh, radius, 0, ring};
+}
+
+void DrawListBuilder::UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
+                             Color c, float hw, float hh, float radius, float ring) {
+    CutQuad q;
+    if (!Cut(min, max, uvMin, uvMax, q)) return;
+    Emit(Place(kind, q.lo, q.hi)->vertices, q, c, hw, hh, radius, ring);
 }
 
 namespace {
@@ -650,43 +677,59 @@ void DrawListBuilder::Polygon(const SpriteShape& shape) {
 void DrawListBuilder::Label(const std::string& text, float size, Vector2 min, Vector2 max,
                             TextAlign align, Color c, Color outline) {
     if (!font_.loaded() || text.empty() || size <= 0 || c.a <= 0) return;
-    std::vector<std::string> lines;
+    const std::string_view all(text);
+    lines_.clear();
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
+    for (std::size_t i = 0; i <= all.size(); ++i)
+        if (i == all.size() || all[i] == '\n') {
+            lines_.push_back(all.substr(start, i - start));
             start = i + 1;
         }
     // A label too wide for its box shrinks to fit rather than spilling over its neighbours.
     float widest = 0;
-    for (auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
+    for (std::string_view l : lines_) widest = std::max(widest, font_.Measure(l, size));
     float boxWidth = max.x - min.x;
     if (boxWidth > 1 && widest > boxWidth) size *= boxWidth / widest;
     float lineHeight = size * 1.15f;
     float centreY = (min.y + max.y) * 0.5f;
-    float n = static_cast<float>(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        float w = font_.Measure(lines[k], size);
+    float n = static_cast<float>(lines_.size());
+    glyphs_.clear();
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+        float w = font_.Measure(lines_[k], size);
         float x = align == TextAlign::Left    ? min.x
                   : align == TextAlign::Right ? max.x - w
                                               : (min.x + max.x - w) * 0.5f;
         float baseline = centreY + (n - 1) * 0.5f * lineHeight -
                          static_cast<float>(k) * lineHeight - font_.ascent() * size * 0.5f;
-        const std::vector<GlyphQuad> glyphs = font_.Layout(lines[k], size, {x, baseline});
-        if (outline.a > 0) {
-            // Eight copies around the glyphs, a fourteenth of the size away, then the glyphs.
-            const float d = std::max(1.0f, size / 14);
-            Color ring = outline;
-            ring.a = outline.a * c.a;
-            const Vector2 offsets[] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
-                                       {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-            for (Vector2 o : offsets)
-                for (const GlyphQuad& q : glyphs)
-                    UiQuad(UiKind::Text, q.min + o, q.max + o, q.uvMin, q.uvMax, ring, 0, 0, 0, 0);
-        }
-        for (const GlyphQuad& q : glyphs)
-            UiQuad(UiKind::Text, q.min, q.max, q.uvMin, q.uvMax, c, 0, 0, 0, 0);
+        font_.Layout(lines_[k], size, {x, baseline}, glyphs_);
     }
+    // The outline: four copies of the glyphs moved diagonally, a fourteenth of the size each
+    // way, under the glyphs themselves. The diagonals reach round every stroke's ends and
+    // corners, so the ring reads as the eight-way one at half the quads.
+    const float d = std::max(1.0f, size / 14);
+    const Vector2 offsets[] = {{d, d}, {-d, d}, {d, -d}, {-d, -d}, {0, 0}};
+    const std::size_t first = outline.a > 0 ? 0 : 4;
+    cuts_.clear();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    std::size_t ringQuads = 0;
+    for (std::size_t copy = first; copy < 5; ++copy) {
+        if (copy == 4) ringQuads = cuts_.size();
+        const Vector2 o = offsets[copy];
+        for (const GlyphQuad& g : glyphs_) {
+            CutQuad q;
+            if (!Cut(g.min + o, g.max + o, g.uvMin, g.uvMax, q)) continue;
+            cuts_.push_back(q);
+            lo = {std::min(lo.x, q.lo.x), std::min(lo.y, q.lo.y)};
+            hi = {std::max(hi.x, q.hi.x), std::max(hi.y, q.hi.y)};
+        }
+    }
+    if (cuts_.empty()) return;
+    // The label goes into its run whole, placed once by the box around all its quads.
+    std::vector<UiVertex>& to = Place(UiKind::Text, lo, hi)->vertices;
+    Color ring = outline;
+    ring.a = outline.a * c.a;
+    for (std::size_t i = 0; i < cuts_.size(); ++i)
+        Emit(to, cuts_[i], i < ringQuads ? ring : c, 0, 0, 0, 0);
 }
 
 }  // namespace gf

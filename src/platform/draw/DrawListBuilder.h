@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/DrawList.h"
@@ -34,6 +35,7 @@ namespace gf {
 
 class Camera;
 class Scene;
+struct RendererLink;
 class UiDrawables;
 
 class DrawListBuilder {
@@ -93,7 +95,7 @@ class DrawListBuilder {
     // Past this many boxes a cell keeps one box a run around them.
     static constexpr std::size_t kCellBoxes = 48;
 
-    void Meshes(RenderRegistry& registry, Vector3 eye, DrawList& out);
+    void Meshes(const std::vector<RendererLink>& links, Vector3 eye, DrawList& out);
     // Adds submesh `sub` of `mesh`, coloured as `look`, to the batch of its kind in `phase`.
     Pending& Batch(int phase, const MeshData* mesh, std::uint32_t sub, Surface surface, bool blend);
     void AddInstances(int phase, const MeshData& mesh, const Matrix4& model,
@@ -107,6 +109,14 @@ class DrawListBuilder {
     // The run a piece covering min..max (already clipped) is drawn in, its box recorded.
     UiPending* Place(UiKind kind, Vector2 min, Vector2 max);
     static void Compact(std::vector<PlacedBox>& cell);
+    // A quad cut to the mask and the screen, and the atlas corners of what is left of it.
+    struct CutQuad {
+        Vector2 lo, hi, uvLo, uvHi;
+    };
+    // min..max (with uvMin..uvMax across it) cut to the mask in force; false when nothing is left.
+    bool Cut(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, CutQuad& cut) const;
+    static void Emit(std::vector<UiVertex>& to, const CutQuad& q, Color c, float hw, float hh,
+                     float radius, float ring);
     void UiQuad(UiKind kind, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c,
                 float hw, float hh, float radius, float ring);
     void Rect(Vector2 min, Vector2 max, Color c, float radius, float ring = 0);
@@ -139,6 +149,10 @@ class DrawListBuilder {
     std::vector<std::vector<PlacedBox>> grid_;
     int gridColumns_ = 1, gridRows_ = 1;
     std::vector<ShapePiece> pieces_;
+    // A label's lines, glyphs and cut quads, kept between labels.
+    std::vector<std::string_view> lines_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<CutQuad> cuts_;
     std::vector<SpriteShape> shapes_;
     Vector2 clipMin_{}, clipMax_{};  // the mask in force and the screen
     // The masks in force during a canvas walk: each clips up to the node index it ends at.

@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned kFirst = 32, kLast = 255;
 
 // The next code point of UTF-8 text; malformed bytes come out as '?'.
-unsigned NextCodepoint(const std::string& s, std::size_t& i) {
+unsigned NextCodepoint(std::string_view s, std::size_t& i) {
     auto c = static_cast<unsigned char>(s[i++]);
     if (c < 0x80) return c;
     int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
@@ -65,16 +65,22 @@ const FontAtlas::Glyph* FontAtlas::Find(unsigned codepoint) const {
     return i < glyphs_.size() ? &glyphs_[i] : nullptr;
 }
 
-float FontAtlas::Measure(const std::string& text, float fontSize) const {
+float FontAtlas::Measure(std::string_view text, float fontSize) const {
     float scale = fontSize / kBakePixels, width = 0;
     for (std::size_t i = 0; i < text.size();)
         if (const Glyph* g = Find(NextCodepoint(text, i))) width += g->advance * scale;
     return width;
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(const std::string& text, float fontSize,
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float fontSize,
                                          Vector2 origin) const {
     std::vector<GlyphQuad> out;
+    Layout(text, fontSize, origin, out);
+    return out;
+}
+
+void FontAtlas::Layout(std::string_view text, float fontSize, Vector2 origin,
+                       std::vector<GlyphQuad>& out) const {
     float scale = fontSize / kBakePixels, x = origin.x;
     const float inv = 1.0f / kSize;
     for (std::size_t i = 0; i < text.size();) {
@@ -91,7 +97,6 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& text, float fontSize
         }
         x += g->advance * scale;
     }
-    return out;
 }
 
 }  // namespace gf

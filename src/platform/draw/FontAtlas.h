@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,9 +26,12 @@ class FontAtlas {
     const std::vector<unsigned char>& pixels() const { return pixels_; }
 
     // The width of `text` at `fontSize` pixels.
-    float Measure(const std::string& text, float fontSize) const;
+    float Measure(std::string_view text, float fontSize) const;
     // Quads for `text` with its baseline starting at `origin`.
-    std::vector<GlyphQuad> Layout(const std::string& text, float fontSize, Vector2 origin) const;
+    std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, Vector2 origin) const;
+    // The same quads, appended to `out` (a frame's labels reuse one list).
+    void Layout(std::string_view text, float fontSize, Vector2 origin,
+                std::vector<GlyphQuad>& out) const;
     // Baseline-to-top of capitals, as a share of the font size (to centre a line).
     float ascent() const { return ascent_; }
 

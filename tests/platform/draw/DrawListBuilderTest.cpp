@@ -9,6 +9,7 @@
 
 #include "platform/camera.h"
 #include "platform/draw/DrawListBuilder.h"
+#include "platform/draw/RendererLinks.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/softbody.h"
@@ -219,6 +220,53 @@ TEST_F(DrawListBuilderTest, BentBodiesShareOneCallOfWorldSpaceTriangles) {
     }
 }
 
+// What rings or bends a renderer is looked up once and kept: a frame that changes nothing looks
+// nothing up, and whatever the change (a ring added above it, a move under a ringed object, a
+// soft body added to it), the next frame draws it.
+TEST_F(DrawListBuilderTest, RingsAndSoftBodiesAreKeptUntilTheHierarchyMoves) {
+    enum class Change { RingAbove, MovedUnderRing, SoftBody };
+    const RendererLinks& links = scene.System<RendererLinks>();
+    for (Change change : {Change::RingAbove, Change::MovedUnderRing, Change::SoftBody}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        GameObject* holder = scene.CreateGameObject("Holder");
+        GameObject* ringed = scene.CreateGameObject("Ringed");
+        ringed->AddComponent<Outline>()->width = 3;
+        GameObject* body = scene.CreateGameObject("Body");
+        body->transform().SetParent(&holder->transform());
+        auto* r = body->AddComponent<SkinnedMeshRenderer>();
+        r->mesh = "tile";
+        r->SetSharedMaterials(Opaque());
+        r->deformedVertices = {
+            {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f}, {0.5f, 1, 0.5f}, {-0.5f, 1, 0.5f}};
+        auto Hulls = [](const DrawList& list) {
+            return std::count_if(list.meshes.begin(), list.meshes.end(),
+                                 [](const MeshDraw& d) { return !d.depthWrite; });
+        };
+        auto Bent = [](const DrawList& list) {
+            return std::count_if(list.meshes.begin(), list.meshes.end(),
+                                 [](const MeshDraw& d) { return d.mesh == nullptr; });
+        };
+        const DrawList before = Build();
+        EXPECT_EQ(Hulls(before), 0);
+        EXPECT_EQ(Bent(before), 0);
+        const std::uint64_t looked = links.lookups();
+        Build();
+        EXPECT_EQ(links.lookups(), looked) << "nothing moved: nothing is looked up";
+
+        if (change == Change::RingAbove) holder->AddComponent<Outline>()->width = 3;
+        if (change == Change::MovedUnderRing) holder->transform().SetParent(&ringed->transform());
+        if (change == Change::SoftBody) {
+            body->AddComponent<SoftbodyActor>()->restPositions = {
+                {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+        }
+        const DrawList after = Build();
+        EXPECT_EQ(Hulls(after) > 0, change != Change::SoftBody);
+        EXPECT_EQ(Bent(after) > 0, change == Change::SoftBody);
+        for (GameObject* go : {holder, ringed}) Destroy(go);
+        scene.Step(0.01f);
+    }
+}
+
 TEST_F(DrawListBuilderTest, HiddenAndDyingObjectsAreNotDrawn) {
     Put("tile", {0, 0, 0}, Opaque());
     Put("slab", {0, 0, 0}, Opaque())->gameObject().SetActive(false);
@@ -235,7 +283,7 @@ TEST_F(DrawListBuilderTest, WorldEffectsAreParticlesAndCanvasEffectsAreUi) {
     spark->AddComponent<ParticleSystem>()->Play();
     scene.Step(0.25f);  // the particles fade in
     const DrawList world = Build();
-    EXPECT_EQ(world.particles.size(), 5u * 6u);
+    EXPECT_EQ(world.particles.size(), 5u * kParticleCorners);
     EXPECT_TRUE(world.uiVertices.empty());
 
     GameObject* canvas = scene.CreateGameObject("Canvas");
@@ -317,6 +365,38 @@ TEST_F(DrawListBuilderUiTest, RunsDoNotGrowWithTheCardsOnARow) {
     const std::size_t one = Runs(1);
     EXPECT_LE(one, 5u);
     for (int cards : {2, 4, 8}) EXPECT_EQ(Runs(cards), one) << cards << " cards";
+}
+
+// An outlined label is its glyphs over four copies of them in the ring's colour, each moved
+// the same way across as up or down, all in one run.
+TEST_F(DrawListBuilderUiTest, AnOutlinedLabelIsItsGlyphsOverFourDiagonalCopies) {
+    Text* label = Label(canvas, {10, 10}, {200, 40}, Color{1, 1, 0, 1}, "READY");
+    const std::vector<UiVertex> glyphs = Build().uiVertices;
+    ASSERT_EQ(glyphs.size(), 5u * 6u);
+    label->outline = Color{0, 0, 0, 0.5f};
+    const DrawList out = Build();
+    ASSERT_EQ(out.uiRuns.size(), 1u);
+    ASSERT_EQ(out.uiVertices.size(), 5 * glyphs.size());
+    std::set<std::pair<float, float>> moves;
+    for (std::size_t copy = 0; copy < 5; ++copy)
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const UiVertex& v = out.uiVertices[copy * glyphs.size() + i];
+            const UiVertex& g = glyphs[i];
+            EXPECT_EQ(v.u, g.u);
+            EXPECT_EQ(v.v, g.v);
+            if (copy == 4) {
+                EXPECT_EQ(v.x, g.x);
+                EXPECT_EQ(v.y, g.y);
+                EXPECT_EQ(v.r, 1) << "the glyphs themselves come last";
+                continue;
+            }
+            EXPECT_EQ(v.r, 0);
+            EXPECT_FLOAT_EQ(v.a, 0.5f);
+            EXPECT_GE(std::fabs(v.x - g.x), 1);
+            EXPECT_NEAR(std::fabs(v.x - g.x), std::fabs(v.y - g.y), 1e-3f);
+            moves.insert({v.x - g.x > 0 ? 1.0f : -1.0f, v.y - g.y > 0 ? 1.0f : -1.0f});
+        }
+    EXPECT_EQ(moves.size(), 4u) << "one copy to each diagonal";
 }
 
 // However pieces are gathered, one that overlaps another is drawn after it when it came

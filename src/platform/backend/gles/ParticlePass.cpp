@@ -1,6 +1,9 @@
 #include "platform/backend/gles/ParticlePass.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
@@ -17,11 +20,13 @@ void ParticlePass::Init() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(1, 2, GL_BYTE, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(ParticleVertex, cornerX)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glGenBuffers(1, &ebo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBindVertexArray(0);
 }
 
@@ -35,8 +40,22 @@ int ParticlePass::Draw(const DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.particles.size() * sizeof(ParticleVertex)),
                  list.particles.data(), GL_STREAM_DRAW);
+    // The quads' triangles, the same for every frame: sent again only when there are more.
+    const std::size_t quads = list.particles.size() / kParticleCorners;
+    if (quads > quads_) {
+        quads_ = std::max(quads, quads_ * 2);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(quads_ * 6);
+        for (std::uint32_t q = 0; q < quads_; ++q) {
+            const std::uint32_t at = q * static_cast<std::uint32_t>(kParticleCorners);
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(at + k);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.particles.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     return 1;

@@ -4,6 +4,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+
 #include "platform/draw/DrawList.h"
 
 namespace gf::gl {
@@ -23,7 +25,8 @@ class ParticlePass {
   private:
     const GlShaders& shaders_;
     BlendSwitch& blend_;
-    GLuint vao_ = 0, vbo_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    std::size_t quads_ = 0;  // the quads the index buffer holds
 };
 
 }  // namespace gf::gl

@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_F(UiPassTest, BatchedRunsDrawTheSamePixelsAsPieceByPiece) {
     builder.Build(scene, batched);
     builder.BatchUi(false);
     builder.Build(scene, single);
-    ASSERT_GT(single.uiRuns.size(), 100u);
+    ASSERT_GT(single.uiRuns.size(), 60u) << "a call a piece (a label is one piece)";
     EXPECT_LT(batched.uiRuns.size(), 12u);
     const std::vector<unsigned char> one = Drawn(single), runs = Drawn(batched);
     EXPECT_EQ(renderer.drawCalls(), static_cast<int>(batched.uiRuns.size()));
@@ -102,10 +103,9 @@ TEST_F(UiPassTest, TheWorldsSparklesGoUnderThePanels) {
         builder.Build(scene, list);
         list.world = true;  // the view is the identity: x and y are the framebuffer's -1..1
         list.clear = Color{0, 0, 0, 1};
-        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        const std::int8_t corners[kParticleCorners][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& k : corners)
-            list.particles.push_back(
-                {{k[0] * 0.2f, k[1] * 0.2f, 0}, k[0], k[1], Color{1, 0, 0, 1}});
+            list.particles.push_back({{k[0] * 0.2f, k[1] * 0.2f, 0}, k[0], k[1], {255, 0, 0, 255}});
         const std::vector<unsigned char> pixels = Drawn(list);
         const std::size_t centre =
             static_cast<std::size_t>((kHeight / 2) * kWidth + kWidth / 2) * 4;
