@@ -1,8 +1,6 @@
 #include "core/SaveLoadController.h"
 
-#include <chrono>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -86,18 +84,12 @@ void SaveLoadController::Save(const GameData& gameData, GameExtras& extras) {
 }
 
 void SaveLoadController::Save(const GameData& gameData, GameExtras* extras) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto us = [](auto a, auto b) {
-        return std::chrono::duration<double, std::micro>(b - a).count();
-    };
     std::function<std::string()> record, kept;
-    auto t1 = t0;
     if (Files::WriterThread()) {
         // The frame only copies what the files will hold; the writer makes the bytes.
         std::shared_ptr<const SaveSnapshot> taken = SaveSnapshot::Take(gameData, extras);
         record = [taken] { return taken->RecordBytes(); };
         kept = [taken] { return taken->ExtrasBytes(); };
-        t1 = std::chrono::steady_clock::now();
     } else {
         // Written before Write returns: the bytes are made from the record as it is.
         record = [&gameData] { return GameDataSerializer::Serialize(gameData); };
@@ -118,10 +110,7 @@ void SaveLoadController::Save(const GameData& gameData, GameExtras* extras) {
                              if (!error.empty())
                                  Log::Exception("Cannot save the game's extras: " + error);
                          }});
-    auto t2 = std::chrono::steady_clock::now();
     if (!files.empty()) Files::Write(std::move(files));
-    auto t3 = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "take %.1f paths %.1f write %.1f\n", us(t0, t1), us(t1, t2), us(t2, t3));
 }
 
 void SaveLoadController::SaveExtras(const GameExtras& extras) {
