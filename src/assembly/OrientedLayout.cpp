@@ -6,13 +6,10 @@
 
 namespace gf {
 
-void OrientedLayout::Apply() {
-    const int now = Screen::width() > Screen::height() ? 1 : 0;
-    if (now == applied_) return;
+bool OrientedLayout::ApplyFor(bool turned) {
     auto* rect = GetComponent<RectTransform>();
-    if (!rect) return;
-    applied_ = now;
-    const RectLayout& l = now ? landscape : portrait;
+    if (!rect) return false;
+    const RectLayout& l = turned ? landscape : portrait;
     rect->Set(l.anchorMin, l.anchorMax, l.pivot, l.size, l.position);
     // What hangs inside it follows its new rectangle now, not at the next change of screen.
     VisitInDrawOrder(transform(), [this](const Transform& node) {
@@ -21,8 +18,9 @@ void OrientedLayout::Apply() {
                 inner->FollowParent();
         return true;
     });
-    const float fontSize = now ? landscapeFontSize : portraitFontSize;
+    const float fontSize = turned ? landscapeFontSize : portraitFontSize;
     if (auto* text = GetComponent<Text>(); text && fontSize > 0) text->fontSize = fontSize;
+    return true;
 }
 
 }  // namespace gf

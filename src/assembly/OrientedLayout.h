@@ -2,14 +2,14 @@
 // that stand over the field on a phone held upright move into the top bar when it is turned).
 #pragma once
 
+#include "assembly/OrientedToScreen.h"
 #include "assembly/Widgets.h"
-#include "platform/engine.h"
 
 namespace gf {
 
 class Text;
 
-class OrientedLayout : public Component {
+class OrientedLayout : public OrientedToScreen {
   public:
     static constexpr const char* kTypeName = "OrientedLayout";
 
@@ -19,13 +19,9 @@ class OrientedLayout : public Component {
     float portraitFontSize = 0;
     float landscapeFontSize = 0;
 
-    void Awake() override { Apply(); }
-    void Update() override { Apply(); }
-    // Lays the widget out for the screen as it is now, when that changed.
-    void Apply();
-
-  private:
-    int applied_ = -1;  // 0 portrait, 1 landscape
+  protected:
+    // Lays the widget out; false while it has no rectangle yet.
+    bool ApplyFor(bool turned) override;
 };
 
 }  // namespace gf

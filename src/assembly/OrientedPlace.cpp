@@ -1,16 +1,12 @@
 #include "assembly/OrientedPlace.h"
 
-#include "platform/ui.h"
-
 namespace gf {
 
-void OrientedPlace::Apply() {
-    const int now = Screen::width() > Screen::height() ? 1 : 0;
-    if (now == applied_) return;
-    applied_ = now;
-    const Pose& pose = now ? turned : upright;
+bool OrientedPlace::ApplyFor(bool isTurned) {
+    const Pose& pose = isTurned ? turned : upright;
     transform().SetLocalPosition(pose.position);
     transform().SetLocalScale(pose.scale);
+    return true;
 }
 
 }  // namespace gf

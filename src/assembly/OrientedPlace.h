@@ -3,11 +3,11 @@
 // behind it).
 #pragma once
 
-#include "platform/engine.h"
+#include "assembly/OrientedToScreen.h"
 
 namespace gf {
 
-class OrientedPlace : public Component {
+class OrientedPlace : public OrientedToScreen {
   public:
     static constexpr const char* kTypeName = "OrientedPlace";
 
@@ -18,13 +18,8 @@ class OrientedPlace : public Component {
     Pose upright;
     Pose turned;
 
-    void Awake() override { Apply(); }
-    void Update() override { Apply(); }
-    // Moves the object for the screen as it is now, when that changed.
-    void Apply();
-
-  private:
-    int applied_ = -1;  // 0 upright, 1 turned
+  protected:
+    bool ApplyFor(bool isTurned) override;
 };
 
 }  // namespace gf

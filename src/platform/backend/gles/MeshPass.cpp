@@ -6,6 +6,7 @@
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
+#include "platform/backend/gles/VertexAttribute.h"
 
 namespace gf::gl {
 
@@ -20,15 +21,9 @@ enum : GLuint {
     kShade = 4,  // marks, inflate, unlit
 };
 
-void* At(std::size_t offset) {
-    return reinterpret_cast<void*>(offset);
-}
-
-// Attribute `at` read from the bound array buffer: `size` values of `type` at `offset`.
+// Attribute `at` from the bound array buffer; the colour bytes are read as 0..1.
 void Attribute(GLuint at, GLint size, GLenum type, GLsizei stride, std::size_t offset) {
-    glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
-                          At(offset));
+    VertexAttribute(at, size, type, type != GL_FLOAT, stride, offset);
 }
 
 // Enough room for `needed`, with some over so that a field filling up does not reallocate
@@ -231,7 +226,7 @@ int MeshPass::Draw(const DrawList& list) {
             Cull(Facing::Open);
             glBindVertexArray(bentVao_);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
-                           At(static_cast<std::size_t>(d.first) * sizeof(std::uint32_t)));
+                           BufferOffset(static_cast<std::size_t>(d.first) * sizeof(std::uint32_t)));
         }
         ++calls;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
+#include "platform/backend/gles/VertexAttribute.h"
 
 namespace gf::gl {
 
@@ -16,15 +17,9 @@ void ParticlePass::Init() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(ParticleVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_BYTE, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, cornerX)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(ParticleVertex, position));
+    VertexAttribute(1, 2, GL_BYTE, false, stride, offsetof(ParticleVertex, cornerX));
+    VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(ParticleVertex, color));
     glGenBuffers(1, &ebo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBindVertexArray(0);

@@ -5,6 +5,7 @@
 
 #include "platform/backend/gles/BlendSwitch.h"
 #include "platform/backend/gles/GlShaders.h"
+#include "platform/backend/gles/VertexAttribute.h"
 #include "platform/draw/FontAtlas.h"
 
 namespace gf::gl {
@@ -15,16 +16,11 @@ void UiPass::Init(const FontAtlas& font) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * 4));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * 4));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * 4));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * 4));
+    VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, x));
+    VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, u));
+    VertexAttribute(2, 4, GL_FLOAT, false, stride, offsetof(UiVertex, r));
+    VertexAttribute(3, 4, GL_FLOAT, false, stride, offsetof(UiVertex, hw));
+    VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, ring));
     glBindVertexArray(0);
 
     glGenTextures(1, &fontTexture_);
